@@ -1,0 +1,32 @@
+// Default (batch) behaviour of the dialog, title and redraw hooks.
+#include "model/ui_hooks.h"
+
+#include <cstdio>
+
+int interactive_mode_flag = 0;
+
+namespace hooks {
+std::function<void(const std::string&)> message;
+std::function<int(const std::string&)> question;
+std::function<void(const std::string&)> set_title;
+std::function<void(const std::array<bool, 12>&)> set_mode_sensitivity;
+std::function<void()> refresh_2DmodelA, refresh_2DmodelB;
+std::function<void()> refresh_3DmodelA, refresh_3DmodelB;
+std::function<void()> refresh_scene;
+std::function<void(int)> set_graphics_mode;
+}  // namespace hooks
+
+int confirm_msg(const std::string& text) {
+    if (interactive_mode_flag && hooks::message) {
+        hooks::message(text);
+    } else {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    return 0;
+}
+
+int post_question(const std::string& text) {
+    if (interactive_mode_flag && hooks::question) return hooks::question(text) ? 1 : 0;
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return 0;
+}

@@ -1,0 +1,35 @@
+// Configuration from the environment.
+#include "shell/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "model/dir_paths.h"
+
+static const char* const config_vars[] = {"KEL_RNA_ROOT", "KEL_RNA_CONTEXT", "TINKER_DIR",
+                                          "SAMPLE_DIR"};
+
+static std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+void require_environment(const char* program) {
+    for (const char* name : config_vars) {
+        if (env(name).empty()) {
+            std::fprintf(stderr, "%s: environment variable %s is not set\n", program, name);
+            std::exit(1);
+        }
+    }
+}
+
+void set_dir_paths() {
+    const std::string base = env("KEL_RNA_ROOT") + "/" + env("KEL_RNA_CONTEXT") + "/";
+    HELP_DIR = base + "help.dir";
+    REFNUCDIR = base + "residue.dir";
+    TRNADIR = base + "6tna.dir";
+    PROTO_HP_LOOP_DIR = base + "proto_hp_loop.dir";
+    TINKER_DIR = env("TINKER_DIR");
+    SAMPLE_DIR = env("SAMPLE_DIR");
+}

@@ -1,0 +1,9 @@
+// Start-up services shared by both programs.
+#pragma once
+
+// Exits with status 1 after one line naming the first of the four
+// configuration variables that is unset or empty.
+void require_environment(const char* program);
+
+// Fills the data-directory paths from the environment.
+void set_dir_paths();

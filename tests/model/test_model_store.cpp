@@ -1,0 +1,252 @@
+// Frame defaults, slot lifecycle and deep copies.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "model/model_store.h"
+#include "model/ui_hooks.h"
+
+namespace {
+
+struct DefaultField {
+    const char* what;
+    size_t offset;
+    std::vector<unsigned char> bytes;  // expected image bytes
+};
+
+template <class T>
+std::vector<unsigned char> bytes_of(const T& v) {
+    std::vector<unsigned char> b(sizeof(T));
+    std::memcpy(b.data(), &v, sizeof(T));
+    return b;
+}
+
+std::vector<unsigned char> scale(short max, short min, short value, short step) {
+    scale_param_rec s{max, min, value, value, step, 0};
+    return bytes_of(s);
+}
+
+std::vector<unsigned char> identity() {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::vector<unsigned char> b(sizeof m);
+    std::memcpy(b.data(), m, sizeof m);
+    return b;
+}
+
+const size_t V3 = offsetof(frame_rec, view3d);
+
+const std::vector<DefaultField> defaults = {
+    {"backbone red", 281612, scale(255, 0, 255, 25)},
+    {"backbone green", 281624, scale(255, 0, 255, 25)},
+    {"backbone blue", 281636, scale(255, 0, 255, 25)},
+    {"backbone_width", 281648, scale(10, 1, 2, 1)},
+    {"cbond_width", 281660, scale(10, 1, 2, 1)},
+    {"nbond_width", 281672, scale(10, 1, 2, 1)},
+    {"depth_range", V3 + 264, scale(1500, 100, 1000, 40)},
+    {"depth_centre", V3 + 284, scale(1000, -1000, -350, 100)},
+    {"depth_cue", V3 + 296, scale(255, 10, 255, 10)},
+    {"spline_atom", 282012, bytes_of<int32_t>(2)},
+    {"nuc_markers_mode", 281460, bytes_of<int32_t>(1)},
+    {"splinefit", 281476, bytes_of<int32_t>(1)},
+    {"show_obonds", 281484, bytes_of<int32_t>(1)},
+    {"show_cbonds", 281488, bytes_of<int32_t>(1)},
+    {"speed", V3 + 320, bytes_of<float>(1.0f)},
+    {"speed_reset", V3 + 324, bytes_of<float>(1.0f)},
+    {"amplitude", V3 + 328, bytes_of<float>(90.0f)},
+    {"amplitude_reset", V3 + 332, bytes_of<float>(90.0f)},
+    {"axis", V3 + 316, {'X'}},
+    {"hconk", 281848, bytes_of<float>(20.0f)},
+    {"hconk_reset", 281852, bytes_of<float>(20.0f)},
+    {"tconk", 281856, bytes_of<float>(30.0f)},
+    {"tconk_reset", 281860, bytes_of<float>(30.0f)},
+    {"view3d.rot", V3 + 36, identity()},
+    {"view3d.rot_home", V3 + 100, identity()},
+};
+
+frame_t* filled_frame(frame_t* f, int len) {
+    init_model(f);
+    f->len = len;
+    f->pair_cap = len + 400;
+    f->tpair_cap = 50;
+    f->nstems = 2;
+    get_2D_space(f);
+    for (int i = 0; i < len; i++) f->sequence[i] = "ACGU"[i % 4];
+    f->npairs = 1;
+    f->pairs[1] = pair_rec{1, len, 0, 0, 0, 0, 0, 0, 0};
+    f->stems[1].regions.assign(1, region_rec{1, 1, 0, 0, 0, 1});
+    f->stems[1].nregions = 1;
+    f->nucs.assign(len + 52, nuc_rec{});
+    for (int i = 0; i <= len + 1; i++) f->nucs[i].atoms[0].pos[0] = float(i);
+    f->has_2D = f->has_3D = 1;
+    return f;
+}
+
+}  // namespace
+
+TEST(InitModel, EveryByteIsZeroButTheDefaults) {
+    auto f = std::make_unique<frame_t>();
+    std::memset(&f->image(), 0x5a, sizeof(frame_rec));
+    f->alloc_lists = 0;
+    init_model(f.get());
+    const auto* img = reinterpret_cast<const unsigned char*>(&f->image());
+    std::set<size_t> covered;
+    for (const auto& d : defaults) {
+        SCOPED_TRACE(d.what);
+        EXPECT_EQ(0, std::memcmp(img + d.offset, d.bytes.data(), d.bytes.size()));
+        for (size_t i = 0; i < d.bytes.size(); i++) covered.insert(d.offset + i);
+    }
+    size_t stray = 0;
+    for (size_t i = 0; i < sizeof(frame_rec); i++)
+        if (!covered.count(i) && img[i] != 0) stray++;
+    EXPECT_EQ(0u, stray);
+    EXPECT_TRUE(f->pairs.empty());
+    EXPECT_TRUE(f->tpairs.empty());
+    EXPECT_EQ(nullptr, f->selected_subset());
+}
+
+TEST(InitModel, AllocListsRequestGivesEmptyListsAndIsCleared) {
+    auto f = std::make_unique<frame_t>();
+    f->alloc_lists = 1;
+    init_model(f.get());
+    EXPECT_EQ(0, f->alloc_lists);
+    EXPECT_EQ(100, f->pair_cap);
+    EXPECT_EQ(20, f->tpair_cap);
+    EXPECT_EQ(100u, f->pairs.size());
+    EXPECT_EQ(100u, f->pairs_saved.size());
+    EXPECT_EQ(20u, f->tpairs.size());
+    EXPECT_EQ(20u, f->tpairs_saved.size());
+    EXPECT_EQ(0, f->npairs);
+    EXPECT_EQ(0, f->ntpairs);
+}
+
+TEST(Get2DSpace, SizesFollowTheRecordAndLeaveRoomAfterTheLastStem) {
+    auto f = std::make_unique<frame_t>();
+    init_model(f.get());
+    f->len = 10;
+    f->pair_cap = 410;
+    f->tpair_cap = 50;
+    f->nstems = 3;
+    stem_t* stems = get_2D_space(f.get());
+    EXPECT_EQ(f->stems.data(), stems);
+    EXPECT_EQ(62u, f->sequence.size());
+    EXPECT_EQ(62u, f->xy.size());
+    EXPECT_EQ(62u, f->xy_saved.size());
+    EXPECT_EQ(410u, f->pairs.size());
+    EXPECT_EQ(50u, f->tpairs_saved.size());
+    EXPECT_GE(f->stems.size(), 5u);  // stems 0..3 and stem 4 written by the stacking layout
+}
+
+TEST(CopyModel, CopyIsIndependentOfTheSource) {
+    auto src = std::make_unique<frame_t>();
+    auto dst = std::make_unique<frame_t>();
+    filled_frame(src.get(), 8);
+    copy_model(dst.get(), src.get());
+    EXPECT_EQ(0, std::memcmp(&src->image(), &dst->image(), sizeof(frame_rec)));
+
+    dst->sequence[0] = 'G';
+    dst->pairs[1].base3 = 7;
+    dst->stems[1].regions[0].first_pair = 9;
+    dst->nucs[3].atoms[0].pos[0] = -1.0f;
+    EXPECT_EQ('A', src->sequence[0]);
+    EXPECT_EQ(8, src->pairs[1].base3);
+    EXPECT_EQ(1, src->stems[1].regions[0].first_pair);
+    EXPECT_EQ(3.0f, src->nucs[3].atoms[0].pos[0]);
+
+    free_model(src.get());
+    EXPECT_TRUE(src->pairs.empty());
+    EXPECT_EQ(7, dst->pairs[1].base3);
+    EXPECT_EQ(8u + 52u, dst->nucs.size());
+    EXPECT_EQ(-1.0f, dst->nucs[3].atoms[0].pos[0]);
+}
+
+TEST(CopyModel, SelectedSubsetIsReaimedAtTheCopy) {
+    auto src = std::make_unique<frame_t>();
+    auto dst = std::make_unique<frame_t>();
+    filled_frame(src.get(), 4);
+    src->nsubsets = 4;
+    src->cur_subset = 3;
+    copy_model(dst.get(), src.get());
+    EXPECT_EQ(&dst->subset_list[3], dst->selected_subset());
+
+    src->cur_subset = -1;
+    copy_model(dst.get(), src.get());
+    EXPECT_EQ(nullptr, dst->selected_subset());
+}
+
+TEST(Slots, DeleteLeavesTheSlotEmptyAndAnEmptySlotAlone) {
+    delete_model(3);  // empty: nothing happens
+    EXPECT_EQ(0, nBPL[3]);
+    frame_t* frames = new_slot_frames(3, 2);
+    filled_frame(&frames[0], 5);
+    filled_frame(&frames[1], 6);
+    Frame[3] = 1;
+    EXPECT_EQ(&frames[1], current_frame(3));
+    delete_model(3);
+    EXPECT_EQ(0, nBPL[3]);
+    EXPECT_EQ(nullptr, Model[3]);
+    EXPECT_EQ(nullptr, current_frame(3));
+    delete_model(3);
+}
+
+TEST(Slots, ResetRestoresTheSavedTriads) {
+    auto f = std::make_unique<frame_t>();
+    filled_frame(f.get(), 3);
+    for (int i = 1; i <= 3; i++) {
+        f->nucs[i].triad_atom[0] = 0;
+        f->nucs[i].triad_atom[1] = 1;
+        f->nucs[i].triad_atom[2] = 2;
+        for (int k = 0; k < 3; k++)
+            for (int c = 0; c < 3; c++) f->nucs[i].reset_triad[k][c] = float(10 * i + 3 * k + c);
+    }
+    reset_3D(f.get());
+    EXPECT_EQ(20.0f + 3 * 2 + 1, f->basepos(2, 2)[1]);
+    EXPECT_EQ(30.0f, f->basepos(0, 3)[0]);
+}
+
+TEST(Title, EmptySlotsGiveTwelveBlanksAndOne) {
+    std::string shown;
+    hooks::set_title = [&](const std::string& t) { shown = t; };
+    stringA.clear();
+    stringB.clear();
+    EXPECT_EQ(1, refresh_toplevel_title());
+    EXPECT_EQ(std::string(13, ' '), shown);
+    stringA = "A: tRNA";
+    stringB = "B: hairpin";
+    refresh_toplevel_title();
+    EXPECT_EQ("A: tRNA            B: hairpin ", shown);
+    hooks::set_title = nullptr;
+}
+
+TEST(Sensitivity, ViewButtonsFollowTheFilledSlots) {
+    std::array<bool, 12> on{};
+    hooks::set_mode_sensitivity = [&](const std::array<bool, 12>& s) { on = s; };
+    new_slot_frames(0, 1);
+    update_sensitivity_graphicsModes();
+    EXPECT_TRUE(on[0] && on[1] && on[2]);
+    EXPECT_FALSE(on[3] || on[6] || on[9]);
+    new_slot_frames(1, 1);
+    update_sensitivity_graphicsModes();
+    EXPECT_TRUE(on[5] && on[8]);
+    EXPECT_FALSE(on[11]);
+    delete_model(0);
+    delete_model(1);
+    update_sensitivity_graphicsModes();
+    for (bool b : on) EXPECT_FALSE(b);
+    hooks::set_mode_sensitivity = nullptr;
+}
+
+TEST(Messages, BatchModeWritesToStandardErrorAndAnswersNo) {
+    interactive_mode_flag = 0;
+    bool dialog = false;
+    hooks::question = [&](const std::string&) { dialog = true; return 1; };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(0, confirm_msg("cannot read"));
+    EXPECT_EQ(0, post_question("Model A exists! Replace it?"));
+    EXPECT_EQ("cannot read\nModel A exists! Replace it?\n", testing::internal::GetCapturedStderr());
+    EXPECT_FALSE(dialog);
+    interactive_mode_flag = 1;
+    EXPECT_EQ(1, post_question("Model A exists! Replace it?"));
+    interactive_mode_flag = 0;
+    hooks::question = nullptr;
+}

@@ -1,0 +1,41 @@
+#include "support/test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+std::string source_dir() { return SW_SOURCE_DIR; }
+std::string output_dir() { return std::string(SW_BUILD_DIR) + "/test_output"; }
+std::string build_dir() { return SW_BUILD_DIR; }
+
+// The programs and the data code under test read the repository's own trees
+// unless the caller set the variables.
+static const bool env_ready = [] {
+    const std::string src = SW_SOURCE_DIR;
+    setenv("KEL_RNA_ROOT", (src + "/data").c_str(), 0);
+    setenv("KEL_RNA_CONTEXT", "default", 0);
+    setenv("TINKER_DIR", (src + "/platform/tinker").c_str(), 0);
+    setenv("SAMPLE_DIR", (src + "/samples").c_str(), 0);
+    return true;
+}();
+
+static std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int run_capture(const std::string& cmd, std::string* out, std::string* err) {
+    const std::string base = output_dir() + "/capture." + std::to_string(getpid());
+    const std::string full = "(" + cmd + ") >" + base + ".out 2>" + base + ".err";
+    int rc = std::system(full.c_str());
+    if (out) *out = slurp(base + ".out");
+    if (err) *err = slurp(base + ".err");
+    std::remove((base + ".out").c_str());
+    std::remove((base + ".err").c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}

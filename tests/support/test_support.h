@@ -1,0 +1,12 @@
+// Paths and small helpers shared by the tests.
+#pragma once
+
+#include <string>
+
+std::string source_dir();  // the repository
+std::string output_dir();  // the test output folder (also the working directory)
+std::string build_dir();   // where the programs are
+
+// Runs a command line through the shell (tests only) and returns its exit
+// status; standard output and standard error are captured into the strings.
+int run_capture(const std::string& cmd, std::string* out, std::string* err);
