@@ -14,6 +14,7 @@ std::function<void()> refresh_2DmodelA, refresh_2DmodelB;
 std::function<void()> refresh_3DmodelA, refresh_3DmodelB;
 std::function<void()> refresh_scene;
 std::function<void(int)> set_graphics_mode;
+std::function<void(int)> init_BPLInfoDisplay;
 }  // namespace hooks
 
 int confirm_msg(const std::string& text) {

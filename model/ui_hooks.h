@@ -19,6 +19,7 @@ extern std::function<void()> refresh_2DmodelA, refresh_2DmodelB;
 extern std::function<void()> refresh_3DmodelA, refresh_3DmodelB;
 extern std::function<void()> refresh_scene;
 extern std::function<void(int)> set_graphics_mode;
+extern std::function<void(int)> init_BPLInfoDisplay;  // frame browser of slot 0 or 1 after a load
 
 // Calls a hook when it is set.
 template <class F, class... A>
