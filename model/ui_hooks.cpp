@@ -14,6 +14,10 @@ std::function<void()> refresh_2DmodelA, refresh_2DmodelB;
 std::function<void()> refresh_3DmodelA, refresh_3DmodelB;
 std::function<void()> refresh_scene;
 std::function<void(int)> set_graphics_mode;
+std::function<int(frame_t*)> build_3D;
+std::function<void(const std::function<bool()>&)> wait_until;
+std::function<void(frame_t*)> show_frame3D;
+std::function<void(const frame_t*, int)> frames_released;
 std::function<void(int)> init_BPLInfoDisplay;
 }  // namespace hooks
 

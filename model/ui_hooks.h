@@ -10,6 +10,8 @@
 
 extern int interactive_mode_flag;  // 1 interactive program, 0 batch mode
 
+struct frame_t;
+
 namespace hooks {
 extern std::function<void(const std::string&)> message;  // modal message dialog
 extern std::function<int(const std::string&)> question;  // modal yes/no, 1 = yes
@@ -20,6 +22,20 @@ extern std::function<void()> refresh_3DmodelA, refresh_3DmodelB;
 extern std::function<void()> refresh_scene;
 extern std::function<void(int)> set_graphics_mode;
 extern std::function<void(int)> init_BPLInfoDisplay;  // frame browser of slot 0 or 1 after a load
+
+// Carries a frame with its 2D layout to a full-atom 3D model (embedding,
+// helices, centre of mass, spline, show mode); 1 on success, 0 when the model
+// cannot be built (message shown). Set by install_modelling_hooks.
+extern std::function<int(frame_t*)> build_3D;
+// Local event loop: dispatches toolkit events until done() is true. Unset
+// (batch mode) it returns at once.
+extern std::function<void(const std::function<bool()>& done)> wait_until;
+// Redraws a frame's 3D view during a movie pause: model A's 3D window when
+// the frame is A's current frame, else model B's.
+extern std::function<void(frame_t*)> show_frame3D;
+// Told before frames first..first+n-1 are freed, so that work paused inside
+// a local event loop never touches them again. Set by install_modelling_hooks.
+extern std::function<void(const frame_t* first, int n)> frames_released;
 
 // Calls a hook when it is set.
 template <class F, class... A>
