@@ -21,6 +21,9 @@ extern std::function<void()> refresh_2DmodelA, refresh_2DmodelB;
 extern std::function<void()> refresh_3DmodelA, refresh_3DmodelB;
 extern std::function<void()> refresh_scene;
 extern std::function<void(int)> set_graphics_mode;
+// Fits a frame's 2D or 3D view to a drawing area, given by its number
+// (1..8 for glw01..glw08).
+extern std::function<void(int, frame_t*)> rescale2D, rescale3D;
 extern std::function<void(int)> init_BPLInfoDisplay;  // frame browser of slot 0 or 1 after a load
 
 // Carries a frame with its 2D layout to a full-atom 3D model (embedding,
