@@ -24,7 +24,7 @@ static_assert(offsetof(pair_rec, eqlen) == 8);
 static_assert(offsetof(pair_rec, compact) == 12);
 static_assert(offsetof(pair_rec, inactive) == 14);
 static_assert(offsetof(pair_rec, voided) == 16);
-static_assert(offsetof(pair_rec, unused18) == 18);
+static_assert(offsetof(pair_rec, compaction_added) == 18);
 static_assert(offsetof(pair_rec, noshow) == 20);
 static_assert(offsetof(pair_rec, picked) == 24);
 static_assert(sizeof(region_rec) == 24);
@@ -560,7 +560,7 @@ void write_pair_rec(byte_writer& w, const pair_rec& r) {
     w.i16(r.compact);
     w.i16(r.inactive);
     w.i16(r.voided);
-    w.i16(r.unused18);
+    w.i16(r.compaction_added);
     w.i32(r.noshow);
     w.i32(r.picked);
 }
@@ -573,7 +573,7 @@ bool read_pair_rec(byte_reader& b, pair_rec& r) {
     r.compact = b.i16();
     r.inactive = b.i16();
     r.voided = b.i16();
-    r.unused18 = b.i16();
+    r.compaction_added = b.i16();
     r.noshow = b.i32();
     r.picked = b.i32();
     return true;

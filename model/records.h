@@ -36,7 +36,7 @@ struct pair_rec {
     std::int16_t compact;
     std::int16_t inactive;
     std::int16_t voided;
-    std::int16_t unused18;
+    std::int16_t compaction_added;  // 1 = added by the compaction, which alone removes it
     std::int32_t noshow;
     std::int32_t picked;
 };
