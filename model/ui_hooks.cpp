@@ -20,6 +20,8 @@ std::function<void(const std::function<bool()>&)> wait_until;
 std::function<void(frame_t*)> show_frame3D;
 std::function<void(const frame_t*, int)> frames_released;
 std::function<void(int)> init_BPLInfoDisplay;
+std::function<void(int, frame_t*)> view_scene2D;
+std::function<void(int)> wind_auto_mode;
 }  // namespace hooks
 
 int confirm_msg(const std::string& text) {

@@ -25,6 +25,11 @@ extern std::function<void(int)> set_graphics_mode;
 // (1..8 for glw01..glw08).
 extern std::function<void(int, frame_t*)> rescale2D, rescale3D;
 extern std::function<void(int)> init_BPLInfoDisplay;  // frame browser of slot 0 or 1 after a load
+// Draws a frame in a 2D drawing area (view_scene2D with axis 't').
+extern std::function<void(int, frame_t*)> view_scene2D;
+// Rebuilds the 3D model of the slot's current frame from its 2D drawing and
+// shows it (wind_auto_mode).
+extern std::function<void(int slot)> wind_auto_mode;
 
 // Carries a frame with its 2D layout to a full-atom 3D model (embedding,
 // helices, centre of mass, spline, show mode); 1 on success, 0 when the model
