@@ -1,0 +1,582 @@
+// 3DM model files: writer, checked reader and the save, rename and load
+// operations of the model slots.
+#include "model/model_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/model_store.h"
+#include "model/ui_hooks.h"
+
+int save_mix;
+const char* const MODELS_DIR = "./Strandweave/3DModels";
+
+namespace hooks {
+std::function<void(frame_t*)> rebuild_3DM_frame;
+}
+
+namespace {
+
+constexpr std::size_t AUX_SIZE = sizeof(aux_rec);
+// Pair-list capacities beyond this come only from a damaged file; the real
+// lists hold the pairs read plus a few hundred of room.
+constexpr long MAX_LIST_CAP = 200000;
+
+const char* const BAD_NAME_TEXT =
+    "Invalid file name: a name must not be empty and must not hold '/', '..' or control "
+    "characters.";
+
+std::string model_path(const std::string& name) { return std::string(MODELS_DIR) + "/" + name; }
+
+void set_3DM_title(int slot) {
+    if (slot == 0) stringA = "ModelA: '" + M3D_name[0] + "'(3DM)";
+    else if (slot == 1) stringB = "ModelB: '" + M3D_name[1] + "'(3DM)";
+    else return;
+    refresh_toplevel_title();
+}
+
+bool ensure_dir(const char* path, const char* prefix) {
+    if (DIR* d = opendir(path)) {
+        closedir(d);
+        return true;
+    }
+    mkdir(path, 0744);
+    if (DIR* d = opendir(path)) {
+        closedir(d);
+        return true;
+    }
+    std::perror(prefix);
+    return false;
+}
+
+// Reads a regular file whole; *opened tells an open failure from a read
+// failure, whose error is left in errno.
+bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& out, bool* opened) {
+    *opened = false;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    *opened = true;
+    out.clear();
+    std::uint8_t buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            close(fd);
+            errno = e;
+            return false;
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buf, buf + n);
+    }
+    close(fd);
+    return true;
+}
+
+// Checks of the reader; the first failure is kept as the reason.
+struct checks {
+    std::string why;
+    bool ok() const { return why.empty(); }
+    bool range(const char* what, long v, long lo, long hi) {
+        if (ok() && (v < lo || v > hi)) {
+            why = std::string(what) + " is " + std::to_string(v) + ", expected " +
+                  std::to_string(lo) + ".." + std::to_string(hi);
+        }
+        return ok();
+    }
+    // "<kind> <index> <field> is ..."
+    bool range_at(const std::string& kind, long index, const char* field, long v, long lo, long hi) {
+        const std::string w = kind + " " + std::to_string(index) + " " + field;
+        return range(w.c_str(), v, lo, hi);
+    }
+    bool bytes(std::size_t remaining, std::uint64_t need, const char* part) {
+        if (ok() && need > remaining) {
+            why = std::string("truncated in the ") + part + " (" + std::to_string(remaining) +
+                  " bytes left, " + std::to_string(need) + " needed)";
+        }
+        return ok();
+    }
+};
+
+void check_segments(checks& c, const char* what, long n, long max) { c.range(what, n, 0, max); }
+
+// The counts of the fixed arrays of the record and the references that
+// index the nucleotides.
+void check_frame_counts(checks& c, const frame_rec& f) {
+    c.range("nhbonds", f.nhbonds, 0, 100);
+    c.range("ndihedrals", f.ndihedrals, 0, 100);
+    c.range("nstem_stack", f.nstem_stack, 0, 50);
+    c.range("nstem_stack_saved", f.nstem_stack_saved, 0, 50);
+    c.range("nreg_stack", f.nreg_stack, 0, 50);
+    c.range("nreg_stack_saved", f.nreg_stack_saved, 0, 50);
+    c.range("npending_pairs", f.npending_pairs, 0, 50);
+    c.range("npending_tpairs", f.npending_tpairs, 0, 50);
+    c.range("npending_stem_stack", f.npending_stem_stack, 0, 50);
+    c.range("npending_reg_stack", f.npending_reg_stack, 0, 50);
+    check_segments(c, "nuser_segments", f.nuser_segments, 20);
+    check_segments(c, "npicked_segments", f.npicked_segments, 20);
+    check_segments(c, "ninsert_segments", f.ninsert_segments, 20);
+    check_segments(c, "nsegment_list4", f.nsegment_list4, 20);
+    check_segments(c, "nreplace_segments", f.nreplace_segments, 20);
+    check_segments(c, "nsegment_list6", f.nsegment_list6, 20);
+    check_segments(c, "nremake_segments", f.nremake_segments, 20);
+    c.range("nsubsets", f.nsubsets, 0, 20);
+    c.range("nbelly_groups", f.nbelly_groups, 0, 245);
+    c.range("npending_hbonds", f.npending_hbonds, 0, 50);
+    c.range("natoms_picked", f.natoms_picked, 0, 2);
+    c.range("npending_dihedrals", f.npending_dihedrals, 0, 50);
+    c.range("nrot_segments", f.nrot_segments, 0, 20);
+    c.range("nrot_segments_b", f.nrot_segments_b, 0, 20);
+    c.range("stem_group count", f.stem_group.count, 0, 20);
+    c.range("seg_group count", f.seg_group.count, 0, 20);
+    c.range("cur_branch", f.cur_branch, 0, 29);
+    for (int i = 0; i < 30 && c.ok(); i++) {
+        c.range_at("branch", i, "ncolors", f.branch_colors[i].ncolors, 0, 20);
+        c.range_at("branch", i, "npicked", f.branch_colors[i].npicked, 0, 10);
+    }
+    for (int i = 0; i < f.nsubsets && c.ok(); i++) {
+        const subset_rec& s = f.subset_list[i];
+        c.range_at("subset", i, "nsegments", s.nsegments, 0, 200);
+        c.range_at("subset", i, "nuser_segments", s.nuser_segments, 0, 10);
+        c.range_at("subset", i, "npicked_segments", s.npicked_segments, 0, 5);
+        c.range_at("subset", i, "npairs", s.npairs, 0, 200);
+        c.range_at("subset", i, "ntpairs", s.ntpairs, 0, 100);
+    }
+    for (int i = 0; i < f.nhbonds && c.ok(); i++) {
+        c.range_at("hbond", i, "donor nucleotide", f.hbonds[i].donor / 100, 1, f.len);
+        c.range_at("hbond", i, "donor atom", f.hbonds[i].donor % 100, 0, MAX_NUC_ATOMS - 1);
+        c.range_at("hbond", i, "acceptor nucleotide", f.hbonds[i].acceptor / 100, 1, f.len);
+        c.range_at("hbond", i, "acceptor atom", f.hbonds[i].acceptor % 100, 0, MAX_NUC_ATOMS - 1);
+    }
+    for (int i = 0; i < f.ndihedrals && c.ok(); i++) {
+        c.range_at("dihedral", i, "nucleotide", f.dihedrals[i].nucleotide, 1, f.len);
+    }
+}
+
+void check_stem(checks& c, const stem_rec& s, int k, int nstems, int npairs) {
+    c.range_at("stem", k, "first_pair", s.first_pair, 0, npairs);
+    c.range_at("stem", k, "last_pair", s.last_pair, 0, npairs);
+    c.range_at("stem", k, "nincl", s.nincl, 0, 20);
+    for (int i = 0; i < s.nincl && c.ok(); i++) c.range_at("stem", k, "incl", s.incl[i], 0, nstems);
+    c.range_at("stem", k, "nregions", s.nregions, 0, 0x7fff);
+    c.range_at("stem", k, "loop npk", s.loop.npk, 0, 20);
+    c.range_at("stem", k, "loop ncord", s.loop.ncord, 0, 30);
+    c.range_at("stem", k, "loop nspkcord", s.loop.nspkcord, 0, 20);
+    for (int i = 0; i < s.loop.nspkcord && c.ok(); i++) {
+        c.range_at("stem", k, "pk chord nmembers", s.loop.spkcord[i].nmembers, 0, 20);
+    }
+}
+
+void check_nuc(checks& c, const nuc_rec& n, int i) {
+    c.range_at("nucleotide", i, "atom_count", n.atom_count, 0, MAX_NUC_ATOMS);
+    for (int k = 0; k < 3 && c.ok(); k++) {
+        c.range_at("nucleotide", i, "triad atom", n.triad_atom[k], 0, MAX_NUC_ATOMS - 1);
+    }
+}
+
+void clear_pointer_slots(frame_rec& f) {
+    f.sequence_p = f.sequence_orig_p = 0;
+    f.pairs_saved_p = f.pairs_p = f.tpairs_saved_p = f.tpairs_p = 0;
+    f.xy_block_saved_p = f.xy_block_p = f.xy_saved_p = f.xy_p = 0;
+    f.stems_p = f.nucs_p = f.cur_subset_p = f.spline_pts_p = f.loops_p = 0;
+    f.nuc_pts_p = f.nuc_aux_p = f.pair_aux_p = f.tpair_aux_p = 0;
+    for (int k = 0; k < 3; k++) f.basepos_p[k] = f.basevel_p[k] = f.nuc_vecs_p[k] = 0;
+}
+
+template <class V>
+const typename V::value_type* entry(const V& v, std::size_t i) {
+    return i < v.size() ? &v[i] : nullptr;
+}
+
+}  // namespace
+
+bool is_plain_file_name(const std::string& name) {
+    if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
+    for (unsigned char ch : name) {
+        if (ch == '/' || ch < 0x20 || ch == 0x7f) return false;
+    }
+    return true;
+}
+
+int mk_dirs_3DModels() {
+    if (!ensure_dir("./Strandweave", "Strandweave")) return 0;
+    if (!ensure_dir(MODELS_DIR, "Strandweave/3DModels")) return 0;
+    return 1;
+}
+
+// Entries written for a count c that stands for entries 0..c.
+static std::uint64_t entries(int c) { return c < 0 ? 0 : static_cast<std::uint64_t>(c) + 1; }
+
+std::uint64_t model_file_size(const frame_t& f) {
+    const std::uint64_t n = f.len < 0 ? 0 : static_cast<std::uint64_t>(f.len);
+    std::uint64_t regions = 0;
+    for (int k = 0; k <= f.nstems; k++) {
+        const stem_t* s = entry(f.stems, k);
+        if (s && s->nregions > 0) regions += static_cast<std::uint64_t>(s->nregions);
+    }
+    return frame_rec_image_size + n + (n + 2) * 8 +
+           (entries(f.npairs_saved) + entries(f.ntpairs_saved)) * pair_rec_image_size +
+           entries(f.nstems) * stem_rec_image_size + regions * region_rec_image_size +
+           (n + 2) * nuc_rec_image_size + (n + 1) * AUX_SIZE;
+}
+
+void prepare_3DM_save(frame_t* f) {
+    const std::size_t rows = static_cast<std::size_t>(f->len) + 2;
+    for (std::size_t i = 0; i < rows && i < f->xy.size() && i < f->xy_saved.size(); i++) {
+        f->xy_saved[i] = f->xy[i];
+    }
+    for (int i = 0; i <= f->npairs && static_cast<std::size_t>(i) < f->pairs.size() &&
+                    static_cast<std::size_t>(i) < f->pairs_saved.size();
+         i++) {
+        f->pairs_saved[i] = f->pairs[i];
+    }
+    f->npairs_saved = f->npairs;
+    for (int i = 0; i <= f->ntpairs && static_cast<std::size_t>(i) < f->tpairs.size() &&
+                    static_cast<std::size_t>(i) < f->tpairs_saved.size();
+         i++) {
+        f->tpairs_saved[i] = f->tpairs[i];
+    }
+    f->ntpairs_saved = f->ntpairs;
+    for (int i = 0; i < f->nstem_stack && i < 50; i++) f->stem_stack_saved[i] = f->stem_stack[i];
+    f->nstem_stack_saved = f->nstem_stack;
+    for (std::size_t i = 0; i < rows && i < f->nucs.size(); i++) {
+        nuc_rec& n = f->nucs[i];
+        for (int k = 0; k < 3; k++) {
+            const int a = n.triad_atom[k];
+            if (a >= 0 && a < MAX_NUC_ATOMS) std::memcpy(n.reset_triad[k], n.atoms[a].pos, sizeof(float) * 3);
+        }
+    }
+}
+
+void write_3DM_body(byte_writer& w, const frame_t& f) {
+    const int n = f.len < 0 ? 0 : f.len;
+    write_frame_rec(w, f.image());
+    for (int i = 0; i < n; i++) w.ch(i < static_cast<int>(f.sequence.size()) ? f.sequence[i] : '\0');
+    for (int i = 0; i < n + 2; i++) {
+        const xy_row* r = entry(f.xy_saved, i);
+        w.f32(r ? (*r)[0] : 0.0f);
+        w.f32(r ? (*r)[1] : 0.0f);
+    }
+    const pair_rec zero_pair{};
+    for (int i = 0; i <= f.npairs_saved; i++) {
+        const pair_rec* p = entry(f.pairs_saved, i);
+        write_pair_rec(w, p ? *p : zero_pair);
+    }
+    for (int i = 0; i <= f.ntpairs_saved; i++) {
+        const pair_rec* p = entry(f.tpairs_saved, i);
+        write_pair_rec(w, p ? *p : zero_pair);
+    }
+    static const stem_t zero_stem{};
+    for (int k = 0; k <= f.nstems; k++) {
+        const stem_t* s = entry(f.stems, k);
+        write_stem_rec(w, s ? *s : zero_stem);
+    }
+    const region_rec zero_region{};
+    for (int k = 0; k <= f.nstems; k++) {
+        const stem_t* s = entry(f.stems, k);
+        if (!s) continue;
+        for (int r = 0; r < s->nregions; r++) {
+            const region_rec* g = entry(s->regions, r);
+            write_region_rec(w, g ? *g : zero_region);
+        }
+    }
+    static const nuc_rec zero_nuc{};
+    for (int i = 0; i < n + 2; i++) {
+        const nuc_rec* p = entry(f.nucs, i);
+        write_nuc_rec(w, p ? *p : zero_nuc);
+    }
+    for (int i = 0; i < n + 1; i++) {
+        const aux_rec* a = entry(f.nuc_aux, i);
+        if (a) w.bytes(a->data(), AUX_SIZE);
+        else w.zeros(AUX_SIZE);
+    }
+}
+
+bool read_3DM_body(byte_reader& b, frame_t& out, std::string* why) {
+    checks c;
+    auto failed = [&]() {
+        if (why) *why = c.why;
+        return false;
+    };
+    if (!c.bytes(b.remaining(), frame_rec_image_size, "frame record")) return failed();
+    read_frame_rec(b, out.image());
+    frame_rec& f = out.image();
+
+    // Everything sized by the record alone, before any array is made.
+    c.range("len", f.len, 0, 0x7ffffff0);
+    c.range("nstems", f.nstems, 0, 0x7ffffff0);
+    c.range("pair_cap", f.pair_cap, 1, MAX_LIST_CAP);
+    c.range("tpair_cap", f.tpair_cap, 1, MAX_LIST_CAP);
+    c.range("npairs_saved", f.npairs_saved, 0, f.pair_cap - 1);
+    c.range("ntpairs_saved", f.ntpairs_saved, 0, f.tpair_cap - 1);
+    if (!c.ok()) return failed();
+    const std::uint64_t n = static_cast<std::uint64_t>(f.len);
+    const std::uint64_t fixed_parts = n + (n + 2) * 8 +
+                                      (static_cast<std::uint64_t>(f.npairs_saved) + 1) * pair_rec_image_size +
+                                      (static_cast<std::uint64_t>(f.ntpairs_saved) + 1) * pair_rec_image_size +
+                                      (static_cast<std::uint64_t>(f.nstems) + 1) * stem_rec_image_size +
+                                      (n + 2) * nuc_rec_image_size + (n + 1) * AUX_SIZE;
+    if (!c.bytes(b.remaining(), fixed_parts, "arrays")) return failed();
+    check_frame_counts(c, f);
+    if (!c.ok()) return failed();
+
+    get_2D_space(&out);
+    for (std::uint64_t i = 0; i < n; i++) {
+        const char ch = b.ch();
+        if (!std::strchr("ACGUV", ch) || ch == '\0') {
+            c.why = "sequence letter " + std::to_string(i + 1) + " is not A, C, G, U or V";
+            return failed();
+        }
+        out.sequence[i] = ch;
+    }
+    for (std::uint64_t i = 0; i < n + 2; i++) {
+        out.xy_saved[i][0] = b.f32();
+        out.xy_saved[i][1] = b.f32();
+        out.xy[i] = out.xy_saved[i];
+    }
+    const long last_base = f.len + 1;
+    for (int i = 0; i <= f.npairs_saved; i++) {
+        pair_rec& p = out.pairs_saved[i];
+        read_pair_rec(b, p);
+        c.range_at("pair", i, "base5", p.base5, 0, last_base);
+        c.range_at("pair", i, "base3", p.base3, 0, last_base);
+        out.pairs[i] = p;
+    }
+    for (int i = 0; i <= f.ntpairs_saved; i++) {
+        pair_rec& p = out.tpairs_saved[i];
+        read_pair_rec(b, p);
+        c.range_at("tertiary pair", i, "base5", p.base5, 0, last_base);
+        c.range_at("tertiary pair", i, "base3", p.base3, 0, last_base);
+        out.tpairs[i] = p;
+    }
+    f.npairs = f.npairs_saved;
+    f.ntpairs = f.ntpairs_saved;
+    if (!c.ok()) return failed();
+
+    std::uint64_t nregions = 0;
+    for (int k = 0; k <= f.nstems; k++) {
+        stem_t& s = out.stems[k];
+        read_stem_rec(b, s);
+        s.regions_p = 0;
+        check_stem(c, s, k, f.nstems, f.npairs);
+        nregions += static_cast<std::uint64_t>(s.nregions < 0 ? 0 : s.nregions);
+    }
+    if (!c.ok()) return failed();
+    // The regions come between the stems and the nucleotides, whose bytes
+    // were counted already.
+    const std::uint64_t tail = (n + 2) * nuc_rec_image_size + (n + 1) * AUX_SIZE;
+    if (!c.bytes(b.remaining(), nregions * region_rec_image_size + tail, "regions")) return failed();
+    for (int k = 0; k <= f.nstems; k++) {
+        stem_t& s = out.stems[k];
+        s.regions.assign(static_cast<std::size_t>(s.nregions), region_rec{});
+        const std::string kind = "stem " + std::to_string(k) + " region";
+        for (int r = 0; r < s.nregions; r++) {
+            read_region_rec(b, s.regions[r]);
+            c.range_at(kind, r, "first_pair", s.regions[r].first_pair, 0, f.npairs);
+            c.range_at(kind, r, "last_pair", s.regions[r].last_pair, 0, f.npairs);
+            c.range_at(kind, r, "stem", s.regions[r].stem, 0, f.nstems);
+        }
+    }
+    if (!c.ok()) return failed();
+
+    out.nucs.assign(n + 52, nuc_rec{});
+    for (std::uint64_t i = 0; i < n + 2; i++) {
+        read_nuc_rec(b, out.nucs[i]);
+        check_nuc(c, out.nucs[i], static_cast<int>(i));
+    }
+    if (!c.ok()) return failed();
+
+    // The 3D work arrays, with basepos and basevel reached through the
+    // nucleotides' triad atoms.
+    out.nuc_aux.assign(n + 51, aux_rec{});
+    for (std::uint64_t i = 0; i < n + 1; i++) b.bytes(out.nuc_aux[i].data(), AUX_SIZE);
+    out.spline_pts.assign(6 * n + 300, xyz_pt{});
+    out.nuc_pts.assign(n + 51, xyz_pt{});
+    for (auto& v : out.nuc_vecs) v.assign(n + 51, xyz_pt{});
+    out.pair_aux.assign(static_cast<std::size_t>(f.npairs) + 50, aux_rec{});
+    out.tpair_aux.assign(static_cast<std::size_t>(f.ntpairs) + 50, aux_rec{});
+    if (!b.ok()) {
+        c.why = "truncated";
+        return failed();
+    }
+
+    clear_pointer_slots(f);
+    out.sequence_orig.clear();
+    f.stack_reg1 = f.stack_reg2 = 0;
+    out.cur_subset = -1;
+    return true;
+}
+
+void rebuild_loaded_frame(frame_t* f) { hooks::call(hooks::rebuild_3DM_frame, f); }
+
+int get_model(frame_t* frame, const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    bool opened = false;
+    if (!read_whole_file(path, bytes, &opened)) {
+        if (!opened) {
+            std::fprintf(stderr, "could not open '%s'\n", path.c_str());
+            if (interactive_mode_flag) confirm_msg("could not open '" + path + "'");
+        } else {
+            confirm_msg("Error reading the 3DM file '" + path + "': " + std::strerror(errno));
+        }
+        return 0;
+    }
+    auto tmp = std::make_unique<frame_t>();
+    byte_reader b(bytes);
+    std::string why;
+    if (read_3DM_body(b, *tmp, &why) && b.remaining() != 0) {
+        why = std::to_string(b.remaining()) + " bytes after the model";
+    }
+    if (!why.empty()) {
+        confirm_msg("Bad 3DM file '" + path + "': " + why + ".");
+        return 0;
+    }
+    rebuild_loaded_frame(tmp.get());
+    *frame = std::move(*tmp);
+    return 1;
+}
+
+bool write_file_atomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                           std::string* err) {
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
+        tmp = dir + "/." + base + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp";
+        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        if (err) *err = std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t k = write(fd, bytes.data() + done, bytes.size() - done);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) break;
+        done += static_cast<std::size_t>(k);
+    }
+    int e = done == bytes.size() ? 0 : (errno ? errno : EIO);
+    if (close(fd) != 0 && !e) e = errno;
+    if (!e && rename(tmp.c_str(), path.c_str()) != 0) e = errno;
+    if (e) {
+        unlink(tmp.c_str());
+        if (err) *err = std::strerror(e);
+        return false;
+    }
+    return true;
+}
+
+int save_model(const std::string& typed_name) {
+    const int s = save_mix;
+    frame_t* f = current_frame(s);
+    if (!f) {
+        confirm_msg("NO 3D Model to save!");
+        return 0;
+    }
+    if (!is_plain_file_name(typed_name)) {
+        confirm_msg(BAD_NAME_TEXT);
+        return 0;
+    }
+    if (!mk_dirs_3DModels()) {
+        confirm_msg("Error in mk_dirs_3DModels()!");
+        return 0;
+    }
+    const std::string path = model_path(typed_name);
+
+    // The body is made from a prepared copy and read back before anything
+    // is written, so a failed save changes neither the file nor the frame.
+    auto copy = std::make_unique<frame_t>(*f);
+    prepare_3DM_save(copy.get());
+    byte_writer w;
+    write_3DM_body(w, *copy);
+    {
+        auto check = std::make_unique<frame_t>();
+        byte_reader b(w.data());
+        std::string why;
+        if (!read_3DM_body(b, *check, &why)) {
+            confirm_msg("The model cannot be saved as a 3DM file: " + why + ".");
+            return 0;
+        }
+    }
+    std::string err;
+    if (!write_file_atomically(path, w.data(), &err)) {
+        confirm_msg("Cannot write the 3DM file '" + path + "': " + err);
+        return 0;
+    }
+    prepare_3DM_save(f);
+    M3D_name[s] = typed_name;
+    set_3DM_title(s);
+    return 1;
+}
+
+int rename_model(const std::string& typed_name) {
+    const int s = save_mix;
+    if (s < 0 || s >= NSLOTS || M3D_name[s].empty()) {
+        confirm_msg("Command not applicable.");
+        return 0;
+    }
+    if (!is_plain_file_name(typed_name)) {
+        confirm_msg(BAD_NAME_TEXT);
+        return 0;
+    }
+    const std::string from = model_path(M3D_name[s]);
+    const std::string to = model_path(typed_name);
+    if (rename(from.c_str(), to.c_str()) != 0) {
+        confirm_msg("Cannot rename the 3DM file '" + from + "' to '" + to + "': " + std::strerror(errno));
+        return 0;
+    }
+    M3D_name[s] = typed_name;
+    set_3DM_title(s);
+    return 1;
+}
+
+int load_model(const std::string& folder, const std::string& name) {
+    const int s = loading_model;
+    if (s != 0 && s != 1) return 0;
+    if (!is_plain_file_name(name)) {
+        confirm_msg(BAD_NAME_TEXT);
+        return 0;
+    }
+    const std::string path = folder + "/" + name;
+    const int mode = s == 0 ? 2 : 5;
+
+    auto loaded = std::make_unique<frame_t>();
+    if (!get_model(loaded.get(), path)) return 0;
+    if (nBPL[s] != 0 &&
+        !post_question(s == 0 ? "Model A exists! Replace it?" : "Model B exists! Replace it?")) {
+        return 0;
+    }
+    delete_model(s);
+    Model[s] = new frame_t[1]();
+    nBPL[s] = 1;
+    Frame[s] = 0;
+    Model[s][0] = std::move(*loaded);
+    M3D_name[s] = name;
+    BPL_description[s].clear();
+    frame_t& f = Model[s][0];
+    std::memset(f.file_name, 0, sizeof f.file_name);
+    std::memcpy(f.file_name, name.data(), std::min(name.size(), sizeof f.file_name - 1));
+
+    set_3DM_title(s);
+    hooks::call(hooks::set_graphics_mode, mode);
+    update_sensitivity_graphicsModes();
+    hooks::call(hooks::init_BPLInfoDisplay, s);
+    return 1;
+}

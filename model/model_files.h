@@ -1,0 +1,86 @@
+// 3DM model files: one frame as its record image followed by its arrays,
+// saved into and loaded from ./Strandweave/3DModels.
+//
+// Body layout (little-endian, no header): the frame_rec image; the `len`
+// sequence letters; the 2D rows 0..len+1 (x, y floats); the secondary pairs
+// 0..npairs_saved; the tertiary pairs 0..ntpairs_saved; the stem records
+// 0..nstems; each stem's regions in turn; the nucleotides 0..len+1; the
+// 20-byte nuc_aux records 0..len. Pointer slots are stored as they stand and
+// never used on reading: the arrays are sized from the counts.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/frame.h"
+#include "model/record_io.h"
+
+extern int save_mix;  // slot of the pending save or rename prompt (0 model A, 1 model B)
+
+extern const char* const MODELS_DIR;  // "./Strandweave/3DModels"
+
+// A typed or listed file name that is one path component: not empty, no
+// '/', no "..", no control characters.
+bool is_plain_file_name(const std::string& name);
+
+// Makes ./Strandweave and ./Strandweave/3DModels when missing; 1 when both
+// exist afterwards, 0 after the system error on standard error.
+int mk_dirs_3DModels();
+
+// Size in bytes of the body write_3DM_body gives for the frame as it stands.
+std::uint64_t model_file_size(const frame_t& f);
+
+// Copies the live 2D rows, pair lists and stem stacking into their saved
+// copies and every nucleotide's triad points into its reset triad.
+void prepare_3DM_save(frame_t* f);
+
+// Appends the body of the frame (its saved lists; call prepare_3DM_save
+// first). Entries a short container lacks are written as zeros.
+void write_3DM_body(byte_writer& w, const frame_t& f);
+
+// Reads one body into `out` (a fresh frame), checking every count, size and
+// index before any array is made; the arrays are allocated from the counts,
+// pointer slots are cleared and the selected subset is none. On failure
+// returns false with the reason in `why`; `out` is then to be discarded.
+bool read_3DM_body(byte_reader& b, frame_t& out, std::string* why);
+
+// Rebuilds what a loaded frame derives from its stored data (backbone spline,
+// helical step coordinates, atoms and reset triads) through the hook below.
+void rebuild_loaded_frame(frame_t* f);
+
+// Reads the 3DM file into *frame and rebuilds it; 1 on success. A file that
+// cannot be opened gives "could not open '%s'\n" on standard error (and a
+// message in the interactive program), a damaged one a message naming it; in
+// both cases *frame is unchanged and the result is 0.
+int get_model(frame_t* frame, const std::string& path);
+
+// Writes the current frame of slot save_mix as MODELS_DIR/<typed_name>
+// through a temporary file beside it; records the name and sets the title.
+// 1 on success; every failure is reported and leaves the file and the
+// slot's 3DM name as they were.
+int save_model(const std::string& typed_name);
+
+// Renames the slot's 3DM file MODELS_DIR/<M3D_name[save_mix]> to the typed
+// name (replacing a file of that name); records the name and sets the
+// title. 1 on success; a failure is reported and keeps the old name.
+int rename_model(const std::string& typed_name);
+
+// Loads <folder>/<name> into slot loading_model (0 or 1) as its only frame,
+// asking before it replaces a loaded model, then shows it. 1 on success;
+// the slot is unchanged on any failure or a No.
+int load_model(const std::string& folder, const std::string& name);
+
+// Writes the bytes to a temporary file beside `path` and renames it over
+// `path`; on failure removes the temporary file, leaves `path` as it was and
+// returns false with the system error text in `err`.
+bool write_file_atomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                           std::string* err);
+
+namespace hooks {
+// Set by the 3D modelling code: refits the spline, recomputes the helical
+// step coordinates and rebuilds every nucleotide's atoms from its triad.
+// Unset, a loaded frame keeps its stored atoms.
+extern std::function<void(frame_t*)> rebuild_3DM_frame;
+}  // namespace hooks

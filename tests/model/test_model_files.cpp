@@ -1,0 +1,478 @@
+// 3DM model files: layout and size, round trips through the slots, damaged
+// and missing files, names, and the save, rename and load failures.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+#include "model/model_files.h"
+#include "model/model_store.h"
+#include "model/ui_hooks.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void spit(const std::string& path, const std::vector<std::uint8_t>& b) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+void put32(std::vector<std::uint8_t>& b, size_t off, std::uint32_t v) {
+    for (int i = 0; i < 4; i++) b[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::uint32_t get32(const std::vector<std::uint8_t>& b, size_t off) {
+    return b[off] | b[off + 1] << 8 | b[off + 2] << 16 | std::uint32_t(b[off + 3]) << 24;
+}
+
+// Ten nucleotides GGGAAAUCCC, pairs 1-10, 2-9, 3-8 in stem 1 of one region,
+// stem 0 with one region too, no tertiary pair.
+std::unique_ptr<frame_t> small_frame() {
+    auto f = std::make_unique<frame_t>();
+    init_model(f.get());
+    f->len = f->len_orig = 10;
+    f->pair_cap = 20;
+    f->tpair_cap = 5;
+    f->nstems = 1;
+    get_2D_space(f.get());
+    std::memcpy(f->sequence.data(), "GGGAAAUCCC", 10);
+    for (int i = 0; i < 62; i++) f->xy[i] = {1.5f * i, -0.25f * i};
+    f->npairs = 3;
+    f->pairs[0] = pair_rec{0, 11, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 1; i <= 3; i++) f->pairs[i] = pair_rec{i, 11 - i, i, 0, 0, 0, 0, 0, 0};
+    f->stems[0].nincl = 1;
+    f->stems[0].incl[0] = 1;
+    f->stems[0].nregions = 1;
+    f->stems[0].regions = {region_rec{0, 0, 0, 0, 0, 0}};
+    f->stems[1].first_pair = 1;
+    f->stems[1].last_pair = 3;
+    f->stems[1].nregions = 1;
+    f->stems[1].regions = {region_rec{3, 1, 0, 0, 0, 1}};
+    f->nucs.assign(62, nuc_rec{});
+    for (int i = 0; i < 62; i++) {
+        nuc_rec& n = f->nucs[i];
+        n.base = i >= 1 && i <= 10 ? f->sequence[i - 1] : 0;
+        n.atom_count = 20;
+        n.triad_atom[0] = 0;
+        n.triad_atom[1] = 5;
+        n.triad_atom[2] = 10;
+        for (int a = 0; a < 20; a++) {
+            const std::string name = "A" + std::to_string(a);
+            std::memcpy(n.atoms[a].name, name.c_str(), name.size() + 1);
+            for (int k = 0; k < 3; k++) n.atoms[a].pos[k] = 0.5f * i + a + 0.125f * k;
+        }
+    }
+    f->nuc_aux.assign(61, aux_rec{});
+    for (int i = 0; i < 61; i++) f->nuc_aux[i].fill(static_cast<std::uint8_t>(i + 1));
+    f->spline_pts.assign(360, xyz_pt{});
+    f->has_2D = f->has_3D = 1;
+    std::strcpy(f->name, "hairpin");
+    std::strcpy(f->label, "list1");
+    std::strcpy(f->comment, "a hairpin\n");
+    return f;
+}
+
+// Fills the record image with a byte pattern, then puts back valid values
+// where the reader checks counts and references: every other byte of the
+// image must come back from a file as it went in.
+void pattern_image(frame_t& f) {
+    frame_t keep = f;
+    auto* p = reinterpret_cast<unsigned char*>(&f.image());
+    for (size_t i = 0; i < sizeof(frame_rec); i++) p[i] = static_cast<unsigned char>((i * 131 + 7) % 251);
+    frame_rec& r = f.image();
+    r.len = keep.len;
+    r.len_orig = keep.len_orig;
+    r.nstems = keep.nstems;
+    r.pair_cap = keep.pair_cap;
+    r.tpair_cap = keep.tpair_cap;
+    r.npairs = r.npairs_saved = keep.npairs;
+    r.ntpairs = r.ntpairs_saved = keep.ntpairs;
+    r.nhbonds = 1;
+    r.hbonds[0].donor = 102;
+    r.hbonds[0].acceptor = 905;
+    r.ndihedrals = 1;
+    r.dihedrals[0].nucleotide = 4;
+    r.nstem_stack = r.nstem_stack_saved = 2;
+    r.nreg_stack = r.nreg_stack_saved = 3;
+    r.npending_pairs = r.npending_tpairs = r.npending_stem_stack = r.npending_reg_stack = 1;
+    r.nuser_segments = r.npicked_segments = r.ninsert_segments = r.nsegment_list4 = 2;
+    r.nreplace_segments = r.nsegment_list6 = r.nremake_segments = 2;
+    r.nsubsets = 2;
+    for (int i = 0; i < 2; i++) {
+        subset_rec& s = r.subset_list[i];
+        s.nsegments = 3;
+        s.nuser_segments = 1;
+        s.npicked_segments = 1;
+        s.npairs = 2;
+        s.ntpairs = 0;
+    }
+    r.nbelly_groups = 1;
+    r.npending_hbonds = r.npending_dihedrals = 1;
+    r.natoms_picked = 2;
+    r.nrot_segments = r.nrot_segments_b = 1;
+    r.stem_group.count = 1;
+    r.seg_group.count = 1;
+    r.cur_branch = 0;
+    for (auto& b : r.branch_colors) b.ncolors = b.npicked = 1;
+    r.stack_reg1 = r.stack_reg2 = 0;  // a load clears them
+    r.sequence_p = r.sequence_orig_p = r.pairs_saved_p = r.pairs_p = 0;
+    r.xy_block_saved_p = r.xy_block_p = r.tpairs_saved_p = r.tpairs_p = 0;
+    r.stems_p = r.xy_saved_p = r.xy_p = r.nucs_p = r.cur_subset_p = r.spline_pts_p = 0;
+    r.nuc_pts_p = r.nuc_aux_p = r.pair_aux_p = r.tpair_aux_p = r.loops_p = 0;
+    for (int k = 0; k < 3; k++) r.basepos_p[k] = r.basevel_p[k] = r.nuc_vecs_p[k] = 0;
+}
+
+template <class F>
+std::vector<std::uint8_t> image_of(F write) {
+    byte_writer w;
+    write(w);
+    return w.data();
+}
+
+class ModelFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = output_dir() + "/model_files/" + info->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        old_cwd_ = fs::current_path();
+        fs::current_path(dir_);
+        for (int s = 0; s < NSLOTS; s++) {
+            delete_model(s);
+            M3D_name[s].clear();
+            BPL_description[s].clear();
+            Frame[s] = 0;
+        }
+        stringA.clear();
+        stringB.clear();
+        interactive_mode_flag = 1;
+        hooks::message = [this](const std::string& t) { messages_.push_back(t); };
+        hooks::question = [this](const std::string& t) {
+            questions_.push_back(t);
+            return answer_;
+        };
+        hooks::set_graphics_mode = [this](int m) { modes_.push_back(m); };
+        hooks::init_BPLInfoDisplay = [this](int s) { browsers_.push_back(s); };
+    }
+    void TearDown() override {
+        for (int s = 0; s < NSLOTS; s++) delete_model(s);
+        hooks::message = nullptr;
+        hooks::question = nullptr;
+        hooks::set_graphics_mode = nullptr;
+        hooks::init_BPLInfoDisplay = nullptr;
+        hooks::rebuild_3DM_frame = nullptr;
+        interactive_mode_flag = 0;
+        fs::current_path(old_cwd_);
+    }
+
+    // Puts the frame into the slot as its only frame.
+    frame_t* put_in_slot(int slot, std::unique_ptr<frame_t> f) {
+        new_slot_frames(slot, 1);
+        Model[slot][0] = std::move(*f);
+        return &Model[slot][0];
+    }
+
+    // Saves a small frame of slot 0 as `name` and returns the file's bytes.
+    std::vector<std::uint8_t> saved_file(const std::string& name) {
+        put_in_slot(0, small_frame());
+        save_mix = 0;
+        EXPECT_EQ(save_model(name), 1);
+        return slurp(std::string(MODELS_DIR) + "/" + name);
+    }
+
+    std::vector<std::string> leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(MODELS_DIR)) names.push_back(e.path().filename());
+        return names;
+    }
+
+    std::string dir_;
+    fs::path old_cwd_;
+    std::vector<std::string> messages_, questions_;
+    std::vector<int> modes_, browsers_;
+    bool answer_ = true;
+};
+
+TEST_F(ModelFiles, SizeFollowsTheCountsAndTheLayout) {
+    auto f = small_frame();
+    f->npairs_saved = 3;
+    // 282,504 + 10 + 12 x 8 + 4 x 28 + 1 x 28 + 2 x 3,672 + 2 x 24 + 12 x 5,204 + 11 x 20
+    EXPECT_EQ(model_file_size(*f), 352810u);
+
+    const auto b = saved_file("hairpin.list1");
+    ASSERT_EQ(b.size(), 352810u);
+    const size_t seq = 282504, xy = seq + 10, pairs = xy + 12 * 8, tpairs = pairs + 4 * 28;
+    const size_t stems = tpairs + 28, regions = stems + 2 * 3672, nucs = regions + 2 * 24;
+    const size_t aux = nucs + 12 * 5204;
+    EXPECT_EQ(std::string(b.begin() + seq, b.begin() + seq + 10), "GGGAAAUCCC");
+    float x;
+    std::uint32_t u = get32(b, xy + 3 * 8);  // row 3: x = 4.5
+    std::memcpy(&x, &u, 4);
+    EXPECT_EQ(x, 4.5f);
+    EXPECT_EQ(get32(b, 49244), 1u);                // nstems in the image
+    EXPECT_EQ(get32(b, 36680), 3u);                // npairs_saved refreshed by the save
+    EXPECT_EQ(get32(b, pairs + 28 * 2 + 4), 9u);   // pair 2 is 2-9
+    EXPECT_EQ(get32(b, stems + 3672 + 4), 1u);     // stem 1 first_pair
+    EXPECT_EQ(get32(b, regions + 24 + 20), 1u);    // its region's stem
+    EXPECT_EQ(b[nucs + 5204 * 4 + 15], 'A');       // nucleotide 4
+    EXPECT_EQ(b[aux + 20 * 10], 11);               // nuc_aux entry 10
+}
+
+TEST_F(ModelFiles, RoundTripKeepsEveryStoredByte) {
+    frame_t* a = put_in_slot(0, small_frame());
+    pattern_image(*a);
+    std::memset(a->file_name, 0, sizeof a->file_name);
+    std::strcpy(a->file_name, "kept");
+    save_mix = 0;
+    ASSERT_EQ(save_model("kept"), 1) << (messages_.empty() ? "" : messages_.back());
+    EXPECT_EQ(M3D_name[0], "kept");
+    EXPECT_EQ(stringA, "ModelA: 'kept'(3DM)");
+
+    loading_model = 1;
+    ASSERT_EQ(load_model(MODELS_DIR, "kept"), 1) << (messages_.empty() ? "" : messages_.back());
+    a = current_frame(0);
+    const frame_t* b = current_frame(1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(nBPL[1], 1);
+
+    EXPECT_EQ(image_of([&](byte_writer& w) { write_frame_rec(w, a->image()); }),
+              image_of([&](byte_writer& w) { write_frame_rec(w, b->image()); }));
+    EXPECT_EQ(std::string(b->sequence.data(), 10), "GGGAAAUCCC");
+    for (int i = 0; i < 12; i++) {
+        EXPECT_EQ(b->xy[i], a->xy[i]);
+        EXPECT_EQ(b->xy_saved[i], a->xy[i]);
+    }
+    for (int i = 0; i <= 3; i++) {
+        EXPECT_EQ(0, std::memcmp(&b->pairs[i], &a->pairs[i], sizeof(pair_rec)));
+        EXPECT_EQ(0, std::memcmp(&b->pairs_saved[i], &a->pairs[i], sizeof(pair_rec)));
+    }
+    EXPECT_EQ(b->pairs.size(), 20u);
+    EXPECT_EQ(0, std::memcmp(&b->tpairs[0], &a->tpairs[0], sizeof(pair_rec)));
+    for (int k = 0; k <= 1; k++) {
+        EXPECT_EQ(0, std::memcmp(static_cast<const stem_rec*>(&b->stems[k]),
+                                 static_cast<const stem_rec*>(&a->stems[k]), sizeof(stem_rec)));
+        ASSERT_EQ(b->stems[k].regions.size(), 1u);
+        EXPECT_EQ(0, std::memcmp(&b->stems[k].regions[0], &a->stems[k].regions[0], sizeof(region_rec)));
+    }
+    ASSERT_EQ(b->nucs.size(), 62u);
+    for (int i = 0; i < 12; i++) EXPECT_EQ(0, std::memcmp(&b->nucs[i], &a->nucs[i], sizeof(nuc_rec)));
+    // The save copied every triad point into the reset triad.
+    EXPECT_EQ(b->nucs[4].reset_triad[1][2], a->nucs[4].atoms[5].pos[2]);
+    for (int i = 0; i <= 10; i++) EXPECT_EQ(b->nuc_aux[i], a->nuc_aux[i]);
+    EXPECT_EQ(b->nuc_aux.size(), 61u);
+    EXPECT_EQ(b->spline_pts.size(), 360u);
+    EXPECT_EQ(b->cur_subset, -1);
+    EXPECT_EQ(stringB, "ModelB: 'kept'(3DM)");
+    EXPECT_EQ(modes_, std::vector<int>{5});
+    EXPECT_EQ(browsers_, std::vector<int>{1});
+}
+
+TEST_F(ModelFiles, StoredPointerValuesAreNeverUsed) {
+    auto bytes = saved_file("m");
+    for (size_t off : {212u, 36656u, 36660u, 49240u, 49248u, 49280u, 256948u, 281824u}) {
+        put32(bytes, off, 0xdeadbeef);
+    }
+    put32(bytes, 282504 + 10 + 96 + 112 + 28 + 3672 + 164, 0xdeadbeef);  // stem 1 regions
+    spit("m2", bytes);
+    bool rebuilt = false;
+    hooks::rebuild_3DM_frame = [&](frame_t* f) {
+        rebuilt = f->nucs.size() == 62 && f->stems.size() >= 2;
+    };
+    frame_t f;
+    ASSERT_EQ(get_model(&f, "m2"), 1);
+    EXPECT_TRUE(rebuilt);
+    EXPECT_EQ(f.stems_p, 0u);
+    EXPECT_EQ(f.nucs_p, 0u);
+    EXPECT_EQ(f.cur_subset_p, 0u);
+    EXPECT_EQ(f.stems[1].regions_p, 0u);
+    EXPECT_EQ(f.stems[1].regions.size(), 1u);
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> apply;
+};
+
+TEST_F(ModelFiles, DamagedFileIsRefusedAndTheSlotKept) {
+    const auto good = saved_file("good");
+    const size_t nucs = 282504 + 10 + 96 + 112 + 28 + 2 * 3672 + 48;
+    const size_t stem1 = 282504 + 10 + 96 + 112 + 28 + 3672;
+    const std::vector<Damage> cases = {
+        {"empty", [](auto& b) { b.clear(); }},
+        {"part of the record", [](auto& b) { b.resize(1000); }},
+        {"record only", [](auto& b) { b.resize(282504); }},
+        {"last byte missing", [](auto& b) { b.pop_back(); }},
+        {"a byte too many", [](auto& b) { b.push_back(0); }},
+        {"negative len", [](auto& b) { put32(b, 220, 0xffffffff); }},
+        {"len beyond the file", [](auto& b) { put32(b, 220, 100000); }},
+        {"nstems beyond the file", [](auto& b) { put32(b, 49244, 0x10000000); }},
+        {"more pairs than room", [](auto& b) { put32(b, 36680, 20); }},
+        {"huge pair capacity", [](auto& b) { put32(b, 36676, 0x7fffffff); }},
+        {"hbond count", [](auto& b) { put32(b, 36712, 101); }},
+        {"bad letter", [](auto& b) { b[282504 + 4] = 'X'; }},
+        {"pair base out of range", [](auto& b) { put32(b, 282504 + 10 + 96 + 28, 12); }},
+        {"stem nincl", [stem1](auto& b) { put32(b, stem1 + 24, 21); }},
+        {"negative nregions", [stem1](auto& b) { put32(b, stem1 + 160, 0xffffffff); }},
+        {"atom count", [nucs](auto& b) { put32(b, nucs + 3 * 5204 + 16, 51); }},
+        {"triad atom", [nucs](auto& b) { put32(b, nucs + 3 * 5204 + 4824 + 8, 50); }},
+    };
+    frame_t* kept = current_frame(0);
+    const frame_rec before = kept->image();
+    M3D_name[0] = "good";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = good;
+        c.apply(b);
+        spit(std::string(MODELS_DIR) + "/bad", b);
+        messages_.clear();
+        loading_model = 0;
+        EXPECT_EQ(load_model(MODELS_DIR, "bad"), 0);
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_[0].find("Bad 3DM file './Strandweave/3DModels/bad': "), std::string::npos)
+            << messages_[0];
+        EXPECT_EQ(current_frame(0), kept);
+        EXPECT_EQ(nBPL[0], 1);
+        EXPECT_EQ(0, std::memcmp(&before, &kept->image(), sizeof(frame_rec)));
+        EXPECT_EQ(M3D_name[0], "good");
+        EXPECT_TRUE(questions_.empty());
+    }
+}
+
+TEST_F(ModelFiles, MissingFileIsReportedAndTheSlotKept) {
+    put_in_slot(0, small_frame());
+    frame_t* kept = current_frame(0);
+    loading_model = 0;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(load_model(MODELS_DIR, "absent"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "could not open './Strandweave/3DModels/absent'\n");
+    EXPECT_EQ(messages_, std::vector<std::string>{"could not open './Strandweave/3DModels/absent'"});
+    EXPECT_EQ(current_frame(0), kept);
+
+    // In the batch mode the line alone, and a failure result.
+    interactive_mode_flag = 0;
+    frame_t f;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(get_model(&f, "nowhere/x"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "could not open 'nowhere/x'\n");
+}
+
+TEST_F(ModelFiles, LoadAsksBeforeReplacing) {
+    saved_file("m");
+    frame_t* kept = current_frame(0);
+    loading_model = 0;
+    answer_ = false;
+    EXPECT_EQ(load_model(MODELS_DIR, "m"), 0);
+    EXPECT_EQ(questions_, std::vector<std::string>{"Model A exists! Replace it?"});
+    EXPECT_EQ(current_frame(0), kept);
+    EXPECT_TRUE(modes_.empty());
+
+    answer_ = true;
+    BPL_description[0] = {"line\n"};
+    EXPECT_EQ(load_model(MODELS_DIR, "m"), 1);
+    EXPECT_EQ(nBPL[0], 1);
+    EXPECT_EQ(std::string(current_frame(0)->file_name), "m");
+    EXPECT_TRUE(BPL_description[0].empty());
+    EXPECT_EQ(stringA, "ModelA: 'm'(3DM)");
+    EXPECT_EQ(modes_, std::vector<int>{2});
+    EXPECT_EQ(browsers_, std::vector<int>{0});
+}
+
+TEST_F(ModelFiles, NamesMustBeOneFileName) {
+    for (const char* ok : {"hairpin.list1", "a b", "model-2", ".hidden"}) EXPECT_TRUE(is_plain_file_name(ok)) << ok;
+    const std::vector<std::string> bad = {"", ".", "..", "../x", "a/b", "/etc/x", "a..b",
+                                          "tab\there", std::string("nul\0x", 5), "del\x7f"};
+    put_in_slot(0, small_frame());
+    ASSERT_EQ(mk_dirs_3DModels(), 1);
+    save_mix = 0;
+    for (const auto& name : bad) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(is_plain_file_name(name));
+        messages_.clear();
+        EXPECT_EQ(save_model(name), 0);
+        EXPECT_EQ(messages_.size(), 1u);
+        loading_model = 1;
+        EXPECT_EQ(load_model(MODELS_DIR, name), 0);
+        EXPECT_EQ(nBPL[1], 0);
+    }
+    EXPECT_TRUE(leftovers().empty());
+    EXPECT_TRUE(M3D_name[0].empty());
+    EXPECT_FALSE(fs::exists("x"));
+
+    ASSERT_EQ(save_model("m"), 1);
+    EXPECT_EQ(rename_model("../m"), 0);
+    EXPECT_EQ(M3D_name[0], "m");
+    EXPECT_TRUE(fs::exists(std::string(MODELS_DIR) + "/m"));
+}
+
+TEST_F(ModelFiles, SaveFailuresAreReportedAndChangeNothing) {
+    save_mix = 0;
+    EXPECT_EQ(save_model("m"), 0);
+    EXPECT_EQ(messages_, std::vector<std::string>{"NO 3D Model to save!"});
+
+    // ./Strandweave is a plain file: the folders cannot be made.
+    frame_t* f = put_in_slot(0, small_frame());
+    spit("Strandweave", {1});
+    messages_.clear();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(save_model("m"), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Strandweave"), std::string::npos);
+    EXPECT_EQ(messages_, std::vector<std::string>{"Error in mk_dirs_3DModels()!"});
+    fs::remove("Strandweave");
+
+    // The target is a folder: the file cannot be put there.
+    ASSERT_EQ(mk_dirs_3DModels(), 1);
+    fs::create_directory(std::string(MODELS_DIR) + "/taken");
+    f->npairs_saved = 1;
+    messages_.clear();
+    EXPECT_EQ(save_model("taken"), 0);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].rfind("Cannot write the 3DM file './Strandweave/3DModels/taken': ", 0), 0u);
+    EXPECT_TRUE(M3D_name[0].empty());
+    EXPECT_EQ(f->npairs_saved, 1);  // the saved copies were not refreshed
+    EXPECT_EQ(leftovers(), std::vector<std::string>{"taken"});
+    EXPECT_TRUE(stringA.empty());
+
+    // A good save over an older file replaces it whole.
+    spit(std::string(MODELS_DIR) + "/m", std::vector<std::uint8_t>(500000, 7));
+    EXPECT_EQ(save_model("m"), 1);
+    EXPECT_EQ(fs::file_size(std::string(MODELS_DIR) + "/m"), 352810u);
+}
+
+TEST_F(ModelFiles, RenameMovesTheFileOrKeepsTheOldName) {
+    saved_file("old");
+    save_mix = 0;
+    spit(std::string(MODELS_DIR) + "/new", {1, 2, 3});  // replaced by the rename
+    EXPECT_EQ(rename_model("new"), 1);
+    EXPECT_EQ(M3D_name[0], "new");
+    EXPECT_EQ(stringA, "ModelA: 'new'(3DM)");
+    EXPECT_FALSE(fs::exists(std::string(MODELS_DIR) + "/old"));
+    EXPECT_EQ(fs::file_size(std::string(MODELS_DIR) + "/new"), 352810u);
+
+    fs::remove(std::string(MODELS_DIR) + "/new");
+    messages_.clear();
+    EXPECT_EQ(rename_model("other"), 0);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].rfind("Cannot rename the 3DM file './Strandweave/3DModels/new' to "
+                                 "'./Strandweave/3DModels/other': ", 0),
+              0u);
+    EXPECT_EQ(M3D_name[0], "new");
+    EXPECT_EQ(stringA, "ModelA: 'new'(3DM)");
+
+    M3D_name[1].clear();
+    save_mix = 1;
+    EXPECT_EQ(rename_model("x"), 0);
+    EXPECT_EQ(messages_.back(), "Command not applicable.");
+}
+
+}  // namespace
