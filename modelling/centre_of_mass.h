@@ -1,0 +1,25 @@
+// Centres of mass over nucleotide triads (whole model, branch, subset) and
+// the backbone rotation of one base. Every triad point weighs 1.
+#pragma once
+
+#include "model/frame.h"
+
+// view3d.com = mean of the triad points under stem s (0 = the whole model).
+// With no point under s the centre is left as it was.
+void center_of_mass(frame_t* frame, int s);
+// Adds the triad points under stem s to sum and their number to count.
+void sum_baseposns_of_stem(frame_t* frame, int s, float sum[3], int* count);
+// Adds the triad points of nucleotides first..last. A range outside 0..len+1
+// shows "Error in sum_baseposns." and adds nothing.
+void sum_baseposns(frame_t* frame, int first, int last, float sum[3], int* count);
+// com of the selected subset; nothing without a 3D model or a selection.
+void center_of_mass_subset(frame_t* frame);
+
+// base_rot_axes: axis 0 along the base's P-O5' bond (O5'-C5' for nucleotide
+// 1), axis 1 along its O3'-P bond to the next base (C3'-O3' for the last).
+void get_base_rotation_axes(frame_t* frame, int a);
+// Turns a's triad by angle (radians, right-handed) about axis b (0 or 1)
+// through its pivot atom; atoms are not rebuilt. Nothing for a = 0.
+void new_auto_rotate_base(frame_t* frame, int a, int b, double angle);
+// The two axes as last computed (floats 0-2 and 3-5 of base_rot_axes).
+void base_rotation_axis(const frame_t* frame, int b, float out[3]);

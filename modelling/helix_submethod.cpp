@@ -1,0 +1,596 @@
+// Helix sub-method: record loops relative to their closing bases, rebuild
+// every region as stepped A-form strands, put the loops back, finish the
+// pseudoknots and the exterior single strands, rebuild all atoms.
+#include "modelling/helix_submethod.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "model/geometry.h"
+#include "model/ui_hooks.h"
+#include "modelling/nucleotides.h"
+#include "modelling/pseudoknots.h"
+#include "modelling/reference_data.h"
+
+float xfwd_helical_coords[3][3];
+float xbwd_helical_coords[3][3];
+
+namespace {
+
+bool nuc_ok(const frame_t* f, int i) {
+    return i >= 0 && i <= f->len + 1 && static_cast<size_t>(i) < f->nucs.size();
+}
+
+bool stem_ok(const frame_t* f, int s) {
+    return s >= 0 && s <= f->nstems && static_cast<size_t>(s) < f->stems.size();
+}
+
+int base5(const frame_t* f, int k) {
+    return k >= 0 && static_cast<size_t>(k) < f->pairs.size() ? f->pairs[k].base5 : -1;
+}
+
+int base3(const frame_t* f, int k) {
+    return k >= 0 && static_cast<size_t>(k) < f->pairs.size() ? f->pairs[k].base3 : -1;
+}
+
+int nregions_of(const frame_t* f, int s) {
+    const stem_t& S = f->stems[s];
+    return std::max(0, std::min<int>(S.nregions, static_cast<int>(S.regions.size())));
+}
+
+int nincl_of(const frame_t* f, int s) { return std::max(0, std::min(f->stems[s].nincl, 20)); }
+
+int incl_of(const frame_t* f, int s, int k) {
+    const int t = f->stems[s].incl[k];
+    return stem_ok(f, t) ? t : -1;
+}
+
+// Outer 5' and 3' bases of stem t (its first pair).
+int o5(const frame_t* f, int t) { return stem_ok(f, t) ? base5(f, f->stems[t].first_pair) : -1; }
+int o3(const frame_t* f, int t) { return stem_ok(f, t) ? base3(f, f->stems[t].first_pair) : -1; }
+
+int partner_of(const frame_t* f, int t) {
+    const int p = stem_ok(f, t) ? f->stems[t].pk_partner : 0;
+    return p != 0 && stem_ok(f, p) ? p : 0;
+}
+
+bool second_pk(const frame_t* f, int t) { return partner_of(f, t) != 0 && f->stems[t].pk_second != 0; }
+bool first_pk(const frame_t* f, int t) { return partner_of(f, t) != 0 && f->stems[t].pk_second == 0; }
+
+// Bases of region r of stem s: anchor a, top t, and their partners b, d.
+struct region_bases {
+    int a, t, b, d;
+};
+
+region_bases bases_of(const frame_t* f, int s, int r) {
+    const region_rec& g = f->stems[s].regions[r];
+    return {base5(f, g.first_pair), base5(f, g.last_pair), base3(f, g.first_pair), base3(f, g.last_pair)};
+}
+
+// Triad of i = C1'(j) + coords[r] along j's stored axes.
+void place_from(frame_t* f, int i, int j, const float coords[3][3]) {
+    float p0[3], ax[3][3], c[3][3];
+    std::memcpy(p0, f->basepos(0, j), sizeof p0);
+    std::memcpy(ax, f->nucs[j].axes, sizeof ax);
+    std::memcpy(c, coords, sizeof c);
+    for (int r = 0; r < 3; r++) {
+        float* p = f->basepos(r, i);
+        for (int m = 0; m < 3; m++) p[m] = p0[m] + c[r][0] * ax[0][m] + c[r][1] * ax[1][m] + c[r][2] * ax[2][m];
+    }
+}
+
+void relative_triad(frame_t* f, int i, int j, float out[3][3]) {
+    const float* p0 = f->basepos(0, j);
+    const float(*ax)[3] = f->nucs[j].axes;
+    float rel[3][3];
+    for (int r = 0; r < 3; r++) {
+        const float* p = f->basepos(r, i);
+        const float d[3] = {p[0] - p0[0], p[1] - p0[1], p[2] - p0[2]};
+        for (int k = 0; k < 3; k++) rel[r][k] = scalar_prod(d, ax[k]);
+    }
+    std::memcpy(out, rel, sizeof rel);
+}
+
+// Records i..last (ascending) relative to x, x's frame refreshed first.
+void record_range(frame_t* f, int first, int last, int x) {
+    if (first > last || !nuc_ok(f, x)) return;
+    get_triads(f, x, 'V');
+    for (int i = first; i <= last; i++) get_nuc_relcoords(i, x, f);
+}
+
+void generate_range(frame_t* f, int first, int last, int x) {
+    for (int i = first; i <= last; i++) generate_nuc(i, x, f);
+}
+
+// The loop closed by stem s, cut into the segments recorded relative to its
+// closing base: [first, last] as recorded, [gen_first, gen_last] as put back
+// (a segment that starts at a pseudoknot's outer 3' base leaves that base to
+// its own stem; the last segment of a second stem includes its innermost 3'
+// base only in the record). pk_o3 gets the bases whose first record is also
+// kept in rel_triad2.
+struct loop_seg {
+    int first, last, gen_first, gen_last;
+};
+
+std::vector<loop_seg> loop_segments(const frame_t* f, int s, std::vector<int>* pk_o3) {
+    const stem_t& S = f->stems[s];
+    const int c = base5(f, S.last_pair);
+    const int d = base3(f, S.last_pair);
+    const int n = nincl_of(f, s);
+    std::vector<loop_seg> segs;
+    auto add = [&segs](int first, int last, bool skip_first) {
+        segs.push_back({first, last, skip_first ? first + 1 : first, last});
+    };
+    if (n == 0) {
+        add(c + 1, d - 1, false);
+        return segs;
+    }
+    for (int k = 0; k < n; k++) {
+        if (incl_of(f, s, k) < 0) return {};  // a broken tree records nothing
+    }
+    const int P = partner_of(f, s);
+    if (P == 0) {
+        // s(T): after the inner stem, or from the outer 3' base of the
+        // second stem of a pseudoknot that T starts.
+        auto start = [&](int T, bool* skip) {
+            *skip = false;
+            if (first_pk(f, T)) {
+                const int b = o3(f, partner_of(f, T));
+                *skip = true;
+                if (pk_o3) pk_o3->push_back(b);
+                return b;
+            }
+            return o3(f, T) + 1;
+        };
+        bool skip = false;
+        add(c + 1, o5(f, incl_of(f, s, 0)), false);
+        for (int k = 1; k < n; k++) {
+            const int st = start(incl_of(f, s, k - 1), &skip);
+            add(st, o5(f, incl_of(f, s, k)), skip);
+        }
+        const int st = start(incl_of(f, s, n - 1), &skip);
+        add(st, d - 1, skip);
+    } else if (!second_pk(f, s)) {
+        const int after_P = base5(f, f->stems[P].last_pair) + 1;
+        auto start1 = [&](int T, bool* skip) {
+            *skip = false;
+            if (T == P) return after_P;
+            if (first_pk(f, T)) {
+                *skip = true;
+                return o3(f, partner_of(f, T));
+            }
+            return o3(f, T) + 1;
+        };
+        bool skip = false;
+        const int i0 = incl_of(f, s, 0);
+        add(c + 1, o5(f, i0) - (i0 == P ? 1 : 0), false);
+        for (int k = 1; k < n; k++) {
+            const int st = start1(incl_of(f, s, k - 1), &skip);
+            add(st, o5(f, incl_of(f, s, k)), skip);
+        }
+        const int T = incl_of(f, s, n - 1);
+        add(T == P ? after_P : o3(f, T) + 1, d - 1, false);
+    } else {
+        auto start3 = [&](int T, bool* skip) {
+            *skip = false;
+            if (T != P && first_pk(f, T)) {
+                *skip = true;
+                return o3(f, partner_of(f, T));
+            }
+            return o3(f, T) + 1;
+        };
+        bool skip = false;
+        for (int k = 1; k < n; k++) {
+            const int st = start3(incl_of(f, s, k - 1), &skip);
+            add(st, o5(f, incl_of(f, s, k)), skip);
+        }
+        const int st = start3(incl_of(f, s, n - 1), &skip);
+        add(st, d, skip);
+        segs.back().gen_last = d - 1;
+    }
+    return segs;
+}
+
+// ---- movie pauses ------------------------------------------------------------
+//
+// A pause runs a local event loop, in which any callback may run: the movie
+// box's Reset may start a new rebuild of the same frame, nested in the pause,
+// and a load or delete may free the frame. Every rebuild in progress has a
+// record here; a newer rebuild of its frame, the frame's release or its abort
+// word mark it dead, and a dead rebuild returns from its pause without
+// touching the frame again. Nothing is held across a pause but the frame
+// pointer and indices.
+
+struct movie_run {
+    const frame_t* frame;
+    bool dead;
+};
+
+std::vector<movie_run*> runs;
+
+struct run_guard {
+    movie_run run;
+    bool superseded = false;  // a paused rebuild of the frame was abandoned
+    explicit run_guard(const frame_t* f) : run{f, false} {
+        for (movie_run* r : runs) {
+            if (r->frame == f && !r->dead) {
+                r->dead = true;
+                superseded = true;
+            }
+        }
+        runs.push_back(&run);
+    }
+    ~run_guard() { runs.erase(std::find(runs.begin(), runs.end(), &run)); }
+    run_guard(const run_guard&) = delete;
+    run_guard& operator=(const run_guard&) = delete;
+};
+
+movie_run* run_of(const frame_t* f) {
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        if ((*it)->frame == f) return *it;
+    }
+    return nullptr;
+}
+
+// Waits until the user asks for the next step. Returns true to go on, false
+// when the rebuild is abandoned (the abort word is cleared then).
+bool wait_for_step(frame_t* f, movie_run* run) {
+    if (hooks::wait_until) {
+        hooks::wait_until([f, run] {
+            return run->dead || f->movie_word != 0 || f->movie_mode == 0 || f->movie_bp_step != 0 ||
+                   f->movie_stem_step != 0;
+        });
+    }
+    if (run->dead) return false;
+    if (f->movie_word != 0) {
+        f->movie_word = 0;
+        return false;
+    }
+    return true;
+}
+
+// Region pause (stem_step false) or stem pause.
+bool movie_pause(frame_t* f, movie_run* run, bool stem_step) {
+    int& step = stem_step ? f->movie_stem_step : f->movie_bp_step;
+    if (f->movie_mode == 0 || step == 0) return true;
+    show_substitution(f);
+    step = 0;
+    return wait_for_step(f, run);
+}
+
+int gen_stem(int s, frame_t* f, movie_run* run, int depth) {
+    if (!stem_ok(f, s) || depth > f->nstems + 1) return 1;
+    const int nreg = nregions_of(f, s);
+    if (second_pk(f, s)) {
+        for (int r = nreg - 1; r >= 0; r--) {
+            generate_region_downward(r, s, f);
+            if (!movie_pause(f, run, false)) return 0;
+        }
+    } else {
+        for (int r = 0; r < nreg; r++) {
+            generate_region_upward(r, s, f);
+            if (!movie_pause(f, run, false)) return 0;
+        }
+    }
+    if (!movie_pause(f, run, true)) return 0;
+    const int n = nincl_of(f, s);
+    for (int k = second_pk(f, s) ? 1 : 0; k < n; k++) {
+        const int t = incl_of(f, s, k);
+        if (t > 0 && !gen_stem(t, f, run, depth + 1)) return 0;
+    }
+    return 1;
+}
+
+void get_stem_relcoords_at(int s, frame_t* f, int depth) {
+    if (!stem_ok(f, s) || depth > f->nstems + 1) return;
+    const int nreg = nregions_of(f, s);
+    for (int r = 0; r < nreg; r++) get_reg_relcoords(r, s, f);
+    const int n = nincl_of(f, s);
+    for (int k = second_pk(f, s) ? 1 : 0; k < n; k++) {
+        const int t = incl_of(f, s, k);
+        if (t > 0) get_stem_relcoords_at(t, f, depth + 1);
+    }
+}
+
+}  // namespace
+
+// ---- step triads and frames ----------------------------------------------------
+
+int get_frame(const float* triad, float axes[3][3]) {
+    if (triad_frame(triad, triad + 3, triad + 6, axes)) return 1;
+    for (int r = 0; r < 3; r++) {
+        for (int c = 0; c < 3; c++) axes[r][c] = r == c ? 1.0f : 0.0f;
+    }
+    return 0;
+}
+
+void make_helical_coords() {
+    const float* a = &A_triad.p[0][0];
+    const float* u = &U_triad.p[0][0];
+    float F[3][3];
+    get_frame(a, F);
+    for (int q = 0; q < 3; q++) {
+        const float d[3] = {u[3 * q] - a[0], u[3 * q + 1] - a[1], u[3 * q + 2] - a[2]};
+        for (int k = 0; k < 3; k++) xfwd_helical_coords[q][k] = scalar_prod(d, F[k]);
+    }
+    get_frame(u, F);
+    for (int q = 0; q < 3; q++) {
+        const float d[3] = {a[3 * q] - u[0], a[3 * q + 1] - u[1], a[3 * q + 2] - u[2]};
+        for (int k = 0; k < 3; k++) xbwd_helical_coords[q][k] = scalar_prod(d, F[k]);
+    }
+}
+
+void do_fwd_helical(int i, int j, frame_t* frame) {
+    if (!nuc_ok(frame, i) || !nuc_ok(frame, j) || i == j) return;
+    get_triads(frame, j, 'V');
+    place_from(frame, i, j, xfwd_helical_coords);
+}
+
+void do_bwd_helical(int i, int j, frame_t* frame) {
+    if (!nuc_ok(frame, i) || !nuc_ok(frame, j) || i == j) return;
+    get_triads(frame, j, 'V');
+    place_from(frame, i, j, xbwd_helical_coords);
+}
+
+static void x_helical_step(nuc_rec* target, nuc_rec* ref, const float coords[3][3]) {
+    if (!target || !ref || target == ref) return;
+    for (int k = 0; k < 3; k++) {
+        if (ref->triad_atom[k] < 0 || ref->triad_atom[k] >= MAX_NUC_ATOMS) return;
+        if (target->triad_atom[k] < 0 || target->triad_atom[k] >= MAX_NUC_ATOMS) return;
+    }
+    float triad[9];
+    for (int k = 0; k < 3; k++) std::memcpy(triad + 3 * k, ref->atoms[ref->triad_atom[k]].pos, 3 * sizeof(float));
+    float ax[3][3];
+    if (triad_frame(triad, triad + 3, triad + 6, ax)) std::memcpy(ref->axes, ax, sizeof ax);
+    for (int r = 0; r < 3; r++) {
+        float* p = target->atoms[target->triad_atom[r]].pos;
+        for (int m = 0; m < 3; m++) {
+            p[m] = triad[m] + coords[r][0] * ref->axes[0][m] + coords[r][1] * ref->axes[1][m] +
+                   coords[r][2] * ref->axes[2][m];
+        }
+    }
+}
+
+void xdo_fwd_helical(nuc_rec* target, nuc_rec* ref) { x_helical_step(target, ref, xfwd_helical_coords); }
+void xdo_bwd_helical(nuc_rec* target, nuc_rec* ref) { x_helical_step(target, ref, xbwd_helical_coords); }
+
+// ---- relative triads -------------------------------------------------------------
+
+void get_nuc_relcoords(int i, int j, frame_t* frame) {
+    if (!nuc_ok(frame, i) || !nuc_ok(frame, j)) return;
+    relative_triad(frame, i, j, frame->nucs[i].rel_triad);
+}
+
+void get_nuc_b2relcoords(int i, int j, frame_t* frame) {
+    if (!nuc_ok(frame, i) || !nuc_ok(frame, j)) return;
+    relative_triad(frame, i, j, frame->nucs[i].rel_triad2);
+}
+
+void generate_nuc(int i, int j, frame_t* frame) {
+    if (!nuc_ok(frame, i) || !nuc_ok(frame, j) || i == j) return;
+    get_triads(frame, j, 'V');
+    place_from(frame, i, j, frame->nucs[i].rel_triad);
+}
+
+// ---- recording -------------------------------------------------------------------
+
+void get_reg_relcoords(int r, int s, frame_t* f) {
+    if (!stem_ok(f, s) || r < 0 || r >= nregions_of(f, s)) return;
+    const int nreg = nregions_of(f, s);
+    const region_bases g = bases_of(f, s, r);
+    record_range(f, g.b, g.b, g.a);
+    if (!second_pk(f, s) && r < nreg - 1) {
+        const region_bases next = bases_of(f, s, r + 1);
+        record_range(f, g.t + 1, next.a, g.t);
+        record_range(f, next.b + 1, g.d - 1, g.t);
+    }
+    if (second_pk(f, s) && r > 0) {
+        const region_bases outer = bases_of(f, s, r - 1);
+        record_range(f, outer.t, g.a - 1, g.a);
+        record_range(f, g.b + 1, outer.d, g.a);
+    }
+    if (r == nreg - 1) {
+        const int c = base5(f, f->stems[s].last_pair);
+        std::vector<int> pk_o3;
+        for (const loop_seg& seg : loop_segments(f, s, &pk_o3)) record_range(f, seg.first, seg.last, c);
+        if (nuc_ok(f, c)) {
+            get_triads(f, c, 'V');
+            for (int b : pk_o3) get_nuc_b2relcoords(b, c, f);
+        }
+    }
+}
+
+void get_stem_relcoords(int s, frame_t* frame) { get_stem_relcoords_at(s, frame, 0); }
+
+// ---- rebuilding ------------------------------------------------------------------
+
+void generate_region_upward(int r, int s, frame_t* f) {
+    if (!stem_ok(f, s) || r < 0 || r >= nregions_of(f, s)) return;
+    const stem_t& S = f->stems[s];
+    const int nreg = nregions_of(f, s);
+    const region_bases g = bases_of(f, s, r);
+
+    // Anchor: continues the helix of the parent or of an earlier sibling
+    // stacked on this stem, or of the region before it; else stays put.
+    if (r == 0) {
+        const int U = S.stack_link;
+        if (U > 0 && U < s && stem_ok(f, U)) {
+            if (U == S.parent) do_fwd_helical(g.a, base5(f, f->stems[U].last_pair), f);
+            else do_fwd_helical(g.a, o3(f, U), f);
+        }
+    } else if (S.regions[r].stacked_prev) {
+        do_fwd_helical(g.a, bases_of(f, s, r - 1).t, f);
+    }
+    for (int i = g.a + 1; i <= g.t; i++) do_fwd_helical(i, i - 1, f);
+    generate_nuc(g.b, g.a, f);
+    for (int i = g.b - 1; i >= g.d; i--) do_bwd_helical(i, i + 1, f);
+
+    if (r < nreg - 1) {
+        const region_bases next = bases_of(f, s, r + 1);
+        generate_range(f, g.t + 1, next.a, g.t);
+        generate_range(f, next.b + 1, g.d - 1, g.t);
+    } else {
+        const int c = base5(f, S.last_pair);
+        for (const loop_seg& seg : loop_segments(f, s, nullptr)) generate_range(f, seg.gen_first, seg.gen_last, c);
+    }
+}
+
+void generate_region_downward(int r, int s, frame_t* f) {
+    if (!stem_ok(f, s) || r < 0 || r >= nregions_of(f, s)) return;
+    const stem_t& S = f->stems[s];
+    const int nreg = nregions_of(f, s);
+    const region_bases g = bases_of(f, s, r);
+    const bool innermost = r == nreg - 1;
+
+    if (!innermost) {
+        // The record of d(r) was overwritten by the interior loop of the
+        // region inside (relative to that region's anchor); t(r) and d(r)
+        // still keep their pair geometry, so take d(r) from t(r) afresh.
+        record_range(f, g.d, g.d, g.t);
+    }
+    if (innermost) {
+        const int P = partner_of(f, s);
+        if (P != 0 && S.stack_inner == P) do_bwd_helical(g.t, o3(f, P), f);
+    } else {
+        do_bwd_helical(g.t, bases_of(f, s, r + 1).a, f);
+    }
+    for (int i = g.t - 1; i >= g.a; i--) do_bwd_helical(i, i + 1, f);
+    generate_nuc(g.d, g.t, f);
+    for (int i = g.d + 1; i <= g.b; i++) do_fwd_helical(i, i - 1, f);
+
+    if (innermost) {
+        const int c = base5(f, S.last_pair);
+        for (const loop_seg& seg : loop_segments(f, s, nullptr)) generate_range(f, seg.gen_first, seg.gen_last, c);
+    }
+    if (r > 0) {
+        const region_bases outer = bases_of(f, s, r - 1);
+        for (int i = g.a - 1; i >= outer.t; i--) generate_nuc(i, g.a, f);
+        generate_range(f, g.b + 1, outer.d, g.a);
+    }
+}
+
+int generate_stem(int s, frame_t* frame) {
+    if (movie_run* run = run_of(frame)) return gen_stem(s, frame, run, 0);
+    run_guard guard(frame);
+    return gen_stem(s, frame, &guard.run, 0);
+}
+
+void generate_free_ends(frame_t* f) {
+    if (f->stems.empty()) return;
+    const int n = nincl_of(f, 0);
+    const int start = n > 0 ? o5(f, incl_of(f, 0, 0)) : f->len;
+    for (int i = start - 1; i >= 1; i--) do_bwd_helical(i, i + 1, f);
+    if (n > 0) {
+        const int T = incl_of(f, 0, n - 1);
+        const int P = partner_of(f, T);
+        const int from = P != 0 ? o3(f, P) : o3(f, T);
+        for (int i = from + 1; i <= f->len; i++) do_fwd_helical(i, i - 1, f);
+    }
+}
+
+int do_stacking(frame_t* f, int first, int last) {
+    if (first >= last || first < 0 || last > f->len || !nuc_ok(f, last)) return 0;
+    get_triads(f, last, 'V');
+    for (int j = last + 1; j <= f->len; j++) get_nuc_relcoords(j, last, f);
+    for (int k = first; k < last; k++) {
+        do_fwd_helical(k + 1, k, f);
+        update_nuc(f, k + 1);
+    }
+    for (int j = last + 1; j <= f->len; j++) {
+        generate_nuc(j, last, f);
+        update_nuc(f, j);
+    }
+    return 0;
+}
+
+void impose_single_strand_helicity(frame_t* f) {
+    if (f->stems.empty()) return;
+    const int n = nincl_of(f, 0);
+    if (n == 0) {
+        do_stacking(f, 1, f->len);
+        return;
+    }
+    for (int k = 0; k < n; k++) {
+        if (incl_of(f, 0, k) < 0) return;
+    }
+    do_stacking(f, 1, o5(f, incl_of(f, 0, 0)));
+    for (int k = 1; k < n; k++) {
+        const int A = incl_of(f, 0, k - 1), B = incl_of(f, 0, k);
+        if (partner_of(f, A) != 0 && partner_of(f, B) != 0) {
+            const int first = o3(f, partner_of(f, A));
+            do_fwd_helical(first, first - 1, f);
+            update_nuc(f, first);
+            do_stacking(f, first, o5(f, B));
+        }
+    }
+    const int T = incl_of(f, 0, n - 1);
+    int first = o3(f, T);
+    if (const int P = partner_of(f, T)) {
+        first = o3(f, P);
+        do_fwd_helical(first, first - 1, f);
+        update_nuc(f, first);
+    }
+    do_stacking(f, first, f->len);
+}
+
+void show_substitution(frame_t* f) {
+    update_all_nucs(f);
+    do_splinefit(f);
+    hooks::call(hooks::show_frame3D, f);
+}
+
+int do_helixSubMethod(frame_t* f) {
+    if (!f || f->len < 1 || f->nucs.size() < static_cast<size_t>(f->len) + 2) return 0;
+    run_guard guard(f);
+    movie_run* run = &guard.run;
+    // A rebuild started while another of this frame is paused (the movie
+    // box's Reset) takes its place; an abort request was meant for that one.
+    if (guard.superseded) f->movie_word = 0;
+    if (f->movie_mode != 0 && !wait_for_step(f, run)) return 0;
+    make_helical_coords();
+    if (!f->stems.empty()) {
+        get_stem_relcoords(0, f);
+        if (!gen_stem(0, f, run, 0)) return 0;
+        generate_pseudoknot_helical_extensions(f);
+        do_all_intra_pseudoknot_rotations(f);
+        realign_pseudoknots(0, f);
+        impose_single_strand_helicity(f);
+    }
+    update_all_nucs(f);
+    define_reset_triangles(f);
+    return 1;
+}
+
+void release_movie_frames(const frame_t* first, int n) {
+    if (!first || n <= 0) return;
+    std::less<const frame_t*> before;
+    for (movie_run* r : runs) {
+        if (!before(r->frame, first) && before(r->frame, first + n)) r->dead = true;
+    }
+}
+
+int movie_rebuild_paused(const frame_t* frame) {
+    for (movie_run* r : runs) {
+        if (r->frame == frame && !r->dead) return 1;
+    }
+    return 0;
+}
+
+// ---- debug dumps -----------------------------------------------------------------
+
+void output_abscoords(int tag, int i, frame_t* f) {
+    if (!nuc_ok(f, i)) return;
+    std::fprintf(stderr, "token=%d,base_no=%d:\n", tag, i);
+    for (int k = 0; k < 3; k++) {
+        const float* p = f->basepos(k, i);
+        std::fprintf(stderr, "%8.3f%8.3f%8.3f\n", p[0], p[1], p[2]);
+    }
+}
+
+void output_all_abscoords(frame_t* f) {
+    for (int i = 1; i <= f->len; i++) output_abscoords(0, i, f);
+}

@@ -1,0 +1,200 @@
+// Pseudoknot extensions, intra-pseudoknot turns and the realignment of the
+// pseudoknots of a loop. Turns are about unit axes through a point, angles in
+// whole degrees turned into radians by dividing by 57.3.
+#include "modelling/pseudoknots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "model/geometry.h"
+#include "model/layout_2d.h"
+#include "modelling/helix_submethod.h"
+#include "modelling/nucleotides.h"
+
+int pknot_phi = 0;
+int pknot_psi = 0;
+int pknot_zeta = -50;
+int pknot_beta = -50;
+
+namespace {
+
+bool nuc_ok(const frame_t* f, int i) {
+    return i >= 0 && i <= f->len + 1 && static_cast<size_t>(i) < f->nucs.size();
+}
+
+bool stem_ok(const frame_t* f, int s) {
+    return s >= 0 && s <= f->nstems && static_cast<size_t>(s) < f->stems.size();
+}
+
+int base5(const frame_t* f, int k) {
+    return k >= 0 && static_cast<size_t>(k) < f->pairs.size() ? f->pairs[k].base5 : -1;
+}
+
+int base3(const frame_t* f, int k) {
+    return k >= 0 && static_cast<size_t>(k) < f->pairs.size() ? f->pairs[k].base3 : -1;
+}
+
+// Unit vector of b - a; false (and no axis) when the points coincide.
+bool unit_axis(const float* a, const float* b, float out[3]) {
+    const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const float l = std::sqrt(scalar_prod(d, d));
+    if (!(l > 1e-6f) || !std::isfinite(l)) return false;
+    for (int k = 0; k < 3; k++) out[k] = d[k] / l;
+    return true;
+}
+
+void midpoint(const float* a, const float* b, float out[3]) {
+    for (int k = 0; k < 3; k++) out[k] = (a[k] + b[k]) * 0.5f;
+}
+
+// Turns the triad of nucleotide i by angle (radians) about the axis through X.
+void turn_nuc(frame_t* f, int i, const float* X, double angle, const float* axis) {
+    if (!nuc_ok(f, i)) return;
+    for (int t = 0; t < 3; t++) {
+        float* p = f->basepos(t, i);
+        const float v[3] = {p[0] - X[0], p[1] - X[1], p[2] - X[2]};
+        float w[3];
+        rotate_3Dvector(v, angle, axis, w);
+        for (int k = 0; k < 3; k++) p[k] = X[k] + w[k];
+    }
+}
+
+void turn_range(frame_t* f, int first, int last, const float* X, double angle, const float* axis,
+                bool rebuild) {
+    for (int i = first; i <= last; i++) {
+        turn_nuc(f, i, X, angle, axis);
+        if (rebuild) update_nuc(f, i);
+    }
+}
+
+void copy3(const float* p, float out[3]) { std::memcpy(out, p, 3 * sizeof(float)); }
+
+}  // namespace
+
+void generate_pseudoknot_helical_extensions(frame_t* f) {
+    for (int s = 1; s <= f->nstems && stem_ok(f, s); s++) {
+        const stem_t& S = f->stems[s];
+        if (S.pk_partner == 0) continue;
+        if (S.pk_second == 0) {
+            const int x = base5(f, S.last_pair);
+            for (int i = x + 1; i <= x + S.pk_ext_fwd; i++) do_fwd_helical(i, i - 1, f);
+        } else {
+            const int y = base3(f, S.last_pair);
+            for (int i = y - 1; i >= y - S.pk_ext_bwd; i--) do_bwd_helical(i, i + 1, f);
+        }
+    }
+}
+
+void do_all_intra_pseudoknot_rotations(frame_t* f) {
+    for (int s = 1; s <= f->nstems && stem_ok(f, s); s++) {
+        if (f->stems[s].pk_partner != 0 && f->stems[s].pk_second != 0) do_intra_pseudoknot_rotations(s, f);
+    }
+}
+
+void do_intra_pseudoknot_rotations(int s, frame_t* f) {
+    if (!stem_ok(f, s)) return;
+    stem_t& S = f->stems[s];
+    if (S.pk_partner == 0 || S.pk_second == 0 || !stem_ok(f, S.pk_partner)) return;
+    const stem_t& P = f->stems[S.pk_partner];
+    S.pk_angle_x = pknot_phi;
+    S.pk_angle_y = pknot_psi;
+    S.pk_angle_z = pknot_zeta;
+    S.pk_angle_v = pknot_beta;
+
+    const int a_in = base5(f, P.last_pair), c_in = base3(f, P.last_pair), c_out = base3(f, P.first_pair);
+    const int b_out = base5(f, S.first_pair), d_out = base3(f, S.first_pair);
+    const int b_in = base5(f, S.last_pair), d_in = base3(f, S.last_pair);
+    for (int i : {a_in, c_in, c_out, b_out, d_out, b_in, d_in}) {
+        if (!nuc_ok(f, i)) return;
+    }
+    // The second stem's strands and its extension.
+    auto turn_strands = [&](const float* X, double angle, const float* axis) {
+        turn_range(f, b_out, b_in, X, angle, axis, false);
+        turn_range(f, d_in, d_out, X, angle, axis, false);
+        turn_range(f, d_in - S.pk_ext_bwd, d_in - 1, X, angle, axis, false);
+    };
+    float X[3], M2[3], axis[3];
+
+    midpoint(f->basepos(0, a_in), f->basepos(0, c_in), X);
+    midpoint(f->basepos(0, b_in), f->basepos(0, d_in), M2);
+    if (unit_axis(X, M2, axis)) turn_strands(X, pknot_phi / 57.3, axis);
+
+    copy3(f->basepos(0, a_in), X);
+    if (unit_axis(X, f->basepos(0, c_in), axis)) turn_strands(X, pknot_psi / 57.3, axis);
+
+    // The loop between the partner's 3' strand and this stem's 3' strand.
+    copy3(f->basepos(0, d_in), X);
+    if (unit_axis(X, f->basepos(0, c_out), axis)) turn_range(f, c_out + 1, d_in - 1, X, pknot_zeta / 57.3, axis, true);
+
+    // The loop between the two 5' strands.
+    copy3(f->basepos(0, a_in), X);
+    if (unit_axis(X, f->basepos(0, b_out), axis)) turn_range(f, a_in + 1, b_out - 1, X, pknot_beta / 57.3, axis, true);
+}
+
+void realign_pseudoknots(int s, frame_t* f) {
+    if (!stem_ok(f, s)) return;
+    const stem_t& L = f->stems[s];
+    const int ref = base5(f, L.last_pair);
+    if (!nuc_ok(f, ref)) return;
+    const int n = std::max(0, std::min(L.loop.nspkcord, 20));
+    for (int e = 0; e < n; e++) {
+        const int F = L.loop.spkcord[e].s1, G = L.loop.spkcord[e].s2;
+        if (!stem_ok(f, F) || !stem_ok(f, G)) continue;
+        const int from = base5(f, f->stems[F].first_pair);
+        const int to = base3(f, f->stems[G].first_pair);
+        if (!nuc_ok(f, from) || !nuc_ok(f, to) || from >= to) continue;
+
+        // Where `to` would be had it kept its recorded place relative to ref.
+        const float* r0 = f->basepos(0, ref);
+        const float(*ax)[3] = f->nucs[ref].axes;
+        const float* rel = f->nucs[to].rel_triad2[0];
+        float T[3];
+        for (int k = 0; k < 3; k++) T[k] = r0[k] + rel[0] * ax[0][k] + rel[1] * ax[1][k] + rel[2] * ax[2][k];
+
+        float X[3], D[3], E[3], nrm[3];
+        copy3(f->basepos(0, from), X);
+        if (!unit_axis(X, f->basepos(0, to), D) || !unit_axis(X, T, E)) continue;
+        vector_prod(D, E, nrm);
+        float sn = std::sqrt(scalar_prod(nrm, nrm));
+        if (!(sn > 1e-7f) || !std::isfinite(sn)) continue;  // already aligned
+        const float axis[3] = {nrm[0] / sn, nrm[1] / sn, nrm[2] / sn};
+        if (sn > 1.0f) sn = 1.0f;
+        turn_range(f, from, to, X, std::asin(sn), axis, true);
+    }
+}
+
+void rotate_preceeding_pkpartners(frame_t* f) {
+    for (int p = 1; p <= f->nstems && stem_ok(f, p); p++) {
+        const stem_t& P = f->stems[p];
+        if (P.pk_partner == 0 || P.pk_second != 0 || !stem_ok(f, P.pk_partner)) continue;
+        const stem_t& S = f->stems[P.pk_partner];
+        const int a_out = base5(f, P.first_pair), a_in = base5(f, P.last_pair);
+        const int c_in = base3(f, P.last_pair), c_out = base3(f, P.first_pair);
+        const int b_in = base5(f, S.last_pair), d_in = base3(f, S.last_pair);
+        bool ok = true;
+        for (int i : {a_out, a_in, c_in, c_out, b_in, d_in}) ok = ok && nuc_ok(f, i);
+        if (!ok) continue;
+        float MS[3], MP[3], axis[3];
+        midpoint(f->basepos(0, b_in), f->basepos(0, d_in), MS);
+        midpoint(f->basepos(0, a_in), f->basepos(0, c_in), MP);
+        if (unit_axis(MS, MP, axis)) {
+            turn_range(f, a_out, a_in, MS, 50 / 57.3, axis, false);
+            turn_range(f, c_in, c_out, MS, 50 / 57.3, axis, false);
+        }
+        float X[3];
+        copy3(f->basepos(0, b_in), X);
+        if (unit_axis(X, f->basepos(0, d_in), axis)) {
+            turn_range(f, a_out, a_in, X, -20 / 57.3, axis, false);
+            turn_range(f, c_in, c_out, X, -20 / 57.3, axis, false);
+        }
+    }
+}
+
+void recompute_loop_backbone(int s, frame_t* f) {
+    if (!stem_ok(f, s)) return;
+    loop_param_rec& L = f->stems[s].loop;
+    const int n = std::max(0, std::min(L.nspkcord, 20));
+    for (int e = 0; e < n; e++) L.spkcord[e].len2D = L.spkcord[e].len3D;
+    if (s != 0) bif_params(&L);
+}
