@@ -1,0 +1,59 @@
+// Vector and 4x4 matrix helpers of the 3D code: products, rotations about an
+// axis, the segment-axis matrices and the backbone spline. Matrices are
+// float[16] in OpenGL's conventions (column-major, element (r, c) at 4c + r,
+// products applied by post-multiplication), computed without any display so
+// the batch and interactive modes get the same numbers.
+#pragma once
+
+#include "model/frame.h"
+
+// Catmull-Rom basis (cardinal spline of tension 1/2), in memory order.
+extern const float cardinalmatrix[16];
+
+// Segment matrices of the last get_segment_rotation_matrices call: Q1 takes
+// the segment's first C1' to the origin and its axis onto z, Q2 undoes it.
+extern float Q1[16];
+extern float Q2[16];
+
+// a0 b0 + a1 b1 + a2 b2, summed in this order.
+float scalar_prod(const float* a, const float* b);
+// out = a x b (out may alias neither a nor b).
+void vector_prod(const float* a, const float* b, float* out);
+
+// Rotation by angle (radians) about the unit axis (x, y, z). Only the upper
+// 3x3 part is filled; elements 3, 7 and 11..15 are 0 (15 included).
+void get_rot_matrix(double angle, const float* axis, float* out);
+// out = v turned by angle (radians) about the unit axis through the origin.
+void rotate_3Dvector(const float* v, double angle, const float* axis, float* out);
+
+// glRotate/glTranslate arithmetic (angles in degrees).
+void mat4_identity(float* m);
+void mat4_mult(const float* a, const float* b, float* out);  // out = a . b
+// The glRotatef matrix: angle in degrees about (x, y, z), normalised; a null
+// axis gives the identity.
+void gl_rotation_matrix(float angle, float x, float y, float z, float* out);
+void mat4_rotate(float* m, float angle, float x, float y, float z);  // m = m . R
+void mat4_translate(float* m, float x, float y, float z);            // m = m . T
+// out = first three components of m . (p, 1).
+void mat4_transform_point(const float* m, const float* p, float* out);
+
+// Triad frame of p0, p1, p2: e1 = unit(p1 - p0), e2 = unit(p2 - p0),
+// e3 = unit(e1 x e2), e1 = unit(e2 x e3); rows of axes = e1, e2, e3.
+// Coincident or collinear points have no frame: axes is left as it was and
+// the result is false.
+bool triad_frame(const float* p0, const float* p1, const float* p2, float axes[3][3]);
+
+// Sets Q1 and Q2 for the segment from base `first` to base `last` (their
+// C1' triad points). The segment records' first two shorts are first, last.
+void get_segment_rotation_matrices(frame_t* frame, int first, int last);
+void get_segment_rotation_matrices(frame_t* frame, const color_segment_rec* segment);
+void get_segment_rotation_matrices(frame_t* frame, const rot_segment_rec* segment);
+
+// Spline through n control points, k output points per interval, written to
+// out (room for 1 + k (n - 3) points). Returns the number of points written.
+int cardinal(int n, const xyz_pt* points, int k, xyz_pt* out);
+
+// Recomputes the frame's backbone spline into spline_pts through the trace
+// atom (spline_atom: 0 C1', 1 C3', 2 P) of nucleotides 1..len. Returns the
+// number of points written (0 for a chain of one, or without nucleotides).
+int do_splinefit(frame_t* frame);
