@@ -111,8 +111,6 @@ struct checks {
     }
 };
 
-void check_segments(checks& c, const char* what, long n, long max) { c.range(what, n, 0, max); }
-
 // The counts of the fixed arrays of the record and the references that
 // index the nucleotides.
 void check_frame_counts(checks& c, const frame_rec& f) {
@@ -126,13 +124,13 @@ void check_frame_counts(checks& c, const frame_rec& f) {
     c.range("npending_tpairs", f.npending_tpairs, 0, 50);
     c.range("npending_stem_stack", f.npending_stem_stack, 0, 50);
     c.range("npending_reg_stack", f.npending_reg_stack, 0, 50);
-    check_segments(c, "nuser_segments", f.nuser_segments, 20);
-    check_segments(c, "npicked_segments", f.npicked_segments, 20);
-    check_segments(c, "ninsert_segments", f.ninsert_segments, 20);
-    check_segments(c, "nsegment_list4", f.nsegment_list4, 20);
-    check_segments(c, "nreplace_segments", f.nreplace_segments, 20);
-    check_segments(c, "nsegment_list6", f.nsegment_list6, 20);
-    check_segments(c, "nremake_segments", f.nremake_segments, 20);
+    c.range("nuser_segments", f.nuser_segments, 0, 20);
+    c.range("npicked_segments", f.npicked_segments, 0, 20);
+    c.range("ninsert_segments", f.ninsert_segments, 0, 20);
+    c.range("nsegment_list4", f.nsegment_list4, 0, 20);
+    c.range("nreplace_segments", f.nreplace_segments, 0, 20);
+    c.range("nsegment_list6", f.nsegment_list6, 0, 20);
+    c.range("nremake_segments", f.nremake_segments, 0, 20);
     c.range("nsubsets", f.nsubsets, 0, 20);
     c.range("nbelly_groups", f.nbelly_groups, 0, 245);
     c.range("npending_hbonds", f.npending_hbonds, 0, 50);
