@@ -1,8 +1,11 @@
 // Entry of the interactive program; with arguments it runs the batch mode.
 #include <cstdio>
 
+#include <X11/Intrinsic.h>
+
 #include "model/ui_hooks.h"
 #include "modelling/batch_mode.h"
+#include "shell/interactive_start.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +15,7 @@ int main(int argc, char** argv) {
         set_dir_paths();
         return do_standAlone_mode(argc, argv);
     }
-    std::fprintf(stderr, "strandweave: the interactive program is not available in this version\n");
-    return 1;
+    interactive_startup(argc, argv);
+    XtAppMainLoop(app_context);
+    return 0;
 }

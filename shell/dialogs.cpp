@@ -1,0 +1,189 @@
+// Message, question and prompt dialogs with local event loops.
+#include "shell/dialogs.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <Xm/MessageB.h>
+#include <Xm/Protocols.h>
+#include <Xm/SelectioB.h>
+#include <Xm/Xm.h>
+
+#include "model/ui_hooks.h"
+#include "shell/interactive_start.h"
+#include "shell/main_window.h"
+
+int OK_flag = 0;
+int CANCEL_flag = 0;
+
+namespace {
+
+// The answer of one posted dialog: -1 while pending, 1 OK/YES, 0 Cancel/NO.
+struct dialog_wait {
+    int answer = -1;
+};
+
+// Owned by the dialog; freed when the dialog is destroyed. The waiter holds
+// its own reference to the answer, so it may read it after the destruction.
+struct dialog_link {
+    std::shared_ptr<dialog_wait> wait;
+    int close_answer;  // answer given by a close that presses no button
+};
+
+void destroy_dialog_cb(Widget w, XtPointer, XtPointer) {
+    // The dialog shell owns the box; destroying it takes both down.
+    Widget shell = XtParent(w);
+    XtDestroyWidget(XtIsShell(shell) ? shell : w);
+}
+
+void dialog_destroyed_cb(Widget, XtPointer client_data, XtPointer) {
+    auto* link = static_cast<dialog_link*>(client_data);
+    if (link->wait->answer < 0) link->wait->answer = link->close_answer;
+    delete link;
+}
+
+void wm_close_cb(Widget, XtPointer client_data, XtPointer) {
+    auto* box = static_cast<Widget>(client_data);
+    dialog_link* link = nullptr;
+    XtVaGetValues(box, XmNuserData, &link, nullptr);
+    if (link && link->wait->answer < 0) {
+        if (link->close_answer) raise_okFlag(box, link, nullptr);
+        else raise_cancelFlag(box, link, nullptr);
+    }
+    destroy_dialog_cb(box, nullptr, nullptr);
+}
+
+Widget post_dialog(Widget parent, int dialog_type, const char* msg,
+                   std::shared_ptr<dialog_wait> wait) {
+    Widget dialog = XmCreateMessageDialog(parent, const_cast<char*>("dialog"), nullptr, 0);
+    XmString text = XmStringCreateLtoR(const_cast<char*>(msg), const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
+    XtVaSetValues(dialog, XmNmessageString, text, XmNdialogType, dialog_type, nullptr);
+    XmStringFree(text);
+
+    if (dialog_type == dialog_type_question) {
+        XmString yes = XmStringCreateLocalized(const_cast<char*>("YES"));
+        XmString no = XmStringCreateLocalized(const_cast<char*>("NO"));
+        XtVaSetValues(dialog, XmNokLabelString, yes, XmNcancelLabelString, no, nullptr);
+        XmStringFree(yes);
+        XmStringFree(no);
+        XtSetSensitive(XmMessageBoxGetChild(dialog, XmDIALOG_HELP_BUTTON), False);
+    } else if (dialog_type == dialog_type_message) {
+        XtUnmanageChild(XmMessageBoxGetChild(dialog, XmDIALOG_CANCEL_BUTTON));
+        XtUnmanageChild(XmMessageBoxGetChild(dialog, XmDIALOG_HELP_BUTTON));
+    }
+
+    auto* link = new dialog_link{std::move(wait), dialog_type == dialog_type_message ? 1 : 0};
+    XtVaSetValues(dialog, XmNuserData, link, nullptr);
+    // The answer is recorded before the dialog goes away.
+    XtAddCallback(dialog, XmNokCallback, raise_okFlag, link);
+    XtAddCallback(dialog, XmNokCallback, destroy_dialog_cb, nullptr);
+    XtAddCallback(dialog, XmNcancelCallback, raise_cancelFlag, link);
+    XtAddCallback(dialog, XmNcancelCallback, destroy_dialog_cb, nullptr);
+    XtAddCallback(dialog, XmNdestroyCallback, dialog_destroyed_cb, link);
+
+    // A close from the window manager ends the dialog instead of hiding it.
+    Widget shell = XtParent(dialog);
+    XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
+    Atom wm_delete = XmInternAtom(XtDisplay(shell), const_cast<char*>("WM_DELETE_WINDOW"), False);
+    XmAddWMProtocolCallback(shell, wm_delete, wm_close_cb, dialog);
+
+    XtManageChild(dialog);
+    return dialog;
+}
+
+Widget dialog_parent(Widget parent) { return parent ? parent : toplevel; }
+
+bool can_post() { return interactive_mode_flag && app_context && toplevel; }
+
+int wait_for(const std::shared_ptr<dialog_wait>& wait) {
+    while (wait->answer < 0) XtAppProcessEvent(app_context, XtIMAll);
+    return wait->answer;
+}
+
+}  // namespace
+
+void raise_okFlag(Widget, XtPointer client_data, XtPointer) {
+    OK_flag = 1;
+    auto* link = static_cast<dialog_link*>(client_data);
+    if (link && link->wait->answer < 0) link->wait->answer = 1;
+}
+
+void raise_cancelFlag(Widget, XtPointer client_data, XtPointer) {
+    CANCEL_flag = 1;
+    auto* link = static_cast<dialog_link*>(client_data);
+    if (link && link->wait->answer < 0) link->wait->answer = 0;
+}
+
+Widget PostDialog(Widget parent, int dialog_type, const char* msg) {
+    return post_dialog(dialog_parent(parent), dialog_type, msg, std::make_shared<dialog_wait>());
+}
+
+int confirm_msg(Widget parent, const std::string& text) {
+    if (!can_post()) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return 0;
+    }
+    OK_flag = 0;
+    auto wait = std::make_shared<dialog_wait>();
+    post_dialog(dialog_parent(parent), dialog_type_message, text.c_str(), wait);
+    wait_for(wait);
+    OK_flag = 0;
+    return 0;
+}
+
+int post_question(Widget parent, const std::string& text, int* answer) {
+    if (!can_post()) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        if (answer) *answer = 0;
+        return 0;
+    }
+    CANCEL_flag = 0;
+    OK_flag = 0;
+    auto wait = std::make_shared<dialog_wait>();
+    post_dialog(dialog_parent(parent), dialog_type_question, text.c_str(), wait);
+    const int a = wait_for(wait);
+    if (answer) *answer = a == 1 ? 1 : 0;
+    return 0;
+}
+
+namespace {
+struct prompt_link {
+    XtCallbackProc callback;
+    XtPointer client_data;
+};
+
+void prompt_ok_cb(Widget w, XtPointer client_data, XtPointer call_data) {
+    auto* link = static_cast<prompt_link*>(client_data);
+    if (link->callback) link->callback(w, link->client_data, call_data);
+    destroy_dialog_cb(w, nullptr, nullptr);
+}
+
+void prompt_destroyed_cb(Widget, XtPointer client_data, XtPointer) {
+    delete static_cast<prompt_link*>(client_data);
+}
+}  // namespace
+
+Widget PostPromptDialog(Widget parent, const char* label, XtCallbackProc callback,
+                        XtPointer client_data) {
+    Widget dialog = XmCreatePromptDialog(dialog_parent(parent), const_cast<char*>("dialog"), nullptr, 0);
+    XmString text = XmStringCreateLtoR(const_cast<char*>(label), const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
+    XtVaSetValues(dialog, XmNselectionLabelString, text, nullptr);
+    XmStringFree(text);
+    XtSetSensitive(XmSelectionBoxGetChild(dialog, XmDIALOG_HELP_BUTTON), False);
+    // The caller's callback runs while the dialog still exists (its text is
+    // read from the call data); the dialog is destroyed right after.
+    auto* link = new prompt_link{callback, client_data};
+    XtAddCallback(dialog, XmNokCallback, prompt_ok_cb, link);
+    XtAddCallback(dialog, XmNdestroyCallback, prompt_destroyed_cb, link);
+    XtManageChild(dialog);
+    return dialog;
+}
+
+void install_dialog_hooks() {
+    hooks::message = [](const std::string& text) { confirm_msg(menu_bar0, text); };
+    hooks::question = [](const std::string& text) {
+        int answer = 0;
+        post_question(menu_bar0, text, &answer);
+        return answer;
+    };
+}

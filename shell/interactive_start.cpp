@@ -1,0 +1,89 @@
+// The interactive start, in order, up to the toolkit's main loop.
+#include "shell/interactive_start.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <Xm/Form.h>
+#include <Xm/Xm.h>
+
+#include "model/ui_hooks.h"
+#include "shell/dialogs.h"
+#include "shell/gl_headers.h"
+#include "shell/main_window.h"
+#include "shell/pointer_actions.h"
+#include "shell/raster_font.h"
+#include "shell/startup.h"
+#include "shell/view_matrices.h"
+
+XtAppContext app_context = nullptr;
+Widget toplevel = nullptr;
+XVisualInfo* visinfo = nullptr;
+GLXContext glx_context = nullptr;
+int first_window = 1;
+
+const char* const toplevel_title = "Strandweave 5.6.3 (Linux/OpenGL & Tinker 4.2)";
+
+static void choose_visual() {
+    int attribs[] = {GLX_RGBA, GLX_DOUBLEBUFFER, None};
+    Display* dpy = XtDisplay(toplevel);
+    visinfo = glXChooseVisual(dpy, DefaultScreen(dpy), attribs);
+    // The toolkit's fatal error handler prints the line and exits with 1.
+    if (!visinfo) XtAppError(app_context, "No suitable visual fitting attribs.");
+}
+
+static void make_context() {
+    Display* dpy = XtDisplay(glw01);
+    GLXContext ctx = glXCreateContext(dpy, visinfo, nullptr, True);
+    if (!ctx) {
+        std::fprintf(stderr, "bad glx_context: cannot create a GLX context\n");
+        std::exit(1);
+    }
+    // The context an init callback may have made is replaced by this one.
+    if (glx_context) glXDestroyContext(dpy, glx_context);
+    glx_context = ctx;
+    if (!glXMakeCurrent(dpy, XtWindow(glw01), glx_context)) {
+        std::fprintf(stderr, "bad glx_context: cannot make the GLX context current\n");
+        std::exit(1);
+    }
+}
+
+void interactive_startup(int argc, char** argv) {
+    interactive_mode_flag = 1;
+    first_window = 1;
+
+    toplevel = XtVaAppInitialize(&app_context, "", nullptr, 0, &argc, argv, fallback_resources,
+                                 nullptr);
+    XtVaSetValues(toplevel, XmNx, 0, XmNy, 0, XmNtitle, toplevel_title, nullptr);
+
+    register_actions(app_context);
+
+    top_form = XtVaCreateWidget("form", xmFormWidgetClass, toplevel, XmNheight, 768, XmNwidth,
+                                1024, XmNfractionBase, 100, nullptr);
+
+    choose_visual();
+    build_widget_tree();
+
+    XtManageChild(form_sidepanel);
+    XtManageChild(form_mainpanel);
+    XtManageChild(top_form);
+    XtVaSetValues(toplevel, XmNx, 0, XmNy, 0, nullptr);
+    XtRealizeWidget(toplevel);
+
+    installColormap(toplevel, glw01);
+    // Per-mode window lists come with the graphics modes.
+
+    install_dialog_hooks();
+    install_window_hooks();
+
+    set_dir_paths();
+    // The reference nucleotides and templates (mk_ref_nucs, read_ref_nucs)
+    // and the PDB atom-name conversion table are built here once their
+    // modelling and model code exists.
+
+    init_cm3Dab_matrix();
+    init_cm3Dcdef_matrices();
+
+    make_context();
+    makeRasterFont(XtDisplay(glw01));
+}

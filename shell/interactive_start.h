@@ -1,0 +1,23 @@
+// Start-up of the interactive program: toolkit, main window, GLX context and
+// raster font.
+#pragma once
+
+#include <X11/Intrinsic.h>
+#include <X11/Xutil.h>
+#include <GL/glx.h>
+
+extern XtAppContext app_context;
+extern Widget toplevel;          // the application shell
+extern XVisualInfo* visinfo;     // the visual of every GL drawing area
+extern GLXContext glx_context;   // the program's rendering context
+extern int first_window;         // 1 until a drawing area's init made a context
+
+extern const char* const toplevel_title;
+
+// Everything of the interactive start before the main loop: the toolkit with
+// the fallback resources, the actions, the visual, the widget tree (realised),
+// the colormap hint, the dialog, title and sensitivity hooks, the directory
+// paths, the view matrices, the GLX context made current on glw01 and the
+// raster font. A start-up fault (no display, no visual, no context, no font)
+// ends the program with status 1 after one line naming it.
+void interactive_startup(int argc, char** argv);

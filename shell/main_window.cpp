@@ -1,0 +1,401 @@
+// The main window's widget tree, built once at start-up.
+#include "shell/main_window.h"
+
+#include <Xm/Form.h>
+#include <Xm/Frame.h>
+#include <Xm/Label.h>
+#include <Xm/MainW.h>
+#include <Xm/PushB.h>
+#include <Xm/RowColumn.h>
+#include <Xm/SeparatoG.h>
+#include <Xm/Text.h>
+#include <Xm/Xm.h>
+
+#include "model/ui_hooks.h"
+#include "shell/drawing_areas.h"
+#include "shell/interactive_start.h"
+#include "shell/menu_builder.h"
+#include "shell/menu_tables.h"
+
+Widget glw001, glw002, glw003, glw004, glw005, glw006, glw008;
+Widget top_form, form_mainpanel, menu_bar0, title_page, formHT, form0;
+Widget mainw01, mainw02, mainw03, mainw04, mainw05, mainw06, mainw07, mainw08;
+Widget menubar01, menubar02, menubar03, menubar04, menubar05, menubar06, menubar07, menubar08;
+Widget glw01, glw02, glw03, glw04, glw05, glw06, glw07, glw08;
+Widget control05;
+Widget form_sidepanel, process_label;
+Widget sidepanel_form[4];
+Widget help_text, ok_button, cancel_button, text_w;
+
+Widget graphics_view, utilities, refine;
+Widget graphicsWindows_item[12];
+Widget EditButtons_2DmodelA[8], EditButtons_2DmodelB[8];
+Widget FeatureToggles_3DmodelA[10], FeatureToggles_3DmodelB[10];
+Widget refine_item[4];
+
+Pixel process_label_bg_color, process_label_white_color, process_label_bisque3_color,
+    process_label_grey80_color;
+int whole_screen_flag = 0;
+
+#define RES(text) const_cast<String>(text)
+String fallback_resources[] = {
+    RES("*frame*shadowType: SHADOW_IN"),
+    RES("*glwidget*width: 768"),
+    RES("*glwidget*height: 1024"),
+    RES("*keyboardFocusPolicy: POINTER"),
+    RES("*controlPanel_2D*numColumns: 2"),
+    RES("*controlPanel_2D.orientation: HORIZONTAL"),
+    RES("*controlPanel_2D.packing: PACK_COLUMN"),
+    RES("*controlPanel_2D.spacing: 10"),
+    RES("*controlPanel_2D.isAligned: TRUE"),
+    RES("*controlPanel_2D.entryAlignment: ALIGNMENT_END"),
+    RES("*controlPanel_2D.translate.labelString: translate:"),
+    RES("*controlPanel_2D.rotate.labelString: rotate:"),
+    RES("*controlPanel_3D*numColumns: 2"),
+    RES("*controlPanel_3D.orientation: HORIZONTAL"),
+    RES("*controlPanel_3D.packing: PACK_COLUMN"),
+    RES("*controlPanel_3D.spacing: 10"),
+    RES("*controlPanel_3D.isAligned: TRUE"),
+    RES("*controlPanel_3D.entryAlignment: ALIGNMENT_BEGINNING"),
+    RES("*controlPanel_3D.translate.labelString: translate:"),
+    RES("*controlPanel_3D.rotate.labelString: rotate:"),
+    RES("*title_page.fontList: -*-courier-*-r-*--18-*=charset1"),
+    RES("*menu_bar0.fontList: -*-courier-*-o-*--12-*=charset2"),
+    RES("*title_page.background: gray20"),
+    RES("*title_page.foreground: white"),
+    RES("*text_w.background: skyblue4"),
+    RES("*text_w.foreground: white"),
+    RES("*align_type.background: white"),
+    RES("*list_w.foreground: white"),
+    RES("*form_sidepanel.background: grey60"),
+    RES("*form_mainpanel.background: grey60"),
+    RES("*form0.background: grey60"),
+    RES("*formHT.background: grey60"),
+    RES("*fontList: -*-courier-*-r-*--12-*"),
+    nullptr,
+};
+#undef RES
+
+namespace {
+
+Widget pulldown(Widget bar, const char* title, menu_item_rec* items, Widget* item_widgets = nullptr) {
+    return BuildMenu(bar, menu_type_pulldown, title, 0, items, item_widgets);
+}
+
+Widget menu_bar(Widget parent, const char* name) {
+    Widget bar = XmCreateMenuBar(parent, const_cast<char*>(name), nullptr, 0);
+    XtManageChild(bar);
+    return bar;
+}
+
+// Attachments shared by the title page, formHT and form0: under the menu bar,
+// to the form on the other three sides.
+void attach_below_menu_bar(Arg* args, Cardinal& n) {
+    XtSetArg(args[n], XmNtopAttachment, XmATTACH_WIDGET); n++;
+    XtSetArg(args[n], XmNtopWidget, menu_bar0); n++;
+    XtSetArg(args[n], XmNbottomAttachment, XmATTACH_FORM); n++;
+    XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
+    XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;
+    XtSetArg(args[n], XmNleftOffset, 4); n++;
+    XtSetArg(args[n], XmNtopOffset, 4); n++;
+    XtSetArg(args[n], XmNbottomOffset, 4); n++;
+}
+
+// A panel window of form0: main window, its menu bar and drawing area.
+Widget panel_window(const char* name, const char* bar_name, Widget* bar) {
+    Widget w = XtVaCreateWidget(name, xmMainWindowWidgetClass, form0,
+                                XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM,
+                                XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
+                                XmNleftOffset, 4, XmNtopOffset, 4, XmNbottomOffset, 4,
+                                XmNcommandWindowLocation, XmCOMMAND_BELOW_WORKSPACE, nullptr);
+    *bar = menu_bar(w, bar_name);
+    return w;
+}
+
+Widget panel_area(Widget mainw, Widget bar, gl_area_kind kind, Widget command = nullptr) {
+    Widget glw = create_gl_area(mainw, kind, true, false);
+    XmMainWindowSetAreas(mainw, bar, command, nullptr, nullptr, glw);
+    return glw;
+}
+
+void build_full_screen_areas() {
+    glw001 = create_gl_area(toplevel, gl_area_kind::view2D, false, true);
+    glw002 = create_gl_area(toplevel, gl_area_kind::view3D, false, true);
+    glw003 = create_gl_area(toplevel, gl_area_kind::view2D, false, true);
+    glw004 = create_gl_area(toplevel, gl_area_kind::view3D, false, true);
+    glw005 = create_gl_area(toplevel, gl_area_kind::view3DAB, false, true);
+    glw006 = create_gl_area(toplevel, gl_area_kind::view3DCDEF, false, true);
+    glw008 = create_gl_area(toplevel, gl_area_kind::view3DCDEF, false, true);
+}
+
+void build_main_menu_bar() {
+    Arg args[10];
+    Cardinal n = 0;
+    XtSetArg(args[n], XmNtopAttachment, XmATTACH_FORM); n++;
+    XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
+    XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;
+    XtSetArg(args[n], XmNbottomAttachment, XmATTACH_POSITION); n++;
+    XtSetArg(args[n], XmNbottomPosition, 4); n++;
+    XtSetArg(args[n], XmNleftOffset, 4); n++;
+    XtSetArg(args[n], XmNtopOffset, 4); n++;
+    XtSetArg(args[n], XmNisHomogeneous, False); n++;
+    menu_bar0 = XmCreateMenuBar(form_mainpanel, const_cast<char*>("menu_bar0"), args, n);
+    XtManageChild(menu_bar0);
+    pulldown(menu_bar0, "File", menu_source);
+    graphics_view = pulldown(menu_bar0, "View", menu_graphicsWindows, graphicsWindows_item);
+    XtSetSensitive(graphics_view, False);
+    utilities = pulldown(menu_bar0, "Utilities", menu_utilities);
+    Widget help = pulldown(menu_bar0, "Help", menu_help);
+    XtVaSetValues(menu_bar0, XmNmenuHelpWidget, help, nullptr);
+}
+
+void build_title_page() {
+    static const char* const lines[] = {
+        "'Strandweave'\n\n",
+        "A Program for Generating, Displaying and\n",
+        "Comparing 3D Models of RNA\n\n",
+        "(New users: see Help 'Overview' & 'Getting started')\n",
+        "(Others: see Help 'Release Notes')",
+    };
+    XmString label = nullptr;
+    for (const char* line : lines) {
+        XmString part = XmStringCreateLtoR(const_cast<char*>(line), const_cast<char*>("charset2"));
+        XmString joined = label ? XmStringConcat(label, part) : XmStringCopy(part);
+        if (label) XmStringFree(label);
+        XmStringFree(part);
+        label = joined;
+    }
+    Arg args[10];
+    Cardinal n = 0;
+    attach_below_menu_bar(args, n);
+    XtSetArg(args[n], XmNlabelString, label); n++;
+    title_page = XtCreateManagedWidget("title_page", xmLabelWidgetClass, form_mainpanel, args, n);
+    XmStringFree(label);
+}
+
+void build_panel_windows() {
+    mainw01 = panel_window("mainw01", "menubar01", &menubar01);
+    pulldown(menubar01, "2D A:", menu_title2DmodelA);
+    pulldown(menubar01, "Level", menu_level2DmodelA);
+    pulldown(menubar01, "Edit", menu_edit2DmodelA, EditButtons_2DmodelA);
+    pulldown(menubar01, "Features", menu_render2DmodelA);
+    pulldown(menubar01, "(2D->3D) Mode", menu_winding_modelA);
+    glw01 = panel_area(mainw01, menubar01, gl_area_kind::view2D);
+
+    mainw02 = panel_window("mainw02", "menubar02", &menubar02);
+    pulldown(menubar02, "3D A:", menu_title3DmodelA);
+    pulldown(menubar02, "Edit", menu_edit3DmodelA);
+    pulldown(menubar02, "Features", menu_rtoggles3DmodelA, FeatureToggles_3DmodelA);
+    pulldown(menubar02, "Params", menu_params3DmodelA);
+    pulldown(menubar02, "Utils", menu_utils3DmodelA);
+    refine = pulldown(menubar02, "Refine", menu_refine3DmodelA, refine_item);
+    glw02 = panel_area(mainw02, menubar02, gl_area_kind::view3D);
+
+    mainw03 = panel_window("mainw03", "menubar03", &menubar03);
+    pulldown(menubar03, "2D B:", menu_title2DmodelB);
+    pulldown(menubar03, "Level", menu_level2DmodelB);
+    pulldown(menubar03, "Edit", menu_edit2DmodelB, EditButtons_2DmodelB);
+    pulldown(menubar03, "Features", menu_render2DmodelB);
+    glw03 = panel_area(mainw03, menubar03, gl_area_kind::view2D);
+
+    mainw04 = panel_window("mainw04", "menubar04", &menubar04);
+    pulldown(menubar04, "3D B:", menu_title3DmodelB);
+    pulldown(menubar04, "Edit", menu_edit3DmodelB);
+    pulldown(menubar04, "Features", menu_rtoggles3DmodelB, FeatureToggles_3DmodelB);
+    pulldown(menubar04, "Params", menu_params3DmodelB);
+    pulldown(menubar04, "Utils", menu_utils3DmodelB);
+    glw04 = panel_area(mainw04, menubar04, gl_area_kind::view3D);
+
+    mainw05 = panel_window("mainw05", "menubar05", &menubar05);
+    pulldown(menubar05, "Utilities", menu_utilsAB);
+    Widget alignment = pulldown(menubar05, "Alignment", menu_alignment);
+    XtVaSetValues(menubar05, XmNmenuHelpWidget, alignment, nullptr);
+    // The arrow panel of the superposed view becomes the command area once
+    // the view controls exist.
+    glw05 = panel_area(mainw05, menubar05, gl_area_kind::view3DAB, control05);
+
+    mainw06 = panel_window("mainw06", "menubar06", &menubar06);
+    pulldown(menubar06, "Utils ", menu_utilsTECTO);
+    pulldown(menubar06, "Params", menu_paramsCDEF);
+    Widget tecto_help = pulldown(menubar06, "Help", menu_helpTECTO);
+    XtVaSetValues(menubar06, XmNmenuHelpWidget, tecto_help, nullptr);
+    glw06 = panel_area(mainw06, menubar06, gl_area_kind::view3DCDEF);
+
+    mainw07 = panel_window("mainw07", "menubar07", &menubar07);
+    pulldown(menubar07, "2D (tecto monomer #1)", menu_title2DmodelC);
+    glw07 = panel_area(mainw07, menubar07, gl_area_kind::view2D);
+
+    mainw08 = panel_window("mainw08", "menubar08", &menubar08);
+    pulldown(menubar08, "3D (tecto monomer #1)", menu_title3DmodelC);
+    glw08 = panel_area(mainw08, menubar08, gl_area_kind::view3D);
+}
+
+Pixel named_color(Widget w, const char* name) {
+    Colormap cmap;
+    XtVaGetValues(w, XmNcolormap, &cmap, nullptr);
+    XColor color, exact;
+    if (!XAllocNamedColor(XtDisplay(w), cmap, name, &color, &exact)) {
+        return WhitePixelOfScreen(XtScreen(w));
+    }
+    return color.pixel;
+}
+
+Widget separator(const char* name, int position) {
+    return XtVaCreateManagedWidget(name, xmSeparatorGadgetClass, form_sidepanel,
+                                   XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment,
+                                   XmATTACH_FORM, XmNtopAttachment, XmATTACH_POSITION,
+                                   XmNtopPosition, position, nullptr);
+}
+
+Widget side_form(const char* name, int top, int bottom) {
+    Arg args[12];
+    Cardinal n = 0;
+    XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
+    XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;
+    XtSetArg(args[n], XmNtopAttachment, XmATTACH_POSITION); n++;
+    XtSetArg(args[n], XmNtopPosition, top); n++;
+    if (bottom < 0) {
+        XtSetArg(args[n], XmNbottomAttachment, XmATTACH_FORM); n++;
+    } else {
+        XtSetArg(args[n], XmNbottomAttachment, XmATTACH_POSITION); n++;
+        XtSetArg(args[n], XmNbottomPosition, bottom); n++;
+    }
+    XtSetArg(args[n], XmNleftOffset, 4); n++;
+    XtSetArg(args[n], XmNrightOffset, 4); n++;
+    XtSetArg(args[n], XmNtopOffset, 4); n++;
+    XtSetArg(args[n], XmNbottomOffset, 4); n++;
+    return XtCreateWidget(name, xmFormWidgetClass, form_sidepanel, args, n);
+}
+
+void build_side_panel() {
+    XtVaCreateManagedWidget("sepm", xmSeparatorGadgetClass, top_form, XmNorientation, XmVERTICAL,
+                            XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM,
+                            XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 85, nullptr);
+
+    form_sidepanel = XtVaCreateWidget(
+        "form_sidepanel", xmFormWidgetClass, top_form, XmNfractionBase, 40, XmNtopAttachment,
+        XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_POSITION,
+        XmNleftPosition, 82, XmNrightAttachment, XmATTACH_FORM, XmNleftOffset, 4, XmNrightOffset,
+        4, XmNtopOffset, 4, XmNbottomOffset, 4, nullptr);
+
+    XmString empty = XmStringCreateLocalized(const_cast<char*>(""));
+    process_label = XtVaCreateManagedWidget(
+        "Hello", xmLabelWidgetClass, form_sidepanel, XmNtopAttachment, XmATTACH_FORM,
+        XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
+        XmNbottomAttachment, XmATTACH_POSITION, XmNbottomPosition, 4, XmNtopOffset, 2,
+        XmNbottomOffset, 2, XmNleftOffset, 2, XmNrightOffset, 2, XmNlabelString, empty, nullptr);
+    XmStringFree(empty);
+    XtVaGetValues(process_label, XmNbackground, &process_label_bg_color, nullptr);
+    process_label_white_color = named_color(process_label, "white");
+    process_label_bisque3_color = named_color(process_label, "bisque3");
+    process_label_grey80_color = named_color(process_label, "grey60");
+
+    separator("sep0", 4);
+    sidepanel_form[0] = side_form("sidepanel_form0", 4, 9);
+    separator("sep00", 9);
+    sidepanel_form[1] = side_form("sidepanel_form1", 9, 21);
+    separator("sep1", 21);
+    sidepanel_form[2] = side_form("sidepanel_form2", 21, 32);
+    separator("sep2", 32);
+    sidepanel_form[3] = side_form("sidepanel_form3", 35, -1);
+    // The auto-rotation rows are built in sidepanel_form3 with the views.
+}
+
+void build_text_pane() {
+    Widget frame = XtVaCreateManagedWidget(
+        "frameHT", xmFrameWidgetClass, formHT, XmNtopAttachment, XmATTACH_POSITION,
+        XmNtopPosition, 10, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 10,
+        XmNrightOffset, 4, XmNtopOffset, 4, XmNmarginHeight, 20, XmNmarginWidth, 20, nullptr);
+    help_text = XtVaCreateWidget("helpText", xmMainWindowWidgetClass, frame,
+                                 XmNcommandWindowLocation, XmCOMMAND_BELOW_WORKSPACE, nullptr);
+    Widget control = XtVaCreateManagedWidget("control_ht", xmRowColumnWidgetClass, help_text,
+                                             XmNpacking, XmPACK_COLUMN, XmNnumColumns, 2, nullptr);
+    // Their activate callbacks come with the text pane's commands.
+    ok_button = XtVaCreateManagedWidget("SAVE CHANGES", xmPushButtonWidgetClass, control,
+                                        XmNalignment, XmALIGNMENT_CENTER, nullptr);
+    cancel_button = XtVaCreateManagedWidget("DONE", xmPushButtonWidgetClass, control,
+                                            XmNalignment, XmALIGNMENT_CENTER, nullptr);
+    Arg args[5];
+    Cardinal n = 0;
+    XtSetArg(args[n], XmNscrollVertical, True); n++;
+    XtSetArg(args[n], XmNscrollHorizontal, False); n++;
+    XtSetArg(args[n], XmNeditable, False); n++;
+    XtSetArg(args[n], XmNeditMode, XmMULTI_LINE_EDIT); n++;
+    XtSetArg(args[n], XmNrows, 30); n++;
+    text_w = XmCreateScrolledText(help_text, const_cast<char*>("text_w"), args, n);
+    XtManageChild(text_w);
+    XtManageChild(XtParent(text_w));
+    XmMainWindowSetAreas(help_text, nullptr, control, nullptr, nullptr, XtParent(text_w));
+    XtManageChild(help_text);
+}
+
+}  // namespace
+
+void build_widget_tree() {
+    build_full_screen_areas();
+
+    form_mainpanel = XtVaCreateManagedWidget(
+        "form_mainpanel", xmFormWidgetClass, top_form, XmNtopAttachment, XmATTACH_FORM,
+        XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
+        XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 82, XmNleftOffset, 4,
+        XmNtopOffset, 4, XmNbottomOffset, 4, XmNfractionBase, 100, nullptr);
+    build_main_menu_bar();
+    build_title_page();
+
+    Arg args[8];
+    Cardinal n = 0;
+    attach_below_menu_bar(args, n);
+    formHT = XtCreateWidget("formHT", xmFormWidgetClass, form_mainpanel, args, n);
+    form0 = XtCreateWidget("form0", xmFormWidgetClass, form_mainpanel, args, n);
+
+    build_panel_windows();
+    build_side_panel();
+    build_text_pane();
+}
+
+void installColormap(Widget shell, Widget drawing_area) {
+    Window windows[2] = {XtWindow(drawing_area), XtWindow(shell)};
+    XSetWMColormapWindows(XtDisplay(shell), XtWindow(shell), windows, 2);
+}
+
+namespace {
+Widget twin_of(Widget w) {
+    if (w == glw01) return glw001;
+    if (w == glw02) return glw002;
+    if (w == glw03) return glw003;
+    if (w == glw04) return glw004;
+    if (w == glw05) return glw005;
+    if (w == glw06) return glw006;
+    return nullptr;
+}
+}  // namespace
+
+// Refitting the views to the newly shown area comes with the views; the area
+// draws itself through its expose callback.
+void whole_screen(Widget w, XEvent*, String*, Cardinal*) {
+    if (whole_screen_flag == 1) {
+        XtUnmanageChild(w);
+        XtManageChild(top_form);
+        whole_screen_flag = 0;
+        return;
+    }
+    XtUnmanageChild(top_form);
+    whole_screen_flag = 1;
+    if (Widget full = twin_of(w)) {
+        XtManageChild(full);
+    } else {
+        XtManageChild(top_form);
+        whole_screen_flag = 0;
+    }
+}
+
+void install_window_hooks() {
+    hooks::set_title = [](const std::string& title) {
+        if (toplevel) XtVaSetValues(toplevel, XmNtitle, title.c_str(), nullptr);
+    };
+    hooks::set_mode_sensitivity = [](const std::array<bool, 12>& on) {
+        for (int i = 0; i < 12; i++) {
+            if (graphicsWindows_item[i]) XtSetSensitive(graphicsWindows_item[i], on[i]);
+        }
+    };
+}

@@ -1,0 +1,28 @@
+// The 14 mouse and key actions of the drawing areas and their translation
+// table.
+#pragma once
+
+#include <X11/Intrinsic.h>
+
+extern int mx_2D, my_2D;    // pointer position of the last press or drag (pixels)
+extern int omx_2D, omy_2D;  // the position before it
+
+// The parsed translation table installed on every drawing area.
+extern XtTranslations gl_translations;
+
+// Registers the actions and parses the translation table once.
+void register_actions(XtAppContext app);
+
+void quitAction(Widget, XEvent*, String*, Cardinal*);
+void arm1(Widget, XEvent*, String*, Cardinal*);
+void arm1x(Widget, XEvent*, String*, Cardinal*);
+void arm1COM(Widget, XEvent*, String*, Cardinal*);
+void disarm1(Widget, XEvent*, String*, Cardinal*);
+void mousemove_trans(Widget, XEvent*, String*, Cardinal*);
+void arm2(Widget, XEvent*, String*, Cardinal*);
+void disarm2(Widget, XEvent*, String*, Cardinal*);
+void arm3(Widget, XEvent*, String*, Cardinal*);
+void disarm3(Widget, XEvent*, String*, Cardinal*);
+void mousemove_rot_xy(Widget, XEvent*, String*, Cardinal*);
+void mousemove_rot_z(Widget, XEvent*, String*, Cardinal*);
+void mousemove_zoom(Widget, XEvent*, String*, Cardinal*);

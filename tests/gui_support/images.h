@@ -1,0 +1,27 @@
+// Screenshots: X window dumps (xwd) read into RGB images, written as PNG.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct rgb { std::uint8_t r, g, b; };
+
+struct rgb_image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> data;  // r, g, b per pixel, rows top to bottom
+    rgb at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return {data[i], data[i + 1], data[i + 2]};
+    }
+};
+
+// Reads a ZPixmap TrueColor dump as xwd writes it. On failure returns false
+// with the reason in *error.
+bool read_xwd(const std::string& path, rgb_image* image, std::string* error);
+
+// Writes an 8-bit RGB PNG (stored deflate blocks, no compression library).
+bool write_png(const std::string& path, const rgb_image& image);
+
+// Fraction of the pixels of the rectangle whose colour is within tol of c.
+double fraction_near(const rgb_image& image, int x0, int y0, int x1, int y1, rgb c, int tol = 8);

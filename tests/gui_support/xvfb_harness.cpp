@@ -1,0 +1,129 @@
+// In-process GUI test harness.
+#include "gui_support/xvfb_harness.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <Xm/Xm.h>
+
+#include "shell/interactive_start.h"
+#include "support/test_support.h"
+
+void start_program_window() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    alarm(60);
+    static char name[] = "strandweave";
+    static char* argv[] = {name, nullptr};
+    interactive_startup(1, argv);
+    settle();
+}
+
+void settle() {
+    Display* dpy = XtDisplay(toplevel);
+    for (int round = 0; round < 100; round++) {
+        XSync(dpy, False);
+        if (!XtAppPending(app_context)) return;
+        while (XtAppPending(app_context)) XtAppProcessEvent(app_context, XtIMAll);
+    }
+}
+
+bool wait_until(const std::function<bool()>& pred, int timeout_ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        settle();
+        if (pred()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+Widget find_widget(const std::string& path) { return XtNameToWidget(toplevel, path.c_str()); }
+
+static void send_button(Widget w, int type) {
+    Widget target = XtIsWidget(w) ? w : XtParent(w);
+    Position x = 0, y = 0;
+    Dimension width = 0, height = 0;
+    XtVaGetValues(w, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
+    const int ex = (XtIsWidget(w) ? 0 : x) + width / 2;
+    const int ey = (XtIsWidget(w) ? 0 : y) + height / 2;
+    Display* dpy = XtDisplay(target);
+    XEvent ev{};
+    ev.xbutton.type = type;
+    ev.xbutton.display = dpy;
+    ev.xbutton.window = XtWindow(target);
+    ev.xbutton.root = RootWindowOfScreen(XtScreen(target));
+    ev.xbutton.subwindow = None;
+    ev.xbutton.time = CurrentTime;
+    ev.xbutton.x = ex;
+    ev.xbutton.y = ey;
+    Position rx = 0, ry = 0;
+    XtTranslateCoords(target, static_cast<Position>(ex), static_cast<Position>(ey), &rx, &ry);
+    ev.xbutton.x_root = rx;
+    ev.xbutton.y_root = ry;
+    ev.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    ev.xbutton.button = Button1;
+    ev.xbutton.same_screen = True;
+    // An empty event mask delivers the event to the window's own client.
+    XSendEvent(dpy, XtWindow(target), False, NoEventMask, &ev);
+}
+
+void click(Widget w) {
+    send_button(w, ButtonPress);
+    send_button(w, ButtonRelease);
+    XFlush(XtDisplayOfObject(w));
+}
+
+void close_from_window_manager(Widget shell) {
+    Display* dpy = XtDisplay(shell);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.display = dpy;
+    ev.xclient.window = XtWindow(shell);
+    ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, XtWindow(shell), False, NoEventMask, &ev);
+    XFlush(dpy);
+}
+
+Widget newest_dialog(Widget parent) {
+    for (Cardinal i = parent->core.num_popups; i > 0; i--) {
+        Widget shell = parent->core.popup_list[i - 1];
+        if (shell->core.being_destroyed) continue;
+        Widget box = XtNameToWidget(shell, "dialog");
+        if (box && !box->core.being_destroyed) return box;
+    }
+    return nullptr;
+}
+
+std::string xm_string_resource(Widget w, const char* resource) {
+    XmString s = nullptr;
+    XtVaGetValues(w, resource, &s, nullptr);
+    if (!s) return "";
+    char* text = static_cast<char*>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT,
+                                                    nullptr, 0, XmOUTPUT_ALL));
+    std::string r = text ? text : "";
+    XtFree(text);
+    XmStringFree(s);
+    return r;
+}
+
+namespace {
+void run_once(XtPointer data, XtIntervalId*) {
+    auto* f = static_cast<std::function<void()>*>(data);
+    (*f)();
+    delete f;
+}
+}  // namespace
+
+void after(int ms, std::function<void()> f) {
+    XtAppAddTimeOut(app_context, static_cast<unsigned long>(ms), run_once,
+                    new std::function<void()>(std::move(f)));
+}

@@ -1,0 +1,39 @@
+// In-process harness of the xvfb tests: the program's real start-up on the
+// test's display, event pumping, widgets by name and real X input.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <X11/Intrinsic.h>
+
+// Runs the interactive start-up once per process (toolkit, widget tree,
+// context, font) and handles the events that follow it. Also arms a
+// watchdog: a test that hangs in a local event loop ends after 60 s.
+void start_program_window();
+
+// Handles every event and due timer until none is left.
+void settle();
+
+// Handles events until pred() holds or timeout_ms passed; returns pred().
+bool wait_until(const std::function<bool()>& pred, int timeout_ms = 5000);
+
+// The widget of a name path under the application shell ("form.form_mainpanel").
+Widget find_widget(const std::string& path);
+
+// Presses and releases mouse button 1 over the middle of the widget (or
+// gadget) by events sent through the server.
+void click(Widget w);
+
+// Sends the window manager's close request to a shell.
+void close_from_window_manager(Widget shell);
+
+// The newest message or prompt dialog ("dialog") posted under the parent and
+// not yet destroyed; null if there is none.
+Widget newest_dialog(Widget parent);
+
+// The text of a compound-string resource of the widget.
+std::string xm_string_resource(Widget w, const char* resource);
+
+// Runs f once from a toolkit timer after ms milliseconds.
+void after(int ms, std::function<void()> f);

@@ -1,0 +1,179 @@
+// Message, question and prompt dialogs answered by real button presses from
+// toolkit timers, while the caller waits in its local event loop.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <Xm/MessageB.h>
+#include <Xm/SelectioB.h>
+#include <Xm/Text.h>
+#include <Xm/Xm.h>
+
+#include "gui_support/xvfb_harness.h"
+#include "model/ui_hooks.h"
+#include "shell/dialogs.h"
+#include "shell/main_window.h"
+
+namespace {
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override { start_program_window(); }
+};
+
+Widget button(Widget dialog, unsigned char which) { return XmMessageBoxGetChild(dialog, which); }
+
+// Presses a button of the newest dialog under the parent after ms.
+void press_later(Widget parent, unsigned char which, int ms = 50) {
+    after(ms, [parent, which] {
+        Widget d = newest_dialog(parent);
+        ASSERT_NE(nullptr, d);
+        click(button(d, which));
+    });
+}
+
+}  // namespace
+
+TEST_F(Dialogs, MessageShowsOnlyOkAndBreaksLines) {
+    Widget d = PostDialog(menu_bar0, dialog_type_message, "first line\nsecond line\nthird");
+    ASSERT_NE(nullptr, d);
+    settle();
+    EXPECT_STREQ("dialog", XtName(d));
+    EXPECT_TRUE(XtIsManaged(d));
+    EXPECT_TRUE(XtIsManaged(button(d, XmDIALOG_OK_BUTTON)));
+    EXPECT_FALSE(XtIsManaged(button(d, XmDIALOG_CANCEL_BUTTON)));
+    EXPECT_FALSE(XtIsManaged(button(d, XmDIALOG_HELP_BUTTON)));
+    XmString s = nullptr;
+    XtVaGetValues(d, XmNmessageString, &s, nullptr);
+    EXPECT_EQ(3, XmStringLineCount(s));
+    XmStringFree(s);
+    unsigned char type = 0;
+    XtVaGetValues(d, XmNdialogType, &type, nullptr);
+    EXPECT_EQ(XmDIALOG_MESSAGE, type);
+
+    click(button(d, XmDIALOG_OK_BUTTON));
+    EXPECT_TRUE(wait_until([] { return newest_dialog(menu_bar0) == nullptr; }));
+}
+
+TEST_F(Dialogs, QuestionShowsYesNoAndAnInsensitiveHelp) {
+    Widget d = PostDialog(menu_bar0, dialog_type_question, "Model A exists! Replace it?");
+    settle();
+    EXPECT_EQ("YES", xm_string_resource(d, XmNokLabelString));
+    EXPECT_EQ("NO", xm_string_resource(d, XmNcancelLabelString));
+    EXPECT_TRUE(XtIsManaged(button(d, XmDIALOG_CANCEL_BUTTON)));
+    EXPECT_TRUE(XtIsManaged(button(d, XmDIALOG_HELP_BUTTON)));
+    EXPECT_FALSE(XtIsSensitive(button(d, XmDIALOG_HELP_BUTTON)));
+    // An error dialog keeps the toolkit's three buttons.
+    Widget e = PostDialog(menu_bar0, dialog_type_error, "bad");
+    settle();
+    for (unsigned char b : {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON, XmDIALOG_HELP_BUTTON}) {
+        EXPECT_TRUE(XtIsManaged(button(e, b)));
+    }
+}
+
+TEST_F(Dialogs, AnswersOfQuestionsAndMessages) {
+    struct {
+        unsigned char press;
+        int expected;
+    } cases[] = {{XmDIALOG_OK_BUTTON, 1}, {XmDIALOG_CANCEL_BUTTON, 0}};
+    for (const auto& c : cases) {
+        press_later(menu_bar0, c.press);
+        int answer = -1;
+        EXPECT_EQ(0, post_question(menu_bar0, "Replace it?", &answer));
+        EXPECT_EQ(c.expected, answer);
+    }
+    press_later(menu_bar0, XmDIALOG_OK_BUTTON);
+    EXPECT_EQ(0, confirm_msg(menu_bar0, "done"));
+    EXPECT_EQ(0, OK_flag) << "the message clears the flag when it returns";
+
+    // The model code's dialogs reach the same windows through the hooks.
+    press_later(menu_bar0, XmDIALOG_OK_BUTTON);
+    EXPECT_EQ(1, post_question("Model A exists! Replace it?"));
+    press_later(menu_bar0, XmDIALOG_OK_BUTTON);
+    EXPECT_EQ(0, confirm_msg(std::string("File not found")));
+    settle();
+    EXPECT_EQ(nullptr, newest_dialog(menu_bar0));
+}
+
+TEST_F(Dialogs, NestedQuestionKeepsItsOwnAnswer) {
+    // While the outer question waits, a timer asks an inner question that is
+    // answered YES; the outer one is then answered NO.
+    int inner = -1;
+    after(50, [&inner] {
+        Widget outer_dialog = newest_dialog(menu_bar0);
+        ASSERT_NE(nullptr, outer_dialog);
+        press_later(menu_bar0, XmDIALOG_OK_BUTTON);
+        post_question(menu_bar0, "inner?", &inner);
+        click(button(outer_dialog, XmDIALOG_CANCEL_BUTTON));
+    });
+    int outer = -1;
+    post_question(menu_bar0, "outer?", &outer);
+    EXPECT_EQ(1, inner);
+    EXPECT_EQ(0, outer);
+}
+
+TEST_F(Dialogs, OuterQuestionWaitsThroughANestedMessage) {
+    bool outer_answered_early = false;
+    int outer = -1;
+    after(50, [&] {
+        Widget outer_dialog = newest_dialog(menu_bar0);
+        ASSERT_NE(nullptr, outer_dialog);
+        press_later(menu_bar0, XmDIALOG_OK_BUTTON);
+        confirm_msg(menu_bar0, "inner message");
+        outer_answered_early = outer != -1;
+        // The outer question is still up, waiting for its own button.
+        after(50, [outer_dialog] { click(button(outer_dialog, XmDIALOG_OK_BUTTON)); });
+    });
+    post_question(menu_bar0, "outer?", &outer);
+    EXPECT_FALSE(outer_answered_early);
+    EXPECT_EQ(1, outer);
+}
+
+TEST_F(Dialogs, ClosingFromTheWindowManagerEndsTheWait) {
+    after(50, [] { close_from_window_manager(XtParent(newest_dialog(menu_bar0))); });
+    int answer = -1;
+    post_question(menu_bar0, "Replace it?", &answer);
+    EXPECT_EQ(0, answer) << "a closed question answers no";
+
+    after(50, [] { close_from_window_manager(XtParent(newest_dialog(menu_bar0))); });
+    confirm_msg(menu_bar0, "closed as OK");
+    settle();
+    EXPECT_EQ(nullptr, newest_dialog(menu_bar0));
+}
+
+namespace {
+std::string prompt_text;
+int prompt_calls = 0;
+void prompt_cb(Widget, XtPointer client, XtPointer call) {
+    prompt_calls++;
+    EXPECT_EQ(&prompt_calls, client);
+    auto* cbs = static_cast<XmSelectionBoxCallbackStruct*>(call);
+    char* text = static_cast<char*>(XmStringUnparse(cbs->value, nullptr, XmCHARSET_TEXT,
+                                                    XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    prompt_text = text ? text : "";
+    XtFree(text);
+}
+}  // namespace
+
+TEST_F(Dialogs, PromptReturnsAtOnceAndCallsBackOnlyOnOk) {
+    prompt_calls = 0;
+    Widget d = PostPromptDialog(menu_bar0, "Enter name\nof the model:", prompt_cb, &prompt_calls);
+    ASSERT_NE(nullptr, d);
+    EXPECT_STREQ("dialog", XtName(d));
+    EXPECT_EQ(0, prompt_calls);
+    settle();
+    EXPECT_FALSE(XtIsSensitive(XmSelectionBoxGetChild(d, XmDIALOG_HELP_BUTTON)));
+    XmTextSetString(XmSelectionBoxGetChild(d, XmDIALOG_TEXT), const_cast<char*>("hairpin"));
+    click(XmSelectionBoxGetChild(d, XmDIALOG_OK_BUTTON));
+    ASSERT_TRUE(wait_until([] { return prompt_calls == 1; }));
+    EXPECT_EQ("hairpin", prompt_text);
+    EXPECT_TRUE(wait_until([] { return newest_dialog(menu_bar0) == nullptr; }));
+
+    Widget c = PostPromptDialog(menu_bar0, "Enter name:", prompt_cb, &prompt_calls);
+    settle();
+    click(XmSelectionBoxGetChild(c, XmDIALOG_CANCEL_BUTTON));
+    EXPECT_TRUE(wait_until([c] { return !XtIsManaged(c); }));
+    EXPECT_EQ(1, prompt_calls);
+}

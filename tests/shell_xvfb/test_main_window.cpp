@@ -1,0 +1,244 @@
+// The interactive start-up and the main window it builds, found by name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <Xm/Xm.h>
+
+#include "gui_support/xvfb_harness.h"
+#include "model/ui_hooks.h"
+#include "shell/interactive_start.h"
+#include "shell/main_window.h"
+#include "shell/view_matrices.h"
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override { start_program_window(); }
+};
+
+std::string title_of_shell() {
+    char* title = nullptr;
+    XtVaGetValues(toplevel, XmNtitle, &title, nullptr);
+    return title ? title : "";
+}
+
+// Names of the managed children of a composite, in order.
+std::vector<std::string> child_names(Widget w) {
+    std::vector<std::string> names;
+    WidgetList children = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(w, XmNchildren, &children, XmNnumChildren, &n, nullptr);
+    for (Cardinal i = 0; i < n; i++) names.emplace_back(XtName(children[i]));
+    return names;
+}
+
+Widget help_widget(Widget bar) {
+    Widget help = nullptr;
+    XtVaGetValues(bar, XmNmenuHelpWidget, &help, nullptr);
+    return help;
+}
+
+bool is_identity(const float* m) {
+    for (int i = 0; i < 16; i++) {
+        if (m[i] != ((i % 5 == 0) ? 1.0f : 0.0f)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(MainWindow, ShellIsTitledAtTheOrigin) {
+    EXPECT_EQ("Strandweave 5.6.3 (Linux/OpenGL & Tinker 4.2)", title_of_shell());
+    Position x = -1, y = -1;
+    XtVaGetValues(toplevel, XmNx, &x, XmNy, &y, nullptr);
+    EXPECT_EQ(0, x);
+    EXPECT_EQ(0, y);
+    Dimension w = 0, h = 0;
+    XtVaGetValues(top_form, XmNwidth, &w, XmNheight, &h, nullptr);
+    EXPECT_EQ(1024, w);
+    EXPECT_EQ(768, h);
+}
+
+TEST_F(MainWindow, WidgetsHaveTheirFixedNamesAndParents) {
+    struct expected {
+        Widget w;
+        const char* name;
+        Widget parent;
+    };
+    const expected table[] = {
+        {top_form, "form", toplevel},
+        {form_mainpanel, "form_mainpanel", top_form},
+        {menu_bar0, "menu_bar0", form_mainpanel},
+        {title_page, "title_page", form_mainpanel},
+        {formHT, "formHT", form_mainpanel},
+        {form0, "form0", form_mainpanel},
+        {mainw01, "mainw01", form0}, {mainw02, "mainw02", form0},
+        {mainw03, "mainw03", form0}, {mainw04, "mainw04", form0},
+        {mainw05, "mainw05", form0}, {mainw06, "mainw06", form0},
+        {mainw07, "mainw07", form0}, {mainw08, "mainw08", form0},
+        {menubar01, "menubar01", mainw01}, {menubar05, "menubar05", mainw05},
+        {menubar08, "menubar08", mainw08},
+        {glw01, "glwidget", mainw01}, {glw02, "glwidget", mainw02},
+        {glw03, "glwidget", mainw03}, {glw04, "glwidget", mainw04},
+        {glw05, "glwidget", mainw05}, {glw06, "glwidget", mainw06},
+        {glw07, "glwidget", mainw07}, {glw08, "glwidget", mainw08},
+        {glw001, "glwidget", toplevel}, {glw002, "glwidget", toplevel},
+        {glw003, "glwidget", toplevel}, {glw004, "glwidget", toplevel},
+        {glw005, "glwidget", toplevel}, {glw006, "glwidget", toplevel},
+        {glw008, "glwidget", toplevel},
+        {form_sidepanel, "form_sidepanel", top_form},
+        {process_label, "Hello", form_sidepanel},
+        {text_w, "text_w", nullptr},
+        {ok_button, "SAVE CHANGES", nullptr},
+        {cancel_button, "DONE", nullptr},
+    };
+    for (const expected& e : table) {
+        ASSERT_NE(nullptr, e.w) << e.name;
+        EXPECT_STREQ(e.name, XtName(e.w));
+        if (e.parent) {
+            EXPECT_EQ(e.parent, XtParent(e.w)) << e.name;
+        }
+    }
+    for (const char* path : {"form.sepm", "form.form_sidepanel.sep0", "form.form_sidepanel.sep00",
+                             "form.form_sidepanel.sep1", "form.form_sidepanel.sep2",
+                             "form.form_sidepanel.sidepanel_form0", "form.form_sidepanel.sidepanel_form3",
+                             "form.form_mainpanel.formHT.frameHT.helpText.control_ht.SAVE CHANGES",
+                             "form.form_mainpanel.formHT.frameHT.helpText.control_ht.DONE"}) {
+        EXPECT_NE(nullptr, find_widget(path)) << path;
+    }
+    // The full-screen areas are 1024 x 768 whatever the fallback resources say.
+    Dimension w = 0, h = 0;
+    XtVaGetValues(glw002, XmNwidth, &w, XmNheight, &h, nullptr);
+    EXPECT_EQ(1024, w);
+    EXPECT_EQ(768, h);
+}
+
+TEST_F(MainWindow, OnlyMenuBarTitlePageAndSidePanelShowAtStart) {
+    for (Widget w : {top_form, form_mainpanel, menu_bar0, title_page, form_sidepanel, process_label}) {
+        EXPECT_TRUE(XtIsManaged(w)) << XtName(w);
+    }
+    for (Widget w : {formHT, form0, mainw01, mainw02, mainw03, mainw04, mainw05, mainw06, mainw07,
+                     mainw08, glw001, glw002, glw003, glw004, glw005, glw006, glw008}) {
+        EXPECT_FALSE(XtIsManaged(w)) << XtName(w);
+    }
+    for (Widget w : sidepanel_form) EXPECT_FALSE(XtIsManaged(w)) << XtName(w);
+    // Inside their unmanaged windows the menu bars and drawing areas are managed.
+    for (Widget w : {menubar01, glw01, menubar08, glw08}) EXPECT_TRUE(XtIsManaged(w));
+    EXPECT_TRUE(XtIsManaged(find_widget("form.form_mainpanel.formHT.frameHT.helpText")));
+
+    EXPECT_EQ("", xm_string_resource(process_label, XmNlabelString));
+    EXPECT_EQ(0, whole_screen_flag);
+}
+
+TEST_F(MainWindow, TitlePageShowsItsFiveLines) {
+    const std::string text = xm_string_resource(title_page, XmNlabelString);
+    for (const char* part : {"'Strandweave'", "A Program for Generating, Displaying and",
+                             "Comparing 3D Models of RNA",
+                             "(New users: see Help 'Overview' & 'Getting started')",
+                             "(Others: see Help 'Release Notes')"}) {
+        EXPECT_NE(std::string::npos, text.find(part)) << part;
+    }
+}
+
+TEST_F(MainWindow, MenuBarsHoldTheirMenusWithHelpAtTheRightEnd) {
+    struct bar {
+        Widget w;
+        std::vector<std::string> titles;
+        const char* right_end;
+    };
+    const bar bars[] = {
+        {menu_bar0, {"File", "View", "Utilities", "Help"}, "Help"},
+        {menubar01, {"2D A:", "Level", "Edit", "Features", "(2D->3D) Mode"}, nullptr},
+        {menubar02, {"3D A:", "Edit", "Features", "Params", "Utils", "Refine"}, nullptr},
+        {menubar03, {"2D B:", "Level", "Edit", "Features"}, nullptr},
+        {menubar04, {"3D B:", "Edit", "Features", "Params", "Utils"}, nullptr},
+        {menubar05, {"Utilities", "Alignment"}, "Alignment"},
+        {menubar06, {"Utils ", "Params", "Help"}, "Help"},
+        {menubar07, {"2D (tecto monomer #1)"}, nullptr},
+        {menubar08, {"3D (tecto monomer #1)"}, nullptr},
+    };
+    for (const bar& b : bars) {
+        EXPECT_EQ(b.titles, child_names(b.w)) << XtName(b.w);
+        Widget help = help_widget(b.w);
+        if (b.right_end) {
+            ASSERT_NE(nullptr, help) << XtName(b.w);
+            EXPECT_STREQ(b.right_end, XtName(help));
+        } else {
+            EXPECT_EQ(nullptr, help) << XtName(b.w);
+        }
+    }
+    // The tecto panel's Help menu is an empty pulldown.
+    Widget tecto_help = help_widget(menubar06);
+    Widget pane = nullptr;
+    XtVaGetValues(tecto_help, XmNsubMenuId, &pane, nullptr);
+    ASSERT_NE(nullptr, pane);
+    EXPECT_TRUE(child_names(pane).empty());
+}
+
+TEST_F(MainWindow, ViewMenuStartsInsensitiveWithTwelveModeEntries) {
+    ASSERT_NE(nullptr, graphics_view);
+    EXPECT_STREQ("View", XtName(graphics_view));
+    EXPECT_FALSE(XtIsSensitive(graphics_view));
+    const char* labels[12] = {"2D A", "3D A", "2D A & 3D A", "2D B", "3D B", "2D B & 3D B",
+                              "2D A & 2D B", "3D A & 3D B", "3D AB", "2D & 3D mono #1",
+                              "2D momo #1 & 3D TECTO", "3D TECTO"};
+    for (int i = 0; i < 12; i++) {
+        ASSERT_NE(nullptr, graphicsWindows_item[i]) << i;
+        EXPECT_STREQ(labels[i], XtName(graphicsWindows_item[i]));
+    }
+    EXPECT_STREQ("Utilities", XtName(utilities));
+    EXPECT_STREQ("Refine", XtName(refine));
+    EXPECT_STREQ("Single Strands (LC)", XtName(refine_item[0]));
+    EXPECT_STREQ("Cbonds", XtName(FeatureToggles_3DmodelA[6]));
+    EXPECT_STREQ("Stem Length", XtName(EditButtons_2DmodelA[5]));
+}
+
+TEST_F(MainWindow, HooksReachTheWindow) {
+    EXPECT_EQ(1, interactive_mode_flag);
+    ASSERT_TRUE(hooks::message);
+    ASSERT_TRUE(hooks::question);
+    ASSERT_TRUE(hooks::set_title);
+    ASSERT_TRUE(hooks::set_mode_sensitivity);
+
+    hooks::set_title("A: hairpin.bpl            ");
+    EXPECT_EQ("A: hairpin.bpl            ", title_of_shell());
+
+    std::array<bool, 12> on{};
+    on[0] = on[2] = true;
+    hooks::set_mode_sensitivity(on);
+    for (int i = 0; i < 12; i++) EXPECT_EQ(on[i], XtIsSensitive(graphicsWindows_item[i]) == True) << i;
+}
+
+TEST_F(MainWindow, ViewMatricesAreIdentityAfterStart) {
+    EXPECT_TRUE(is_identity(cm_3Dab));
+    EXPECT_TRUE(is_identity(cm_3Dab_reset));
+    EXPECT_TRUE(is_identity(cm_3Dcdef_all));
+    EXPECT_TRUE(is_identity(cm_3Dcdef_all_reset));
+    for (int k = 0; k < max_tecto_monomer_views; k++) {
+        EXPECT_TRUE(is_identity(cm_3Dcdef[k])) << k;
+        EXPECT_TRUE(is_identity(cm_3Dcdef_reset[k])) << k;
+    }
+}
+
+TEST_F(MainWindow, ColormapWindowsNameTheFirstAreaThenTheShell) {
+    Window* windows = nullptr;
+    int n = 0;
+    ASSERT_TRUE(XGetWMColormapWindows(XtDisplay(toplevel), XtWindow(toplevel), &windows, &n));
+    ASSERT_EQ(2, n);
+    EXPECT_EQ(XtWindow(glw01), windows[0]);
+    EXPECT_EQ(XtWindow(toplevel), windows[1]);
+    XFree(windows);
+    EXPECT_NE(0u, XtWindow(glw01));
+}
+
+TEST_F(MainWindow, ContextIsCurrentOnTheFirstArea) {
+    ASSERT_NE(nullptr, glx_context);
+    EXPECT_EQ(glx_context, glXGetCurrentContext());
+    EXPECT_EQ(XtWindow(glw01), glXGetCurrentDrawable());
+    EXPECT_EQ(0, first_window);
+}
