@@ -1,0 +1,326 @@
+// PDB writer in BIOSYM naming: whole models, C1'/C3'/P traces, counter ions
+// and O3'-P connections. The file has no header and no END record; serials
+// run over the whole file, residue numbers restart at 1 in each chain.
+#include "model/pdb_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "model/model_store.h"
+#include "model/ui_hooks.h"
+
+namespace {
+
+// One chain of the file: a run of nucleotides of one frame.
+struct chain_span {
+    const frame_t* frame;
+    int first, last;
+};
+
+constexpr int MAX_SERIAL = 99999;  // columns 7-11
+constexpr int MAX_RES_NO = 9999;   // columns 23-26
+
+// Roles of the atoms the writer addresses.
+constexpr int ROLE_P = 0, ROLE_O1P = 1, ROLE_O2P = 2, ROLE_O3P = 5;
+
+float dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+void unit3(float* v) {
+    const float n = std::sqrt(dot3(v, v));
+    for (int c = 0; c < 3; c++) v[c] /= n;
+}
+
+void cross3(const float* a, const float* b, float* out) {
+    out[0] = a[1] * b[2] - b[1] * a[2];
+    out[1] = b[0] * a[2] - a[0] * b[2];
+    out[2] = a[0] * b[1] - b[0] * a[1];
+}
+
+// The triad frame of nucleotide i into its axes (rows e1, e2, e3).
+void refresh_axes(frame_t* frame, int i) {
+    const float* p0 = frame->basepos(0, i);
+    const float* p1 = frame->basepos(1, i);
+    const float* p2 = frame->basepos(2, i);
+    float e1[3], e2[3], e3[3];
+    for (int c = 0; c < 3; c++) {
+        e1[c] = p1[c] - p0[c];
+        e2[c] = p2[c] - p0[c];
+    }
+    unit3(e1);
+    unit3(e2);
+    cross3(e1, e2, e3);
+    unit3(e3);
+    cross3(e2, e3, e1);
+    unit3(e1);
+    float(&ax)[3][3] = frame->nucs[i].axes;
+    for (int c = 0; c < 3; c++) {
+        ax[0][c] = e1[c];
+        ax[1][c] = e2[c];
+        ax[2][c] = e3[c];
+    }
+}
+
+bool segments_ok(const frame_t* frame, const color_segment_rec* segs, int nsegs) {
+    if (nsegs < 0 || (nsegs > 0 && !segs)) return false;
+    for (int s = 0; s < nsegs; s++) {
+        if (segs[s].first < 1 || segs[s].last > frame->len || segs[s].first > segs[s].last)
+            return false;
+    }
+    return true;
+}
+
+bool has_nucs(const frame_t* frame) {
+    return frame && frame->len > 0 && frame->nucs.size() >= static_cast<size_t>(frame->len) + 2;
+}
+
+std::vector<chain_span> file_chains(const frame_t* frame, const color_segment_rec* segs,
+                                    int nsegs) {
+    std::vector<chain_span> chains;
+    if (frame->ab_model) {
+        chains.push_back({frame, 1, frame->len});
+        const frame_t* a = current_frame(0);
+        if (a && a != frame && has_nucs(a)) chains.push_back({a, 1, a->len});
+    } else {
+        for (int s = 0; s < nsegs; s++) chains.push_back({frame, segs[s].first, segs[s].last});
+    }
+    return chains;
+}
+
+// Atoms of nucleotide i left out at the head of its chain.
+int skipped_atoms(const chain_span& ch, int i) { return (i == ch.first && ch.first != 1) ? 3 : 0; }
+
+const char* trace_name(int type) {
+    switch (type) {
+        case PDB_TYPE_TRACE_C1P: return "C1'";
+        case PDB_TYPE_TRACE_C3P: return "C3'";
+        case PDB_TYPE_TRACE_P: return "P";
+        default: return nullptr;
+    }
+}
+
+std::string residue_name_of(char base) {
+    return (base == 'A' || base == 'G' || base == 'U' || base == 'C') ? std::string(1, base) : " ";
+}
+
+int atom_count_of(const nuc_rec& n) { return std::min(std::max(n.atom_count, 0), MAX_NUC_ATOMS); }
+
+// Index of the atom of a role; a form that lacks the role holds 0.
+int role_index(const nuc_rec& n, int role) {
+    const int a = n.role[role];
+    return a >= 0 && a < MAX_NUC_ATOMS ? a : 0;
+}
+
+}  // namespace
+
+char pdb_chain_letter(int k) {
+    static const char letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    return k >= 0 && k < static_cast<int>(sizeof letters) - 1 ? letters[k] : 0;
+}
+
+std::string pdb_atom_line(const char* record, int serial, const std::string& name,
+                          const std::string& res_name, char chain, int res_no, const float xyz[3]) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%-6s%5d %-5s%3s %c%4d%c   %8.3f%8.3f%8.3f\n", record, serial,
+                  name.c_str(), res_name.c_str(), chain, res_no, ' ', xyz[0], xyz[1], xyz[2]);
+    return buf;
+}
+
+bool pdb_coord_ok(float v) { return std::isfinite(v) && v > -999.9995f && v < 9999.9995f; }
+
+static bool point_ok(const float* p) {
+    return pdb_coord_ok(p[0]) && pdb_coord_ok(p[1]) && pdb_coord_ok(p[2]);
+}
+
+std::string fix_atom_name(const std::string& name) {
+    if (name == "HO2'") return "2HO*";
+    if (name == "H5'") return " H5T";
+    if (name == "HO3'") return " H3T";
+    std::string s = (!name.empty() && name[0] >= '0' && name[0] <= '9') ? name : " " + name;
+    if (!name.empty() && s.back() == '\'') s.back() = '*';
+    return s;
+}
+
+// One sodium ion per phosphate: on the line from P through the midpoint of
+// O1P and O2P, 2.5 times as far from P. A segment's first nucleotide gets none.
+static std::vector<xyz_pt> ion_positions(const frame_t* frame, const color_segment_rec* segs,
+                                         int nsegs) {
+    std::vector<xyz_pt> ions;
+    for (int s = 0; s < nsegs; s++) {
+        for (int i = segs[s].first + 1; i <= segs[s].last; i++) {
+            const nuc_rec& n = frame->nucs[i];
+            const float* p = n.atoms[role_index(n, ROLE_P)].pos;
+            const float* o1 = n.atoms[role_index(n, ROLE_O1P)].pos;
+            const float* o2 = n.atoms[role_index(n, ROLE_O2P)].pos;
+            xyz_pt ion;
+            for (int c = 0; c < 3; c++) {
+                const float m = o1[c] + 0.5f * (o2[c] - o1[c]);
+                ion[c] = p[c] + 2.5f * (m - p[c]);
+            }
+            ions.push_back(ion);
+        }
+    }
+    return ions;
+}
+
+void add_counter_ions(std::string* out, const frame_t* frame, const color_segment_rec* segs,
+                      int nsegs, int serial, int res_no) {
+    for (const xyz_pt& ion : ion_positions(frame, segs, nsegs))
+        *out += pdb_atom_line("HETATM", ++serial, " Na+", "het", 'I', ++res_no, ion.data());
+    *out += "TER\n";
+}
+
+static void conect_lines(std::string* out, const std::vector<chain_span>& chains) {
+    int serial = 0;  // serials written before the nucleotide
+    char buf[64];
+    for (const chain_span& ch : chains) {
+        for (int i = ch.first; i <= ch.last; i++) {
+            const nuc_rec& n = ch.frame->nucs[i];
+            const int base = serial - skipped_atoms(ch, i);
+            serial += atom_count_of(n) - skipped_atoms(ch, i);
+            if (i == ch.last) continue;
+            const nuc_rec& next = ch.frame->nucs[i + 1];
+            const int s1 = base + role_index(n, ROLE_O3P) + 1;
+            const int s2 = serial + role_index(next, ROLE_P) + 1;
+            std::snprintf(buf, sizeof buf, "CONECT%5d%5d\n", s1, s2);
+            *out += buf;
+            std::snprintf(buf, sizeof buf, "CONECT%5d%5d\n", s2, s1);
+            *out += buf;
+        }
+    }
+}
+
+void add_O3pP_conect_lines(std::string* out, const frame_t* frame, const color_segment_rec* segs,
+                           int nsegs) {
+    conect_lines(out, file_chains(frame, segs, nsegs));
+}
+
+void add_C1p_conect_lines() {}
+
+int mk_biosym_pdb_file(const std::string& path, frame_t* frame, const color_segment_rec* segs,
+                       int nsegs, int type) {
+    const char* tname = trace_name(type);
+    if (type != PDB_TYPE_MSI && type != PDB_TYPE_STD && !tname) {
+        confirm_msg("Undefined PDB file type " + std::to_string(type) + ".");
+        return 0;
+    }
+    if (!has_nucs(frame)) {
+        confirm_msg("NO 3D Model to write!");
+        return 0;
+    }
+    if (!segments_ok(frame, segs, nsegs)) {
+        confirm_msg("PDB file '" + path + "' not written: a segment lies outside the model.");
+        return 0;
+    }
+    const std::vector<chain_span> chains = file_chains(frame, segs, nsegs);
+    if (!pdb_chain_letter(static_cast<int>(chains.size()) - 1)) {
+        confirm_msg("PDB file '" + path + "' not written: more than 62 chains.");
+        return 0;
+    }
+
+    // Every line is made and checked before anything is stored or written.
+    struct refresh {
+        atom_rec* atom;
+        float rel[3], pos[3];
+    };
+    std::vector<refresh> refreshed;
+    std::string text;
+    int serial = 0;
+    int res_no = 1;
+    for (size_t k = 0; k < chains.size(); k++) {
+        const chain_span& ch = chains[k];
+        frame_t* f = const_cast<frame_t*>(ch.frame);
+        const char letter = pdb_chain_letter(static_cast<int>(k));
+        res_no = 1;
+        for (int i = ch.first; i <= ch.last; i++, res_no++) {
+            refresh_axes(f, i);
+            nuc_rec& n = f->nucs[i];
+            const std::string rname = residue_name_of(n.base);
+            float p0[3];
+            std::memcpy(p0, f->basepos(0, i), sizeof p0);
+            const float(&ax)[3][3] = n.axes;
+            for (int j = skipped_atoms(ch, i); j < atom_count_of(n); j++) {
+                atom_rec& a = n.atoms[j];
+                if (tname && std::strcmp(a.name, tname) != 0) continue;
+                refresh r;
+                r.atom = &a;
+                for (int c = 0; c < 3; c++) {
+                    r.rel[c] = a.loc[0] * ax[0][c] + a.loc[1] * ax[1][c] + a.loc[2] * ax[2][c];
+                    r.pos[c] = p0[c] + r.rel[c];
+                }
+                if (!point_ok(r.pos)) {
+                    confirm_msg("PDB file '" + path + "' not written: nucleotide " +
+                                std::to_string(i) + " has no valid position for atom " + a.name + ".");
+                    return 0;
+                }
+                refreshed.push_back(r);
+                const std::string aname = tname ? std::string(tname) : fix_atom_name(a.name);
+                text += pdb_atom_line("ATOM", ++serial, aname, rname, letter, res_no, r.pos);
+            }
+        }
+    }
+    const int last_res = res_no - 1;
+    int nions = 0;
+    for (int s = 0; s < nsegs; s++) nions += segs[s].last - segs[s].first;
+    if (serial + nions > MAX_SERIAL || last_res + nions > MAX_RES_NO) {
+        confirm_msg("PDB file '" + path + "' not written: too many atoms or residues for PDB columns.");
+        return 0;
+    }
+    for (const refresh& r : refreshed) {
+        std::memcpy(r.atom->rel, r.rel, sizeof r.rel);
+        std::memcpy(r.atom->pos, r.pos, sizeof r.pos);
+    }
+    // The ions stand on the refreshed phosphates.
+    for (const xyz_pt& ion : ion_positions(frame, segs, nsegs)) {
+        if (!point_ok(ion.data())) {
+            confirm_msg("PDB file '" + path + "' not written: a counter ion has no valid position.");
+            return 0;
+        }
+    }
+    add_counter_ions(&text, frame, segs, nsegs, serial, last_res);
+    if (type == PDB_TYPE_MSI || type == PDB_TYPE_STD) add_O3pP_conect_lines(&text, frame, segs, nsegs);
+    else if (type == PDB_TYPE_TRACE_C1P) add_C1p_conect_lines();
+
+    std::string err;
+    if (!write_file_atomic(path, text, &err)) {
+        confirm_msg(err);
+        return 0;
+    }
+    return 1;
+}
+
+bool write_file_atomic(const std::string& path, const std::string& text, std::string* err) {
+    std::string tmp = path + ".XXXXXX";
+    std::vector<char> name(tmp.begin(), tmp.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        *err = "Could not open the file '" + path + "'.";
+        return false;
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t w = write(fd, text.data() + done, text.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
+        done += static_cast<size_t>(w);
+    }
+    const bool closed = close(fd) == 0;
+    if (done != text.size() || !closed || std::rename(name.data(), path.c_str()) != 0) {
+        const int e = errno;
+        unlink(name.data());
+        *err = "Could not write the file '" + path + "': " + std::strerror(e) + ".";
+        return false;
+    }
+    return true;
+}

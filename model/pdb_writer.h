@@ -1,0 +1,48 @@
+// PDB files in BIOSYM atom naming: the whole model (msi and standard), or a
+// trace of one atom per nucleotide; counter ions and O3'-P connections.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "model/frame.h"
+
+// Writer types.
+constexpr int PDB_TYPE_MSI = 1, PDB_TYPE_STD = 2, PDB_TYPE_TRACE_C1P = 4,
+              PDB_TYPE_TRACE_C3P = 5, PDB_TYPE_TRACE_P = 6;
+
+// Chain letter of chain k (0-based): A..J as ever, then on through K..Z,
+// a..z, 0..9; 0 past the 62nd chain.
+char pdb_chain_letter(int k);
+
+// One ATOM or HETATM line: "%-6s%5d %-5s%3s %c%4d%c   %8.3f%8.3f%8.3f\n"
+// with a blank insertion code. Every writer formats its atoms through it.
+std::string pdb_atom_line(const char* record, int serial, const std::string& name,
+                          const std::string& res_name, char chain, int res_no, const float xyz[3]);
+
+// True when a coordinate fits the %8.3f columns and is finite.
+bool pdb_coord_ok(float v);
+
+// Writes the model of `frame` for the segments (one chain each) or, with the
+// frame's ab_model set, chains A (the frame) and B (model A's current frame).
+// Refreshes rel and pos of every atom written. Returns 1, or 0 after a
+// message when the file cannot be written or holds what PDB columns cannot
+// take; nothing is then left at `path` beyond what was there.
+int mk_biosym_pdb_file(const std::string& path, frame_t* frame, const color_segment_rec* segs,
+                       int nsegs, int type);
+
+// The pieces of the file, appended to `out`.
+void add_counter_ions(std::string* out, const frame_t* frame, const color_segment_rec* segs,
+                      int nsegs, int serial, int res_no);
+void add_O3pP_conect_lines(std::string* out, const frame_t* frame, const color_segment_rec* segs,
+                           int nsegs);
+void add_C1p_conect_lines();
+
+// PDB text form of a BIOSYM atom name: "HO2'" -> "2HO*", "H5'" -> " H5T",
+// "HO3'" -> " H3T"; otherwise a leading blank unless it starts with a digit,
+// and a final quote becomes '*'.
+std::string fix_atom_name(const std::string& name);
+
+// Writes text to a temporary file beside `path` and renames it over `path`.
+// Returns false with the message in *err.
+bool write_file_atomic(const std::string& path, const std::string& text, std::string* err);
