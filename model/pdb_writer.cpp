@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/geometry.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 
@@ -30,41 +31,10 @@ constexpr int MAX_RES_NO = 9999;   // columns 23-26
 // Roles of the atoms the writer addresses.
 constexpr int ROLE_P = 0, ROLE_O1P = 1, ROLE_O2P = 2, ROLE_O3P = 5;
 
-float dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-void unit3(float* v) {
-    const float n = std::sqrt(dot3(v, v));
-    for (int c = 0; c < 3; c++) v[c] /= n;
-}
-
-void cross3(const float* a, const float* b, float* out) {
-    out[0] = a[1] * b[2] - b[1] * a[2];
-    out[1] = b[0] * a[2] - a[0] * b[2];
-    out[2] = a[0] * b[1] - b[0] * a[1];
-}
-
-// The triad frame of nucleotide i into its axes (rows e1, e2, e3).
-void refresh_axes(frame_t* frame, int i) {
-    const float* p0 = frame->basepos(0, i);
-    const float* p1 = frame->basepos(1, i);
-    const float* p2 = frame->basepos(2, i);
-    float e1[3], e2[3], e3[3];
-    for (int c = 0; c < 3; c++) {
-        e1[c] = p1[c] - p0[c];
-        e2[c] = p2[c] - p0[c];
-    }
-    unit3(e1);
-    unit3(e2);
-    cross3(e1, e2, e3);
-    unit3(e3);
-    cross3(e2, e3, e1);
-    unit3(e1);
-    float(&ax)[3][3] = frame->nucs[i].axes;
-    for (int c = 0; c < 3; c++) {
-        ax[0][c] = e1[c];
-        ax[1][c] = e2[c];
-        ax[2][c] = e3[c];
-    }
+// The nucleotide's axes from its triad points; false when the triad has no frame.
+bool refresh_axes(frame_t* frame, int i) {
+    return triad_frame(frame->basepos(0, i), frame->basepos(1, i), frame->basepos(2, i),
+                       frame->nucs[i].axes);
 }
 
 bool segments_ok(const frame_t* frame, const color_segment_rec* segs, int nsegs) {
@@ -240,8 +210,12 @@ int mk_biosym_pdb_file(const std::string& path, frame_t* frame, const color_segm
         const char letter = pdb_chain_letter(static_cast<int>(k));
         res_no = 1;
         for (int i = ch.first; i <= ch.last; i++, res_no++) {
-            refresh_axes(f, i);
             nuc_rec& n = f->nucs[i];
+            if (!refresh_axes(f, i)) {
+                confirm_msg("PDB file '" + path + "' not written: the triad of nucleotide " +
+                            std::to_string(i) + " has no frame.");
+                return 0;
+            }
             const std::string rname = residue_name_of(n.base);
             float p0[3];
             std::memcpy(p0, f->basepos(0, i), sizeof p0);
