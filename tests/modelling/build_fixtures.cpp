@@ -1,0 +1,103 @@
+// Shared fixtures of the 3D modelling tests.
+#include "build_fixtures.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "model/bpl_reader.h"
+#include "model/dir_paths.h"
+#include "model/layout_2d.h"
+#include "model/model_store.h"
+#include "model/ui_hooks.h"
+#include "modelling/embedding.h"
+#include "modelling/modelling_hooks.h"
+#include "modelling/nucleotides.h"
+#include "modelling/reference_data.h"
+#include "support/test_support.h"
+
+namespace {
+
+bool copy_file(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool ensure_reference_data() {
+    if (phetrna_data_flag) return true;
+    const std::string src = source_dir() + "/data/default/residue.dir";
+    const std::string dst = output_dir() + "/H_residue.dir";
+    mkdir(dst.c_str(), 0755);
+    for (const char* base : {"A", "C", "G", "U"}) {
+        const std::string name = std::string(base) + "_nuc.pdb";
+        if (!copy_file(src + "/" + name, dst + "/" + name)) return false;
+    }
+    REFNUCDIR = dst;
+    return load_ref_data() == 1;
+}
+
+void clear_slot0() {
+    hooks::call(hooks::frames_released, Model[0], nBPL[0]);
+    delete_model(0);
+    Frame[0] = 0;
+}
+
+frame_t* load_bpl_path(const std::string& path) {
+    interactive_mode_flag = 0;
+    install_modelling_hooks();
+    if (!ensure_reference_data()) return nullptr;
+    clear_slot0();
+    if (!load_BPL_path(0, path)) return nullptr;
+    for (int h = 0; h < nBPL[0]; h++) {
+        // A loader that has not laid the drawing out leaves every row at the
+        // origin: lay it out and build the model again.
+        frame_t* f = &Model[0][h];
+        bool flat = true;
+        for (int i = 1; i <= f->len && flat; i++) flat = f->xy[i][0] == 0.0f && f->xy[i][1] == 0.0f;
+        if (flat && f->len > 1 && (!layout_2D(f) || !build_full_atom_model(f))) return nullptr;
+    }
+    return nBPL[0] > 0 ? &Model[0][0] : nullptr;
+}
+
+frame_t* load_bpl_text(const std::string& name, const std::string& text) {
+    const std::string path = output_dir() + "/H_" + name + ".bpl";
+    std::ofstream(path, std::ios::binary) << text;
+    return load_bpl_path(path);
+}
+
+std::string bpl_text(const std::string& seq, const std::vector<std::pair<int, int>>& pairs) {
+    std::string t = ">test\n" + seq + "\n$test\n";
+    for (const auto& p : pairs) t += std::to_string(p.first) + " " + std::to_string(p.second) + "\n";
+    return t;
+}
+
+float dist3(const float* a, const float* b) {
+    const float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+const float* atom_of(frame_t* f, int i, int role) {
+    const nuc_rec& n = f->nucs[i];
+    const int a = n.role[role];
+    if (a < 0 || a >= n.atom_count) return nullptr;
+    if (std::strcmp(n.atoms[a].name, role_name[role]) != 0) return nullptr;  // the form lacks it
+    return n.atoms[a].pos;
+}
+
+std::vector<float> triads_of(frame_t* f) {
+    std::vector<float> v;
+    for (int i = 0; i <= f->len + 1; i++) {
+        for (int k = 0; k < 3; k++) {
+            const float* p = f->basepos(k, i);
+            v.insert(v.end(), p, p + 3);
+        }
+    }
+    return v;
+}

@@ -1,0 +1,34 @@
+// Shared fixtures of the 3D modelling tests: reference data from a private
+// copy of the residue folder, frames built from inline BPL text through the
+// whole load chain, and geometric checks on the result.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/frame.h"
+
+// Points REFNUCDIR at a copy of the repository's residue folder in the test
+// output folder (so no test writes into the source tree) and loads the
+// reference data once. Returns false when it cannot be loaded.
+bool ensure_reference_data();
+
+// Loads BPL text into slot 0 through the BPL loader with the modelling hooks
+// installed; returns the slot's first frame, or null when the load failed.
+// The slot is emptied first.
+frame_t* load_bpl_text(const std::string& name, const std::string& text);
+// Loads a BPL file into slot 0 the same way.
+frame_t* load_bpl_path(const std::string& path);
+// Empties slot 0.
+void clear_slot0();
+
+// BPL text for a sequence and secondary pairs (one list named "test").
+std::string bpl_text(const std::string& seq, const std::vector<std::pair<int, int>>& pairs);
+
+// Distance between two points.
+float dist3(const float* a, const float* b);
+// Position of the atom of nucleotide i with the given role, or null.
+const float* atom_of(frame_t* f, int i, int role);
+// Copies of every nucleotide's three triad points, nucleotides 0..len+1.
+std::vector<float> triads_of(frame_t* f);
