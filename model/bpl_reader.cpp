@@ -275,8 +275,12 @@ std::string external_target(int slot) {
     return "./Strandweave/BPLfiles/" + name;
 }
 
+// Regular files only: a folder or a FIFO named by a typed path is refused
+// before it is opened.
 int read_whole_file(const std::string& path, std::string* text) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat before;
+    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return 0;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return 0;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -415,11 +419,9 @@ int mkpix(frame_t* frame, int window) {
         frame->stems[0].nincl = 0;
     } else {
         output_stems(frame);
-        std::string why;
         if (mk_incl_list(frame, 0) < 0) {
             ok = 0;
-            const int s = incl_overflow_stem();
-            confirm_msg(format("The loop of stem %d holds more than %d stems.", s, MAX_INCL));
+            confirm_msg(incl_overflow_message(frame));
         }
         output_inc_lists(frame);
     }

@@ -335,6 +335,19 @@ void find_pk_cord_types(frame_t* frame, int s) {
     }
 }
 
+std::string incl_overflow_message(const frame_t* frame) {
+    const int s = incl_overflow_stem();
+    char buf[160];
+    if (s <= 0 || s > frame->nstems) {
+        std::snprintf(buf, sizeof buf, "The exterior loop holds more than %d stems.", MAX_INCL);
+    } else {
+        const pair_rec& p = inner_pair(frame, s);
+        std::snprintf(buf, sizeof buf, "The loop closed by the pair %d-%d holds more than %d stems.", p.base5,
+                      p.base3, MAX_INCL);
+    }
+    return buf;
+}
+
 int rebuild_stem_topology(frame_t* frame, std::string* why) {
     free_stems(frame);
     find_stems(frame);
@@ -343,18 +356,7 @@ int rebuild_stem_topology(frame_t* frame, std::string* why) {
         frame->stems[0].nincl = 0;
     } else if (mk_incl_list(frame, 0) < 0) {
         ok = 0;
-        if (why) {
-            const int s = incl_overflow_stem();
-            char buf[160];
-            if (s == 0) {
-                std::snprintf(buf, sizeof buf, "The exterior loop holds more than %d stems.", MAX_INCL);
-            } else {
-                const pair_rec& p = inner_pair(frame, s);
-                std::snprintf(buf, sizeof buf, "The loop closed by the pair %d-%d holds more than %d stems.",
-                              p.base5, p.base3, MAX_INCL);
-            }
-            *why = buf;
-        }
+        if (why) *why = incl_overflow_message(frame);
     }
     specify_stacking(frame);
     return ok;

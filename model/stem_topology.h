@@ -27,8 +27,10 @@ int semi_include_test(const frame_t* frame, int a, int b);
 // close more than MAX_INCL stems is not stored past the list: the tree is
 // left incomplete and -1 is returned (incl_overflow_stem tells the loop).
 int mk_incl_list(frame_t* frame, int s);
-// The stem whose inner-stem list overflowed in the last mk_incl_list, or -1.
+// The stem whose inner-stem list overflowed in the last mk_incl_list, or -1,
+// and the message that names its loop.
 int incl_overflow_stem();
+std::string incl_overflow_message(const frame_t* frame);
 
 void specify_stacking(frame_t* frame);
 void find_nbr_nos(frame_t* frame, int s);

@@ -80,6 +80,8 @@ protected:
         hooks::rescale3D = nullptr;
         hooks::init_BPLInfoDisplay = nullptr;
         hooks::set_mode_sensitivity = nullptr;
+        hooks::build_3D = nullptr;
+        hooks::frames_released = nullptr;
     }
 };
 
@@ -297,6 +299,30 @@ TEST_F(SlotTest, ThreeListsGiveThreeFrames) {
     EXPECT_EQ(Model[0][2].nstems, 0);
     EXPECT_EQ(Model[0][2].stems[0].nincl, 0);
     EXPECT_EQ(Model[0][2].stems[0].loop.npk, 0);
+}
+
+TEST_F(SlotTest, EachFrameIsBuiltAsTheCurrentFrameOfItsSlot) {
+    const std::string path = write_fixture("built.bpl", ">b\n" + forty + "\n$ one\n1 40\n$ two\n$ three\n");
+    std::vector<int> current;
+    hooks::build_3D = [&](frame_t* f) {
+        EXPECT_EQ(f, current_frame(0));
+        EXPECT_EQ(f->has_2D, 1);
+        current.push_back(Frame[0]);
+        return 1;
+    };
+    ASSERT_EQ(load_BPL_path(0, path), 1);
+    EXPECT_EQ(current, std::vector<int>({0, 1, 2}));
+    EXPECT_EQ(Frame[0], 0);
+
+    // A frame that cannot be built leaves the slot empty.
+    delete_model(0);
+    int released = 0;
+    hooks::frames_released = [&](const frame_t*, int n) { released += n; };
+    hooks::build_3D = [&](frame_t* f) { return f->npairs == 0 ? 0 : 1; };
+    EXPECT_EQ(load_BPL_path(0, path), 0);
+    EXPECT_EQ(nBPL[0], 0);
+    EXPECT_EQ(Model[0], nullptr);
+    EXPECT_EQ(released, 3);
 }
 
 TEST_F(SlotTest, EmptySequenceNameIsNotTheLastFilesName) {
