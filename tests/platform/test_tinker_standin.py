@@ -370,6 +370,29 @@ class ChemistryTest(unittest.TestCase):
                     self.assertEqual(have, want)
                     self.assertTrue(names <= set(rna.atom_names(base)))
 
+    def test_solvent_is_the_obc2_model_of_openmm(self):
+        """The stand-in's energy equals OpenMM's amber14 RNA with implicit/obc2.xml."""
+        import numpy as np
+        import openmm as mm
+        import openmm.app as app
+        sys.path.insert(0, os.path.join(TINKER, "lib"))
+        import mechanics
+        import tinker_io as tio
+        job = Job(self)
+        params = tio.read_parameters(PRM)
+        mol = tio.read_xyz(job.path(".tinker.xyz"), params)
+        residues, chains = tio.split_residues(mol, params)
+        ours = mechanics.Job("test", mol, params, residues, chains, None)
+        top, order = mechanics.Job._topology(app, mol, params, residues, chains)
+        ff = app.ForceField("amber14/RNA.OL3.xml", "amber14/tip3p.xml", "implicit/obc2.xml")
+        ref = ff.createSystem(top, nonbondedMethod=app.NoCutoff, constraints=None,
+                              rigidWater=False, removeCMMotion=False)
+        ctx = mm.Context(ref, mm.VerletIntegrator(0.001), mm.Platform.getPlatformByName("CPU"))
+        ctx.setPositions(np.array(mol.xyz)[order] * 0.1)
+        e_ref = ctx.getState(getEnergy=True).getPotentialEnergy()._value / 4.184
+        e_ours, _ = ours.energy_and_gradient(ours.context(mm.VerletIntegrator(0.001)))
+        self.assertAlmostEqual(e_ours, e_ref, delta=1e-3 * abs(e_ref))
+
 
 if __name__ == "__main__":
     try:

@@ -1,5 +1,9 @@
 """Molecular mechanics of the stand-in: OpenMM with AMBER RNA.OL3 and OBC2 solvent.
 
+The force field is OpenMM's amber14/RNA.OL3.xml (Na+ from amber14/tip3p.xml)
+with the OBC2 implicit solvent of implicit/obc2.xml; no cutoff up to
+CUTOFF_ATOMS atoms.
+
 Key-file cards map onto the OpenMM system as follows:
 - inactive atoms (INACTIVE, or everything outside the ACTIVE lists) get mass 0,
   which OpenMM's minimiser and integrators never move;
@@ -24,8 +28,9 @@ KJ_PER_KCAL = 4.184
 NM_PER_A = 0.1
 # Force in kJ/mol/nm for a gradient of 1 kcal/mol/A.
 KJ_NM_PER_KCAL_A = KJ_PER_KCAL / NM_PER_A
-# Above this many atoms the pair terms use a 2 nm cutoff.
+# Above this many atoms the pair terms use a cutoff.
 CUTOFF_ATOMS = 4000
+CUTOFF_NM = 2.0
 
 
 def warn(program, text):
@@ -46,14 +51,16 @@ class Job:
         topology, self.order = self._topology(app, mol, params, residues, chains)
         self.index = np.empty(self.n, dtype=int)      # molecule atom -> particle
         self.index[self.order] = np.arange(self.n)
-        ff = app.ForceField("amber14/RNA.OL3.xml", "amber14/tip3p.xml", "implicit/obc2.xml")
-        method = app.NoCutoff if self.n <= CUTOFF_ATOMS else app.CutoffNonPeriodic
+        ff = app.ForceField("amber14/RNA.OL3.xml", "amber14/tip3p.xml")
+        cutoff = self.n > CUTOFF_ATOMS
         try:
-            self.system = ff.createSystem(topology, nonbondedMethod=method,
-                                          nonbondedCutoff=2.0, constraints=None,
-                                          rigidWater=False, removeCMMotion=False)
+            self.system = ff.createSystem(
+                topology, nonbondedMethod=app.CutoffNonPeriodic if cutoff else app.NoCutoff,
+                nonbondedCutoff=CUTOFF_NM, constraints=None, rigidWater=False,
+                removeCMMotion=False)
         except ValueError as e:
             raise TinkerError(self._template_fault(mol, params, residues) or str(e))
+        self._add_solvent(mm, topology, cutoff)
         self.xyz0 = np.array(mol.xyz, dtype=float)
         self.active = self._active_atoms()
         self.bodies = []
@@ -65,6 +72,23 @@ class Job:
         self.free = np.array([self.active[i] and self.body_of[i] < 0 for i in range(self.n)])
 
     # ------------------------------------------------------------ set-up
+
+    def _add_solvent(self, mm, topology, cutoff):
+        """The OBC2 model as implicit/obc2.xml sets it up (its radii, screening and
+        ACE surface term), computed by OpenMM's own GBSAOBCForce, which gives the
+        same energies several times faster than that file's custom force."""
+        from openmm.app.internal.customgbforces import GBSAOBC2Force
+        nb = [f for f in self.system.getForces() if isinstance(f, mm.NonbondedForce)][0]
+        nb.setReactionFieldDielectric(1.0)
+        gb = mm.GBSAOBCForce()
+        gb.setSoluteDielectric(1.0)
+        gb.setSolventDielectric(78.5)
+        for i, (radius, screen) in enumerate(GBSAOBC2Force.getStandardParameters(topology)):
+            gb.addParticle(nb.getParticleParameters(i)[0], float(radius), float(screen))
+        if cutoff:
+            gb.setNonbondedMethod(mm.GBSAOBCForce.CutoffNonPeriodic)
+            gb.setCutoffDistance(CUTOFF_NM)
+        self.system.addForce(gb)
 
     @staticmethod
     def _topology(app, mol, params, residues, chains):
