@@ -24,6 +24,8 @@ extern std::function<void(int)> set_graphics_mode;
 // Fits a frame's 2D or 3D view to a drawing area, given by its number
 // (1..8 for glw01..glw08).
 extern std::function<void(int, frame_t*)> rescale2D, rescale3D;
+// Fits the 3D view of a frame read from a PDB file about its centre of mass.
+extern std::function<void(int, frame_t*)> rescale_pdb3D;
 extern std::function<void(int)> init_BPLInfoDisplay;  // frame browser of slot 0 or 1 after a load
 // Draws a frame in a 2D drawing area (view_scene2D with axis 't').
 extern std::function<void(int, frame_t*)> view_scene2D;
