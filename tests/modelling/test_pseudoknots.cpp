@@ -1,0 +1,198 @@
+// Pseudoknot steps: helical extensions, the four fixed turns and their angle
+// words, the realignment of the exterior loop's pseudoknots, and frames
+// without pseudoknots.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "build_fixtures.h"
+#include "model/model_store.h"
+#include "modelling/embedding.h"
+#include "modelling/helix_submethod.h"
+#include "modelling/nucleotides.h"
+#include "modelling/pseudoknots.h"
+
+namespace {
+
+using pairs_t = std::vector<std::pair<int, int>>;
+
+const std::string seq30 = "GGCAAAAGCCGAAAGGCCUUCCGGCUUUGC";
+// H-type pseudoknot: first stem 1-20..3-18, second stem 8-28..10-26.
+const pairs_t htype = {{1, 20}, {2, 19}, {3, 18}, {8, 28}, {9, 27}, {10, 26}};
+
+std::vector<float> c1(frame_t* f, int i) { return {f->basepos(0, i), f->basepos(0, i) + 3}; }
+
+double angle_deg(const float* u, const float* v) {
+    double d = 0, lu = 0, lv = 0;
+    for (int k = 0; k < 3; k++) {
+        d += double(u[k]) * v[k];
+        lu += double(u[k]) * u[k];
+        lv += double(v[k]) * v[k];
+    }
+    return std::acos(std::max(-1.0, std::min(1.0, d / std::sqrt(lu * lv)))) * 180.0 / M_PI;
+}
+
+class PseudoknotTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(ensure_reference_data()); }
+    void TearDown() override { clear_slot0(); }
+};
+
+}  // namespace
+
+TEST_F(PseudoknotTest, HTypeTopologyAndAngleWords) {
+    frame_t* f = load_bpl_text("htype", bpl_text(seq30, htype));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->nstems, 2);
+    const stem_t& S1 = f->stems[1];
+    const stem_t& S2 = f->stems[2];
+    EXPECT_EQ(S1.pk_partner, 2);
+    EXPECT_EQ(S2.pk_second, 1);
+    EXPECT_EQ(S1.pk_ext_fwd, 4);
+    EXPECT_EQ(S2.pk_ext_bwd, 5);
+    EXPECT_EQ(S2.pk_angle_x, 0);
+    EXPECT_EQ(S2.pk_angle_y, 0);
+    EXPECT_EQ(S2.pk_angle_z, -50);
+    EXPECT_EQ(S2.pk_angle_v, -50);
+
+    // Whatever the user had set, a rebuild writes the built-in angles back.
+    f->stems[2].pk_angle_x = 30;
+    f->stems[2].pk_angle_y = -15;
+    f->stems[2].pk_angle_z = 7;
+    f->stems[2].pk_angle_v = 90;
+    ASSERT_TRUE(embed_2Din3D(f, 0));
+    EXPECT_EQ(f->stems[2].pk_angle_x, 0);
+    EXPECT_EQ(f->stems[2].pk_angle_y, 0);
+    EXPECT_EQ(f->stems[2].pk_angle_z, -50);
+    EXPECT_EQ(f->stems[2].pk_angle_v, -50);
+    // The first stem has no angle words of its own to set.
+    EXPECT_EQ(f->stems[1].pk_angle_z, 0);
+
+    for (int p = 1; p <= f->npairs; p++) {
+        EXPECT_NEAR(dist3(f->basepos(0, f->pairs[p].base5), f->basepos(0, f->pairs[p].base3)), 10.861f, 0.01f) << p;
+    }
+}
+
+TEST_F(PseudoknotTest, ExtensionsContinueTheStemHelices) {
+    frame_t* f = load_bpl_text("ext", bpl_text(seq30, htype));
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(embed_2Din3D(f, 1));
+    ASSERT_EQ(do_helixSubMethod(f), 1);  // leaves the step triads made
+    generate_pseudoknot_helical_extensions(f);
+    // First stem: 4..7 one forward step each after 3; second: 25 down to 21.
+    for (int i = 4; i <= 7; i++) {
+        const std::vector<float> here = c1(f, i);
+        do_fwd_helical(i, i - 1, f);
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(here[k], f->basepos(0, i)[k], 1e-3f) << i;
+    }
+    for (int i = 25; i >= 21; i--) {
+        const std::vector<float> here = c1(f, i);
+        do_bwd_helical(i, i + 1, f);
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(here[k], f->basepos(0, i)[k], 1e-3f) << i;
+    }
+}
+
+TEST_F(PseudoknotTest, LoopsTurnByFiftyDegreesAboutTheirAxes) {
+    frame_t* f = load_bpl_text("turns", bpl_text(seq30, htype));
+    ASSERT_NE(f, nullptr);
+    // Loop 21..25 turns about the axis from C1'(26) towards C1'(20), loop 4..7
+    // about the axis from C1'(3) towards C1'(8); the second stem stays put.
+    std::vector<std::vector<float>> before;
+    for (int i = 1; i <= f->len; i++) before.push_back(c1(f, i));
+    do_intra_pseudoknot_rotations(2, f);
+    auto turned_by = [&](int i, int pivot, int towards) {
+        const float* X = f->basepos(0, pivot);
+        float axis[3], u[3], v[3];
+        for (int k = 0; k < 3; k++) axis[k] = f->basepos(0, towards)[k] - X[k];
+        const float la = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+        for (float& a : axis) a /= la;
+        float du = 0, dv = 0;
+        for (int k = 0; k < 3; k++) {
+            u[k] = before[i - 1][k] - X[k];
+            v[k] = f->basepos(0, i)[k] - X[k];
+            du += u[k] * axis[k];
+            dv += v[k] * axis[k];
+        }
+        for (int k = 0; k < 3; k++) {
+            u[k] -= du * axis[k];
+            v[k] -= dv * axis[k];
+        }
+        EXPECT_NEAR(du, dv, 1e-3f) << i;  // a turn keeps the component along the axis
+        return angle_deg(u, v);
+    };
+    for (int i = 21; i <= 25; i++) EXPECT_NEAR(turned_by(i, 26, 20), 50 * 180.0 / (57.3 * M_PI), 0.05) << i;
+    for (int i = 4; i <= 7; i++) EXPECT_NEAR(turned_by(i, 3, 8), 50 * 180.0 / (57.3 * M_PI), 0.05) << i;
+    for (int i : {8, 9, 10, 26, 27, 28, 1, 3, 18, 20}) {
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(before[i - 1][k], f->basepos(0, i)[k], 1e-4f) << i;
+    }
+}
+
+TEST_F(PseudoknotTest, RealignmentPointsTheGroupAtItsRecordedPlace) {
+    frame_t* f = load_bpl_text("realign", bpl_text(seq30, htype));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->stems[0].loop.nspkcord, 1);
+    EXPECT_EQ(f->stems[0].loop.spkcord[0].s1, 1);
+    EXPECT_EQ(f->stems[0].loop.spkcord[0].s2, 2);
+    // Realigning once more finds the outer 3' base (28) already on the line
+    // from nucleotide 1 to its target: nothing moves.
+    const std::vector<float> all = triads_of(f);
+    get_triads(f, 0, 'V');
+    realign_pseudoknots(0, f);
+    const std::vector<float> again = triads_of(f);
+    for (size_t k = 0; k < all.size(); k++) EXPECT_NEAR(all[k], again[k], 0.02f) << k;
+
+    // Turned away, the group is turned back onto the target direction.
+    float T[3];
+    const float* r0 = f->basepos(0, 0);
+    const float* rel = f->nucs[28].rel_triad2[0];
+    for (int k = 0; k < 3; k++) {
+        T[k] = r0[k] + rel[0] * f->nucs[0].axes[0][k] + rel[1] * f->nucs[0].axes[1][k] + rel[2] * f->nucs[0].axes[2][k];
+    }
+    const float X[3] = {f->basepos(0, 1)[0], f->basepos(0, 1)[1], f->basepos(0, 1)[2]};
+    const float c = std::cos(0.5236f), s = std::sin(0.5236f);  // 30 degrees about z through 1
+    for (int i = 1; i <= 28; i++) {
+        for (int t = 0; t < 3; t++) {
+            float* p = f->basepos(t, i);
+            const float d[3] = {p[0] - X[0], p[1] - X[1], p[2] - X[2]};
+            p[0] = X[0] + c * d[0] - s * d[1];
+            p[1] = X[1] + s * d[0] + c * d[1];
+        }
+    }
+    realign_pseudoknots(0, f);
+    float D[3], E[3];
+    for (int k = 0; k < 3; k++) {
+        D[k] = f->basepos(0, 28)[k] - X[k];
+        E[k] = T[k] - X[k];
+    }
+    EXPECT_LT(angle_deg(D, E), 0.1);
+}
+
+TEST_F(PseudoknotTest, FrameWithoutPseudoknotsIsLeftAlone) {
+    frame_t* f = load_bpl_text("nopk", bpl_text(seq30.substr(0, 20), {{2, 19}, {3, 18}, {4, 17}, {5, 16}}));
+    ASSERT_NE(f, nullptr);
+    const std::vector<float> all = triads_of(f);
+    generate_pseudoknot_helical_extensions(f);
+    do_all_intra_pseudoknot_rotations(f);
+    realign_pseudoknots(0, f);
+    do_intra_pseudoknot_rotations(1, f);  // not a second stem: nothing
+    EXPECT_EQ(all, triads_of(f));
+    EXPECT_EQ(f->stems[1].pk_angle_z, 0);
+}
+
+TEST_F(PseudoknotTest, PseudoknotInsideAStemLoopIsNotRealigned) {
+    // Outer stem 1-40..3-38 closes a loop holding an H-type pseudoknot.
+    const std::string seq = "GGG" + seq30 + "AAAAACCC";
+    pairs_t pairs = {{1, 41}, {2, 40}, {3, 39}};
+    for (const auto& p : htype) pairs.push_back({p.first + 4, p.second + 4});
+    frame_t* f = load_bpl_text("nested", bpl_text(seq, pairs));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->stems[0].loop.nspkcord, 0);
+    const std::vector<float> all = triads_of(f);
+    realign_pseudoknots(0, f);
+    EXPECT_EQ(all, triads_of(f));
+    for (int p = 1; p <= f->npairs; p++) {
+        EXPECT_NEAR(dist3(f->basepos(0, f->pairs[p].base5), f->basepos(0, f->pairs[p].base3)), 10.861f, 0.01f) << p;
+    }
+}
