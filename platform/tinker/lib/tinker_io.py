@@ -357,11 +357,19 @@ def _coordinate_text(v, width, decimals, what):
     return text
 
 
+def _xyz_coordinate(v):
+    """Twelve columns; readers split on blanks, so a value that fills them gets one more."""
+    text = "%12.6f" % v
+    if not math.isfinite(v) or len(text) > 12:
+        raise TinkerError("coordinate %r does not fit the XYZ format" % v)
+    return text if text[0] == " " else " " + text
+
+
 def format_xyz(mol, xyz=None):
     xyz = mol.xyz if xyz is None else xyz
     out = ["%6d  %s\n" % (len(mol.names), mol.title) if mol.title else "%6d\n" % len(mol.names)]
     for i, name in enumerate(mol.names):
-        c = "".join(_coordinate_text(v, 12, 6, "coordinate") for v in xyz[i])
+        c = "".join(_xyz_coordinate(v) for v in xyz[i])
         out.append("%6d  %-3s%s%6d%s\n" % (i + 1, name, c, mol.types[i],
                                             "".join("%6d" % (j + 1) for j in mol.bonds[i])))
     return "".join(out)
