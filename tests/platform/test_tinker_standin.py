@@ -14,6 +14,8 @@ import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True  # the stand-in's modules are imported from the source tree
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 TINKER = os.path.normpath(os.path.join(HERE, "..", "..", "platform", "tinker"))
 PRM = os.path.join(TINKER, "params", "amber99.prm")
