@@ -3,11 +3,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <Xm/Form.h>
 #include <Xm/Xm.h>
 
+#include "model/dir_paths.h"
+#include "model/pdb_convert.h"
 #include "model/ui_hooks.h"
+#include "modelling/reference_data.h"
 #include "shell/dialogs.h"
 #include "shell/gl_headers.h"
 #include "shell/main_window.h"
@@ -23,6 +27,11 @@ GLXContext glx_context = nullptr;
 int first_window = 1;
 
 const char* const toplevel_title = "Strandweave 5.6.3 (Linux/OpenGL & Tinker 4.2)";
+
+[[noreturn]] static void startup_fault(const std::string& what) {
+    std::fprintf(stderr, "strandweave: %s\n", what.c_str());
+    std::exit(1);
+}
 
 static void choose_visual() {
     int attribs[] = {GLX_RGBA, GLX_DOUBLEBUFFER, None};
@@ -77,9 +86,15 @@ void interactive_startup(int argc, char** argv) {
     install_window_hooks();
 
     set_dir_paths();
-    // The reference nucleotides and templates (mk_ref_nucs, read_ref_nucs)
-    // and the PDB atom-name conversion table are built here once their
-    // modelling and model code exists.
+    require_data_folder("strandweave");
+    // The reference nucleotides and templates are rebuilt from the residue
+    // folder's trinucleotide files at every start, then read back. Their
+    // failures have been reported (in a dialog) when these return 0.
+    if (!mk_ref_nucs()) startup_fault("the reference nucleotides cannot be built in " + REFNUCDIR);
+    if (!read_ref_nucs()) startup_fault("the reference nucleotides cannot be read from " + REFNUCDIR);
+    if (!mk_pdb_conversion_table()) {
+        startup_fault("the residue templates in " + REFNUCDIR + " cannot be read");
+    }
 
     init_cm3Dab_matrix();
     init_cm3Dcdef_matrices();

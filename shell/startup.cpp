@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 #include "model/dir_paths.h"
 
@@ -32,4 +33,12 @@ void set_dir_paths() {
     PROTO_HP_LOOP_DIR = base + "proto_hp_loop.dir";
     TINKER_DIR = env("TINKER_DIR");
     SAMPLE_DIR = env("SAMPLE_DIR");
+}
+
+void require_data_folder(const char* program) {
+    struct stat st;
+    if (stat(REFNUCDIR.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "%s: data folder %s is missing\n", program, REFNUCDIR.c_str());
+        std::exit(1);
+    }
 }

@@ -7,3 +7,7 @@ void require_environment(const char* program);
 
 // Fills the data-directory paths from the environment.
 void set_dir_paths();
+
+// Exits with status 1 after one line naming the data folder (REFNUCDIR) when
+// it is not a directory. Needs set_dir_paths first.
+void require_data_folder(const char* program);

@@ -127,6 +127,9 @@ TEST(Startup, StartupFaultsExitOneNamingWhatIsMissing) {
         env.push_back(v);  // removed from the environment
         faults.push_back({env, v});
     }
+    std::vector<std::string> no_data = gui_environment(x.display());
+    no_data.push_back("KEL_RNA_CONTEXT=no_such_context");
+    faults.push_back({no_data, "no_such_context/residue.dir is missing"});
     faults.push_back({gui_environment(no_glx.display()), "No suitable visual fitting attribs."});
     faults.push_back({gui_environment(":65001"), "Can't open display"});
     for (const fault& f : faults) {
