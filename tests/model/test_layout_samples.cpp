@@ -1,0 +1,101 @@
+// The 2D layout of every sample BPL file, as given and compacted: finite
+// rows, strand steps of 5.57 where loops are drawn on their own circles, no
+// two bases closer than half a step. Writes an SVG picture of each layout
+// into the test output folder.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "model/bpl_reader.h"
+#include "model/compaction.h"
+#include "model/layout_2d.h"
+#include "support/layout_svg.h"
+#include "support/test_support.h"
+
+namespace {
+
+constexpr float HALF_STEP = 5.57f / 2;
+
+std::vector<std::string> sample_files() {
+    std::vector<std::string> out;
+    const std::string dir = source_dir() + "/samples/BPLfiles";
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".bpl") == 0) out.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Steps (i, i+1) that lie on a loop circle of their own: hairpins and loops
+// whose inner stems are plain, unstacked stems, entered normally.
+std::vector<int> plain_loop_steps(const frame_t& f) {
+    std::vector<int> steps;
+    for (int s = 0; s <= f.nstems; s++) {
+        const stem_t& S = f.stems[s];
+        if (S.pk_partner || S.stack_inner || S.stack_link) continue;
+        if (s == 0 && S.nincl == 1) continue;  // the straight tails
+        bool plain = true;
+        for (int k = 0; k < S.nincl; k++) {
+            const stem_t& T = f.stems[S.incl[k]];
+            if (T.pk_partner || T.stack_link) plain = false;
+        }
+        if (!plain) continue;
+        const int b1 = s == 0 ? 0 : f.pairs[S.last_pair].base5;
+        const int b2 = s == 0 ? f.len + 1 : f.pairs[S.last_pair].base3;
+        auto inside = [&](int b) {
+            for (int k = 0; k < S.nincl; k++) {
+                const pair_rec& o = f.pairs[f.stems[S.incl[k]].first_pair];
+                if (b > o.base5 && b < o.base3) return true;
+            }
+            return false;
+        };
+        for (int i = b1; i < b2; i++)
+            if (!inside(i) && !inside(i + 1)) steps.push_back(i);
+    }
+    return steps;
+}
+
+void check_layout(const frame_t& f, const std::string& what) {
+    const std::vector<std::string> problems = layout_problems(f, HALF_STEP);
+    for (const std::string& p : problems) ADD_FAILURE() << what << ": " << p;
+    for (int i : plain_loop_steps(f))
+        EXPECT_NEAR(base_distance(f, i, i + 1), 5.57f, 0.01f) << what << ": step " << i;
+}
+
+TEST(LayoutSamples, EverySampleListLaysOutCleanly) {
+    const std::vector<std::string> files = sample_files();
+    ASSERT_FALSE(files.empty());
+    int lists = 0;
+    for (const std::string& name : files) {
+        bpl_contents bpl;
+        ASSERT_EQ(read_BPL_file(source_dir() + "/samples/BPLfiles/" + name, &bpl), 1)
+            << name << ": " << bpl.error;
+        const std::string base = name.substr(0, name.size() - 4);
+        for (const bpl_t& list : bpl.lists) {
+            lists++;
+            const std::string what = base + "/" + list.name;
+            auto f = make_layout_frame(bpl.sequence, list.pairs, list.npairs);
+            ASSERT_EQ(layout_2D(f.get()), 1) << what;
+            check_layout(*f, what);
+            EXPECT_TRUE(write_layout_svg(*f, output_dir() + "/layout_" + base + "_" + list.name +
+                                                 ".svg", what));
+
+            ASSERT_EQ(compact_frame(f.get()), 1) << what;
+            ASSERT_EQ(layout_2D(f.get()), 1) << what << " compacted";
+            EXPECT_EQ(layout_problems(*f, HALF_STEP), std::vector<std::string>{}) << what << " compacted";
+            EXPECT_TRUE(write_layout_svg(*f, output_dir() + "/layout_" + base + "_" + list.name +
+                                                 "_compacted.svg", what + " compacted"));
+        }
+    }
+    EXPECT_GT(lists, 0);
+}
+
+}  // namespace
