@@ -262,6 +262,32 @@ bool movie_pause(frame_t* f, movie_run* run, bool stem_step) {
     return wait_for_step(f, run);
 }
 
+// A second pseudoknot stem stacked on its partner P continues the helix of
+// P's 5' strand beyond P's innermost pair: past P's helical extension into
+// the loop between them, its own 5' strand takes the next slots, one per
+// pair (its regions are always stacked). Its innermost 5' base t is placed
+// that many forward steps after P's innermost 5' base. (One backward step
+// before P's outer 3' base would lay this stem onto P's own 3' strand.)
+void stack_on_partner(frame_t* f, int s, int P, int t) {
+    const int from = base5(f, f->stems[P].last_pair);
+    if (!nuc_ok(f, from) || !nuc_ok(f, t)) return;
+    const stem_t& S = f->stems[s];
+    const int steps = std::max(0, f->stems[P].pk_ext_fwd) + std::max(1, S.last_pair - S.first_pair + 1);
+    float triad[9], next[9], ax[3][3];
+    for (int k = 0; k < 3; k++) std::memcpy(triad + 3 * k, f->basepos(k, from), 3 * sizeof(float));
+    for (int n = 0; n < steps; n++) {
+        get_frame(triad, ax);
+        for (int r = 0; r < 3; r++) {
+            for (int m = 0; m < 3; m++) {
+                next[3 * r + m] = triad[m] + xfwd_helical_coords[r][0] * ax[0][m] +
+                                  xfwd_helical_coords[r][1] * ax[1][m] + xfwd_helical_coords[r][2] * ax[2][m];
+            }
+        }
+        std::memcpy(triad, next, sizeof triad);
+    }
+    for (int k = 0; k < 3; k++) std::memcpy(f->basepos(k, t), triad + 3 * k, 3 * sizeof(float));
+}
+
 int gen_stem(int s, frame_t* f, movie_run* run, int depth) {
     if (!stem_ok(f, s) || depth > f->nstems + 1) return 1;
     const int nreg = nregions_of(f, s);
@@ -454,7 +480,7 @@ void generate_region_downward(int r, int s, frame_t* f) {
     }
     if (innermost) {
         const int P = partner_of(f, s);
-        if (P != 0 && S.stack_inner == P) do_bwd_helical(g.t, o3(f, P), f);
+        if (P != 0 && S.stack_inner == P) stack_on_partner(f, s, P, g.t);
     } else {
         do_bwd_helical(g.t, bases_of(f, s, r + 1).a, f);
     }

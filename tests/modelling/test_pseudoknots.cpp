@@ -73,6 +73,28 @@ TEST_F(PseudoknotTest, HTypeTopologyAndAngleWords) {
     for (int p = 1; p <= f->npairs; p++) {
         EXPECT_NEAR(dist3(f->basepos(0, f->pairs[p].base5), f->basepos(0, f->pairs[p].base3)), 10.861f, 0.01f) << p;
     }
+    // The second stem stacks beyond the first one's inner end instead of
+    // lying on its strands.
+    const std::vector<int> stem1 = {1, 2, 3, 18, 19, 20}, stem2 = {8, 9, 10, 26, 27, 28};
+    for (int i : stem1) {
+        for (int j : stem2) EXPECT_GT(dist3(f->basepos(0, i), f->basepos(0, j)), 3.5f) << i << " " << j;
+    }
+}
+
+TEST_F(PseudoknotTest, SecondStemContinuesThePartnersFivePrimeHelix) {
+    frame_t* f = load_bpl_text("stackpk", bpl_text(seq30, htype));
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(embed_2Din3D(f, 1));
+    make_helical_coords();
+    get_stem_relcoords(0, f);
+    ASSERT_EQ(generate_stem(0, f), 1);
+    // Before the loops are turned: after 3 (the partner's innermost 5' base)
+    // and the four extension slots 4..7, the second stem's 5' strand 8, 9, 10
+    // takes the next slots of the same helix.
+    const std::vector<float> placed = c1(f, 8);
+    generate_pseudoknot_helical_extensions(f);
+    do_fwd_helical(8, 7, f);
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(f->basepos(0, 8)[k], placed[k], 1e-3f);
 }
 
 TEST_F(PseudoknotTest, ExtensionsContinueTheStemHelices) {
