@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/compaction.h"
+#include "model/layout_2d.h"
 #include "model/model_store.h"
 #include "model/stem_topology.h"
 #include "model/ui_hooks.h"
@@ -425,12 +427,12 @@ int mkpix(frame_t* frame, int window) {
         }
         output_inc_lists(frame);
     }
-    // Compaction of a frame marked `compacted` (the compaction unit's
-    // compact_stems on the current frame of loading_model, no redraw) is not
-    // done here yet.
+    // A frame marked `compacted` is compacted (it is the current frame of
+    // loading_model), without a redraw.
+    if (ok && frame->nstems != 0 && frame->compacted && !compact_frame(frame)) ok = 0;
     specify_stacking(frame);
-    // The 2D layout from stem 0 (stem_posns) goes here; until then the 2D
-    // coordinates stay as they are.
+    // The 2D layout from stem 0; a loop without a circle fails the frame.
+    if (ok && !layout_2D(frame)) ok = 0;
     if (interactive_mode_flag) hooks::call(hooks::rescale2D, window, frame);
     frame->view2d.n = 0.0f;
     identity16(frame->view2d.rot);
