@@ -7,12 +7,14 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "model/bpl_reader.h"
 #include "model/compaction.h"
 #include "model/layout_2d.h"
+#include "model/model_store.h"
 #include "support/layout_svg.h"
 #include "support/test_support.h"
 
@@ -96,6 +98,34 @@ TEST(LayoutSamples, EverySampleListLaysOutCleanly) {
         }
     }
     EXPECT_GT(lists, 0);
+}
+
+TEST(LayoutSamples, LoadingASampleLaysOutEveryFrame) {
+    for (const std::string& name : sample_files()) {
+        ASSERT_EQ(load_BPL_path(0, source_dir() + "/samples/BPLfiles/" + name), 1) << name;
+        for (int h = 0; h < nBPL[0]; h++) {
+            const frame_t& f = Model[0][h];
+            EXPECT_EQ(f.has_2D, 1);
+            EXPECT_EQ(layout_problems(f, HALF_STEP), std::vector<std::string>{}) << name;
+        }
+        delete_model(0);
+    }
+}
+
+TEST(LayoutSamples, AFrameThatCannotBeLaidOutFailsTheLoad) {
+    // Sixteen hairpins in the exterior loop need more chords than a loop holds.
+    const std::string path = output_dir() + "/layout_sixteen_hairpins.bpl";
+    {
+        std::ofstream out(path);
+        out << ">sixteen\n" << std::string(2 + 8 * 16, 'G') << "\n$ all\n";
+        for (int k = 0; k < 16; k++) out << 2 + 8 * k << " " << 7 + 8 * k << "\n";
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load_BPL_path(0, path), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("more than 30 chords"), std::string::npos) << err;
+    EXPECT_EQ(nBPL[0], 0);
+    EXPECT_EQ(current_frame(0), nullptr);
 }
 
 }  // namespace
