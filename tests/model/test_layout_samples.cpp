@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,39 @@ TEST(LayoutSamples, LoadingASampleLaysOutEveryFrame) {
             EXPECT_EQ(layout_problems(f, HALF_STEP), std::vector<std::string>{}) << name;
         }
         delete_model(0);
+    }
+}
+
+// Nested multiloops of two to four branches over bases start..start+n-1.
+void nested_loop(std::mt19937& rng, int start, int n, pair_list* p) {
+    const int branches = std::min(2 + static_cast<int>(rng() % 3), n / 20);
+    int pos = start;
+    const int room = n - 3 * (branches + 1);
+    for (int b = 0; b < branches; b++) {
+        pos += 1 + static_cast<int>(rng() % 3);
+        const int size = room / branches;
+        const int k = std::min(3 + static_cast<int>(rng() % 5), (size - 5) / 2);
+        for (int j = 0; j < k; j++) p->push_back({pos + j, pos + size - 1 - j});
+        if (size - 2 * k >= 40) nested_loop(rng, pos + k, size - 2 * k, p);
+        pos += size;
+    }
+}
+
+// The radial drawing places every loop on its own circle; it does not move
+// large branches apart, so only the loops themselves are checked here.
+TEST(LayoutSamples, NestedMultiloopsOfAThousandBasesCloseEveryLoop) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 rng(seed);
+        pair_list p;
+        nested_loop(rng, 1, 1000, &p);
+        auto f = make_layout_frame(1000, p);
+        ASSERT_GT(f->nstems, 25) << seed;
+        ASSERT_EQ(layout_2D(f.get()), 1) << seed;
+        EXPECT_EQ(layout_problems(*f, 0.0f), std::vector<std::string>{}) << seed;
+        const std::vector<int> steps = plain_loop_steps(*f);
+        EXPECT_GT(steps.size(), 500u);
+        for (int i : steps) EXPECT_NEAR(base_distance(*f, i, i + 1), 5.57f, 0.01f) << seed << " " << i;
+        write_layout_svg(*f, output_dir() + "/layout_nested_" + std::to_string(seed) + ".svg");
     }
 }
 
