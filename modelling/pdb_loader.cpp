@@ -1,0 +1,165 @@
+// PDB files into model slots, through a temporary frame that is checked
+// whole before the slot changes.
+#include "modelling/pdb_loader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "model/bpl_reader.h"
+#include "model/geometry.h"
+#include "model/model_store.h"
+#include "model/pdb_convert.h"
+#include "model/pdb_reader.h"
+#include "model/ui_hooks.h"
+#include "modelling/centre_of_mass.h"
+#include "modelling/nucleotides.h"
+#include "modelling/reference_data.h"
+
+pdb_file_choice pdb_file;
+
+namespace {
+
+std::string base_name(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A name used in file names: one path component, no control characters.
+bool plain_component(const std::string& s) {
+    if (s.empty() || s == "." || s == "..") return false;
+    for (unsigned char c : s)
+        if (c == '/' || c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+// The text to read in BIOSYM naming; `label` names it in later messages.
+bool biosym_text(const std::string& path, int flavour, std::string* text, std::string* label) {
+    if (flavour == PDB_MSI) {
+        *label = path;
+        if (read_text_file(path, text)) return true;
+        confirm_msg("'temp' PDB file '" + path + "' non-existent!");
+        return false;
+    }
+    *label = path + " in BIOSYM naming";
+    return pdb_file_to_biosym_text(flavour, path, refnuc, text) == 1;
+}
+
+// Nucleotides of the chain from the reference forms, with the file's
+// positions and their local coordinates, in a frame of their own.
+std::unique_ptr<frame_t> build_pdb_frame(const pdb_chain_text& chain, const std::string& label) {
+    auto f = std::make_unique<frame_t>();
+    f->alloc_lists = 1;
+    init_model(f.get());
+    f->source = 2;
+    f->len = static_cast<int>(chain.residues.size());
+    get_2D_space(f.get());
+    for (int k = 0; k < f->len; k++) f->sequence[k] = chain.residues[k].base;
+    f->npairs = 0;
+    if (!get_3D_space_part1(f.get(), 0)) return nullptr;
+    for (int k = 1; k <= f->len; k++) {
+        std::string err;
+        if (!fill_nuc_from_residue(&f->nucs[k], chain.residues[k - 1], k, label, &err)) {
+            confirm_msg(err);
+            return nullptr;
+        }
+        if (!mk_local_coords(f->nucs[k])) {
+            confirm_msg("PDB file not acceptable.\nThe C1', C4' and N atoms of residue " +
+                        std::to_string(chain.residues[k - 1].res_no) + " give no frame.\nFile '" +
+                        label + "', line " + std::to_string(chain.residues[k - 1].line_no) + ".");
+            return nullptr;
+        }
+    }
+    return f;
+}
+
+}  // namespace
+
+int get_pdbFile(const std::string& name) {
+    const int slot = loading_model;
+    if (slot < 0 || slot >= NSLOTS) return 0;
+    const int flavour = pdbfile_type;
+    const int status = pdb_file.status;
+    if (status != 2 && !plain_component(name)) {
+        confirm_msg("'" + name + "' is not a file name of the list.");
+        return 0;
+    }
+    const std::string path = status == 2 ? name
+                                         : pdb_file.directory + "/PDBfiles/" +
+                                               pdb_flavour_folder(flavour) + "/" + name;
+    if (!plain_component(base_name(path))) {
+        confirm_msg("'" + path + "' does not name a PDB file.");
+        return 0;
+    }
+    if (!load_ref_data()) return 0;
+
+    std::string text, label, err;
+    if (!biosym_text(path, flavour, &text, &label)) return 0;
+    pdb_chain_text chain;
+    if (!read_pdb_chain(text, label, &chain, &err)) {
+        confirm_msg(err);
+        return 0;
+    }
+    std::unique_ptr<frame_t> built = build_pdb_frame(chain, label);
+    if (!built) return 0;
+
+    frame_t* cur = current_frame(slot);
+    bool coords_only = false;
+    if (cur) {
+        const char letter = static_cast<char>('A' + slot);
+        if (!post_question(std::string("Model ") + letter + " exists! Replace it?")) return 0;
+        coords_only = built->len == cur->len && same_primary_sequence(chain, cur) == 1;
+    }
+    BPL_source_type[slot] = status;
+    BPL_source_path[slot] = path;
+
+    if (coords_only) {
+        // The current frame keeps its 2D drawing, pairs and stems.
+        cur->nucs = std::move(built->nucs);
+        get_3D_space_part2(cur, 0);
+        cur->has_3D = 1;
+        return 1;
+    }
+    if (nBPL[slot] != 0) hooks::call(hooks::frames_released, Model[slot], nBPL[slot]);
+    frame_t* f = new_slot_frames(slot, 1);
+    *f = std::move(*built);
+    Frame[slot] = 0;
+    mkpix(f, interactive_mode_flag ? (slot == 0 ? 1 : 3) : 0);
+    get_3D_space_part2(f, 0);
+    f->has_3D = 1;
+    update_sensitivity_graphicsModes();
+    if (status == 2) save_PDBfile_link(slot);
+    return 1;
+}
+
+int load_pdb_model() {
+    const int slot = loading_model;
+    if (!get_pdbFile(pdb_file.selected)) return 0;
+    frame_t* f = current_frame(slot);
+    f->has_3D = 1;
+    do_splinefit(f);
+    hooks::call(hooks::set_graphics_mode, slot == 0 ? 2 : 5);
+    center_of_mass(f, 0);
+    hooks::call(hooks::rescale_pdb3D, slot == 0 ? 2 : 4, f);
+    BPL_description[slot].clear();
+    hooks::call(hooks::init_BPLInfoDisplay, slot);
+
+    const std::string base = base_name(pdb_file.selected);
+    if (slot == 0) stringA = "ModelA: '" + base + "'(PDB)";
+    if (slot == 1) stringB = "ModelB: '" + base + "'(PDB)";
+    if (slot <= 1) M3D_name[slot].clear();
+    std::memset(f->name, 0, sizeof f->name);
+    std::memcpy(f->name, base.data(), std::min(base.size(), sizeof f->name - 1));
+    refresh_toplevel_title();
+    return 1;
+}
+
+int standardPDB_to_biosymPDB(const std::string& in, const std::string& out) {
+    return load_ref_data() ? standardPDB_to_biosymPDB(in, out, refnuc) : 0;
+}
+int tinkerPDB_to_biosymPDB(const std::string& in, const std::string& out) {
+    return load_ref_data() ? tinkerPDB_to_biosymPDB(in, out, refnuc) : 0;
+}
+int amberPDB_to_biosymPDB(const std::string& in, const std::string& out) {
+    return load_ref_data() ? amberPDB_to_biosymPDB(in, out, refnuc) : 0;
+}
