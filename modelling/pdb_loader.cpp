@@ -84,9 +84,9 @@ int get_pdbFile(const std::string& name) {
         confirm_msg("'" + name + "' is not a file name of the list.");
         return 0;
     }
-    const std::string path = status == 2 ? name
-                                         : pdb_file.directory + "/PDBfiles/" +
-                                               pdb_flavour_folder(flavour) + "/" + name;
+    const std::string tree = pdb_file.directory.empty() ? "./Strandweave" : pdb_file.directory;
+    const std::string path =
+        status == 2 ? name : tree + "/PDBfiles/" + pdb_flavour_folder(flavour) + "/" + name;
     if (!plain_component(base_name(path))) {
         confirm_msg("'" + path + "' does not name a PDB file.");
         return 0;
