@@ -31,7 +31,7 @@ bool pdb_coord_ok(float v);
 int mk_biosym_pdb_file(const std::string& path, frame_t* frame, const color_segment_rec* segs,
                        int nsegs, int type);
 
-// The pieces of the file, appended to `out`.
+// Sections of the file, appended to `out`.
 void add_counter_ions(std::string* out, const frame_t* frame, const color_segment_rec* segs,
                       int nsegs, int serial, int res_no);
 void add_O3pP_conect_lines(std::string* out, const frame_t* frame, const color_segment_rec* segs,
