@@ -1,0 +1,121 @@
+// Time per nucleotide of full-atom models of synthetic structures: the BPL
+// load (reader, 2D layout, 3D build) and the 3D build alone (embedding,
+// helix sub-method, centre of mass, spline, show mode).
+//
+// Usage: model_bench [lengths...]   (default 100 1000 1500 3000)
+// Run from the repository, or with KEL_RNA_ROOT and KEL_RNA_CONTEXT set.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/bpl_reader.h"
+#include "model/dir_paths.h"
+#include "model/layout_2d.h"
+#include "model/model_store.h"
+#include "model/ui_hooks.h"
+#include "modelling/embedding.h"
+#include "modelling/modelling_hooks.h"
+#include "modelling/reference_data.h"
+
+namespace {
+
+using pairs_t = std::vector<std::pair<int, int>>;
+
+// Pairs of the segment first..last (inclusive), which becomes a stem whose
+// loop is a hairpin when short and otherwise a three-way junction of two
+// sub-structures: a tree of stems about three levels deep per factor of ten.
+void grow(int first, int last, pairs_t& out) {
+    const int n = last - first + 1;
+    if (n < 12) return;  // an unpaired run
+    if (n < 40) {
+        const int stem = (n - 6) / 2 < 7 ? (n - 6) / 2 : 7;
+        for (int k = 0; k < stem; k++) out.push_back({first + k, last - k});
+        return;
+    }
+    const int stem = 5;
+    for (int k = 0; k < stem; k++) out.push_back({first + k, last - k});
+    // Loop first+stem .. last-stem: two linkers of 2, two children.
+    const int a = first + stem + 2, b = last - stem - 2;
+    const int mid = a + (b - a) / 2;
+    grow(a, mid - 1, out);
+    grow(mid + 2, b, out);
+}
+
+std::string synthetic_bpl(int len) {
+    pairs_t pairs;
+    // The exterior loop holds up to four domains, 3' tail of 3.
+    const int domains = len < 200 ? 1 : 4;
+    const int span = (len - 3) / domains;
+    for (int d = 0; d < domains; d++) grow(1 + d * span + 1, (d + 1) * span, pairs);
+    static const char letters[] = "GCAU";
+    std::string seq;
+    for (int i = 0; i < len; i++) seq += letters[(i * 7 + i / 5) % 4];
+    // Pairs are written as given; letters do not have to pair.
+    std::string text = ">synthetic" + std::to_string(len) + "\n";
+    for (int i = 0; i < len; i += 60) text += seq.substr(i, 60) + "\n";
+    text += "$bench\n";
+    for (const auto& p : pairs) text += std::to_string(p.first) + " " + std::to_string(p.second) + "\n";
+    return text;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* root = std::getenv("KEL_RNA_ROOT");
+    const char* context = std::getenv("KEL_RNA_CONTEXT");
+    REFNUCDIR = std::string(root ? root : "data") + "/" + (context ? context : "default") + "/residue.dir";
+    interactive_mode_flag = 0;
+    install_modelling_hooks();
+    if (!load_ref_data()) {
+        std::fprintf(stderr, "model_bench: no reference data in %s\n", REFNUCDIR.c_str());
+        return 1;
+    }
+    std::vector<int> lengths;
+    for (int i = 1; i < argc; i++) lengths.push_back(std::atoi(argv[i]));
+    if (lengths.empty()) lengths = {100, 1000, 1500, 3000};
+
+    // The loaders trace on standard error; keep the table readable.
+    std::fflush(stderr);
+    if (!std::freopen("/dev/null", "w", stderr)) return 1;
+
+    std::printf("%8s %8s %12s %14s %12s %14s\n", "length", "pairs", "load (s)", "load/nt (us)", "3D (s)",
+                "3D/nt (us)");
+    for (int len : lengths) {
+        if (len < 20) continue;
+        const std::string path = "model_bench_" + std::to_string(len) + ".bpl";
+        std::ofstream(path) << synthetic_bpl(len);
+
+        delete_model(0);
+        auto t0 = std::chrono::steady_clock::now();
+        const int ok = load_BPL_path(0, path);
+        frame_t* f = ok && nBPL[0] > 0 ? &Model[0][0] : nullptr;
+        // A loader that leaves the drawing unlaid is completed here.
+        if (f && f->xy[1][0] == 0.0f && f->xy[1][1] == 0.0f && f->xy[2][1] == 0.0f) {
+            if (!layout_2D(f) || !build_full_atom_model(f)) f = nullptr;
+        }
+        const double load = seconds_since(t0);
+        if (!f) {
+            std::printf("%8d  build failed\n", len);
+            std::remove(path.c_str());
+            continue;
+        }
+        const int reps = len <= 200 ? 20 : 3;
+        t0 = std::chrono::steady_clock::now();
+        for (int r = 0; r < reps; r++) build_full_atom_model(f);
+        const double build = seconds_since(t0) / reps;
+        std::printf("%8d %8d %12.4f %14.2f %12.4f %14.2f\n", len, f->npairs, load, 1e6 * load / len, build,
+                    1e6 * build / len);
+        std::fflush(stdout);
+        delete_model(0);
+        std::remove(path.c_str());
+    }
+    return 0;
+}
