@@ -66,10 +66,14 @@ int do_stacking(frame_t* frame, int first, int last);
 // Rebuilds all atoms and the spline and redraws the frame's 3D view.
 void show_substitution(frame_t* frame);
 
-// The whole method. Returns 1 when the model was built, 0 when the rebuild
-// was abandoned during a movie pause: its movie_word (abort request) was
-// raised, a newer rebuild of the same frame was started meanwhile, or the
-// frame was released. An abandoned rebuild touches the frame no more.
+// The whole method. While movie_mode is set it pauses (hooks::wait_until)
+// before the first region, after each region while movie_bp_step is set and
+// after each stem while movie_stem_step is set. Returns 1 when the model was
+// built, 0 when there is no 3D model or the rebuild was abandoned at a
+// pause: its movie_word (abort request) was raised (and is cleared), a newer
+// rebuild of the same frame was started meanwhile (the movie box's Reset or
+// Do Remaining: the newer one builds the model), or the frame was released.
+// An abandoned rebuild touches the frame no more.
 int do_helixSubMethod(frame_t* frame);
 
 // Tells paused rebuilds that frames first..first+n-1 are about to be freed.
