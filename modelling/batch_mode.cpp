@@ -1,30 +1,146 @@
-// Batch mode entry. Only the help texts are available so far.
+// Batch mode: a BPL file in, one PDB file per base-pair list out.
 #include "modelling/batch_mode.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
+#include "model/bpl_reader.h"
 #include "model/dir_paths.h"
+#include "model/model_files.h"
+#include "model/model_store.h"
+#include "model/pdb_convert.h"
+#include "model/pdb_writer.h"
+#include "modelling/modelling_hooks.h"
+#include "modelling/tinker_files.h"
 
+int PDB_Type = 0;  // 0 tinker, 1 msi, 2 standard
+
+static const char* const pdb_ext[] = {"tinker.pdb", "msi.pdb", "std.pdb"};
+
+// Shows a help file; paged 23 lines at a time only on a terminal.
 static void show_help_file(const std::string& path) {
     std::ifstream in(path);
     if (!in) return;
-    std::cout << in.rdbuf();
+    const bool paged = isatty(STDOUT_FILENO) && isatty(STDIN_FILENO);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        std::cout << line << '\n';
+        if (paged && ++n % 23 == 0) {
+            std::cout << "-- more (Enter) --" << std::flush;
+            std::string answer;
+            if (!std::getline(std::cin, answer)) break;
+        }
+    }
     std::cout.flush();
 }
 
-static void output_usage() { show_help_file(HELP_DIR + "/Topics/stand_alone"); }
+void output_usage() { show_help_file(HELP_DIR + "/Topics/stand_alone"); }
+
+void output_topic(const std::string& topic) {
+    if (topic == "overview") {
+        show_help_file(HELP_DIR + "/Overview");
+    } else if (is_plain_file_name(topic)) {
+        show_help_file(HELP_DIR + "/Topics/" + topic);
+    } else {
+        std::fprintf(stderr, "No help topic '%s'.\n", topic.c_str());
+    }
+}
+
+// Output base name of frame i of model A.
+static std::string output_base(int i) { return BPL_name[0] + "_" + BPL[0][i].name; }
+
+int output_pdb_files() {
+    // Names come from the file name and the list labels: check them all first.
+    for (int i = 0; i < nBPL[0]; i++) {
+        const std::string name = output_base(i) + "." + pdb_ext[PDB_Type];
+        if (!is_plain_file_name(name)) {
+            std::fprintf(stderr, "Cannot use '%s' as an output file name.\n", name.c_str());
+            return 0;
+        }
+    }
+    for (int i = 0; i < nBPL[0]; i++) {
+        frame_t* f = &Model[0][i];
+        color_segment_rec seg{};
+        seg.first = 1;
+        seg.last = static_cast<std::int16_t>(f->len);
+        const std::string base = output_base(i);
+        int ok;
+        if (PDB_Type == 0) {
+            setup_utils_tinker(f);
+            ok = mk_pdb_file(base, &seg, 1);
+        } else {
+            ok = mk_biosym_pdb_file(base + "." + pdb_ext[PDB_Type], f, &seg, 1, PDB_Type);
+        }
+        if (!ok) return 0;
+    }
+    std::fprintf(stderr, "\n'strandweave' stand-alone output files:\n");
+    for (int i = 0; i < nBPL[0]; i++)
+        std::fprintf(stderr, "\t%s.%s\n", output_base(i).c_str(), pdb_ext[PDB_Type]);
+    return 1;
+}
 
 int do_standAlone_mode(int argc, char** argv) {
+    PDB_Type = 0;
+    compacting_flag = 0;
     const std::string a1 = argv[1];
     if (a1 == "-u") {
         output_usage();
         return 0;
     }
-    std::fprintf(stderr, "Building models from a BPL file is not available in this version.\n");
-    output_usage();
-    return 1;
-    (void)argc;
+    if (a1 == "-h") {
+        if (argc > 2) {
+            output_topic(argv[2]);
+            return 0;
+        }
+        output_usage();
+        return 1;
+    }
+    {
+        std::ifstream probe(a1);
+        if (!probe) {
+            std::fprintf(stderr, "BPL_File '%s' does not exist!\n", a1.c_str());
+            output_usage();
+            return 1;
+        }
+    }
+    BPL_File = a1;
+
+    bool sstrand = false, global = false;
+    for (int k = 2; k < argc; k++) {
+        const std::string a = argv[k];
+        if (a == "-compact") {
+            compacting_flag = 1;
+        } else if (a == "-sstrand") {
+            sstrand = true;
+        } else if (a == "-global") {
+            global = true;
+        } else if (a == "-o") {
+            const std::string t = k + 1 < argc ? argv[++k] : "";
+            if (t == "tinker") PDB_Type = 0;
+            else if (t == "msi") PDB_Type = 1;
+            else if (t == "std") PDB_Type = 2;
+            else {
+                std::fprintf(stderr, "Output file type is undefined!\n");
+                output_usage();
+                return 1;
+            }
+        }
+    }
+
+    if (!mk_pdb_conversion_table()) {
+        std::fprintf(stderr, "The atom-name tables of '%s' cannot be read.\n", REFNUCDIR.c_str());
+        return 1;
+    }
+    install_modelling_hooks();
+    loading_model = 0;
+    if (!load_BPL_path(0, BPL_File)) return 1;
+    if (sstrand || global)
+        std::fprintf(stderr, "Refinement with Tinker is not available in this version: "
+                             "the models are written unrefined.\n");
+    return output_pdb_files() ? 0 : 1;
 }

@@ -3,7 +3,6 @@
 
 #include <X11/Intrinsic.h>
 
-#include "model/pdb_convert.h"
 #include "model/ui_hooks.h"
 #include "modelling/batch_mode.h"
 #include "modelling/modelling_hooks.h"
@@ -16,7 +15,6 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         interactive_mode_flag = 0;
         set_dir_paths();
-        mk_pdb_conversion_table();
         return do_standAlone_mode(argc, argv);
     }
     interactive_startup(argc, argv);
