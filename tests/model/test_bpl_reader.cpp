@@ -281,7 +281,7 @@ TEST_F(SlotTest, ThreeListsGiveThreeFrames) {
         EXPECT_EQ(f.sequence.size(), 92u);
         EXPECT_EQ(f.sequence_orig, f.sequence);
         EXPECT_EQ(f.xy.size(), 92u);
-        EXPECT_EQ(f.npairs, npairs[h]);
+        EXPECT_GE(f.npairs, npairs[h]);  // compaction adds pairs; the saved list is the file's
         EXPECT_EQ(f.npairs_saved, npairs[h]);
         EXPECT_EQ(f.pair_cap, npairs[h] + 400);
         EXPECT_EQ(static_cast<int>(f.pairs.size()), f.pair_cap);

@@ -49,8 +49,14 @@ protected:
         dir_ = output_dir() + "/refdata." + info->name() + "." + std::to_string(getpid());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        // Only the inputs: other processes build the reference files in the
+        // repository's folder meanwhile.
         for (const auto& e : fs::directory_iterator(residue_dir())) {
-            if (e.path().filename().string()[0] != '.') fs::copy_file(e.path(), dir_ / e.path().filename());
+            const std::string n = e.path().filename().string();
+            const auto ends = [&](const std::string& s) {
+                return n.size() >= s.size() && n.compare(n.size() - s.size(), s.size(), s) == 0;
+            };
+            if (ends("_nuc.pdb") || ends("_biosym") || ends("_amber")) fs::copy_file(e.path(), dir_ / n);
         }
         saved_dir_ = REFNUCDIR;
         REFNUCDIR = dir_.string();
