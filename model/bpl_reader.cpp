@@ -1,5 +1,6 @@
 // BPL file reader: the file is read and checked whole into temporaries, then
 // the slot is replaced by one frame per base-pair list.
+#include "model/text_format.h"
 #include "model/bpl_reader.h"
 
 #include <algorithm>
@@ -32,15 +33,6 @@ constexpr int MAX_DESCRIPTION = 60;
 constexpr size_t MAX_LIST_NAME = 35;
 constexpr size_t MAX_MODEL_NAME = 51;
 
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char buf[512];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    return buf;
-}
 
 bool starts_with(const std::string& line, char c) { return !line.empty() && line[0] == c; }
 
@@ -455,7 +447,6 @@ int load_BPL_path(int slot, const std::string& path, int source_type, const std:
     }
     if (nBPL[slot] != 0) {
         if (!post_question(slot == 0 ? "Model A exists! Replace it?" : "Model B exists! Replace it?")) return 0;
-        hooks::call(hooks::frames_released, Model[slot], nBPL[slot]);
         delete_model(slot);
     }
 
@@ -487,7 +478,6 @@ int load_BPL_path(int slot, const std::string& path, int source_type, const std:
     if (slot <= 1) M3D_name[slot].clear();
     if (!ok) {
         // A frame that cannot be built leaves no half-built model behind.
-        hooks::call(hooks::frames_released, Model[slot], nBPL[slot]);
         delete_model(slot);
         if (interactive_mode_flag) update_sensitivity_graphicsModes();
         return 0;

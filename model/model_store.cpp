@@ -123,6 +123,7 @@ void free_model(frame_t* frame) {
 
 void delete_model(int slot) {
     if (nBPL[slot] == 0) return;
+    hooks::call(hooks::frames_released, Model[slot], nBPL[slot]);
     for (int i = 0; i < nBPL[slot]; i++) free_model(&Model[slot][i]);
     delete[] Model[slot];
     Model[slot] = nullptr;

@@ -3,6 +3,8 @@
 // run over the whole file, residue numbers restart at 1 in each chain.
 #include "model/pdb_writer.h"
 
+#include "model/model_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -271,30 +273,8 @@ int mk_biosym_pdb_file(const std::string& path, frame_t* frame, const color_segm
 }
 
 bool write_file_atomic(const std::string& path, const std::string& text, std::string* err) {
-    std::string tmp = path + ".XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        *err = "Could not open the file '" + path + "'.";
-        return false;
-    }
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t w = write(fd, text.data() + done, text.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
-        done += static_cast<size_t>(w);
-    }
-    const bool closed = close(fd) == 0;
-    if (done != text.size() || !closed || std::rename(name.data(), path.c_str()) != 0) {
-        const int e = errno;
-        unlink(name.data());
-        *err = "Could not write the file '" + path + "': " + std::strerror(e) + ".";
-        return false;
-    }
-    return true;
+    std::string why;
+    if (write_file_atomically(path, std::vector<std::uint8_t>(text.begin(), text.end()), &why)) return true;
+    *err = "Could not open the file '" + path + "': " + why + ".";
+    return false;
 }

@@ -1,4 +1,5 @@
 // Centres of mass of nucleotide triads and the backbone rotation of a base.
+#include "modelling/frame_access.h"
 #include "modelling/centre_of_mass.h"
 
 #include <algorithm>
@@ -11,17 +12,7 @@
 
 namespace {
 
-bool stem_ok(const frame_t* f, int s) {
-    return s >= 0 && s <= f->nstems && static_cast<size_t>(s) < f->stems.size();
-}
-
-int base5(const frame_t* f, int k) {
-    return k >= 0 && static_cast<size_t>(k) < f->pairs.size() ? f->pairs[k].base5 : -1;
-}
-
-int base3(const frame_t* f, int k) {
-    return k >= 0 && static_cast<size_t>(k) < f->pairs.size() ? f->pairs[k].base3 : -1;
-}
+using namespace modelling_detail;
 
 // Outer bases of stem t; stem 0 spans the chain ends.
 int outer5(const frame_t* f, int t) { return t == 0 ? 0 : base5(f, f->stems[t].first_pair); }

@@ -1,6 +1,7 @@
 // Helix sub-method: record loops relative to their closing bases, rebuild
 // every region as stepped A-form strands, put the loops back, finish the
 // pseudoknots and the exterior single strands, rebuild all atoms.
+#include "modelling/frame_access.h"
 #include "modelling/helix_submethod.h"
 
 #include <algorithm>
@@ -21,21 +22,7 @@ float xbwd_helical_coords[3][3];
 
 namespace {
 
-bool nuc_ok(const frame_t* f, int i) {
-    return i >= 0 && i <= f->len + 1 && static_cast<size_t>(i) < f->nucs.size();
-}
-
-bool stem_ok(const frame_t* f, int s) {
-    return s >= 0 && s <= f->nstems && static_cast<size_t>(s) < f->stems.size();
-}
-
-int base5(const frame_t* f, int k) {
-    return k >= 0 && static_cast<size_t>(k) < f->pairs.size() ? f->pairs[k].base5 : -1;
-}
-
-int base3(const frame_t* f, int k) {
-    return k >= 0 && static_cast<size_t>(k) < f->pairs.size() ? f->pairs[k].base3 : -1;
-}
+using namespace modelling_detail;
 
 int nregions_of(const frame_t* f, int s) {
     const stem_t& S = f->stems[s];

@@ -1,6 +1,7 @@
 // Pseudoknot extensions, intra-pseudoknot turns and the realignment of the
 // pseudoknots of a loop. Turns are about unit axes through a point, angles in
 // whole degrees turned into radians by dividing by 57.3.
+#include "modelling/frame_access.h"
 #include "modelling/pseudoknots.h"
 
 #include <algorithm>
@@ -19,21 +20,7 @@ int pknot_beta = -50;
 
 namespace {
 
-bool nuc_ok(const frame_t* f, int i) {
-    return i >= 0 && i <= f->len + 1 && static_cast<size_t>(i) < f->nucs.size();
-}
-
-bool stem_ok(const frame_t* f, int s) {
-    return s >= 0 && s <= f->nstems && static_cast<size_t>(s) < f->stems.size();
-}
-
-int base5(const frame_t* f, int k) {
-    return k >= 0 && static_cast<size_t>(k) < f->pairs.size() ? f->pairs[k].base5 : -1;
-}
-
-int base3(const frame_t* f, int k) {
-    return k >= 0 && static_cast<size_t>(k) < f->pairs.size() ? f->pairs[k].base3 : -1;
-}
+using namespace modelling_detail;
 
 // Unit vector of b - a; false (and no axis) when the points coincide.
 bool unit_axis(const float* a, const float* b, float out[3]) {

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "model/text_format.h"
 #include "model/dir_paths.h"
 #include "model/geometry.h"
 #include "model/record_io.h"
@@ -67,15 +68,6 @@ const char* const dump_file = "ref_nucs.ascii";
 std::string ref_path(const std::string& name) { return REFNUCDIR + "/" + name; }
 std::string refdata_path(const char* form) { return REFNUCDIR + "/" + form + ".refdata"; }
 
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char buf[512];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    return buf;
-}
 
 const char* base_name(char base) {
     switch (base) {
