@@ -1,11 +1,24 @@
 // Hooks of the model code served by the modelling code.
 #include "modelling/modelling_hooks.h"
 
+#include "model/geometry.h"
+#include "model/model_files.h"
 #include "model/ui_hooks.h"
 #include "modelling/embedding.h"
 #include "modelling/helix_submethod.h"
+#include "modelling/nucleotides.h"
+
+// The rebuild of a frame read from a 3DM file: spline, helical steps, atoms
+// from the triads and the reset copies of the triads.
+static void rebuild_3DM_frame(frame_t* frame) {
+    do_splinefit(frame);
+    make_helical_coords();
+    update_all_nucs(frame);
+    define_reset_triangles(frame);
+}
 
 void install_modelling_hooks() {
     hooks::build_3D = build_full_atom_model;
     hooks::frames_released = release_movie_frames;
+    hooks::rebuild_3DM_frame = rebuild_3DM_frame;
 }
