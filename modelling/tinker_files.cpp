@@ -93,7 +93,9 @@ bool write_chain(std::string* text, const chain_job& c, char chain, int* serial,
     }
     if (c.last != f->len) {
         float p[3];
-        offset_point(f->nucs[c.last].atoms[4].pos, -0.776f, 0.359f, 0.598f, p);
+        // The cap hangs on the O3' atom, found by its role.
+        const nuc_rec& n = f->nucs[c.last];
+        offset_point(n.atoms[n.role[5]].pos, -0.776f, 0.359f, 0.598f, p);
         const std::string res = std::string("  ") + f->sequence[c.last - 1];
         *text += pdb_atom_line("ATOM", (*serial)++, " H3T", res, chain, r - 1, p);
     }
