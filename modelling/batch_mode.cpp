@@ -16,6 +16,7 @@
 #include "model/pdb_writer.h"
 #include "modelling/modelling_hooks.h"
 #include "modelling/tinker_files.h"
+#include "modelling/tinker_readback.h"
 
 int PDB_Type = 0;  // 0 tinker, 1 msi, 2 standard
 
@@ -84,6 +85,32 @@ int output_pdb_files() {
     return 1;
 }
 
+static void do_gm() {
+    for (int i = 0; i < nBPL[0]; i++) {
+        frame_t* f = &Model[0][i];
+        const std::string base = output_base(i);
+        if (!is_plain_file_name(base + ".tinker.pdb")) {
+            std::fprintf(stderr, "Cannot use '%s' as a Tinker job name.\n", base.c_str());
+            continue;
+        }
+        setup_utils_tinker(f);
+        color_segment_rec seg{};
+        seg.first = 1;
+        seg.last = static_cast<std::int16_t>(f->len);
+        KTYPG = "RES";
+        bg_list.count = 0;
+        rms_grad = 1.0f;
+        // Old files of this job, by their exact names, so the results get
+        // the names the read-back expects.
+        for (const char* ext : {".tinker.pdb", ".tinker.xyz", ".tinker.key", ".tinker.xyz_2",
+                                ".tinker.xyz_3", ".tinker.pdb_2", ".tinker.pdb_3", ".tinker.001"})
+            std::remove((base + ext).c_str());
+        if (!mk_pdb_file(base, &seg, 1) || !mk_tinker_files(base, &seg, 1)) continue;
+        run_tinker(base, 0);  // a missing result is reported by the read-back
+        recover_local_segment(f, base + ".tinker.pdb_2", base, 1);
+    }
+}
+
 int do_standAlone_mode(int argc, char** argv) {
     PDB_Type = 0;
     compacting_flag = 0;
@@ -139,8 +166,9 @@ int do_standAlone_mode(int argc, char** argv) {
     install_modelling_hooks();
     loading_model = 0;
     if (!load_BPL_path(0, BPL_File)) return 1;
-    if (sstrand || global)
+    if (sstrand)
         std::fprintf(stderr, "Refinement with Tinker is not available in this version: "
-                             "the models are written unrefined.\n");
+                             "the single strands are written unrefined.\n");
+    if (global) do_gm();
     return output_pdb_files() ? 0 : 1;
 }

@@ -1,15 +1,20 @@
 // Tinker-flavour PDB file of a job.
 #include "modelling/tinker_files.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "model/dir_paths.h"
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
+#include "model/pdb_reader.h"
 #include "model/pdb_writer.h"
 #include "model/ui_hooks.h"
 #include "modelling/nucleotides.h"
+#include "modelling/tinker_run.h"
 
 static frame_t* pmx = nullptr;  // the bound frame
 
@@ -142,4 +147,175 @@ int mk_pdb_file(const std::string& base, const color_segment_rec* segs, int nseg
         return 0;
     }
     return 1;
+}
+
+// ---------------------------------------------------------------------------
+// XYZ and key files
+
+belly_group_list bg_list;
+std::string KTYPG = "RES";
+int natoms = 0;
+int nions = 0;
+
+namespace {
+
+bool read_text(const std::string& path, std::string* text) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    text->clear();
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+    std::fclose(f);
+    return true;
+}
+
+std::string params_path() { return TINKER_DIR + "/params/amber99.prm"; }
+
+}  // namespace
+
+int my_add_counter_ions(std::string* xyz, const std::vector<nuc_rec>& nucs,
+                        const color_segment_rec* segs, int nsegs, int ion0) {
+    int k = 0;
+    for (int s = 0; s < nsegs; s++) {
+        for (int i = segs[s].first + 1; i <= segs[s].last; i++) {
+            if (i < 0 || size_t(i) >= nucs.size()) continue;
+            const nuc_rec& n = nucs[i];
+            const float* p = n.atoms[n.role[ROLE_P]].pos;
+            const float* o1 = n.atoms[n.role[ROLE_O1P]].pos;
+            const float* o2 = n.atoms[n.role[ROLE_O2P]].pos;
+            float ion[3];
+            for (int c = 0; c < 3; c++) {
+                const float m = o1[c] + 0.5f * (o2[c] - o1[c]);
+                ion[c] = p[c] + 2.5f * (m - p[c]);
+            }
+            k++;
+            char line[96];
+            std::snprintf(line, sizeof line, "%6d%5s%12.6f%12.6f%12.6f  2004\n", ion0 + k, "Na+",
+                          ion[0], ion[1], ion[2]);
+            *xyz += line;
+        }
+    }
+    return k;
+}
+
+int mk_tinker_xyz_file(const std::string& base, const color_segment_rec* segs, int nsegs) {
+    if (!pmx) return 0;
+    const std::string pdb = base + ".tinker.pdb";
+    const std::string xyz = base + ".tinker.xyz";
+    run_tinker_program("pdbxyz", {pdb, params_path()}, "PDB to XYZ without ions: %s\n");
+    std::string text;
+    if (!read_text(xyz, &text)) {
+        confirm_msg("Tinker did not write the file '" + xyz + "'.");
+        return 0;
+    }
+    const size_t eol = text.find('\n');
+    if (std::sscanf(text.c_str(), "%d", &natoms) != 1 || natoms < 1 || eol == std::string::npos) {
+        confirm_msg("The file '" + xyz + "' has no atom count in line 1.");
+        return 0;
+    }
+    std::string body = text.substr(eol + 1);
+    if (!body.empty() && body.back() != '\n') body += '\n';
+    nions = my_add_counter_ions(&body, pmx->nucs, segs, nsegs, natoms);
+    char count[32];
+    std::snprintf(count, sizeof count, "%6d\n", natoms + nions);
+    std::string err;
+    if (!write_file_atomic(xyz, count + body, &err)) {
+        confirm_msg("Cannot write '" + xyz + "': " + err);
+        return 0;
+    }
+    std::fprintf(stderr, "XYZ with ions: %s\n", xyz.c_str());
+    return 1;
+}
+
+int belly_group_test(int n) {
+    for (int g = 0; g < bg_list.count && g < 8; g++)
+        if (bg_list.groups[g].first <= n && n <= bg_list.groups[g].last) return 1;
+    return 0;
+}
+
+// One ACTIVE card per belly group for the counter ions of its residues: the
+// ion of residue r (r >= 2) is atom natoms + r - 1.
+static void activate_counter_ions(std::string* key) {
+    for (int g = 0; g < bg_list.count && g < 8; g++) {
+        const int lo = std::max(bg_list.groups[g].first, 2);
+        const int hi = std::min(bg_list.groups[g].last, nions + 1);
+        if (lo > hi) continue;
+        char line[64];
+        std::snprintf(line, sizeof line, "ACTIVE\t-%d %d\n", natoms + lo - 1, natoms + hi - 1);
+        *key += line;
+    }
+}
+
+int mk_tinker_key_file(const std::string& base, const color_segment_rec*, int) {
+    const std::string name = base + ".tinker.key";
+    std::string key = "PARAMETERS\t" + params_path() + "\n\n" + "PRINTOUT 100\n";
+    if (KTYPG == "RES" && bg_list.count > 0) {
+        std::string pdb;
+        if (!read_text(base + ".tinker.pdb", &pdb)) {
+            confirm_msg("Cannot read the file '" + base + ".tinker.pdb'.");
+            return 0;
+        }
+        int run_res = 0, run_first = 0, run_last = 0;
+        bool in_run = false;
+        auto close_run = [&]() {
+            if (in_run && belly_group_test(run_res)) {
+                char line[64];
+                std::snprintf(line, sizeof line, "ACTIVE\t-%d %d\n", run_first, run_last);
+                key += line;
+            }
+        };
+        size_t pos = 0;
+        while (pos < pdb.size()) {
+            size_t e = pdb.find('\n', pos);
+            if (e == std::string::npos) e = pdb.size();
+            const std::string line = pdb.substr(pos, e - pos);
+            pos = e + 1;
+            if (line.compare(0, 4, "ATOM") != 0) continue;
+            const int r = get_res_no(line), s = get_atom_no(line);
+            if (!in_run || r != run_res) {
+                close_run();
+                in_run = true;
+                run_res = r;
+                run_first = s;
+            }
+            run_last = s;
+        }
+        close_run();
+    }
+    activate_counter_ions(&key);
+    std::string err;
+    if (!write_file_atomic(name, key, &err)) {
+        std::fprintf(stderr, "Could not open the file '%s'.\n", name.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int mk_tinker_files(const std::string& base, const color_segment_rec* segs, int nsegs) {
+    return mk_tinker_xyz_file(base, segs, nsegs) && mk_tinker_key_file(base, segs, nsegs);
+}
+
+int get_xyz_atom_no(const std::string& xyz, const float pos[3], const nuc_rec& nuc, int n) {
+    const int start = n == 1 ? 1 : nuc.atoms[nuc.role[ROLE_P]].serial;
+    size_t p = 0;
+    for (int k = 0; k < start && p < xyz.size(); k++) {
+        const size_t e = xyz.find('\n', p);
+        p = e == std::string::npos ? xyz.size() : e + 1;
+    }
+    for (int k = 0; k < nuc.atom_count && p < xyz.size(); k++) {
+        size_t e = xyz.find('\n', p);
+        if (e == std::string::npos) e = xyz.size();
+        const std::string line = xyz.substr(p, e - p);
+        p = e + 1;
+        int num;
+        char nm[32];
+        float x[3];
+        if (std::sscanf(line.c_str(), "%d%31s%f%f%f", &num, nm, &x[0], &x[1], &x[2]) != 5) continue;
+        bool match = true;
+        for (int c = 0; c < 3; c++)
+            if (std::floor(100.0f * x[c]) != std::floor(100.0f * pos[c])) match = false;
+        if (match) return start + k;
+    }
+    return -1;
 }

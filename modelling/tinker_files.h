@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/frame.h"
 
@@ -17,3 +18,46 @@ int mk_pdb_file(const std::string& base, const color_segment_rec* segs, int nseg
 
 // PDB text form of an atom name in a Tinker PDB file.
 std::string my_fix_atom_name(const std::string& name);
+
+// Belly groups of a refinement: bounds are residue numbers of the job's
+// Tinker PDB file when KTYPG is "RES", PDB atom serials when "ATOM".
+struct belly_group_rec {
+    char name[20];
+    int first;
+    int last;
+};
+struct belly_group_list {
+    int count = 0;
+    belly_group_rec groups[8];
+};
+extern belly_group_list bg_list;
+extern std::string KTYPG;
+
+// Atom count written by pdbxyz and counter ions appended, set by each XYZ
+// write and read by the key-file write that follows it.
+extern int natoms;
+extern int nions;
+
+// Appends one Na+ line per phosphate (every nucleotide of a segment but its
+// first) to the XYZ text, numbered from ion0 + 1. Returns the ion count.
+int my_add_counter_ions(std::string* xyz, const std::vector<nuc_rec>& nucs,
+                        const color_segment_rec* segs, int nsegs, int ion0);
+
+// Runs pdbxyz on "<base>.tinker.pdb", appends the counter ions and rewrites
+// the count line of "<base>.tinker.xyz". Returns 1, or 0 after a message.
+int mk_tinker_xyz_file(const std::string& base, const color_segment_rec* segs, int nsegs);
+
+// 1 when some belly group holds residue n.
+int belly_group_test(int n);
+
+// Writes "<base>.tinker.key" in the belly form: parameter file, output
+// interval, ACTIVE cards of the belly groups and their counter ions.
+// Returns 1, or 0 after a message.
+int mk_tinker_key_file(const std::string& base, const color_segment_rec* segs, int nsegs);
+
+// mk_tinker_xyz_file then mk_tinker_key_file. Returns 1 when both succeed.
+int mk_tinker_files(const std::string& base, const color_segment_rec* segs, int nsegs);
+
+// Tinker atom number of the atom at `pos` of nucleotide n in the XYZ text,
+// matched by truncated hundredths of its coordinates; -1 when none matches.
+int get_xyz_atom_no(const std::string& xyz, const float pos[3], const nuc_rec& nuc, int n);

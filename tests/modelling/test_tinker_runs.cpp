@@ -1,0 +1,261 @@
+// Tinker jobs: argument vectors of the programs (a fake TINKER_DIR whose
+// programs record their arguments), counter ions, key-file cards and the
+// whole-chain read-back, which changes nothing unless the result is whole.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "build_fixtures.h"
+#include "model/dir_paths.h"
+#include "model/model_store.h"
+#include "model/pdb_convert.h"
+#include "modelling/nucleotides.h"
+#include "modelling/tinker_files.h"
+#include "modelling/tinker_readback.h"
+#include "modelling/tinker_run.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void spit(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// A working folder and a fake Tinker installation whose programs append
+// "<program>|arg|arg..." to log; minimize leaves "<input>_2" unless the
+// file no_result exists.
+struct fake_tinker {
+    std::string dir, saved_tinker, saved_cwd;
+    fake_tinker(const std::string& name) {
+        dir = output_dir() + "/tinker_" + name;
+        fs::remove_all(dir);
+        fs::create_directories(dir + "/tk/bin");
+        const char* progs[] = {"minimize", "xyzpdb", "pdbxyz", "dynamic"};
+        for (const char* p : progs) {
+            std::string script = std::string("#!/bin/sh\nprintf '%s' ") + p +
+                                 " >> log\nfor a in \"$@\"; do printf '|%s' \"$a\" >> log; done\necho >> log\n";
+            if (std::string(p) == "minimize") script += "[ -e no_result ] || cp \"$1\" \"$1\"_2\n";
+            const std::string path = dir + "/tk/bin/" + p;
+            spit(path, script);
+            chmod(path.c_str(), 0755);
+        }
+        saved_tinker = TINKER_DIR;
+        TINKER_DIR = dir + "/tk";
+        saved_cwd = fs::current_path().string();
+        fs::current_path(dir);
+    }
+    ~fake_tinker() {
+        fs::current_path(saved_cwd);
+        TINKER_DIR = saved_tinker;
+    }
+};
+
+}  // namespace
+
+TEST(TinkerRun, MinimiseRunsArgumentVectorsAndCopiesResult) {
+    fake_tinker t("run0");
+    const std::string base = "a b;echo x";  // blanks and shell signs stay inside one argument
+    spit(base + ".tinker.xyz", "     1\n     1  P   0.0 0.0 0.0  1\n");
+    rms_grad = 1.0f;
+    EXPECT_EQ(1, run_tinker(base, 0));
+    EXPECT_EQ("minimize|a b;echo x.tinker.xyz|1.000000\nxyzpdb|a b;echo x.tinker.xyz_2\n", slurp("log"));
+    EXPECT_EQ(slurp(base + ".tinker.xyz_2"), slurp(base + ".tinker.xyz"));
+
+    rms_grad = 0.1f;
+    fs::remove("log");
+    fs::remove(base + ".tinker.xyz_2");
+    run_tinker(base, 0);
+    EXPECT_EQ(0u, slurp("log").find("minimize|a b;echo x.tinker.xyz|0.100000\n"));
+    rms_grad = 1.0f;
+
+    // Other run types run nothing.
+    fs::remove("log");
+    EXPECT_EQ(0, run_tinker(base, 7));
+    EXPECT_FALSE(fs::exists("log"));
+}
+
+TEST(TinkerRun, MissingResultStopsBeforeConversion) {
+    fake_tinker t("noresult");
+    spit("no_result", "");
+    spit("j.tinker.xyz", "     1\n");
+    EXPECT_EQ(0, run_tinker("j", 0));
+    EXPECT_EQ("minimize|j.tinker.xyz|1.000000\n", slurp("log"));
+    EXPECT_EQ("     1\n", slurp("j.tinker.xyz"));
+}
+
+TEST(TinkerRun, UnstartableProgramReportsFailure) {
+    fake_tinker t("nostart");
+    fs::remove(t.dir + "/tk/bin/dynamic");
+    EXPECT_EQ(-1, run_tinker_program("dynamic", {"x"}));
+}
+
+TEST(TinkerFiles, CounterIonsOnePerPhosphate) {
+    ASSERT_TRUE(ensure_reference_data());
+    frame_t* f = load_bpl_text("ions", bpl_text("GGGAAACCC", {{1, 9}, {2, 8}, {3, 7}}));
+    ASSERT_NE(nullptr, f);
+    color_segment_rec segs[2]{};
+    segs[0].first = 1;
+    segs[0].last = 4;
+    segs[1].first = 7;
+    segs[1].last = 9;
+    std::string xyz;
+    EXPECT_EQ(5, my_add_counter_ions(&xyz, f->nucs, segs, 2, 100));
+    std::istringstream in(xyz);
+    std::string line;
+    const int nucs_with_ion[] = {2, 3, 4, 8, 9};
+    for (int k = 0; k < 5; k++) {
+        ASSERT_TRUE(std::getline(in, line));
+        int num;
+        char name[8];
+        float x[3];
+        int type;
+        ASSERT_EQ(6, std::sscanf(line.c_str(), "%d%7s%f%f%f%d", &num, name, &x[0], &x[1], &x[2], &type));
+        EXPECT_EQ(101 + k, num);
+        EXPECT_STREQ("Na+", name);
+        EXPECT_EQ(2004, type);
+        EXPECT_EQ(53u, line.size());
+        const nuc_rec& n = f->nucs[nucs_with_ion[k]];
+        const float* p = n.atoms[n.role[ROLE_P]].pos;
+        const float* o1 = n.atoms[n.role[ROLE_O1P]].pos;
+        const float* o2 = n.atoms[n.role[ROLE_O2P]].pos;
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(p[c] + 2.5f * (0.5f * (o1[c] + o2[c]) - p[c]), x[c], 1e-5);
+    }
+    clear_slot0();
+}
+
+TEST(TinkerFiles, BellyKeyFileActivatesResiduesAndTheirIons) {
+    fake_tinker t("key");
+    // Residues 1..3 of 2, 3 and 2 atoms: 7 atoms, ions 8 and 9 (residues 2, 3).
+    const char* lines[] = {" P  ", " O5*", " P  ", " O5*", " C5*", " P  ", " O3*"};
+    const int res[] = {1, 1, 2, 2, 2, 3, 3};
+    std::string pdb;
+    for (int k = 0; k < 7; k++) {
+        char l[96];
+        std::snprintf(l, sizeof l, "%-6s%5d %-5s%c%3s%c%4d%c   %8.3f%8.3f%8.3f\n", "ATOM", k + 1, lines[k], ' ',
+                      "  G", 'A', res[k], ' ', 0.0, 0.0, 0.0);
+        pdb += l;
+    }
+    spit("k.tinker.pdb", pdb);
+    natoms = 7;
+    nions = 2;
+    KTYPG = "RES";
+    const std::string head = "PARAMETERS\t" + TINKER_DIR + "/params/amber99.prm\n\nPRINTOUT 100\n";
+    struct Case {
+        int first, last;
+        std::string cards;
+    };
+    const Case cases[] = {
+        {2, 2, "ACTIVE\t-3 5\nACTIVE\t-8 8\n"},
+        {2, 3, "ACTIVE\t-3 5\nACTIVE\t-6 7\nACTIVE\t-8 9\n"},
+        {1, 1, "ACTIVE\t-1 2\n"},  // the first residue has no ion
+        {1, 9, "ACTIVE\t-1 2\nACTIVE\t-3 5\nACTIVE\t-6 7\nACTIVE\t-8 9\n"},  // no ions beyond the last
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first * 10 + c.last);
+        bg_list.count = 1;
+        bg_list.groups[0].first = c.first;
+        bg_list.groups[0].last = c.last;
+        ASSERT_EQ(1, mk_tinker_key_file("k", nullptr, 0));
+        EXPECT_EQ(head + c.cards, slurp("k.tinker.key"));
+    }
+    bg_list.count = 0;
+    ASSERT_EQ(1, mk_tinker_key_file("k", nullptr, 0));
+    EXPECT_EQ(head, slurp("k.tinker.key"));
+}
+
+TEST(TinkerFiles, XyzAtomLookupByTruncatedHundredths) {
+    nuc_rec n{};
+    n.atom_count = 2;
+    n.role[ROLE_P] = 0;
+    n.atoms[0].serial = 3;
+    const std::string xyz = "     5\n 1 A 0 0 0\n 2 A 0 0 0\n 3 P 1.234 -2.005 3.0\n 4 O 4.0 5.0 6.0\n 5 A 0 0 0\n";
+    const float hit[3] = {1.2349f, -2.001f, 3.009f};
+    const float miss[3] = {1.2349f, -1.999f, 3.0f};
+    const float second[3] = {4.0f, 5.0f, 6.0f};
+    EXPECT_EQ(3, get_xyz_atom_no(xyz, hit, n, 2));
+    EXPECT_EQ(4, get_xyz_atom_no(xyz, second, n, 2));
+    EXPECT_EQ(-1, get_xyz_atom_no(xyz, miss, n, 2));
+}
+
+TEST(TinkerReadback, WholeChainTakesResultOnlyWhenComplete) {
+    ASSERT_TRUE(ensure_reference_data());
+    {
+        // The name tables are read from the repository's templates.
+        const std::string saved = REFNUCDIR;
+        REFNUCDIR = source_dir() + "/data/default/residue.dir";
+        const int ok = mk_pdb_conversion_table();
+        REFNUCDIR = saved;
+        ASSERT_TRUE(ok);
+    }
+    frame_t* f = load_bpl_text("rb", bpl_text("GGAAACC", {{1, 7}, {2, 6}}));
+    ASSERT_NE(nullptr, f);
+    const std::string dir = output_dir() + "/tinker_readback";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string saved = fs::current_path().string();
+    fs::current_path(dir);
+    color_segment_rec seg{};
+    seg.first = 1;
+    seg.last = static_cast<std::int16_t>(f->len);
+    setup_utils_tinker(f);
+    ASSERT_EQ(1, mk_pdb_file("rb", &seg, 1));
+    const std::string pdb = slurp("rb.tinker.pdb");
+    // The "refined" result: every atom 1 A further along x.
+    std::string moved, line;
+    std::istringstream in(pdb);
+    int nlines = 0;
+    while (std::getline(in, line)) {
+        char x[16];
+        std::snprintf(x, sizeof x, "%8.3f", std::stof(line.substr(30, 8)) + 1.0f);
+        moved += line.substr(0, 30) + x + line.substr(38) + "\n";
+        nlines++;
+    }
+    auto snapshot = [&]() {
+        std::vector<float> v;
+        for (int i = 1; i <= f->len; i++)
+            for (int k = 0; k < f->nucs[i].atom_count; k++)
+                v.insert(v.end(), f->nucs[i].atoms[k].pos, f->nucs[i].atoms[k].pos + 3);
+        return v;
+    };
+    const std::vector<float> before = snapshot();
+
+    // Missing and truncated results change nothing.
+    EXPECT_EQ(0, recover_local_segment(f, "rb.tinker.pdb_2", "rb", 1));
+    EXPECT_EQ(before, snapshot());
+    spit("rb.tinker.pdb_2", moved.substr(0, moved.size() - 3 * 55));
+    EXPECT_EQ(0, recover_local_segment(f, "rb.tinker.pdb_2", "rb", 1));
+    EXPECT_EQ(before, snapshot());
+
+    spit("rb.tinker.pdb_2", moved);
+    ASSERT_EQ(1, recover_local_segment(f, "rb.tinker.pdb_2", "rb", 1));
+    const std::vector<float> after = snapshot();
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t k = 0; k < after.size(); k++)
+        EXPECT_NEAR(before[k] + (k % 3 == 0 ? 1.0f : 0.0f), after[k], 2e-3) << k;
+    // The triads follow, so a rebuild keeps the refined atoms.
+    update_all_nucs(f);
+    const std::vector<float> rebuilt = snapshot();
+    for (size_t k = 0; k < after.size(); k++) EXPECT_NEAR(after[k], rebuilt[k], 1e-3) << k;
+    // No work file is left behind by the read-back.
+    for (const auto& e : fs::directory_iterator("."))
+        EXPECT_EQ(std::string::npos, e.path().filename().string().find("biosym")) << e.path();
+    fs::current_path(saved);
+    clear_slot0();
+}
