@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -58,6 +59,8 @@ bool write_chain(std::string* text, const chain_job& c, char chain, int* serial,
     for (int i = c.first; i <= c.last; i++) {
         update_nuc(f, i);
         nuc_rec& n = f->nucs[i];
+        // Only atoms written by this job carry a serial afterwards.
+        for (int a = 0; a < MAX_NUC_ATOMS; a++) n.atoms[a].serial = 0;
         const char letter = f->sequence[i - 1];
         const std::string res = std::string("  ") + letter;
         const bool cap5 = (i == c.first && c.first != 1);
@@ -247,7 +250,114 @@ static void activate_counter_ions(std::string* key) {
     }
 }
 
-int mk_tinker_key_file(const std::string& base, const color_segment_rec*, int) {
+namespace {
+
+std::string squeeze(const std::string& s) {
+    std::string o;
+    for (char c : s)
+        if (c != ' ' && c != '\t') o += c;
+    return o;
+}
+
+bool in_job(int n, const color_segment_rec* segs, int nsegs) {
+    for (int s = 0; s < nsegs; s++)
+        if (segs[s].first <= n && n <= segs[s].last) return true;
+    return false;
+}
+
+// Tinker number of the atom of nucleotide n with the role: its serial of
+// this job's PDB file (Tinker numbers the atoms in PDB order); 0 when the
+// atom is not in the job.
+int job_atom_no(const color_segment_rec* segs, int nsegs, int n, int role) {
+    if (!pmx || n < 1 || n > pmx->len || !in_job(n, segs, nsegs)) return 0;
+    const nuc_rec& nu = pmx->nucs[n];
+    const int a = nu.role[role];
+    if (a < 0 || a >= nu.atom_count) return 0;
+    return nu.atoms[a].serial;
+}
+
+}  // namespace
+
+int mk_dhc_cards(std::string* key, int c, const color_segment_rec* segs, int nsegs) {
+    const dihedral_rec& d = pmx->dihedrals[c];
+    const std::string text(d.text, strnlen(d.text, sizeof d.text));
+    const size_t c1 = text.find(':'), c2 = c1 == std::string::npos ? c1 : text.find(':', c1 + 1);
+    int n = 0;
+    float v = 0;
+    std::string angle;
+    if (c2 == std::string::npos || std::sscanf(squeeze(text.substr(0, c1)).c_str(), "%d", &n) != 1 ||
+        std::sscanf(squeeze(text.substr(c2 + 1)).c_str(), "%f", &v) != 1) {
+        confirm_msg("Dihedral constraint '" + text + "' cannot be read; it is left out.");
+        return 0;
+    }
+    angle = squeeze(text.substr(c1 + 1, c2 - c1 - 1));
+    for (char& ch : angle) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    struct { const char* name; int dn[4]; int role[4]; } const table[] = {
+        {"alpha", {-1, 0, 0, 0}, {ROLE_O3, ROLE_P, ROLE_O5, ROLE_C5}},
+        {"beta", {0, 0, 0, 0}, {ROLE_P, ROLE_O5, ROLE_C5, ROLE_C4}},
+        {"gamma", {0, 0, 0, 0}, {ROLE_O5, ROLE_C5, ROLE_C4, ROLE_C3}},
+        {"delta", {0, 0, 0, 0}, {ROLE_C5, ROLE_C4, ROLE_C3, ROLE_O3}},
+        {"epsilon", {0, 0, 0, 1}, {ROLE_C4, ROLE_C3, ROLE_O3, ROLE_P}},
+        {"zeta", {0, 0, 1, 1}, {ROLE_C3, ROLE_O3, ROLE_P, ROLE_O5}},
+    };
+    for (const auto& t : table) {
+        if (angle != t.name) continue;
+        int no[4];
+        for (int k = 0; k < 4; k++) {
+            no[k] = job_atom_no(segs, nsegs, n + t.dn[k], t.role[k]);
+            if (no[k] <= 0) {
+                confirm_msg("Dihedral constraint '" + text + "' lies outside this refinement; it is left out.");
+                return 0;
+            }
+        }
+        // Bounds in increasing order, so the window does not run through 180.
+        const float lo = std::min(0.9f * v, 1.1f * v), hi = std::max(0.9f * v, 1.1f * v);
+        char line[160];
+        std::snprintf(line, sizeof line, "RESTRAIN-TORSION %d %d %d %d %f %f %f\n", no[0], no[1], no[2],
+                      no[3], 10.0, lo, hi);
+        *key += line;
+        return 1;
+    }
+    confirm_msg("Unkown dihedral '" + angle + "' for mk_dhc_cards().");
+    return 0;
+}
+
+int mk_hbc_cards(std::string* key, int c, const color_segment_rec* segs, int nsegs) {
+    const hbond_rec& h = pmx->hbonds[c];
+    const std::string text = squeeze(std::string(h.text, strnlen(h.text, sizeof h.text)));
+    const size_t c1 = text.find(':'), dash = c1 == std::string::npos ? c1 : text.find('-', c1 + 1);
+    const size_t c2 = dash == std::string::npos ? dash : text.find(':', dash + 1);
+    int n[2];
+    if (c2 == std::string::npos || std::sscanf(text.substr(0, c1).c_str(), "%d", &n[0]) != 1 ||
+        std::sscanf(text.substr(dash + 1, c2 - dash - 1).c_str(), "%d", &n[1]) != 1) {
+        confirm_msg("H-bond constraint '" + text + "' cannot be read; it is left out.");
+        return 0;
+    }
+    std::string name[2] = {text.substr(c1 + 1, dash - c1 - 1), text.substr(c2 + 1)};
+    int no[2];
+    for (int k = 0; k < 2; k++) {
+        for (char& ch : name[k]) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        if (n[k] < 1 || n[k] > pmx->len || !in_job(n[k], segs, nsegs)) {
+            confirm_msg("H-bond constraint '" + text + "' lies outside this refinement; it is left out.");
+            return 0;
+        }
+        const nuc_rec& nu = pmx->nucs[n[k]];
+        no[k] = 0;
+        for (int a = 0; a < nu.atom_count && a < MAX_NUC_ATOMS; a++)
+            if (name[k] == std::string(nu.atoms[a].name, strnlen(nu.atoms[a].name, sizeof nu.atoms[a].name)))
+                no[k] = nu.atoms[a].serial;
+        if (no[k] <= 0) {
+            confirm_msg("Unkown atom '" + name[k] + "'");
+            return 0;
+        }
+    }
+    char line[128];
+    std::snprintf(line, sizeof line, "RESTRAIN-DISTANCE %d %d %f %f %f\n", no[0], no[1], 10.0, 2.9, 3.1);
+    *key += line;
+    return 1;
+}
+
+int mk_tinker_key_file(const std::string& base, const color_segment_rec* segs, int nsegs) {
     const std::string name = base + ".tinker.key";
     std::string key = "PARAMETERS\t" + params_path() + "\n\n" + "PRINTOUT 100\n";
     if (KTYPG == "RES" && bg_list.count > 0) {
@@ -284,6 +394,10 @@ int mk_tinker_key_file(const std::string& base, const color_segment_rec*, int) {
         close_run();
     }
     activate_counter_ions(&key);
+    if (pmx) {
+        for (int c = 0; c < pmx->ndihedrals && c < 100; c++) mk_dhc_cards(&key, c, segs, nsegs);
+        for (int c = 0; c < pmx->nhbonds && c < 100; c++) mk_hbc_cards(&key, c, segs, nsegs);
+    }
     std::string err;
     if (!write_file_atomic(name, key, &err)) {
         std::fprintf(stderr, "Could not open the file '%s'.\n", name.c_str());

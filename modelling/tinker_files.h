@@ -51,9 +51,18 @@ int mk_tinker_xyz_file(const std::string& base, const color_segment_rec* segs, i
 int belly_group_test(int n);
 
 // Writes "<base>.tinker.key" in the belly form: parameter file, output
-// interval, ACTIVE cards of the belly groups and their counter ions.
+// interval, ACTIVE cards of the belly groups and their counter ions, then
+// the restraint cards of the bound frame's constraints.
 // Returns 1, or 0 after a message.
 int mk_tinker_key_file(const std::string& base, const color_segment_rec* segs, int nsegs);
+
+// Restraint cards of dihedral constraint c and H-bond constraint c of the
+// bound frame, appended to the key text. Atoms are numbered by the serials
+// of this job's PDB file; a constraint outside the job's segments, or one
+// that cannot be read, is left out after a message. Returns 1 when a card
+// was written.
+int mk_dhc_cards(std::string* key, int c, const color_segment_rec* segs, int nsegs);
+int mk_hbc_cards(std::string* key, int c, const color_segment_rec* segs, int nsegs);
 
 // mk_tinker_xyz_file then mk_tinker_key_file. Returns 1 when both succeed.
 int mk_tinker_files(const std::string& base, const color_segment_rec* segs, int nsegs);

@@ -121,6 +121,13 @@ int recover_local_segment(frame_t* frame, const std::string& result, const std::
                         " more atoms than it has (line " + std::to_string(lineno) + ").");
             return 0;
         }
+        const atom_rec& want = frame->nucs[cur].atoms[got[cur].size()];
+        if (std::strncmp(name, want.name, sizeof want.name) != 0) {
+            confirm_msg("The file '" + result + "' does not fit nucleotide " + std::to_string(cur) +
+                        ": atom '" + name + "' where '" +
+                        std::string(want.name, strnlen(want.name, sizeof want.name)) + "' belongs.");
+            return 0;
+        }
         got[cur].push_back(a);
     }
     (void)ended;

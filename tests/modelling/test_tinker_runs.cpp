@@ -259,3 +259,65 @@ TEST(TinkerReadback, WholeChainTakesResultOnlyWhenComplete) {
     fs::current_path(saved);
     clear_slot0();
 }
+
+TEST(TinkerFiles, RestraintCardsUseJobSerialsAndOrderedBounds) {
+    ASSERT_TRUE(ensure_reference_data());
+    {
+        const std::string saved = REFNUCDIR;
+        REFNUCDIR = source_dir() + "/data/default/residue.dir";
+        const int ok = mk_pdb_conversion_table();
+        REFNUCDIR = saved;
+        ASSERT_TRUE(ok);
+    }
+    frame_t* f = load_bpl_text("rs", bpl_text("GGGAAACCC", {{1, 9}, {2, 8}, {3, 7}}));
+    ASSERT_NE(nullptr, f);
+    fake_tinker t("restraints");
+    color_segment_rec seg{};
+    seg.first = 2;
+    seg.last = 6;
+    setup_utils_tinker(f);
+    ASSERT_EQ(1, mk_pdb_file("rs", &seg, 1));
+    auto serial = [&](int n, int role) { return f->nucs[n].atoms[f->nucs[n].role[role]].serial; };
+    auto named = [&](int n, const char* name) {
+        for (int a = 0; a < f->nucs[n].atom_count; a++)
+            if (std::strcmp(f->nucs[n].atoms[a].name, name) == 0) return f->nucs[n].atoms[a].serial;
+        return -1;
+    };
+    struct Case {
+        const char* dihedral;
+        std::string card;
+    };
+    char want[160];
+    std::snprintf(want, sizeof want, "RESTRAIN-TORSION %d %d %d %d %f %f %f\n", serial(3, ROLE_P),
+                  serial(3, ROLE_O5), serial(3, ROLE_C5), serial(3, ROLE_C4), 10.0, 1.1f * -65.0f, 0.9f * -65.0f);
+    char want2[160];
+    std::snprintf(want2, sizeof want2, "RESTRAIN-TORSION %d %d %d %d %f %f %f\n", serial(4, ROLE_C3),
+                  serial(4, ROLE_O3), serial(5, ROLE_P), serial(5, ROLE_O5), 10.0, 0.9f * 70.0f, 1.1f * 70.0f);
+    const Case cases[] = {
+        {"3:beta:-65.0", want},   // negative value: bounds still (min, max)
+        {"4: Zeta :70.0", want2},
+        {"6:epsilon:10.0", ""},   // needs nucleotide 7, outside the job
+        {"2:alpha:10.0", ""},     // needs nucleotide 1, outside the job
+        {"3:chi:10.0", ""},       // no such angle
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dihedral);
+        std::memset(&f->dihedrals[0], 0, sizeof f->dihedrals[0]);
+        std::snprintf(f->dihedrals[0].text, sizeof f->dihedrals[0].text, "%s", c.dihedral);
+        std::string key;
+        EXPECT_EQ(c.card.empty() ? 0 : 1, mk_dhc_cards(&key, 0, &seg, 1));
+        EXPECT_EQ(c.card, key);
+    }
+    ASSERT_GT(named(3, "N1"), 0);
+    std::snprintf(f->hbonds[0].text, sizeof f->hbonds[0].text, "%s", "3:n1-5: n6");
+    std::string key;
+    ASSERT_EQ(1, mk_hbc_cards(&key, 0, &seg, 1));
+    char hb[128];
+    std::snprintf(hb, sizeof hb, "RESTRAIN-DISTANCE %d %d %f %f %f\n", named(3, "N1"), named(5, "N6"), 10.0, 2.9, 3.1);
+    EXPECT_EQ(hb, key);
+    std::snprintf(f->hbonds[0].text, sizeof f->hbonds[0].text, "%s", "3:N1-8:N3");  // 8 is not in the job
+    key.clear();
+    EXPECT_EQ(0, mk_hbc_cards(&key, 0, &seg, 1));
+    EXPECT_EQ("", key);
+    clear_slot0();
+}
