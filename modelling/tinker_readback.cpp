@@ -29,13 +29,43 @@ static bool copy_file(const std::string& from, const std::string& to) {
     return write_file_atomic(to, text, &err);
 }
 
+// Tinker's next free version of a file name: name, name_2, name_3, ...
+static std::string next_version(const std::string& name) {
+    if (!file_exists(name)) return name;
+    for (int v = 2;; v++) {
+        const std::string n = name + "_" + std::to_string(v);
+        if (!file_exists(n)) return n;
+    }
+}
+
 int run_tinker(const std::string& base, int type) {
     const std::string in = base + ".tinker.xyz";
-    const std::string out = base + ".tinker.xyz_2";
-    if (type != 0) return 0;
-    char grad[32];
-    std::snprintf(grad, sizeof grad, "%f", rms_grad);
-    run_tinker_program("minimize", {in, grad}, "command = %s\n");
+    const std::string min_out = base + ".tinker.xyz_2";
+    const std::string dyn_out = base + ".tinker.001";
+    const std::vector<std::string> dyn_args = {min_out, "1000", "1.0", "1.0", "300", "1"};
+    std::string out;
+    if (type == 0) {
+        char grad[32];
+        std::snprintf(grad, sizeof grad, "%f", rms_grad);
+        run_tinker_program("minimize", {in, grad}, "command = %s\n");
+        out = min_out;
+    } else if (type == 1) {
+        run_tinker_program("minimize", {in, "1.0"}, "command1.0 = %s\n");
+        if (!file_exists(min_out)) return 0;
+        run_tinker_program("dynamic", dyn_args, "command1.1 = %s\n");
+        out = dyn_out;
+    } else if (type == 2) {
+        run_tinker_program("minimize", {in, "1.0"}, "command2.0 = %s\n");
+        if (!file_exists(min_out)) return 0;
+        run_tinker_program("dynamic", dyn_args, "command2.1 = %s\n");
+        if (!file_exists(dyn_out)) return 0;
+        // The final minimisation is the result: the next version of the
+        // coordinate file, after the first minimisation's.
+        out = next_version(in);
+        run_tinker_program("minimize", {dyn_out, "1.0"}, "command2.2 = %s\n");
+    } else {
+        return 0;
+    }
     if (!file_exists(out)) return 0;
     std::fprintf(stderr, "command = cp %s %s\n", out.c_str(), in.c_str());
     if (!copy_file(out, in)) {

@@ -8,10 +8,11 @@
 // RMS-gradient criterion of minimisations of run type 0.
 extern float rms_grad;
 
-// Runs the job "<base>" of run type 0 (minimize at rms_grad), copies the
-// result "<base>.tinker.xyz_2" to "<base>.tinker.xyz" and converts it to
-// "<base>.tinker.pdb_2" with xyzpdb. Other run types run nothing. Returns 1
-// when the result file exists, else 0.
+// Runs the job "<base>": type 0 minimize at rms_grad; 1 minimize, then one
+// picosecond of dynamic (result "<base>.tinker.001"); 2 as 1, then minimize
+// again (result: that final minimisation). The result is copied to
+// "<base>.tinker.xyz" and converted to "<base>.tinker.pdb_2" with xyzpdb.
+// Other run types run nothing. Returns 1 when the result file exists.
 int run_tinker(const std::string& base, int type);
 
 // Reads the refined coordinates of `result` (Tinker naming) back into the

@@ -50,7 +50,11 @@ struct fake_tinker {
         for (const char* p : progs) {
             std::string script = std::string("#!/bin/sh\nprintf '%s' ") + p +
                                  " >> log\nfor a in \"$@\"; do printf '|%s' \"$a\" >> log; done\necho >> log\n";
-            if (std::string(p) == "minimize") script += "[ -e no_result ] || cp \"$1\" \"$1\"_2\n";
+            // Results take Tinker's names: FILE.xyz versions and FILE.001.
+            if (std::string(p) == "minimize")
+                script += "[ -e no_result ] && exit 0\nf=\"${1%.*}.xyz\"; o=\"$f\"; v=2\n"
+                          "while [ -e \"$o\" ]; do o=\"${f}_$v\"; v=$((v+1)); done\ncp \"$1\" \"$o\"\n";
+            if (std::string(p) == "dynamic") script += "echo dyn > \"${1%.*}.001\"\n";
             const std::string path = dir + "/tk/bin/" + p;
             spit(path, script);
             chmod(path.c_str(), 0755);
@@ -83,6 +87,21 @@ TEST(TinkerRun, MinimiseRunsArgumentVectorsAndCopiesResult) {
     run_tinker(base, 0);
     EXPECT_EQ(0u, slurp("log").find("minimize|a b;echo x.tinker.xyz|0.100000\n"));
     rms_grad = 1.0f;
+
+    // Minimise, dynamics, minimise: the result is the final minimisation.
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        for (const char* ext : {".tinker.xyz_2", ".tinker.xyz_3", ".tinker.001", "log"})
+            fs::remove(ext[0] == 'l' ? std::string(ext) : base + ext);
+        spit(base + ".tinker.xyz", "xyz\n");
+        EXPECT_EQ(1, run_tinker(base, type));
+        std::string want =
+            "minimize|a b;echo x.tinker.xyz|1.0\ndynamic|a b;echo x.tinker.xyz_2|1000|1.0|1.0|300|1\n";
+        if (type == 2) want += "minimize|a b;echo x.tinker.001|1.0\nxyzpdb|a b;echo x.tinker.xyz_3\n";
+        else want += "xyzpdb|a b;echo x.tinker.001\n";
+        EXPECT_EQ(want, slurp("log"));
+        EXPECT_EQ("dyn\n", slurp(base + ".tinker.xyz"));  // the result, copied over the input
+    }
 
     // Other run types run nothing.
     fs::remove("log");
