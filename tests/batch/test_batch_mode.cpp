@@ -35,11 +35,6 @@ std::vector<std::string> pdb_files(const std::string& dir) {
     return out;
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 }  // namespace
 
 TEST(BatchMode, ArgumentTable) {
@@ -94,7 +89,7 @@ TEST(BatchMode, BothProgramsWriteTheSameFiles) {
     ASSERT_EQ(0, run_in(b, sample("cloverleaf.bpl") + " -o std", nullptr, "strandweave_batch"));
     ASSERT_EQ(pdb_files(a), pdb_files(b));
     ASSERT_FALSE(pdb_files(a).empty());
-    for (const auto& f : pdb_files(a)) EXPECT_EQ(slurp(a + "/" + f), slurp(b + "/" + f)) << f;
+    for (const auto& f : pdb_files(a)) EXPECT_EQ(read_file_text(a + "/" + f), read_file_text(b + "/" + f)) << f;
 }
 
 TEST(BatchMode, RunsWithoutDisplayOnTheFourVariablesAlone) {

@@ -59,13 +59,6 @@ pid_t spawn(const std::vector<std::string>& argv_in, const std::vector<std::stri
     return pid;
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::string scratch_path(const char* what) {
     static int serial = 0;
     return output_dir() + "/gui." + std::to_string(getpid()) + "." + std::to_string(serial++) + "." + what;
@@ -152,8 +145,8 @@ int child_program::wait_exit(int timeout_ms) {
     return status_;
 }
 
-std::string child_program::out() const { return slurp(out_path_); }
-std::string child_program::err() const { return slurp(err_path_); }
+std::string child_program::out() const { return read_file_text(out_path_); }
+std::string child_program::err() const { return read_file_text(err_path_); }
 
 int run_tool(const std::vector<std::string>& argv, const std::vector<std::string>& env,
              std::string* out, int timeout_ms) {

@@ -3,6 +3,8 @@
 // coordinates, and frames whose nucleotides are placed along a helix.
 #pragma once
 
+#include "support/test_support.h"
+
 #include <string>
 #include <vector>
 
@@ -21,8 +23,6 @@ void make_fixture_frame(frame_t* frame, const std::string& seq);
 // Writes the 24 residue templates of the fixture forms into `dir`.
 void write_fixture_templates(const std::string& dir);
 
-// Reads a whole file ("" when missing).
-std::string slurp_file(const std::string& path);
 void write_text(const std::string& path, const std::string& text);
 
 // Captures the messages of confirm_msg while alive.

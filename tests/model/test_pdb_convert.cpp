@@ -90,7 +90,7 @@ TEST_F(ConversionTable, LinksBothNamings) {
 
 TEST_F(ConversionTable, RefusesBadTemplatesAndKeepsTheForm) {
     ASSERT_EQ(residue_conversion(1), 1);
-    const std::string good = slurp_file(dir + "/A_amber");
+    const std::string good = read_file_text(dir + "/A_amber");
     const struct {
         const char* what;
         std::string amber;
@@ -335,12 +335,12 @@ TEST(PdbConvert, FileEntriesReportMissingInputAndWriteWhole) {
     EXPECT_EQ(standardPDB_to_biosymPDB(output_dir() + "/no_such.pdb", out, fixture_refs().data()), 0);
     ASSERT_EQ(cap.messages.size(), 1u);
     EXPECT_EQ(cap.messages[0], "The file '" + output_dir() + "/no_such.pdb' does not exist!");
-    EXPECT_EQ(slurp_file(out), "old\n");
+    EXPECT_EQ(read_file_text(out), "old\n");
     int s = 0;
     const std::string in = output_dir() + "/convert_in.pdb";
     write_text(in, input_text({{'A', 0, "A", 'A', 1}, {'U', 2, "U", 'A', 2}}, PDB_TINKER, true, &s));
     EXPECT_EQ(tinkerPDB_to_biosymPDB(in, out, fixture_refs().data()), 1);
-    EXPECT_EQ(converted_atoms(slurp_file(out)).size(),
+    EXPECT_EQ(converted_atoms(read_file_text(out)).size(),
               fixture_atom_names('A', 0).size() + fixture_atom_names('U', 2).size());
 }
 

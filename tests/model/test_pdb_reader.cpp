@@ -246,11 +246,11 @@ TEST_F(PdbStore, LinkPointsAtTheAbsoluteSource) {
     EXPECT_EQ(std::string(target), dir + "/elsewhere/model.pdb");
     // The link stays valid from another current directory.
     ASSERT_EQ(chdir("/"), 0);
-    EXPECT_EQ(slurp_file(dir + "/Strandweave/PDBfiles/standard/model.pdb"), "ATOM\n");
+    EXPECT_EQ(read_file_text(dir + "/Strandweave/PDBfiles/standard/model.pdb"), "ATOM\n");
     ASSERT_EQ(chdir(dir.c_str()), 0);
     // A second link of the same name replaces the first.
     save_PDBfile_link(0);
-    EXPECT_EQ(slurp_file("Strandweave/PDBfiles/standard/model.pdb"), "ATOM\n");
+    EXPECT_EQ(read_file_text("Strandweave/PDBfiles/standard/model.pdb"), "ATOM\n");
     struct stat st;
     ASSERT_EQ(stat("Strandweave/PDBfiles", &st), 0);
     EXPECT_EQ(st.st_mode & 0700, 0700u);
@@ -268,7 +268,7 @@ TEST_F(PdbStore, CopyAndRefusals) {
     BPL_source_type[0] = 2;
     BPL_source_path[0] = dir + "/x.pdb";
     save_PDBfile_copy(0);
-    EXPECT_EQ(slurp_file("Strandweave/PDBfiles/tinker/x.pdb"), "ATOM 1\n");
+    EXPECT_EQ(read_file_text("Strandweave/PDBfiles/tinker/x.pdb"), "ATOM 1\n");
     // A file where a folder of the store belongs: the folder cannot be made.
     pdbfile_type = PDB_AMBER;
     write_text("Strandweave/PDBfiles/amber", "");

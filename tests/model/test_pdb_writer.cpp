@@ -28,7 +28,7 @@ std::string write_model(frame_t* f, std::vector<color_segment_rec> segs, int typ
     const std::string path = output_dir() + "/" + name;
     std::remove(path.c_str());
     EXPECT_EQ(mk_biosym_pdb_file(path, f, segs.data(), static_cast<int>(segs.size()), type), 1);
-    return slurp_file(path);
+    return read_file_text(path);
 }
 
 color_segment_rec seg(int first, int last) {
@@ -41,7 +41,7 @@ color_segment_rec seg(int first, int last) {
 // Diffs the text against a golden file whole; SW_UPDATE_GOLDEN=1 rewrites it.
 void expect_golden(const std::string& text, const std::string& name) {
     if (std::getenv("SW_UPDATE_GOLDEN")) write_text(golden_path(name), text);
-    EXPECT_EQ(text, slurp_file(golden_path(name))) << "golden file " << name;
+    EXPECT_EQ(text, read_file_text(golden_path(name))) << "golden file " << name;
 }
 
 struct written_atom {
@@ -277,7 +277,7 @@ TEST_F(PdbWriterModel, RefusalsLeaveTheTargetAsItWas) {
     for (int c = 0; c < 3; c++) f.basepos(1, 3)[c] = f.basepos(0, 3)[c];
     const color_segment_rec all[] = {seg(1, 4)};
     EXPECT_EQ(mk_biosym_pdb_file(path, &f, all, 1, PDB_TYPE_STD), 0);
-    EXPECT_EQ(slurp_file(path), "old\n");
+    EXPECT_EQ(read_file_text(path), "old\n");
     EXPECT_EQ(mk_biosym_pdb_file(path, &f, all, 1, 3), 0);
     // A file that cannot be made is reported.
     make_fixture_frame(&f, "GACU");

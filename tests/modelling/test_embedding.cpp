@@ -85,7 +85,9 @@ TEST_F(EmbeddingTest, FlatPlacementFromTheTemplates) {
         EXPECT_FLOAT_EQ(c[1], f->xy[q][1]) << q;
         EXPECT_FLOAT_EQ(c[2], 0.0f) << q;
         EXPECT_EQ(f->nucs[q].paired, (q == 0 || q == f->len + 1) ? 1 : 0) << q;
-        if (q >= 1 && q <= f->len) EXPECT_LT(side_of_base(f, q), 0.0f) << "base " << q << " faces right";
+        if (q >= 1 && q <= f->len) {
+            EXPECT_LT(side_of_base(f, q), 0.0f) << "base " << q << " faces right";
+        }
     }
     // Atoms are rebuilt about the placed triads.
     for (int i = 1; i <= f->len; i++) {

@@ -29,13 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // The templates' BIOSYM lists are the reference forms' atoms in order (the
 // Tinker writer takes atom indices from them), and both namings link.
 TEST(PdbConversionTable, RepositoryTemplatesMatchTheReferenceForms) {
@@ -155,7 +148,7 @@ TEST_F(PdbLoad, SameSequenceReplacesOnlyTheNucleotides) {
     const std::string path = write_std("same.std.pdb");
     // Move the model in the file: every atom 3 Å along x.
     std::string text, moved;
-    text = slurp(path);
+    text = read_file_text(path);
     for (const std::string& l : pdb_text_lines(text)) {
         if (is_atom_record(l)) {
             float xyz[3];
@@ -194,7 +187,7 @@ TEST_F(PdbLoad, OtherBasesOfTheSameLengthMakeANewModel) {
 
 TEST_F(PdbLoad, RefusalsLeaveTheSlotAsItWas) {
     const std::string good = write_std("good.std.pdb");
-    const std::string text = slurp(good);
+    const std::string text = read_file_text(good);
     // Chain B from residue 7 on.
     std::string two_chains;
     for (std::string l : pdb_text_lines(text)) {

@@ -25,13 +25,8 @@ namespace {
 
 std::string residue_dir() { return source_dir() + "/data/default/residue.dir"; }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::vector<std::uint8_t> bytes_of(const std::string& path) {
-    const std::string s = slurp(path);
+    const std::string s = read_file_text(path);
     return std::vector<std::uint8_t>(s.begin(), s.end());
 }
 
@@ -86,7 +81,7 @@ TEST_F(RefData, BuildWritesTheTwelveRecordsAndTheDump) {
         ASSERT_EQ(bytes.size(), 5204u) << ref_nuc_name[k];
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data())), ref_nuc_name[k]);
     }
-    const std::string dump = slurp(path("ref_nucs.ascii"));
+    const std::string dump = read_file_text(path("ref_nucs.ascii"));
     EXPECT_EQ(dump.rfind("\n0: adenine5 31\n \t0: O5' ", 0), 0u) << dump.substr(0, 60);
     EXPECT_NE(dump.find("\n11: uridine3 31\n "), std::string::npos);
     // Every record lists its C1' atom at the origin of its rel coordinates.
@@ -180,7 +175,7 @@ TEST_F(RefData, DamagedFilesAreNamedAndNothingIsReplaced) {
                           {"ref_bp_template", read_ref_bp_template},
                           {"ref_b_template", read_ref_b_template}};
     for (const Case& c : cases) {
-        const std::string good = slurp(path(c.file));
+        const std::string good = read_file_text(path(c.file));
         std::ofstream(path(c.file), std::ios::trunc | std::ios::binary) << good.substr(0, good.size() - 4);
         std::strcpy(refnuc[0].form_name, "sentinel");
         ::testing::internal::CaptureStderr();
@@ -553,7 +548,7 @@ TEST_F(Built, DuplexOfTenPairs) {
 // Second word of each line, up to the next blank (the residue template form).
 std::vector<std::string> template_names(const std::string& file) {
     std::vector<std::string> names;
-    std::istringstream in(slurp(residue_dir() + "/" + file));
+    std::istringstream in(read_file_text(residue_dir() + "/" + file));
     for (std::string l; std::getline(in, l);) {
         size_t i = l.find_first_not_of(' ');
         i = l.find(' ', i);
@@ -610,7 +605,7 @@ TEST(ResidueData, GeneratorRemakesTheCommittedFiles) {
     int compared = 0;
     for (const auto& e : fs::directory_iterator(out)) {
         const std::string name = e.path().filename().string();
-        EXPECT_EQ(slurp(e.path().string()), slurp(residue_dir() + "/" + name)) << name;
+        EXPECT_EQ(read_file_text(e.path().string()), read_file_text(residue_dir() + "/" + name)) << name;
         compared++;
     }
     EXPECT_EQ(compared, 28);

@@ -25,13 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void spit(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -78,14 +71,14 @@ TEST(TinkerRun, MinimiseRunsArgumentVectorsAndCopiesResult) {
     spit(base + ".tinker.xyz", "     1\n     1  P   0.0 0.0 0.0  1\n");
     rms_grad = 1.0f;
     EXPECT_EQ(1, run_tinker(base, 0));
-    EXPECT_EQ("minimize|a b;echo x.tinker.xyz|1.000000\nxyzpdb|a b;echo x.tinker.xyz_2\n", slurp("log"));
-    EXPECT_EQ(slurp(base + ".tinker.xyz_2"), slurp(base + ".tinker.xyz"));
+    EXPECT_EQ("minimize|a b;echo x.tinker.xyz|1.000000\nxyzpdb|a b;echo x.tinker.xyz_2\n", read_file_text("log"));
+    EXPECT_EQ(read_file_text(base + ".tinker.xyz_2"), read_file_text(base + ".tinker.xyz"));
 
     rms_grad = 0.1f;
     fs::remove("log");
     fs::remove(base + ".tinker.xyz_2");
     run_tinker(base, 0);
-    EXPECT_EQ(0u, slurp("log").find("minimize|a b;echo x.tinker.xyz|0.100000\n"));
+    EXPECT_EQ(0u, read_file_text("log").find("minimize|a b;echo x.tinker.xyz|0.100000\n"));
     rms_grad = 1.0f;
 
     // Minimise, dynamics, minimise: the result is the final minimisation.
@@ -99,8 +92,8 @@ TEST(TinkerRun, MinimiseRunsArgumentVectorsAndCopiesResult) {
             "minimize|a b;echo x.tinker.xyz|1.0\ndynamic|a b;echo x.tinker.xyz_2|1000|1.0|1.0|300|1\n";
         if (type == 2) want += "minimize|a b;echo x.tinker.001|1.0\nxyzpdb|a b;echo x.tinker.xyz_3\n";
         else want += "xyzpdb|a b;echo x.tinker.001\n";
-        EXPECT_EQ(want, slurp("log"));
-        EXPECT_EQ("dyn\n", slurp(base + ".tinker.xyz"));  // the result, copied over the input
+        EXPECT_EQ(want, read_file_text("log"));
+        EXPECT_EQ("dyn\n", read_file_text(base + ".tinker.xyz"));  // the result, copied over the input
     }
 
     // Other run types run nothing.
@@ -114,8 +107,8 @@ TEST(TinkerRun, MissingResultStopsBeforeConversion) {
     spit("no_result", "");
     spit("j.tinker.xyz", "     1\n");
     EXPECT_EQ(0, run_tinker("j", 0));
-    EXPECT_EQ("minimize|j.tinker.xyz|1.000000\n", slurp("log"));
-    EXPECT_EQ("     1\n", slurp("j.tinker.xyz"));
+    EXPECT_EQ("minimize|j.tinker.xyz|1.000000\n", read_file_text("log"));
+    EXPECT_EQ("     1\n", read_file_text("j.tinker.xyz"));
 }
 
 TEST(TinkerRun, UnstartableProgramReportsFailure) {
@@ -192,11 +185,11 @@ TEST(TinkerFiles, BellyKeyFileActivatesResiduesAndTheirIons) {
         bg_list.groups[0].first = c.first;
         bg_list.groups[0].last = c.last;
         ASSERT_EQ(1, mk_tinker_key_file("k", nullptr, 0));
-        EXPECT_EQ(head + c.cards, slurp("k.tinker.key"));
+        EXPECT_EQ(head + c.cards, read_file_text("k.tinker.key"));
     }
     bg_list.count = 0;
     ASSERT_EQ(1, mk_tinker_key_file("k", nullptr, 0));
-    EXPECT_EQ(head, slurp("k.tinker.key"));
+    EXPECT_EQ(head, read_file_text("k.tinker.key"));
 }
 
 TEST(TinkerFiles, XyzAtomLookupByTruncatedHundredths) {
@@ -235,7 +228,7 @@ TEST(TinkerReadback, WholeChainTakesResultOnlyWhenComplete) {
     seg.last = static_cast<std::int16_t>(f->len);
     setup_utils_tinker(f);
     ASSERT_EQ(1, mk_pdb_file("rb", &seg, 1));
-    const std::string pdb = slurp("rb.tinker.pdb");
+    const std::string pdb = read_file_text("rb.tinker.pdb");
     // The "refined" result: every atom 1 A further along x.
     std::string moved, line;
     std::istringstream in(pdb);

@@ -22,8 +22,8 @@ static const bool env_ready = [] {
     return true;
 }();
 
-static std::string slurp(const std::string& path) {
-    std::ifstream in(path);
+std::string read_file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -33,8 +33,8 @@ int run_capture(const std::string& cmd, std::string* out, std::string* err) {
     const std::string base = output_dir() + "/capture." + std::to_string(getpid());
     const std::string full = "(" + cmd + ") >" + base + ".out 2>" + base + ".err";
     int rc = std::system(full.c_str());
-    if (out) *out = slurp(base + ".out");
-    if (err) *err = slurp(base + ".err");
+    if (out) *out = read_file_text(base + ".out");
+    if (err) *err = read_file_text(base + ".err");
     std::remove((base + ".out").c_str());
     std::remove((base + ".err").c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

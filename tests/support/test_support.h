@@ -7,6 +7,9 @@ std::string source_dir();  // the repository
 std::string output_dir();  // the test output folder (also the working directory)
 std::string build_dir();   // where the programs are
 
+// Whole content of a file; empty when it cannot be read.
+std::string read_file_text(const std::string& path);
+
 // Runs a command line through the shell (tests only) and returns its exit
 // status; standard output and standard error are captured into the strings.
 int run_capture(const std::string& cmd, std::string* out, std::string* err);
