@@ -12,6 +12,7 @@
 #include "model/pdb_convert.h"
 #include "model/ui_hooks.h"
 #include "modelling/reference_data.h"
+#include "shell/command_registry.h"
 #include "shell/dialogs.h"
 #include "shell/gl_headers.h"
 #include "shell/main_window.h"
@@ -84,6 +85,7 @@ void interactive_startup(int argc, char** argv) {
 
     install_dialog_hooks();
     install_window_hooks();
+    register_shell_commands();
 
     set_dir_paths();
     require_data_folder("strandweave");

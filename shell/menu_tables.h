@@ -32,5 +32,14 @@ extern menu_item_rec menu_utilsAB[], menu_alignment[];
 extern menu_item_rec menu_utilsTECTO[], menu_paramsCDEF[], menu_helpTECTO[];
 extern menu_item_rec menu_title2DmodelC[], menu_title3DmodelC[];
 
-// File menu "QUIT": ends the process with status 0.
-void quit_main_cb(Widget w, XtPointer client_data, XtPointer call_data);
+// Every table of the program by its name, the built ones and those kept as
+// data only; ended by a null entry.
+struct menu_table_ref {
+    const char* name;
+    const menu_item_rec* rows;
+};
+extern const menu_table_ref all_menu_tables[];
+
+// The command name behind a row's callback (rows run their command through
+// the registry); null for a callback that is not a row's.
+const char* menu_command_name(XtCallbackProc proc);
