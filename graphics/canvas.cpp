@@ -1,0 +1,2 @@
+// The canvas interface has no state beyond its drawing area and size.
+#include "graphics/canvas.h"
