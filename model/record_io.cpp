@@ -514,6 +514,22 @@ static_assert(offsetof(frame_rec, nuc_show_mode) == 282008);
 static_assert(offsetof(frame_rec, spline_atom) == 282012);
 static_assert(offsetof(frame_rec, ab_model) == 282016);
 static_assert(offsetof(frame_rec, comment) == 282020);
+static_assert(sizeof(pairing_word) == 20);
+static_assert(offsetof(pairing_word, no_align) == 0);
+static_assert(offsetof(pairing_word, reserved2) == 2);
+static_assert(offsetof(pairing_word, mono_a) == 4);
+static_assert(offsetof(pairing_word, mono_c) == 8);
+static_assert(offsetof(pairing_word, nuc_b) == 12);
+static_assert(offsetof(pairing_word, nuc_d) == 16);
+static_assert(sizeof(mono_rec) == 68);
+static_assert(offsetof(mono_rec, id) == 0);
+static_assert(offsetof(mono_rec, file) == 4);
+static_assert(offsetof(mono_rec, group) == 24);
+static_assert(offsetof(mono_rec, word1) == 28);
+static_assert(offsetof(mono_rec, word2) == 48);
+static_assert(sizeof(tecto_hdr_rec) == 56);
+static_assert(offsetof(tecto_hdr_rec, name) == 0);
+static_assert(offsetof(tecto_hdr_rec, count) == 52);
 
 void write_scale_param_rec(byte_writer& w, const scale_param_rec& r) {
     w.i16(r.max);
@@ -1930,5 +1946,61 @@ bool read_frame_rec(byte_reader& b, frame_rec& r) {
     r.ab_model = b.i32();
     for (int i = 0; i < 484; i++)
         r.comment[i] = b.ch();
+    return true;
+}
+
+void write_pairing_word(byte_writer& w, const pairing_word& r) {
+    w.i16(r.no_align);
+    for (int i = 0; i < 2; i++)
+        w.u8(r.reserved2[i]);
+    w.i32(r.mono_a);
+    w.i32(r.mono_c);
+    w.i32(r.nuc_b);
+    w.i32(r.nuc_d);
+}
+
+bool read_pairing_word(byte_reader& b, pairing_word& r) {
+    if (!b.has(20)) return b.fail();
+    r.no_align = b.i16();
+    for (int i = 0; i < 2; i++)
+        r.reserved2[i] = b.u8();
+    r.mono_a = b.i32();
+    r.mono_c = b.i32();
+    r.nuc_b = b.i32();
+    r.nuc_d = b.i32();
+    return true;
+}
+
+void write_mono_rec(byte_writer& w, const mono_rec& r) {
+    w.i32(r.id);
+    for (int i = 0; i < 20; i++)
+        w.ch(r.file[i]);
+    w.i32(r.group);
+    write_pairing_word(w, r.word1);
+    write_pairing_word(w, r.word2);
+}
+
+bool read_mono_rec(byte_reader& b, mono_rec& r) {
+    if (!b.has(68)) return b.fail();
+    r.id = b.i32();
+    for (int i = 0; i < 20; i++)
+        r.file[i] = b.ch();
+    r.group = b.i32();
+    read_pairing_word(b, r.word1);
+    read_pairing_word(b, r.word2);
+    return true;
+}
+
+void write_tecto_hdr_rec(byte_writer& w, const tecto_hdr_rec& r) {
+    for (int i = 0; i < 52; i++)
+        w.ch(r.name[i]);
+    w.i32(r.count);
+}
+
+bool read_tecto_hdr_rec(byte_reader& b, tecto_hdr_rec& r) {
+    if (!b.has(56)) return b.fail();
+    for (int i = 0; i < 52; i++)
+        r.name[i] = b.ch();
+    r.count = b.i32();
     return true;
 }

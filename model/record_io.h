@@ -172,4 +172,13 @@ bool read_bpl_rec(byte_reader& b, bpl_rec& r);
 constexpr std::size_t frame_rec_image_size = 282504;
 void write_frame_rec(byte_writer& w, const frame_rec& r);
 bool read_frame_rec(byte_reader& b, frame_rec& r);
+constexpr std::size_t pairing_word_image_size = 20;
+void write_pairing_word(byte_writer& w, const pairing_word& r);
+bool read_pairing_word(byte_reader& b, pairing_word& r);
+constexpr std::size_t mono_rec_image_size = 68;
+void write_mono_rec(byte_writer& w, const mono_rec& r);
+bool read_mono_rec(byte_reader& b, mono_rec& r);
+constexpr std::size_t tecto_hdr_rec_image_size = 56;
+void write_tecto_hdr_rec(byte_writer& w, const tecto_hdr_rec& r);
+bool read_tecto_hdr_rec(byte_reader& b, tecto_hdr_rec& r);
 // ---- end of generated declarations ----

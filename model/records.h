@@ -582,6 +582,32 @@ struct frame_rec {
     char comment[484];
 };
 
+// A pairing of two tecto monomers: nucleotide nuc_b of monomer mono_a (which
+// stays) pairs with nucleotide nuc_d of monomer mono_c (which moves).
+struct pairing_word {
+    std::int16_t no_align;  // 1 = the word began with '*': not applied
+    std::uint8_t reserved2[2];
+    std::int32_t mono_a;
+    std::int32_t mono_c;
+    std::int32_t nuc_b;
+    std::int32_t nuc_d;
+};
+
+// One monomer of a tecto assembly (frame `k` of slot C for record k).
+struct mono_rec {
+    std::int32_t id;
+    char file[20];  // 3DM file name, NUL-terminated
+    std::int32_t group;
+    pairing_word word1;  // pairs this monomer with another
+    pairing_word word2;  // moves a whole group
+};
+
+// Header of a tecto model file.
+struct tecto_hdr_rec {
+    char name[52];  // NUL-terminated
+    std::int32_t count;
+};
+
 // ---- layout checks -------------------------------------------------------
 #define SW_AT(rec, field, off) static_assert(offsetof(rec, field) == (off), #rec "." #field)
 
@@ -1009,5 +1035,20 @@ SW_AT(frame_rec, nuc_show_mode, 282008);
 SW_AT(frame_rec, spline_atom, 282012);
 SW_AT(frame_rec, ab_model, 282016);
 SW_AT(frame_rec, comment, 282020);
+
+static_assert(sizeof(pairing_word) == 20);
+SW_AT(pairing_word, mono_a, 4);
+SW_AT(pairing_word, mono_c, 8);
+SW_AT(pairing_word, nuc_b, 12);
+SW_AT(pairing_word, nuc_d, 16);
+
+static_assert(sizeof(mono_rec) == 68);
+SW_AT(mono_rec, file, 4);
+SW_AT(mono_rec, group, 24);
+SW_AT(mono_rec, word1, 28);
+SW_AT(mono_rec, word2, 48);
+
+static_assert(sizeof(tecto_hdr_rec) == 56);
+SW_AT(tecto_hdr_rec, count, 52);
 
 #undef SW_AT

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 int interactive_mode_flag = 0;
+int ga_input_flag = 0;
 
 namespace hooks {
 std::function<void(const std::string&)> message;
@@ -23,6 +24,13 @@ std::function<void(const frame_t*, int)> frames_released;
 std::function<void(int)> init_BPLInfoDisplay;
 std::function<void(int, frame_t*)> view_scene2D;
 std::function<void(int)> wind_auto_mode;
+std::function<void(const std::string&)> set_process_names;
+std::function<void(const std::string&)> set_align_label;
+std::function<void()> refresh_3DmodelAB;
+std::function<void()> quit_align_box;
+std::function<void(bool)> busy_cursor;
+std::function<void(int)> ring_bell;
+std::function<void(const std::string&)> show_text_file;
 }  // namespace hooks
 
 int confirm_msg(const std::string& text) {

@@ -9,6 +9,9 @@
 #include <string>
 
 extern int interactive_mode_flag;  // 1 interactive program, 0 batch mode
+// 1 after the genetic-algorithm reader added a frame: the frame browser then
+// shows the slot's newest frame and lowers it.
+extern int ga_input_flag;
 
 struct frame_t;
 
@@ -46,6 +49,19 @@ extern std::function<void(frame_t*)> show_frame3D;
 // Told before frames first..first+n-1 are freed, so that work paused inside
 // a local event loop never touches them again. Set by install_modelling_hooks.
 extern std::function<void(const frame_t* first, int n)> frames_released;
+
+// Superposition and tecto views. The side-panel mode text (setProcessNames),
+// the "alignment:%s" label of the A+B arrow panel (its window mapped), the
+// A+B redraw (view_scene3DAB with axis 't'), the quit function of the open
+// alignment box, the busy cursor on or off, the bell at a volume, and a text
+// file shown in the text pane (read_file).
+extern std::function<void(const std::string&)> set_process_names;
+extern std::function<void(const std::string&)> set_align_label;
+extern std::function<void()> refresh_3DmodelAB;
+extern std::function<void()> quit_align_box;
+extern std::function<void(bool)> busy_cursor;
+extern std::function<void(int)> ring_bell;
+extern std::function<void(const std::string&)> show_text_file;
 
 // Calls a hook when it is set.
 template <class F, class... A>

@@ -1,0 +1,62 @@
+// Superposition of model B on model A: global and local-segment rotations
+// found by a search over three angles that minimises the RMS distance of
+// paired C1' atoms, the base-pair alignment that moves B, and the frame
+// alignment of a slot on its current frame.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "model/frame.h"
+
+// Frames of slots A and B in the current alignment (set by each set-up).
+extern frame_t* pmA;
+extern frame_t* pmB;
+// Number of paired positions of the last local alignment.
+extern int local_len;
+
+// Error of a trial matrix: RMS distance (Å) of the paired points.
+using align_error_fn = std::function<float(const float* M)>;
+
+// R(ax, ay, az) = Rx(ax) . Ry(ay) . Rz(az), angles in degrees, each as
+// glRotate builds it; column-major.
+void align_rotation(float ax, float ay, float az, float* M);
+
+// Global error: B's C1'(s) about B's centre of mass turned by M, against
+// A's about A's, s = 1..min(lenA, lenB). Uses the work arrays of the search.
+float global_matrix_test(const float* M);
+// Local error over the two frames' align_segments (local_len positions).
+float local_matrix_test(const float* M);
+
+// Step (degrees) of the search from the current angles: a damped Newton
+// step on the squared error from central differences, shortened until it
+// lowers the error; zero when no step does.
+void get_grad(const float angles[3], float step[3], float e, const align_error_fn& E);
+
+// Grid search of +/- range about the angles in steps of range/10; the best
+// angles go back into ax, ay, az and their matrix into out. Returns the
+// best error.
+float rot_scan(float range, float* ax, float* ay, float* az, const align_error_fn& E, float* out);
+
+// Global search of pmB on pmA; the rotation into pmB's align_matrix, its
+// aligned = 1. Reports "count=%d,error_change=%8.3f\n" and the final RMSD.
+void global_alignment();
+// Local-segment search over the two frames' picked segments.
+void local_alignment();
+// Moves pmB so that its bp_align_pair nucleotide forms the template base
+// pair with pmA's bp_align_pair nucleotide.
+void basepair_alignment();
+// Clears the alignment of pmA and pmB.
+void no_alignment();
+// Aligns every frame of the slot globally on its current frame.
+void align_to_thisFrame(int slot);
+// "alignment:<word>" in the A+B panel.
+void tell_align_type(const std::string& word);
+
+// The partner's triad in the frame of the template's first nucleotide,
+// Q[e][k], from the base-pair template read again from its file. Returns
+// false (message given) when the template cannot be read.
+bool bp_template_partner(float Q[3][3]);
+// Places the triad of nucleotide q of frame Y as the template partner of
+// nucleotide x of frame X (x's frame refreshed first).
+void place_bp_partner(frame_t* X, int x, frame_t* Y, int q, const float Q[3][3]);
