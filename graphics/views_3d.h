@@ -2,13 +2,18 @@
 // call: one frame's 3D model, the superposed A+B view and the tecto view.
 #pragma once
 
+#include <functional>
+
 #include "graphics/canvas.h"
 
 struct frame_t;
 
 // Draws the frame's 3D model (mode 1) under the matrices the caller set, or
-// picks in it (mode 0). Returns 1.
+// picks in it (mode 0, through pick_struct3D). Returns 1. An illegal base
+// letter is reported once per drawing on standard error.
 int draw_struct(frame_t* frame, Canvas& c, int mode);
+// The 3D pick of a press, run by draw_struct in mode 0; unset, a pick does nothing.
+extern std::function<void(frame_t*, Canvas&)> pick_struct3D;
 
 // The A+B window (glw05 / glw005): models A and B superposed; swaps buffers.
 void view_scene3DAB(Canvas& c, char axis);

@@ -1,0 +1,152 @@
+// Joint rotations, centres and model matrices of the A+B and tecto views.
+#include "graphics/views_joint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/views_3d.h"
+#include "model/geometry.h"
+#include "model/model_store.h"
+#include "modelling/centre_of_mass.h"
+
+float cm_3Dab[16], cm_3Dab_reset[16];
+float rx_3Dab, ry_3Dab, rz_3Dab;
+float cm_3Dcdef[max_tecto_monomer_views][16];
+float cm_3Dcdef_reset[max_tecto_monomer_views][16];
+float rx_3Dcdef, ry_3Dcdef, rz_3Dcdef;
+float cm_3Dcdef_all[16], cm_3Dcdef_all_reset[16];
+float rx_3Dcdef_all, ry_3Dcdef_all, rz_3Dcdef_all;
+float com_all[3];
+float all_xtrans3D, all_ytrans3D, all_ztrans3D;
+float all_xscale3D = 1.0f, all_yscale3D = 1.0f, all_zscale3D = 1.0f;
+float trans_3Dcdef_all[3];
+
+namespace {
+
+// m := R_axis(angle) . m, the angle chosen by the axis letter.
+void fold(float* m, char axis, float ax, float ay, float az) {
+    float r[16];
+    switch (axis) {
+    case 'X': gl_rotation_matrix(ax, 1, 0, 0, r); break;
+    case 'Y': gl_rotation_matrix(ay, 0, 1, 0, r); break;
+    case 'Z': gl_rotation_matrix(az, 0, 0, 1, r); break;
+    default: return;
+    }
+    mat4_mult(r, m, m);
+}
+
+void scale_by(float* m, float x, float y, float z) {
+    float s[16];
+    mat4_identity(s);
+    s[0] = x, s[5] = y, s[10] = z;
+    mat4_mult(m, s, m);
+}
+
+}  // namespace
+
+void init_cm3Dab_matrix() {
+    mat4_identity(cm_3Dab_reset);
+    mat4_identity(cm_3Dab);
+}
+
+void init_cm3Dcdef_matrices() {
+    for (int k = 0; k < max_tecto_monomer_views; k++) {
+        mat4_identity(cm_3Dcdef[k]);
+        mat4_identity(cm_3Dcdef_reset[k]);
+    }
+    mat4_identity(cm_3Dcdef_all);
+    mat4_identity(cm_3Dcdef_all_reset);
+}
+
+void updatemat3Dab(char axis) { fold(cm_3Dab, axis, rx_3Dab, ry_3Dab, rz_3Dab); }
+
+void updatemat3Dcdef_all(char axis) { fold(cm_3Dcdef_all, axis, rx_3Dcdef_all, ry_3Dcdef_all, rz_3Dcdef_all); }
+
+void updatemat3Dcdef(int index, char axis) {
+    if (index < 0 || index >= max_tecto_monomer_views) return;
+    fold(cm_3Dcdef[index], axis, rx_3Dcdef, ry_3Dcdef, rz_3Dcdef);
+}
+
+int AB_test(int window, const frame_t* frame) {
+    return panel_of_window(window) == 5 && frame && frame == current_frame(1) ? 0 : 1;
+}
+
+int CDEF_test(int window, const frame_t* frame) {
+    if (panel_of_window(window) != 6) return 1;
+    return nBPL[2] > 1 && frame == &Model[2][1] ? 1 : 0;
+}
+
+void ab_view_centre(frame_t* a, float p[3]) {
+    const float* src = a->view3d.com;
+    if (a->aligned && a->align_kind == 1) {
+        src = a->align_centre;
+    } else if (a->aligned && a->align_kind == 3) {
+        center_of_mass(a, 0);
+    } else if (a->rot_base_active && a->isolate_context) {
+        src = a->rot_base_centre;
+    } else if (subset_rec* sub = a->selected_subset()) {
+        src = sub->com;
+    } else {
+        center_of_mass(a, a->branch_stem);
+    }
+    std::copy(src, src + 3, p);
+}
+
+void ab_model_matrix(const frame_t* x, const frame_t* a, const float p[3], float out[16]) {
+    mat4_identity(out);
+    mat4_translate(out, x->view3d.centre[0], x->view3d.centre[1], x->view3d.centre[2]);
+    scale_by(out, a->view3d.scale[0], a->view3d.scale[1], a->view3d.scale[2]);
+    mat4_translate(out, x->view3d.user_t[0], x->view3d.user_t[1], x->view3d.user_t[2]);
+    mat4_mult(out, cm_3Dab, out);
+    mat4_translate(out, -p[0], -p[1], -p[2]);
+}
+
+int tecto_monomer_count() { return nBPL[2] > 1 ? nBPL[2] - 1 : 0; }
+
+void new_get_com_all() {
+    double sum[3] = {0, 0, 0};
+    long count = 0;
+    for (int m = 1; m <= tecto_monomer_count(); m++) {
+        frame_t& f = Model[2][m];
+        if (!f.has_3D) continue;
+        for (int i = 1; i <= f.len && static_cast<size_t>(i) < f.nucs.size(); i++) {
+            for (int k = 0; k < 3; k++) {
+                const float* q = f.basepos(k, i);
+                for (int c = 0; c < 3; c++) sum[c] += q[c];
+                count++;
+            }
+        }
+    }
+    if (count == 0) return;
+    for (int c = 0; c < 3; c++) com_all[c] = static_cast<float>(sum[c] / count);
+}
+
+void rescale3DTECTO(unsigned w, unsigned h) {
+    float d2 = 0.0f;
+    for (int m = 1; m <= tecto_monomer_count(); m++) {
+        frame_t& f = Model[2][m];
+        if (!f.has_3D) continue;
+        for (int i = 1; i <= f.len && static_cast<size_t>(i) < f.nucs.size(); i++) {
+            const float* q = f.basepos(0, i);
+            const float dx = q[0] - com_all[0], dy = q[1] - com_all[1], dz = q[2] - com_all[2];
+            d2 = std::max(d2, dx * dx + dy * dy + dz * dz);
+        }
+    }
+    const float diameter = 2.0f * std::sqrt(d2);
+    const float side = static_cast<float>(std::min(w, h));
+    // A single point or an empty window keeps a finite scale.
+    const float scale = diameter > 0.0f && side > 0.0f ? 0.9f * side / diameter : 1.0f;
+    all_xtrans3D = static_cast<float>(w) / 2.0f;
+    all_ytrans3D = static_cast<float>(h) / 2.0f;
+    all_ztrans3D = 0.0f;
+    all_xscale3D = all_yscale3D = all_zscale3D = scale;
+}
+
+void tecto_model_matrix(float out[16]) {
+    mat4_identity(out);
+    mat4_translate(out, all_xtrans3D, all_ytrans3D, all_ztrans3D);
+    scale_by(out, all_xscale3D, all_yscale3D, all_zscale3D);
+    mat4_translate(out, trans_3Dcdef_all[0], trans_3Dcdef_all[1], trans_3Dcdef_all[2]);
+    mat4_mult(out, cm_3Dcdef_all, out);
+    mat4_translate(out, -com_all[0], -com_all[1], -com_all[2]);
+}
