@@ -3,10 +3,87 @@
 
 #include <cstdlib>
 
+#include "model/model_store.h"
+#include "model/pdb_reader.h"
+#include "modelling/reference_data.h"
 #include "shell/command_registry.h"
+#include "shell/file_list_dialog.h"
+#include "shell/main_window.h"
+
+namespace {
+enum class view_entries { update, keep };
+
+// The steps around every list: the panel area replaces the title page for
+// good, the list opens (it does not wait), then the View and Utilities menus.
+template <class Open>
+void open_from_file_menu(Open open, view_entries entries) {
+    if (title_page) XtUnmanageChild(title_page);
+    if (form0) XtManageChild(form0);
+    open();
+    if (graphics_view) XtSetSensitive(graphics_view, True);
+    if (entries == view_entries::update) update_sensitivity_graphicsModes();
+    if (utilities) XtSetSensitive(utilities, True);
+}
+
+void open_pdb_list(int flavour, int sample) {
+    open_from_file_menu(
+        [flavour, sample] {
+            pdbfile_type = flavour;
+            // PDB reading builds nucleotides from the reference data (read once).
+            if (!phetrna_data_flag) load_ref_data();
+            list_pdb_files(menu_bar0, sample);
+        },
+        view_entries::update);
+}
+}  // namespace
+
+void get_BPL_file(Widget, XtPointer, XtPointer) {
+    open_from_file_menu([] { list_bpl_files(menu_bar0); }, view_entries::update);
+}
+void get_sampleBPL_file(Widget, XtPointer, XtPointer) {
+    open_from_file_menu([] { list_sample_bpl_files(menu_bar0); }, view_entries::update);
+}
+void get_3DModel(Widget, XtPointer, XtPointer) {
+    open_from_file_menu([] { list_model_files(menu_bar0, 0); }, view_entries::keep);
+}
+void get_tecto3DModel(Widget, XtPointer, XtPointer) {
+    open_from_file_menu([] { list_TECTOmodel_files(menu_bar0, 0); }, view_entries::keep);
+}
+void get_sample3DModel(Widget, XtPointer, XtPointer) {
+    open_from_file_menu([] { list_model_files(menu_bar0, 1); }, view_entries::keep);
+}
+void get_sampleTecto3DModel(Widget, XtPointer, XtPointer) {
+    open_from_file_menu([] { list_TECTOmodel_files(menu_bar0, 1); }, view_entries::keep);
+}
+void get_tinkerPDB_file(Widget, XtPointer, XtPointer) { open_pdb_list(0, 0); }
+void get_biosymPDB_file(Widget, XtPointer, XtPointer) { open_pdb_list(1, 0); }
+void get_standardPDB_file(Widget, XtPointer, XtPointer) { open_pdb_list(2, 0); }
+void get_amberPDB_file(Widget, XtPointer, XtPointer) { open_pdb_list(3, 0); }
+void get_sample_tinkerPDB_file(Widget, XtPointer, XtPointer) { open_pdb_list(0, 1); }
+void get_sample_biosymPDB_file(Widget, XtPointer, XtPointer) { open_pdb_list(1, 1); }
+void get_sample_standardPDB_file(Widget, XtPointer, XtPointer) { open_pdb_list(2, 1); }
+
+void get_TPL_file(Widget, XtPointer client_data, XtPointer) {
+    const int sample = client_data ? *static_cast<int*>(client_data) : 0;
+    open_from_file_menu([sample] { list_tpl_files(menu_bar0, sample); }, view_entries::update);
+}
 
 void quit_main_cb(Widget, XtPointer, XtPointer) { std::exit(0); }
 
 void register_file_commands() {
+    register_command("get_BPL_file", get_BPL_file);
+    register_command("get_sampleBPL_file", get_sampleBPL_file);
+    register_command("get_3DModel", get_3DModel);
+    register_command("get_tecto3DModel", get_tecto3DModel);
+    register_command("get_sample3DModel", get_sample3DModel);
+    register_command("get_sampleTecto3DModel", get_sampleTecto3DModel);
+    register_command("get_tinkerPDB_file", get_tinkerPDB_file);
+    register_command("get_biosymPDB_file", get_biosymPDB_file);
+    register_command("get_standardPDB_file", get_standardPDB_file);
+    register_command("get_amberPDB_file", get_amberPDB_file);
+    register_command("get_sample_tinkerPDB_file", get_sample_tinkerPDB_file);
+    register_command("get_sample_biosymPDB_file", get_sample_biosymPDB_file);
+    register_command("get_sample_standardPDB_file", get_sample_standardPDB_file);
+    register_command("get_TPL_file", get_TPL_file);
     register_command("quit_main_cb", quit_main_cb);
 }
