@@ -24,6 +24,8 @@ frame_t* setup_utils_tinker(frame_t* frame) {
     return frame;
 }
 
+frame_t* tinker_bound_frame() { return pmx; }
+
 std::string my_fix_atom_name(const std::string& name) {
     std::string s = name;
     if (!s.empty() && s.back() == '\'') s.back() = '*';
@@ -159,6 +161,9 @@ belly_group_list bg_list;
 std::string KTYPG = "RES";
 int natoms = 0;
 int nions = 0;
+int loop_flag = 0;
+int loop_type = 0;
+std::string BellyGroupFile;
 
 namespace {
 
@@ -235,19 +240,6 @@ int belly_group_test(int n) {
     for (int g = 0; g < bg_list.count && g < 8; g++)
         if (bg_list.groups[g].first <= n && n <= bg_list.groups[g].last) return 1;
     return 0;
-}
-
-// One ACTIVE card per belly group for the counter ions of its residues: the
-// ion of residue r (r >= 2) is atom natoms + r - 1.
-static void activate_counter_ions(std::string* key) {
-    for (int g = 0; g < bg_list.count && g < 8; g++) {
-        const int lo = std::max(bg_list.groups[g].first, 2);
-        const int hi = std::min(bg_list.groups[g].last, nions + 1);
-        if (lo > hi) continue;
-        char line[64];
-        std::snprintf(line, sizeof line, "ACTIVE\t-%d %d\n", natoms + lo - 1, natoms + hi - 1);
-        *key += line;
-    }
 }
 
 namespace {
@@ -357,47 +349,204 @@ int mk_hbc_cards(std::string* key, int c, const color_segment_rec* segs, int nse
     return 1;
 }
 
+namespace {
+
+std::string card(const char* fmt, int a, int b = 0, int c = 0) {
+    char line[96];
+    std::snprintf(line, sizeof line, fmt, a, b, c);
+    return line;
+}
+
+// One ATOM line of the job's Tinker PDB file.
+struct job_atom {
+    char chain;
+    int res;
+    int serial;
+    bool phosphate;
+};
+
+bool read_job_pdb(const std::string& base, std::vector<job_atom>* atoms) {
+    std::string pdb;
+    if (!read_text(base + ".tinker.pdb", &pdb)) {
+        confirm_msg("Cannot read the file '" + base + ".tinker.pdb'.");
+        return false;
+    }
+    for (const std::string& line : pdb_text_lines(pdb)) {
+        if (!is_atom_record(line)) continue;
+        atoms->push_back({get_chain(line), get_res_no(line), get_atom_no(line), get_atom_name(line) == "P"});
+    }
+    return true;
+}
+
+// Appends "ACTIVE\t-lo hi" cards for runs of consecutive numbers.
+void active_ranges(std::string* key, const std::vector<int>& nums) {
+    for (size_t k = 0; k < nums.size();) {
+        size_t e = k;
+        while (e + 1 < nums.size() && nums[e + 1] == nums[e] + 1) e++;
+        *key += card("ACTIVE\t-%d %d\n", nums[k], nums[e]);
+        k = e + 1;
+    }
+}
+
+// Belly form: the belly groups' atoms, then the counter ions of their
+// phosphates (ion k sits at the k-th P atom of the file, the order in
+// which the XYZ write appended them), one card per run of each group.
+bool belly_cards(std::string* key, const std::string& base) {
+    if (bg_list.count <= 0) return true;
+    std::vector<job_atom> atoms;
+    if (!read_job_pdb(base, &atoms)) return false;
+    const int ngroups = std::min(bg_list.count, 8);
+    const bool by_res = KTYPG == "RES";
+    auto in_group = [&](int g, const job_atom& a) {
+        const int v = by_res ? a.res : a.serial;
+        return bg_list.groups[g].first <= v && v <= bg_list.groups[g].last;
+    };
+    if (by_res) {
+        // Whole residues, caps included: one card per run of lines.
+        for (size_t k = 0; k < atoms.size();) {
+            size_t e = k;
+            while (e + 1 < atoms.size() && atoms[e + 1].res == atoms[k].res && atoms[e + 1].chain == atoms[k].chain)
+                e++;
+            if (belly_group_test(atoms[k].res)) *key += card("ACTIVE\t-%d %d\n", atoms[k].serial, atoms[e].serial);
+            k = e + 1;
+        }
+    } else {
+        for (int g = 0; g < ngroups; g++)
+            *key += card("ACTIVE\t-%d %d\n", bg_list.groups[g].first, bg_list.groups[g].last);
+    }
+    for (int g = 0; g < ngroups; g++) {
+        std::vector<int> ions;
+        int k = 0;
+        for (const job_atom& a : atoms) {
+            if (!a.phosphate) continue;
+            if (++k > nions) break;
+            if (in_group(g, a)) ions.push_back(natoms + k);
+        }
+        active_ranges(key, ions);
+    }
+    return true;
+}
+
+int abs_end(int v) { return v < 0 ? -v : v; }
+
+// Loop form over the loop's strands. The span of the job is the first
+// strand's start to the last strand's end; its end nucleotides carry the
+// H5T and H3T caps unless they are the chain's ends.
+bool loop_cards(std::string* key, const color_segment_rec* segs, int nsegs) {
+    if (!pmx || nsegs < 1 || nsegs > 20 || !segs) {
+        confirm_msg("A loop key file needs 1 to 20 loop strands.");
+        return false;
+    }
+    for (int k = 0; k < nsegs; k++) {
+        const int s = abs_end(segs[k].first), t = abs_end(segs[k].last);
+        if (s < 1 || t > pmx->len || s > t || (k > 0 && s < abs_end(segs[k - 1].last))) {
+            confirm_msg("Loop strand " + std::to_string(s) + "-" + std::to_string(t) + " does not fit the model.");
+            return false;
+        }
+    }
+    auto c = [&](int i) { return pmx->nucs[i].atom_count; };
+    // PDB lines of the span's end nucleotides: a capped start lacks P, O1P
+    // and O2P but has H5T; a capped end has H3T.
+    auto start_lines = [&](int i) { return i == 1 ? c(i) : c(i) - 2; };
+    auto end_lines = [&](int i) { return i == pmx->len ? c(i) : c(i) + 1; };
+    int e = 0, n = 0;
+    if (loop_type >= 1 && loop_type <= 3) *key += "RIGID-INTER\n";
+    if (loop_type == 0) {
+        const int s = abs_end(segs[0].first), t = abs_end(segs[0].last);
+        *key += card("INACTIVE -%d\t%d\n", 1, start_lines(s));
+        e = start_lines(s);
+        for (int i = s + 1; i < t; i++) e += c(i);
+        *key += card("INACTIVE -%d\t%d\n", e + 1, e + end_lines(t));
+        e += end_lines(t);
+    } else if (loop_type == 2 || loop_type == 3) {
+        auto group = [&](int count) {
+            if (count <= 0) return;
+            n += 1;
+            *key += card("GROUP %d\t-%d %d\n", n, e + 1, e + count);
+            e += count;
+        };
+        for (int k = 0; k < nsegs; k++) {
+            const int s = abs_end(segs[k].first), t = abs_end(segs[k].last);
+            for (int i = s; i <= t; i++) {
+                if (i == s) {
+                    if (k == 0) {
+                        *key += card("INACTIVE -%d\t%d\n", 1, start_lines(i));
+                        e += start_lines(i);
+                    } else {
+                        group(c(i));
+                    }
+                } else if (i == t) {
+                    if (k == nsegs - 1) {
+                        *key += card("INACTIVE -%d\t%d\n", e + 1, e + end_lines(i));
+                        e += end_lines(i);
+                    } else {
+                        group(c(i));
+                        int stretch = 0;
+                        for (int j = t + 1; j < abs_end(segs[k + 1].first); j++) stretch += c(j);
+                        group(stretch);
+                    }
+                } else {
+                    group(c(i));
+                }
+            }
+        }
+    }
+    // Every counter ion a group of its own.
+    for (int k = 1; k <= nions; k++) *key += card("GROUP %d\t%d\n", ++n, natoms + k);
+    return true;
+}
+
+// Group form: the belly groups (atom serials) and the stretches between
+// them are rigid groups; the junction atoms at the two chain ends are held.
+bool group_cards(std::string* key, const color_segment_rec* segs, int nsegs) {
+    *key += "GROUP-INTER\n";
+    auto serial = [&](int i, int role) {
+        if (!pmx || i < 1 || i > pmx->len) return 0;
+        const nuc_rec& nu = pmx->nucs[i];
+        const int a = nu.role[role];
+        return a >= 0 && a < nu.atom_count ? nu.atoms[a].serial : 0;
+    };
+    if (segs && nsegs > 0) {
+        const int f = segs[0].first, l = segs[nsegs - 1].last;
+        if (serial(f, ROLE_O5) > 0 && serial(f, ROLE_O3) > 0)
+            *key += card("INACTIVE\t-%d %d\n", serial(f, ROLE_O5), serial(f, ROLE_O3));
+        if (serial(l, ROLE_P) > 0 && serial(l, ROLE_O3) > 0)
+            *key += card("INACTIVE\t-%d %d\n", serial(l, ROLE_P), serial(l, ROLE_O3));
+    }
+    const int ngroups = std::min(bg_list.count, 8);
+    int h = 1;
+    for (int g = 0; g < ngroups; g++) {
+        const belly_group_rec& bg = bg_list.groups[g];
+        for (int j = bg.first; j <= bg.last; j++) *key += card("GROUP %d\t%d\n", h, j);
+        h += 1;
+        // The stretch up to the next group joins that group's number.
+        if (g + 1 < ngroups && bg.last + 1 <= bg_list.groups[g + 1].first - 1)
+            *key += card("GROUP %d\t-%d %d\n", h, bg.last + 1, bg_list.groups[g + 1].first - 1);
+    }
+    for (int k = 1; k <= nions; k++) *key += card("GROUP %d\t%d\n", h++, natoms + k);
+    return true;
+}
+
+}  // namespace
+
 int mk_tinker_key_file(const std::string& base, const color_segment_rec* segs, int nsegs) {
     const std::string name = base + ".tinker.key";
     std::string key = "PARAMETERS\t" + params_path() + "\n\n" + "PRINTOUT 100\n";
-    if (KTYPG == "RES" && bg_list.count > 0) {
-        std::string pdb;
-        if (!read_text(base + ".tinker.pdb", &pdb)) {
-            confirm_msg("Cannot read the file '" + base + ".tinker.pdb'.");
-            return 0;
+    const bool loop_form = loop_flag != 0;
+    loop_flag = 0;  // the loop form is for this one key file
+    bool ok;
+    if (loop_form) {
+        ok = loop_cards(&key, segs, nsegs);
+    } else if (KTYPG == "ATOM" && bg_list.count > 2) {
+        ok = group_cards(&key, segs, nsegs);
+    } else {
+        ok = belly_cards(&key, base);
+        if (ok && pmx) {
+            for (int c = 0; c < pmx->ndihedrals && c < 100; c++) mk_dhc_cards(&key, c, segs, nsegs);
+            for (int c = 0; c < pmx->nhbonds && c < 100; c++) mk_hbc_cards(&key, c, segs, nsegs);
         }
-        int run_res = 0, run_first = 0, run_last = 0;
-        bool in_run = false;
-        auto close_run = [&]() {
-            if (in_run && belly_group_test(run_res)) {
-                char line[64];
-                std::snprintf(line, sizeof line, "ACTIVE\t-%d %d\n", run_first, run_last);
-                key += line;
-            }
-        };
-        size_t pos = 0;
-        while (pos < pdb.size()) {
-            size_t e = pdb.find('\n', pos);
-            if (e == std::string::npos) e = pdb.size();
-            const std::string line = pdb.substr(pos, e - pos);
-            pos = e + 1;
-            if (line.compare(0, 4, "ATOM") != 0) continue;
-            const int r = get_res_no(line), s = get_atom_no(line);
-            if (!in_run || r != run_res) {
-                close_run();
-                in_run = true;
-                run_res = r;
-                run_first = s;
-            }
-            run_last = s;
-        }
-        close_run();
     }
-    activate_counter_ions(&key);
-    if (pmx) {
-        for (int c = 0; c < pmx->ndihedrals && c < 100; c++) mk_dhc_cards(&key, c, segs, nsegs);
-        for (int c = 0; c < pmx->nhbonds && c < 100; c++) mk_hbc_cards(&key, c, segs, nsegs);
-    }
+    if (!ok) return 0;
     std::string err;
     if (!write_file_atomic(name, key, &err)) {
         std::fprintf(stderr, "Could not open the file '%s'.\n", name.c_str());
@@ -432,4 +581,57 @@ int get_xyz_atom_no(const std::string& xyz, const float pos[3], const nuc_rec& n
         if (match) return start + k;
     }
     return -1;
+}
+
+int get_bg_list() {
+    if (BellyGroupFile == "default") {
+        if (!pmx) return 0;
+        KTYPG = "RES";
+        bg_list.count = 1;
+        std::snprintf(bg_list.groups[0].name, sizeof bg_list.groups[0].name, "group %d", 0);
+        bg_list.groups[0].first = 1;
+        bg_list.groups[0].last = 2 * pmx->len;
+        return 1;
+    }
+    std::string text;
+    if (!read_text(BellyGroupFile, &text)) {
+        confirm_msg("The file '" + BellyGroupFile + "' does not exist!");
+        return 0;
+    }
+    belly_group_list list;
+    int lineno = 0;
+    for (const std::string& line : pdb_text_lines(text)) {
+        lineno++;
+        int a, b;
+        if (std::sscanf(line.c_str(), "%d %d", &a, &b) != 2) continue;
+        if (list.count == 8) {
+            confirm_msg("The file '" + BellyGroupFile + "' holds more than 8 belly groups (line " +
+                        std::to_string(lineno) + ").");
+            return 0;
+        }
+        belly_group_rec& g = list.groups[list.count];
+        std::snprintf(g.name, sizeof g.name, "group %d", list.count);
+        g.first = 2 * a - 1;
+        g.last = 2 * b;
+        list.count++;
+    }
+    KTYPG = "RES";
+    bg_list = list;
+    return 1;
+}
+
+float atom_distance(int a, int b, int c, int d, int frame_index) {
+    frame_t* f = frame_index == 0 ? pmx : frame_index == 1 && pmx && pmx->ab_model ? current_frame(0) : nullptr;
+    if (!f) return -1.0f;
+    auto atom = [&](int n, int k) -> const float* {
+        if (n < 0 || size_t(n) >= f->nucs.size() || k < 0 || k >= f->nucs[n].atom_count || k >= MAX_NUC_ATOMS)
+            return nullptr;
+        return f->nucs[n].atoms[k].pos;
+    };
+    const float* p = atom(a, b);
+    const float* q = atom(c, d);
+    if (!p || !q) return -1.0f;
+    double s = 0;
+    for (int k = 0; k < 3; k++) s += double(p[k] - q[k]) * double(p[k] - q[k]);
+    return float(std::sqrt(s));
 }

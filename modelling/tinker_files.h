@@ -50,9 +50,39 @@ int mk_tinker_xyz_file(const std::string& base, const color_segment_rec* segs, i
 // 1 when some belly group holds residue n.
 int belly_group_test(int n);
 
-// Writes "<base>.tinker.key" in the belly form: parameter file, output
-// interval, ACTIVE cards of the belly groups and their counter ions, then
-// the restraint cards of the bound frame's constraints.
+// Fills bg_list from the text file BellyGroupFile (KTYPG becomes "RES"):
+// each line with two integers a b gives the group of residues 2a-1 .. 2b;
+// the name "default" gives one group over 1 .. 2 len of the bound frame.
+// Returns 1, or 0 after a message (bg_list is then unchanged).
+extern std::string BellyGroupFile;
+int get_bg_list();
+
+// Distance (Å) between atom b of nucleotide a and atom d of nucleotide c of
+// bound frame frame_index (0 the bound frame, 1 model A's current frame in
+// the A+B form); -1 when an index is out of range.
+float atom_distance(int a, int b, int c, int d, int frame_index);
+
+// The frame bound by setup_utils_tinker (null before any binding).
+frame_t* tinker_bound_frame();
+
+// Loop mode of the next key file: the loop refinement raises loop_flag and
+// sets loop_type (0 hairpin, 1 to 3 other loops) before its key file;
+// mk_tinker_key_file writes that one key file in the loop form and lowers
+// loop_flag again.
+extern int loop_flag;
+extern int loop_type;
+
+// Writes "<base>.tinker.key": parameter file and output interval, then
+// - loop form (loop_flag): segs are the loop's strands (a negative end marks
+//   a pseudoknot link); the closing nucleotides are inactive, every free
+//   nucleotide and every stem stretch between strands a rigid group, every
+//   counter ion a group of its own;
+// - group form (KTYPG "ATOM" and more than two belly groups): GROUP-INTER,
+//   the chain-end junctions inactive, each belly group and the stretch after
+//   it rigid groups, each ion a group;
+// - belly form otherwise: ACTIVE cards for the belly groups (residues of the
+//   job's PDB file or atom serials as KTYPG says) and for the ions of their
+//   phosphates, then the restraint cards of the bound frame's constraints.
 // Returns 1, or 0 after a message.
 int mk_tinker_key_file(const std::string& base, const color_segment_rec* segs, int nsegs);
 

@@ -1,20 +1,29 @@
-// Tinker runs and read-back.
+// Tinker runs and reading their results back into a frame.
 #include "modelling/tinker_readback.h"
 
+#include <array>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
-#include <unistd.h>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
+#include "model/model_store.h"
+#include "model/pdb_convert.h"
+#include "model/pdb_reader.h"
 #include "model/pdb_writer.h"
 #include "model/ui_hooks.h"
 #include "modelling/nucleotides.h"
-#include "modelling/pdb_loader.h"
+#include "modelling/reference_data.h"
+#include "modelling/tinker_files.h"
 #include "modelling/tinker_run.h"
 
 float rms_grad = 1.0f;
+std::string xyz_in_file;
+std::string xyz_out_file;
+color_segment_rec sstrand[MAX_SSTRANDS];
+int nsstrands = 0;
+int current_sstrand = 0;
 
 static bool file_exists(const std::string& path) {
     std::ifstream f(path);
@@ -47,134 +56,384 @@ int run_tinker(const std::string& base, int type) {
     if (type == 0) {
         char grad[32];
         std::snprintf(grad, sizeof grad, "%f", rms_grad);
+        xyz_in_file = in;
         run_tinker_program("minimize", {in, grad}, "command = %s\n");
         out = min_out;
     } else if (type == 1) {
+        xyz_in_file = in;
         run_tinker_program("minimize", {in, "1.0"}, "command1.0 = %s\n");
         if (!file_exists(min_out)) return 0;
+        xyz_in_file = min_out;
         run_tinker_program("dynamic", dyn_args, "command1.1 = %s\n");
         out = dyn_out;
     } else if (type == 2) {
+        xyz_in_file = in;
         run_tinker_program("minimize", {in, "1.0"}, "command2.0 = %s\n");
         if (!file_exists(min_out)) return 0;
+        xyz_in_file = min_out;
         run_tinker_program("dynamic", dyn_args, "command2.1 = %s\n");
         if (!file_exists(dyn_out)) return 0;
         // The final minimisation is the result: the next version of the
         // coordinate file, after the first minimisation's.
         out = next_version(in);
+        xyz_in_file = dyn_out;
         run_tinker_program("minimize", {dyn_out, "1.0"}, "command2.2 = %s\n");
     } else {
         return 0;
     }
     if (!file_exists(out)) return 0;
+    xyz_out_file = out;
     std::fprintf(stderr, "command = cp %s %s\n", out.c_str(), in.c_str());
     if (!copy_file(out, in)) {
         confirm_msg("Cannot copy '" + out + "' to '" + in + "'.");
         return 0;
     }
     run_tinker_program("xyzpdb", {out}, "xyz to pdb command is %s\n");
+    hooks::call(hooks::refresh_3DmodelB);
     return 1;
 }
 
+int restart_tinker() {
+    if (xyz_in_file.empty() || xyz_out_file.empty() || !file_exists(xyz_out_file)) return 0;
+    if (xyz_in_file != xyz_out_file && !copy_file(xyz_out_file, xyz_in_file)) return 0;
+    // minimize writes the next free version of its input; that new file,
+    // not the previous result, is the one to convert.
+    const std::string out = next_version(xyz_in_file);
+    run_tinker_program("minimize", {xyz_in_file, "0.5"});
+    if (!file_exists(out)) return 0;
+    xyz_out_file = out;
+    run_tinker_program("xyzpdb", {out});
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Reading a result
+
 namespace {
 
-struct staged_atom {
+struct result_atom {
+    std::string name;  // BIOSYM
     float pos[3];
+    int serial;        // over the whole converted result, as in the job's PDB file
 };
+using result_residue = std::vector<result_atom>;
+using result_chain = std::vector<result_residue>;
+
+// Converts `result` (Tinker naming) to BIOSYM naming chain by chain: every
+// chain of a job's file starts with a 5' residue or an H5T cap and ends with
+// a 3' residue or an H3T cap, which the converter reads as terminal forms.
+// Serial numbers run on over the chains.
+bool read_result(const std::string& result, std::vector<result_chain>* chains, std::string* why) {
+    std::string text;
+    if (!read_text_file(result, &text)) {
+        *why = "The file '" + result + "' does not exist!";
+        return false;
+    }
+    if (!load_ref_data()) {
+        *why = "The reference nucleotides cannot be read.";
+        return false;
+    }
+    std::vector<std::string> pieces;
+    char chain = 0;
+    bool cut = true;
+    for (const std::string& line : pdb_text_lines(text)) {
+        if (line.compare(0, 3, "TER") == 0) {
+            cut = true;
+            continue;
+        }
+        if (!is_atom_record(line)) continue;
+        if (get_residue_name(line) == "004") break;  // the counter ions
+        if (cut || get_chain(line) != chain) pieces.emplace_back();
+        cut = false;
+        chain = get_chain(line);
+        pieces.back() += line + "\n";
+    }
+    if (pieces.empty()) {
+        *why = "The file '" + result + "' holds no atoms.";
+        return false;
+    }
+    int serial = 0;
+    for (const std::string& piece : pieces) {
+        std::string out;
+        if (!convert_pdb_text(PDB_TINKER, piece, result, refnuc, &out, why)) return false;
+        chains->emplace_back();
+        result_chain& c = chains->back();
+        int res = -1;
+        for (const std::string& line : pdb_text_lines(out)) {
+            if (!is_atom_record(line)) continue;
+            if (get_res_no(line) != res || c.empty()) c.emplace_back();
+            res = get_res_no(line);
+            result_atom a;
+            a.name = get_atom_name(line);
+            if (!pdb_coords_checked(line, a.pos)) {
+                *why = "The file '" + result + "' holds coordinates that are not numbers.";
+                return false;
+            }
+            a.serial = ++serial;
+            c.back().push_back(a);
+        }
+    }
+    return true;
+}
+
+std::string atom_name(const atom_rec& a) { return std::string(a.name, strnlen(a.name, sizeof a.name)); }
+
+// New positions of every atom of one nucleotide, applied only once the
+// whole result has been checked.
+struct staged_nuc {
+    frame_t* frame;
+    int n;
+    std::vector<std::array<float, 3>> pos;
+};
+
+bool in_frame(frame_t* f, int n) { return f && n >= 1 && n <= f->len && f->nucs.size() > size_t(n); }
+
+// The residue's atoms in the nucleotide's own order (the converter writes
+// them so); names must agree.
+bool stage_in_order(frame_t* f, int n, const result_residue& r, const std::string& result,
+                    std::vector<staged_nuc>* out, std::string* why) {
+    const nuc_rec& nu = f->nucs[n];
+    if (r.size() != size_t(nu.atom_count)) {
+        *why = "The file '" + result + "' gives nucleotide " + std::to_string(n) + " " +
+               std::to_string(r.size()) + " atoms instead of " + std::to_string(nu.atom_count) + ".";
+        return false;
+    }
+    staged_nuc s{f, n, {}};
+    for (size_t k = 0; k < r.size(); k++) {
+        if (r[k].name != atom_name(nu.atoms[k])) {
+            *why = "The file '" + result + "' does not fit nucleotide " + std::to_string(n) + ": atom '" +
+                   r[k].name + "' where '" + atom_name(nu.atoms[k]) + "' belongs.";
+            return false;
+        }
+        s.pos.push_back({r[k].pos[0], r[k].pos[1], r[k].pos[2]});
+    }
+    out->push_back(std::move(s));
+    return true;
+}
+
+// Each atom of the residue sets the nucleotide's atom of the same name;
+// every atom of the nucleotide must be given.
+bool stage_by_name(frame_t* f, int n, const result_residue& r, const std::string& result,
+                   std::vector<staged_nuc>* out, std::string* why) {
+    const nuc_rec& nu = f->nucs[n];
+    staged_nuc s{f, n, std::vector<std::array<float, 3>>(size_t(nu.atom_count))};
+    std::vector<bool> set(size_t(nu.atom_count), false);
+    for (const result_atom& a : r) {
+        int k = 0;
+        while (k < nu.atom_count && atom_name(nu.atoms[k]) != a.name) k++;
+        if (k == nu.atom_count) {
+            *why = "Error: atom_name '" + a.name + "' not found.";
+            return false;
+        }
+        s.pos[size_t(k)] = {a.pos[0], a.pos[1], a.pos[2]};
+        set[size_t(k)] = true;
+    }
+    for (int k = 0; k < nu.atom_count; k++) {
+        if (!set[size_t(k)]) {
+            *why = "The file '" + result + "' gives nucleotide " + std::to_string(n) + " no atom '" +
+                   atom_name(nu.atoms[k]) + "'.";
+            return false;
+        }
+    }
+    out->push_back(std::move(s));
+    return true;
+}
+
+// Writes the staged positions; the local coordinates follow, so a later
+// rebuild from the triads keeps the refined atoms.
+void commit(const std::vector<staged_nuc>& staged) {
+    for (const staged_nuc& s : staged) {
+        nuc_rec& nu = s.frame->nucs[s.n];
+        for (size_t k = 0; k < s.pos.size(); k++) std::memcpy(nu.atoms[k].pos, s.pos[k].data(), sizeof nu.atoms[k].pos);
+        mk_local_coords(nu);
+    }
+}
+
+bool chain_lengths_fit(const std::vector<result_chain>& chains, const std::vector<int>& lengths,
+                       const std::string& result, std::string* why) {
+    if (chains.size() != lengths.size()) {
+        *why = "The file '" + result + "' holds " + std::to_string(chains.size()) + " chains instead of " +
+               std::to_string(lengths.size()) + ".";
+        return false;
+    }
+    for (size_t c = 0; c < chains.size(); c++) {
+        if (chains[c].size() != size_t(lengths[c])) {
+            *why = "The file '" + result + "' holds " + std::to_string(chains[c].size()) + " residues in chain " +
+                   std::to_string(c + 1) + " instead of " + std::to_string(lengths[c]) + ".";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Shows the refinement's message and, when there is one, the fault.
+int fail(const std::string& diverged, const std::string& why) {
+    confirm_msg(why.empty() ? diverged : diverged + "\n" + why);
+    return 0;
+}
 
 }  // namespace
 
 int recover_local_segment(frame_t* frame, const std::string& result, const std::string& base,
                           int mode) {
-    if (!frame) return 0;
-    if (mode != 1 || frame->branch_stem != 0) {
-        confirm_msg("Only the whole-chain read-back is available.");
-        return 0;
+    (void)base;  // the converted result stays in memory
+    const char* const diverged = "Refinement diverged!";
+    if (!frame || frame->len < 1) return 0;
+    int first = 1, last = frame->len;
+    bool inner = false;
+    if (mode == 0) {
+        if (current_sstrand < 0 || current_sstrand >= nsstrands || current_sstrand >= MAX_SSTRANDS)
+            return fail(diverged, "No current single strand.");
+        first = sstrand[current_sstrand].first;
+        last = sstrand[current_sstrand].last;
+        inner = true;
+    } else if (frame->branch_stem != 0) {
+        const int s = frame->branch_stem;
+        const int fp = s > 0 && size_t(s) < frame->stems.size() ? frame->stems[size_t(s)].first_pair : -1;
+        if (fp < 1 || size_t(fp) >= frame->pairs.size()) return fail(diverged, "The branch stem has no pair.");
+        first = frame->pairs[size_t(fp)].base5;
+        last = frame->pairs[size_t(fp)].base3;
+        inner = true;
     }
-    // The converted file is private to this read-back and removed after it.
-    std::string tmpl = base + ".biosym.XXXXXX";
-    const int fd = mkstemp(&tmpl[0]);
-    if (fd < 0) {
-        confirm_msg("Cannot create a work file for '" + base + "'.");
-        return 0;
-    }
-    close(fd);
-    const std::string conv = tmpl;
-    struct remover {
-        std::string path;
-        ~remover() { std::remove(path.c_str()); }
-    } cleanup{conv};
-    if (!file_exists(result) || !tinkerPDB_to_biosymPDB(result, conv)) {
-        confirm_msg("Refinement diverged!");
-        return 0;
-    }
-    std::ifstream in(conv);
-    if (!in) {
-        confirm_msg("Refinement diverged!");
-        return 0;
-    }
-    const int len = frame->len;
-    if (len < 1 || frame->nucs.size() < size_t(len) + 1) return 0;
-    std::vector<std::vector<staged_atom>> got(size_t(len) + 1);
-    int cur = 1;
-    bool seen_p = false, ended = false;
-    std::string line;
-    int lineno = 0;
-    while (std::getline(in, line)) {
-        lineno++;
-        char rec[16] = "", serial[16] = "", name[16] = "";
-        if (std::sscanf(line.c_str(), "%15s %15s %15s", rec, serial, name) < 1) continue;
-        if (std::strcmp(rec, "TER") == 0) {
-            ended = true;
-            break;
-        }
-        if (std::strcmp(rec, "ATOM") != 0 && std::strcmp(rec, "HETATM") != 0) continue;
-        if (std::strcmp(rec, "HETATM") == 0) continue;
-        if (std::strcmp(name, "P") == 0) {
-            if (seen_p || !got[cur].empty()) cur++;
-            seen_p = true;
-        }
-        if (cur > len) {
-            confirm_msg("The file '" + conv + "' holds more residues than the model (line " +
-                        std::to_string(lineno) + ").");
-            return 0;
-        }
-        staged_atom a;
-        if (line.size() < 29 || std::sscanf(line.c_str() + 28, "%f%f%f", &a.pos[0], &a.pos[1],
-                                            &a.pos[2]) != 3) {
-            confirm_msg("The file '" + conv + "' has no coordinates in line " +
-                        std::to_string(lineno) + ".");
-            return 0;
-        }
-        if (got[cur].size() >= size_t(frame->nucs[cur].atom_count)) {
-            confirm_msg("The file '" + conv + "' gives nucleotide " + std::to_string(cur) +
-                        " more atoms than it has (line " + std::to_string(lineno) + ").");
-            return 0;
-        }
-        const atom_rec& want = frame->nucs[cur].atoms[got[cur].size()];
-        if (std::strncmp(name, want.name, sizeof want.name) != 0) {
-            confirm_msg("The file '" + result + "' does not fit nucleotide " + std::to_string(cur) +
-                        ": atom '" + name + "' where '" +
-                        std::string(want.name, strnlen(want.name, sizeof want.name)) + "' belongs.");
-            return 0;
-        }
-        got[cur].push_back(a);
-    }
-    (void)ended;
-    for (int i = 1; i <= len; i++) {
-        if (got[i].size() != size_t(frame->nucs[i].atom_count)) {
-            confirm_msg("Refinement diverged! The file '" + conv + "' ends before nucleotide " +
-                        std::to_string(i) + " is complete.");
-            return 0;
-        }
-    }
-    for (int i = 1; i <= len; i++) {
-        nuc_rec& n = frame->nucs[i];
-        for (int k = 0; k < n.atom_count; k++) std::memcpy(n.atoms[k].pos, got[i][k].pos, sizeof got[i][k].pos);
-        mk_local_coords(n);
-        // The triad points follow their atoms, so a later rebuild keeps the
-        // refined nucleotide where it is.
-        for (int k = 0; k < 3; k++) std::memcpy(frame->basepos(k, i), n.atoms[n.triad_atom[k]].pos, 3 * sizeof(float));
-    }
+    if (!in_frame(frame, first) || !in_frame(frame, last) || first > last)
+        return fail(diverged, "Nucleotides " + std::to_string(first) + "-" + std::to_string(last) +
+                                  " do not lie in the model.");
+    std::vector<result_chain> chains;
+    std::string why;
+    if (!read_result(result, &chains, &why) || !chain_lengths_fit(chains, {last - first + 1}, result, &why))
+        return fail(diverged, why);
+    std::vector<staged_nuc> staged;
+    // Inner read-back: the two fixed nucleotides keep their places.
+    for (int n = inner ? first + 1 : first; n <= (inner ? last - 1 : last); n++)
+        if (!stage_in_order(frame, n, chains[0][size_t(n - first)], result, &staged, &why)) return fail(diverged, why);
+    commit(staged);
     return 1;
+}
+
+int recover_loop(frame_t* frame, const std::string& result, const std::string& base,
+                 const color_segment_rec* strands, int nstrands) {
+    (void)base;
+    const char* const diverged = "Loop refinement diverged!";
+    if (!frame || !strands || nstrands < 1) return fail(diverged, "No loop strands.");
+    const int span_first = std::abs(int(strands[0].first));
+    const int span_last = std::abs(int(strands[nstrands - 1].last));
+    if (!in_frame(frame, span_first) || !in_frame(frame, span_last) || span_first > span_last)
+        return fail(diverged, "The loop does not lie in the model.");
+    std::vector<result_chain> chains;
+    std::string why;
+    if (!read_result(result, &chains, &why) ||
+        !chain_lengths_fit(chains, {span_last - span_first + 1}, result, &why))
+        return fail(diverged, why);
+    std::vector<staged_nuc> staged;
+    std::vector<bool> done(size_t(span_last - span_first + 1), false);
+    for (int k = 0; k < nstrands; k++) {
+        const int a = std::abs(int(strands[k].first)), b = std::abs(int(strands[k].last));
+        const int to = k == nstrands - 1 ? b - 1 : b;
+        for (int n = a + 1; n <= to; n++) {
+            if (n < span_first || n > span_last) return fail(diverged, "A loop strand leaves the loop's span.");
+            if (done[size_t(n - span_first)]) continue;
+            done[size_t(n - span_first)] = true;
+            if (!stage_by_name(frame, n, chains[0][size_t(n - span_first)], result, &staged, &why))
+                return fail(diverged, why);
+        }
+    }
+    commit(staged);
+    return 1;
+}
+
+int recover_subset(frame_t* frame, const std::string& result, const std::string& base) {
+    (void)base;
+    const char* const diverged = "Subset refinement diverged!";
+    if (!frame) return 0;
+    struct seg {
+        frame_t* f;
+        int first, last;
+    };
+    std::vector<seg> segs;
+    if (frame->ab_model) {
+        frame_t* a = current_frame(0);
+        if (!a || a == frame) return fail(diverged, "Model A is not loaded.");
+        segs.push_back({frame, 1, frame->len});
+        segs.push_back({a, 1, a->len});
+    } else {
+        const subset_rec* s = frame->selected_subset();
+        if (!s) return fail(diverged, "No subset is selected.");
+        for (int k = 0; k < s->nsegments && k < 200; k++)
+            segs.push_back({frame, s->segments[k].first, s->segments[k].last});
+    }
+    std::vector<int> lengths;
+    for (const seg& s : segs) {
+        if (!in_frame(s.f, s.first) || !in_frame(s.f, s.last) || s.first > s.last)
+            return fail(diverged, "Segment " + std::to_string(s.first) + "-" + std::to_string(s.last) +
+                                      " does not lie in the model.");
+        lengths.push_back(s.last - s.first + 1);
+    }
+    std::vector<result_chain> chains;
+    std::string why;
+    if (!read_result(result, &chains, &why) || !chain_lengths_fit(chains, lengths, result, &why))
+        return fail(diverged, why);
+    std::vector<staged_nuc> staged;
+    for (size_t c = 0; c < segs.size(); c++)
+        for (int n = segs[c].first + 1; n < segs[c].last; n++)
+            if (!stage_in_order(segs[c].f, n, chains[c][size_t(n - segs[c].first)], result, &staged, &why))
+                return fail(diverged, why);
+    commit(staged);
+    return 1;
+}
+
+// The free nucleotides of every strand, each found in the result by the
+// serial its P atom got in the job's PDB file.
+static int recover_sstrands_by_serial(const std::string& result, const char* diverged) {
+    frame_t* f = tinker_bound_frame();
+    if (!f) return 0;
+    std::vector<result_chain> chains;
+    std::string why;
+    if (!read_result(result, &chains, &why)) return fail(diverged, why);
+    std::vector<const result_atom*> atoms;
+    for (const result_chain& c : chains)
+        for (const result_residue& r : c)
+            for (const result_atom& a : r) atoms.push_back(&a);
+    std::vector<staged_nuc> staged;
+    size_t at = 0;
+    for (int s = 0; s < nsstrands && s < MAX_SSTRANDS; s++) {
+        for (int j = sstrand[s].first + 1; j <= sstrand[s].last - 1; j++) {
+            if (!in_frame(f, j)) return fail(diverged, "Strand nucleotide " + std::to_string(j) + " is not in the model.");
+            const nuc_rec& nu = f->nucs[size_t(j)];
+            const int p = nu.role[ROLE_P];
+            const int want = p >= 0 && p < nu.atom_count ? nu.atoms[p].serial : 0;
+            while (at < atoms.size() && atoms[at]->serial < want) at++;
+            if (want <= 0 || at == atoms.size() || atoms[at]->serial != want) {
+                char msg[96];
+                std::snprintf(msg, sizeof msg, "Error: atom_no=%d,atom_no_start=%d",
+                              at < atoms.size() ? atoms[at]->serial : 0, want);
+                return fail(diverged, msg);
+            }
+            staged_nuc st{f, j, {}};
+            for (int k = 0; k < nu.atom_count; k++) {
+                while (k > 0 && at < atoms.size() && atoms[at]->name == "HO3'") at++;
+                if (at == atoms.size()) return fail(diverged, "The file '" + result + "' ends inside nucleotide " + std::to_string(j) + ".");
+                if (atoms[at]->name != atom_name(nu.atoms[k])) {
+                    char msg[96];
+                    std::snprintf(msg, sizeof msg, "error: %d %s %s", atoms[at]->serial, atoms[at]->name.c_str(),
+                                  atom_name(nu.atoms[k]).c_str());
+                    return fail(diverged, msg);
+                }
+                st.pos.push_back({atoms[at]->pos[0], atoms[at]->pos[1], atoms[at]->pos[2]});
+                at++;
+            }
+            staged.push_back(std::move(st));
+        }
+    }
+    commit(staged);
+    return 1;
+}
+
+int recover_stem_sstrands(const std::string& result, const std::string& base) {
+    (void)base;
+    return recover_sstrands_by_serial(result, "SStrand refinement diverged!");
+}
+
+int recover_subset_sstrands(const std::string& result, const std::string& base) {
+    (void)base;
+    return recover_sstrands_by_serial(result, "Sstrand refinement diverged!");
 }

@@ -154,8 +154,9 @@ TEST(TinkerFiles, CounterIonsOnePerPhosphate) {
 
 TEST(TinkerFiles, BellyKeyFileActivatesResiduesAndTheirIons) {
     fake_tinker t("key");
-    // Residues 1..3 of 2, 3 and 2 atoms: 7 atoms, ions 8 and 9 (residues 2, 3).
-    const char* lines[] = {" P  ", " O5*", " P  ", " O5*", " C5*", " P  ", " O3*"};
+    // Residues 1..3 of 2, 3 and 2 atoms (the first capped, without P): 7
+    // atoms, ions 8 and 9 at the phosphates of residues 2 and 3.
+    const char* lines[] = {" H5T", " O5*", " P  ", " O5*", " C5*", " P  ", " O3*"};
     const int res[] = {1, 1, 2, 2, 2, 3, 3};
     std::string pdb;
     for (int k = 0; k < 7; k++) {
