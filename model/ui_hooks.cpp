@@ -31,6 +31,8 @@ std::function<void()> quit_align_box;
 std::function<void(bool)> busy_cursor;
 std::function<void(int)> ring_bell;
 std::function<void(const std::string&)> show_text_file;
+std::function<void(const std::function<bool()>&)> refine_step_wait;
+std::function<void(int)> loop_result_buttons;
 }  // namespace hooks
 
 int confirm_msg(const std::string& text) {

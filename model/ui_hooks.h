@@ -63,6 +63,13 @@ extern std::function<void(bool)> busy_cursor;
 extern std::function<void(int)> ring_bell;
 extern std::function<void(const std::string&)> show_text_file;
 
+// Step pause of the single-strand and loop refinement runs: a local event
+// loop until answered() is true (the box's Step, Skip, Quit or Automatic).
+// Unset (batch mode) every pause answers Step.
+extern std::function<void(const std::function<bool()>& answered)> refine_step_wait;
+// Sensitivity of the loop box's two result buttons (1 sensitive).
+extern std::function<void(int sensitive)> loop_result_buttons;
+
 // Calls a hook when it is set.
 template <class F, class... A>
 void call(const F& f, A&&... a) {
