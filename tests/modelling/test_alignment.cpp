@@ -1,0 +1,252 @@
+// Superposition of model B on model A: B is A turned and moved by a known
+// transform, and the searches must find its inverse with an RMSD near 0;
+// the base-pair alignment puts the picked bases at the template's distance;
+// missing picks change nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "build_fixtures.h"
+#include "model/geometry.h"
+#include "model/model_store.h"
+#include "model/ui_hooks.h"
+#include "modelling/alignment.h"
+#include "modelling/centre_of_mass.h"
+#include "modelling/reference_data.h"
+
+namespace {
+
+// A stem of 8 pairs closed by a loop of 4.
+const std::vector<std::pair<int, int>> kPairs = {{1, 20}, {2, 19}, {3, 18}, {4, 17}, {5, 16}, {6, 15}, {7, 14}, {8, 13}};
+const char* const kSeq = "GGCGCAGCGAAAGCUGCGCC";
+
+struct Messages {
+    std::vector<std::string> text;
+    std::vector<std::string> labels;
+    std::vector<int> modes;
+    Messages() {
+        interactive_mode_flag = 1;
+        hooks::message = [this](const std::string& t) { text.push_back(t); };
+        hooks::set_align_label = [this](const std::string& t) { labels.push_back(t); };
+        hooks::set_graphics_mode = [this](int m) { modes.push_back(m); };
+    }
+    ~Messages() {
+        interactive_mode_flag = 0;
+        hooks::message = nullptr;
+        hooks::set_align_label = nullptr;
+        hooks::set_graphics_mode = nullptr;
+    }
+};
+
+// Every atom of every nucleotide through p -> R p + t.
+void transform(frame_t* f, const float* R, const float t[3]) {
+    for (int i = 0; i <= f->len + 1; i++) {
+        nuc_rec& n = f->nucs[i];
+        for (int a = 0; a < n.atom_count; a++) {
+            float q[3];
+            mat4_transform_point(R, n.atoms[a].pos, q);
+            for (int c = 0; c < 3; c++) n.atoms[a].pos[c] = q[c] + t[c];
+        }
+    }
+    center_of_mass(f, 0);
+}
+
+float rmsd_of(const std::string& message) {
+    const size_t at = message.find("RMSD=");
+    return at == std::string::npos ? -1.0f : std::strtof(message.c_str() + at + 5, nullptr);
+}
+
+int count_of(const std::string& message) {
+    return message.compare(0, 6, "count=") == 0 ? std::atoi(message.c_str() + 6) : -1;
+}
+
+class Alignment : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(load_bpl_text("align", bpl_text(kSeq, kPairs)), nullptr);
+        new_slot_frames(1, 1);
+        Model[1][0] = Model[0][0];
+        Frame[1] = 0;
+        pmA = &Model[0][0];
+        pmB = &Model[1][0];
+    }
+    void TearDown() override {
+        delete_model(1);
+        clear_slot0();
+        pmA = pmB = nullptr;
+    }
+};
+
+struct turn {
+    float angle, x, y, z;
+};
+
+// Global alignment over a table of turns about varied axes, with a shift.
+TEST_F(Alignment, GlobalRecoversTheInverseTurn) {
+    const turn turns[] = {{30, 1, 0, 0}, {90, 0, 1, 0}, {-120, 0, 0, 1}, {75, 1, -2, 0.5f}, {150, 0.3f, 1, -0.7f}};
+    const frame_t original = Model[1][0];
+    for (const turn& t : turns) {
+        SCOPED_TRACE(t.angle);
+        Model[1][0] = original;
+        float R[16];
+        gl_rotation_matrix(t.angle, t.x, t.y, t.z, R);
+        const float shift[3] = {12.0f, -7.5f, 30.0f};
+        transform(pmB, R, shift);
+        Messages m;
+        global_alignment();
+        ASSERT_EQ(m.text.size(), 1u);
+        EXPECT_LT(rmsd_of(m.text[0]), 0.01f) << m.text[0];
+        EXPECT_LE(count_of(m.text[0]), 30) << m.text[0];  // a few Newton steps
+        EXPECT_EQ(pmB->aligned, 1);
+        EXPECT_EQ(pmB->align_kind, 0);
+        // align_matrix . R is the identity in its 3 x 3 part.
+        float P[16];
+        mat4_mult(pmB->align_matrix, R, P);
+        for (int r = 0; r < 3; r++) {
+            for (int c = 0; c < 3; c++) EXPECT_NEAR(P[4 * c + r], r == c ? 1.0f : 0.0f, 2e-3f) << r << c;
+        }
+        for (int k = 12; k < 15; k++) EXPECT_EQ(pmB->align_matrix[k], 0.0f);
+    }
+}
+
+// Identical models: the error never changes and the search stops at its
+// first stopping test, iteration 10.
+TEST_F(Alignment, IdenticalModelsStopAtTheFirstTest) {
+    Messages m;
+    global_alignment();
+    ASSERT_EQ(m.text.size(), 1u);
+    EXPECT_EQ(count_of(m.text[0]), 10) << m.text[0];
+    EXPECT_NEAR(rmsd_of(m.text[0]), 0.0f, 1e-3f);
+}
+
+// Local alignment on segments of different lengths: the shorter length is
+// used from each segment's first nucleotide.
+TEST_F(Alignment, LocalAlignsTheSegmentsAboutTheirCentres) {
+    float R[16];
+    gl_rotation_matrix(60.0f, 0.2f, 1.0f, 0.4f, R);
+    const float shift[3] = {-5.0f, 3.0f, 8.0f};
+    transform(pmB, R, shift);
+    pmA->align_seg_set = pmB->align_seg_set = 1;
+    pmA->align_segment[0] = 3;
+    pmA->align_segment[1] = 9;
+    pmB->align_segment[0] = 3;
+    pmB->align_segment[1] = 14;
+    Messages m;
+    local_alignment();
+    EXPECT_EQ(local_len, 7);
+    ASSERT_EQ(m.text.size(), 1u);
+    EXPECT_LT(rmsd_of(m.text[0]), 0.01f) << m.text[0];
+    EXPECT_EQ(pmA->align_kind, 1);
+    EXPECT_EQ(pmB->align_kind, 1);
+    EXPECT_EQ(pmA->aligned, 1);
+    EXPECT_EQ(pmB->aligned, 1);
+    EXPECT_EQ(m.labels, std::vector<std::string>{"alignment:LOCAL_SEGMENT"});
+    EXPECT_EQ(m.modes, std::vector<int>{8});
+    // A's centre is the mean of C1' 3..9.
+    float sum[3] = {0, 0, 0};
+    for (int i = 3; i <= 9; i++) {
+        for (int c = 0; c < 3; c++) sum[c] += pmA->basepos(0, i)[c];
+    }
+    for (int c = 0; c < 3; c++) EXPECT_NEAR(pmA->align_centre[c], sum[c] / 7, 1e-3f);
+}
+
+// The base-pair alignment moves B rigidly so that the two picked C1' atoms
+// stand as the template's pair does; the matrix is left alone.
+TEST_F(Alignment, BasePairPlacesTheTemplatePartner) {
+    float R[16];
+    gl_rotation_matrix(110.0f, 1.0f, 0.5f, -0.3f, R);
+    const float shift[3] = {20.0f, 0.0f, -10.0f};
+    transform(pmB, R, shift);
+    pmB->align_matrix[0] = 7.0f;
+    const float d_before = dist3(pmB->basepos(0, 2), pmB->basepos(0, 17));
+    pmA->bp_align_set = pmB->bp_align_set = 1;
+    pmA->bp_align_pair = 5;
+    pmB->bp_align_pair = 11;
+    Messages m;
+    basepair_alignment();
+    EXPECT_TRUE(m.text.empty());
+    const bp_template_rec& t = ref_bp_template;
+    const float want = dist3(t.triad1[0], t.triad2[0]);
+    EXPECT_NEAR(dist3(pmA->basepos(0, 5), pmB->basepos(0, 11)), want, 1e-3f);
+    // The partner's C4' and N also stand where the template puts them.
+    EXPECT_NEAR(dist3(pmA->basepos(0, 5), pmB->basepos(1, 11)), dist3(t.triad1[0], t.triad2[1]), 1e-3f);
+    EXPECT_NEAR(dist3(pmA->basepos(1, 5), pmB->basepos(2, 11)), dist3(t.triad1[1], t.triad2[2]), 1e-3f);
+    EXPECT_NEAR(dist3(pmB->basepos(0, 2), pmB->basepos(0, 17)), d_before, 1e-3f);
+    EXPECT_EQ(pmA->align_kind, 3);
+    EXPECT_EQ(pmB->align_kind, 3);
+    EXPECT_EQ(pmB->align_matrix[0], 7.0f);
+    EXPECT_EQ(m.labels, std::vector<std::string>{"alignment:LOCAL_BASEPAIR"});
+}
+
+// Each missing pick gives its message and changes neither frame.
+TEST_F(Alignment, MissingPicksChangeNothing) {
+    struct pick_case {
+        bool a_set, b_set;
+        void (*run)();
+        const char* message;
+    };
+    const pick_case cases[] = {
+        {false, true, local_alignment, "Model A align segment undefined!"},
+        {true, false, local_alignment, "Model B align segment undefined!"},
+        {false, true, basepair_alignment, "Model A basepair base undefined!"},
+        {true, false, basepair_alignment, "Model B basepair base undefined!"},
+    };
+    for (const pick_case& c : cases) {
+        SCOPED_TRACE(c.message);
+        for (frame_t* f : {pmA, pmB}) {
+            f->aligned = f->align_kind = 0;
+            f->align_segment[0] = 2;
+            f->align_segment[1] = 6;
+            f->bp_align_pair = 4;
+        }
+        pmA->align_seg_set = pmA->bp_align_set = c.a_set;
+        pmB->align_seg_set = pmB->bp_align_set = c.b_set;
+        const std::vector<float> before = triads_of(pmB);
+        Messages m;
+        c.run();
+        EXPECT_EQ(m.text, std::vector<std::string>{c.message});
+        EXPECT_EQ(triads_of(pmB), before);
+        EXPECT_EQ(pmA->aligned + pmB->aligned + pmA->align_kind + pmB->align_kind, 0);
+    }
+}
+
+TEST_F(Alignment, NoAlignmentClearsBothFrames) {
+    pmA->align_kind = pmB->align_kind = 1;
+    pmB->aligned = 1;
+    Messages m;
+    no_alignment();
+    EXPECT_EQ(pmA->align_kind, 0);
+    EXPECT_EQ(pmB->align_kind, 0);
+    EXPECT_EQ(pmB->aligned, 0);
+    EXPECT_EQ(m.labels, std::vector<std::string>{"alignment:NONE"});
+}
+
+// Every frame of a slot onto its current frame; one frame is refused.
+TEST_F(Alignment, FramesOfOneSlotAlignOnTheCurrentFrame) {
+    Messages m;
+    align_to_thisFrame(1);
+    EXPECT_EQ(m.text, std::vector<std::string>{"Need more than one frame!"});
+
+    const frame_t one = Model[1][0];
+    new_slot_frames(1, 3);
+    for (int i = 0; i < 3; i++) Model[1][i] = one;
+    float R[16];
+    gl_rotation_matrix(45.0f, 0.0f, 0.0f, 1.0f, R);
+    const float shift[3] = {1.0f, 2.0f, 3.0f};
+    transform(&Model[1][0], R, shift);
+    transform(&Model[1][2], R, shift);
+    Frame[1] = 1;
+    m.text.clear();
+    align_to_thisFrame(1);
+    ASSERT_EQ(m.text.size(), 2u);
+    for (const std::string& t : m.text) EXPECT_LT(rmsd_of(t), 0.01f) << t;
+    EXPECT_EQ(Model[1][0].aligned, 1);
+    EXPECT_EQ(Model[1][1].aligned, 0);
+    EXPECT_EQ(Model[1][2].aligned, 1);
+    EXPECT_EQ(pmA, &Model[1][1]);
+}
+
+}  // namespace
