@@ -1,10 +1,14 @@
-// GL drawing areas and their callbacks. Until the views draw models, an
-// expose clears the window.
+// GL drawing areas and their callbacks: expose draws the area's view of its
+// frame, resize refits it first.
 #include "shell/drawing_areas.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "graphics/gl_canvas.h"
+#include "graphics/graphics_modes.h"
+#include "graphics/views.h"
+#include "graphics/views_3d.h"
 #include "model/model_store.h"
 #include "shell/gl_headers.h"
 #include "shell/interactive_start.h"
@@ -12,17 +16,6 @@
 #include "shell/pointer_actions.h"
 
 namespace {
-
-void clear_gl_window(Widget w) {
-    if (!glx_context || !XtIsRealized(w)) return;
-    Dimension width = 0, height = 0;
-    XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
-    if (!glXMakeCurrent(XtDisplay(w), XtWindow(w), glx_context)) return;
-    glViewport(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glXSwapBuffers(XtDisplay(w), XtWindow(w));
-}
 
 void make_first_context(Widget w) {
     if (first_window != 1 || !XtIsManaged(w)) return;
@@ -76,13 +69,31 @@ Widget create_gl_area(Widget parent, gl_area_kind kind, bool managed, bool full_
     return w;
 }
 
+namespace {
+// The frame a 2D or 3D area shows: slot C's frame 1 in glw07 and glw08,
+// model A's current frame in its own areas, else model B's.
+frame_t* frame_of_area(Widget w, Widget a_panel, Widget a_twin) {
+    if (w == glw07 || w == glw08) return slotC_frame1();
+    if (w == a_panel || w == a_twin) return current_frame(0);
+    return current_frame(1);
+}
+
+template <class Draw>
+void on_canvas(Widget w, Draw draw) {
+    GLCanvas c(w, window_number(w));
+    draw(c);
+}
+}  // namespace
+
 int draw_scene2D(Widget w) {
-    clear_gl_window(w);
+    frame_t* f = frame_of_area(w, glw01, glw001);
+    on_canvas(w, [f](Canvas& c) { view_scene2D(c, f, 't'); });
     return 0;
 }
 
 int draw_scene3D(Widget w) {
-    clear_gl_window(w);
+    frame_t* f = frame_of_area(w, glw02, glw002);
+    on_canvas(w, [f](Canvas& c) { view_scene3D(c, f, 't'); });
     return 0;
 }
 
@@ -94,16 +105,50 @@ void draw_scene_callback3D(Widget w, XtPointer, XtPointer) {
     if (XtIsRealized(w)) draw_scene3D(w);
 }
 
-void draw_scene_callback3DAB(Widget w, XtPointer, XtPointer) { clear_gl_window(w); }
-void draw_scene_callback3DCDEF(Widget w, XtPointer, XtPointer) { clear_gl_window(w); }
+void draw_scene_callback3DAB(Widget w, XtPointer, XtPointer) {
+    on_canvas(w, [](Canvas& c) { view_scene3DAB(c, 't'); });
+}
 
-void do_resize2D(Widget w, XtPointer, XtPointer) { draw_scene_callback2D(w, nullptr, nullptr); }
+void draw_scene_callback3DCDEF(Widget w, XtPointer, XtPointer) {
+    on_canvas(w, [](Canvas& c) { view_scene3DCDEF(c, 't'); });
+}
+
+void do_resize2D(Widget w, XtPointer, XtPointer) {
+    frame_t* f = frame_of_area(w, glw01, glw001);
+    if (f && f->has_2D) {
+        GLCanvas c(w, window_number(w));
+        rescale2D(f, c.width(), c.height());
+    }
+    draw_scene_callback2D(w, nullptr, nullptr);
+}
+
 void do_resize3D(Widget w, XtPointer, XtPointer) {
     if (nBPL[0] == 0 && nBPL[1] == 0) return;
+    frame_t* f = frame_of_area(w, glw02, glw002);
+    if (f && f->has_3D) {
+        GLCanvas c(w, window_number(w));
+        rescale3D(f, c.width(), c.height());
+    }
     draw_scene_callback3D(w, nullptr, nullptr);
 }
-void do_resize3DAB(Widget w, XtPointer, XtPointer) { draw_scene_callback3DAB(w, nullptr, nullptr); }
-void do_resize3DCDEF(Widget w, XtPointer, XtPointer) { draw_scene_callback3DCDEF(w, nullptr, nullptr); }
+
+void do_resize3DAB(Widget w, XtPointer, XtPointer) {
+    GLCanvas c(w, window_number(w));
+    for (int slot = 0; slot <= 1; slot++) {
+        frame_t* f = current_frame(slot);
+        if (f && f->has_3D) rescale3D(f, c.width(), c.height());
+    }
+    draw_scene_callback3DAB(w, nullptr, nullptr);
+}
+
+void do_resize3DCDEF(Widget w, XtPointer, XtPointer) {
+    GLCanvas c(w, window_number(w));
+    for (int slot = 2; slot <= 5; slot++) {
+        frame_t* f = current_frame(slot);
+        if (f && f->has_3D) rescale3D(f, c.width(), c.height());
+    }
+    draw_scene_callback3DCDEF(w, nullptr, nullptr);
+}
 
 void init_window2D(Widget w, XtPointer, XtPointer) { make_first_context(w); }
 void init_window3D(Widget w, XtPointer, XtPointer) { make_first_context(w); }

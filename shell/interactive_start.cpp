@@ -11,6 +11,7 @@
 #include "model/dir_paths.h"
 #include "model/pdb_convert.h"
 #include "model/ui_hooks.h"
+#include "graphics/graphics_init.h"
 #include "modelling/reference_data.h"
 #include "shell/command_registry.h"
 #include "shell/dialogs.h"
@@ -81,7 +82,7 @@ void interactive_startup(int argc, char** argv) {
     XtRealizeWidget(toplevel);
 
     installColormap(toplevel, glw01);
-    // Per-mode window lists come with the graphics modes.
+    init_graphics();  // per-mode window lists, canvases, redraw hooks, View commands
 
     install_dialog_hooks();
     install_window_hooks();
