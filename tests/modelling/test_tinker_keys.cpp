@@ -1,0 +1,214 @@
+// Tinker key files in the loop, group and belly forms, diffed whole, and
+// belly groups read from a file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "build_fixtures.h"
+#include "model/dir_paths.h"
+#include "model/model_store.h"
+#include "model/pdb_convert.h"
+#include "modelling/nucleotides.h"
+#include "modelling/tinker_files.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct keydir {
+    std::string saved_cwd, saved_tinker;
+    explicit keydir(const std::string& name) {
+        const std::string dir = output_dir() + "/tinker_keys_" + name;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        saved_cwd = fs::current_path().string();
+        fs::current_path(dir);
+        saved_tinker = TINKER_DIR;
+        TINKER_DIR = "/opt/tk";
+    }
+    ~keydir() {
+        fs::current_path(saved_cwd);
+        TINKER_DIR = saved_tinker;
+        KTYPG = "RES";
+        bg_list.count = 0;
+        loop_flag = 0;
+    }
+};
+
+const std::string head = "PARAMETERS\t/opt/tk/params/amber99.prm\n\nPRINTOUT 100\n";
+
+bool name_tables() {
+    const std::string saved = REFNUCDIR;
+    REFNUCDIR = source_dir() + "/data/default/residue.dir";
+    const int ok = mk_pdb_conversion_table();
+    REFNUCDIR = saved;
+    return ok == 1;
+}
+
+color_segment_rec seg(int first, int last) {
+    color_segment_rec s{};
+    s.first = std::int16_t(first);
+    s.last = std::int16_t(last);
+    return s;
+}
+
+// Atom counts of the repository's forms: inner A 33, C 31, G 34; 5' G 32,
+// 3' C 32.
+
+}  // namespace
+
+TEST(TinkerKeys, LoopFormHairpinHoldsTheClosingPair) {
+    ASSERT_TRUE(ensure_reference_data());
+    struct Case {
+        const char* seq;
+        std::vector<std::pair<int, int>> pairs;
+        int s, t;
+    };
+    // The closing pair inside the chain (capped span: G 34 - 3 + H5T = 32
+    // lines, C 31 + H3T = 32) and at the chain's ends (5' G 32 lines, 3' C
+    // 32, no caps): both spans hold 32 + 3 x 33 + 32 = 163 atoms.
+    const Case cases[] = {
+        {"GGGAAACCC", {{1, 9}, {2, 8}, {3, 7}}, 3, 7},
+        {"GAAAC", {{1, 5}}, 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seq);
+        frame_t* f = load_bpl_text("keyloop", bpl_text(c.seq, c.pairs));
+        ASSERT_NE(nullptr, f);
+        keydir d("loop");
+        setup_utils_tinker(f);
+        const color_segment_rec strand = seg(c.s, c.t);
+        // The inactive ranges are exactly the closing nucleotides' lines.
+        ASSERT_TRUE(name_tables());
+        ASSERT_EQ(1, mk_pdb_file("loop_1", &strand, 1));
+        const std::string pdb = read_file_text("loop_1.tinker.pdb");
+        EXPECT_EQ(163, std::count(pdb.begin(), pdb.end(), '\n'));
+        EXPECT_EQ("   1", pdb.substr(31 * 55 + 22, 4));
+        EXPECT_EQ("   2", pdb.substr(32 * 55 + 22, 4));
+        EXPECT_EQ("   5", pdb.substr(131 * 55 + 22, 4));
+        EXPECT_EQ("   4", pdb.substr(130 * 55 + 22, 4));
+        natoms = 163;
+        nions = 4;
+        loop_flag = 1;
+        loop_type = 0;
+        ASSERT_EQ(1, mk_tinker_key_file("loop_1", &strand, 1));
+        EXPECT_EQ(head +
+                      "INACTIVE -1\t32\nINACTIVE -132\t163\n"
+                      "GROUP 1\t164\nGROUP 2\t165\nGROUP 3\t166\nGROUP 4\t167\n",
+                  read_file_text("loop_1.tinker.key"));
+        EXPECT_EQ(0, loop_flag);  // the next key file is not a loop's
+        clear_slot0();
+    }
+}
+
+TEST(TinkerKeys, LoopFormInteriorLoopGroupsEveryFreeNucleotideAndTheStem) {
+    ASSERT_TRUE(ensure_reference_data());
+    // Interior loop closed by 2-14 and 5-11: strands 2..5 and 11..14.
+    frame_t* f = load_bpl_text("keyint", bpl_text("GGAAGGAAACCAACC", {{1, 15}, {2, 14}, {5, 11}, {6, 10}}));
+    ASSERT_NE(nullptr, f);
+    keydir d("interior");
+    setup_utils_tinker(f);
+    const color_segment_rec strands[2] = {seg(2, 5), seg(11, 14)};
+    natoms = 425;
+    nions = 12;
+    loop_flag = 1;
+    loop_type = 2;
+    ASSERT_EQ(1, mk_tinker_key_file("loop_2", strands, 2));
+    std::string ions;
+    for (int k = 1; k <= 12; k++) ions += "GROUP " + std::to_string(7 + k) + "\t" + std::to_string(425 + k) + "\n";
+    EXPECT_EQ(head +
+                  "RIGID-INTER\n"
+                  "INACTIVE -1\t32\n"        // G2 capped: 34 - 2
+                  "GROUP 1\t-33 65\n"        // A3
+                  "GROUP 2\t-66 98\n"        // A4
+                  "GROUP 3\t-99 132\n"       // G5
+                  "GROUP 4\t-133 296\n"      // stem stretch 6..10: 34 + 3 x 33 + 31
+                  "GROUP 5\t-297 327\n"      // C11
+                  "GROUP 6\t-328 360\n"      // A12
+                  "GROUP 7\t-361 393\n"      // A13
+                  "INACTIVE -394\t425\n" +   // C14 capped: 31 + 1
+                  ions,
+              read_file_text("loop_2.tinker.key"));
+    clear_slot0();
+}
+
+TEST(TinkerKeys, GroupFormAndAtomBellyForm) {
+    ASSERT_TRUE(ensure_reference_data());
+    ASSERT_TRUE(name_tables());
+    frame_t* f = load_bpl_text("keygrp", bpl_text("GGGAAACCC", {{1, 9}, {2, 8}, {3, 7}}));
+    ASSERT_NE(nullptr, f);
+    keydir d("group");
+    setup_utils_tinker(f);
+    const color_segment_rec whole = seg(1, 9);
+    ASSERT_EQ(1, mk_pdb_file("g", &whole, 1));
+    auto serial = [&](int n, int role) { return std::to_string(f->nucs[n].atoms[f->nucs[n].role[role]].serial); };
+    natoms = 293;  // 32 + 2 x 34 + 3 x 33 + 2 x 31 + 32
+    nions = 8;
+    KTYPG = "ATOM";
+    bg_list.count = 3;
+    const int bounds[3][2] = {{10, 12}, {20, 21}, {30, 30}};
+    for (int g = 0; g < 3; g++) {
+        bg_list.groups[g].first = bounds[g][0];
+        bg_list.groups[g].last = bounds[g][1];
+    }
+    ASSERT_EQ(1, mk_tinker_key_file("g", &whole, 1));
+    std::string ions;
+    for (int k = 1; k <= 8; k++) ions += "GROUP " + std::to_string(3 + k) + "\t" + std::to_string(293 + k) + "\n";
+    EXPECT_EQ(head + "GROUP-INTER\n" + "INACTIVE\t-" + serial(1, ROLE_O5) + " " + serial(1, ROLE_O3) + "\n" +
+                  "INACTIVE\t-" + serial(9, ROLE_P) + " " + serial(9, ROLE_O3) + "\n" +
+                  "GROUP 1\t10\nGROUP 1\t11\nGROUP 1\t12\nGROUP 2\t-13 19\n"
+                  "GROUP 2\t20\nGROUP 2\t21\nGROUP 3\t-22 29\nGROUP 3\t30\n" +
+                  ions,
+              read_file_text("g.tinker.key"));
+
+    // One group in atom serials: belly form, the atoms and the ions of the
+    // phosphates among them.
+    const int p2 = std::stoi(serial(2, ROLE_P)), p3 = std::stoi(serial(3, ROLE_P));
+    bg_list.count = 1;
+    bg_list.groups[0].first = p2;
+    bg_list.groups[0].last = p3;
+    ASSERT_EQ(1, mk_tinker_key_file("g", &whole, 1));
+    EXPECT_EQ(head + "ACTIVE\t-" + std::to_string(p2) + " " + std::to_string(p3) + "\nACTIVE\t-294 295\n",
+              read_file_text("g.tinker.key"));
+    clear_slot0();
+}
+
+TEST(TinkerKeys, BellyGroupsFromAFile) {
+    ASSERT_TRUE(ensure_reference_data());
+    frame_t* f = load_bpl_text("keybg", bpl_text("GGGAAACCC", {{1, 9}, {2, 8}, {3, 7}}));
+    ASSERT_NE(nullptr, f);
+    keydir d("bgfile");
+    setup_utils_tinker(f);
+    KTYPG = "ATOM";
+    std::ofstream("groups") << "1 2\nnot a group\r\n3  4 extra\n5";
+    BellyGroupFile = "groups";
+    ASSERT_EQ(1, get_bg_list());
+    EXPECT_EQ("RES", KTYPG);
+    ASSERT_EQ(2, bg_list.count);
+    EXPECT_STREQ("group 1", bg_list.groups[1].name);
+    EXPECT_EQ(1, bg_list.groups[0].first);
+    EXPECT_EQ(4, bg_list.groups[0].last);
+    EXPECT_EQ(5, bg_list.groups[1].first);
+    EXPECT_EQ(8, bg_list.groups[1].last);
+
+    std::string nine;
+    for (int k = 1; k <= 9; k++) nine += std::to_string(k) + " " + std::to_string(k) + "\n";
+    std::ofstream("nine") << nine;
+    BellyGroupFile = "nine";
+    EXPECT_EQ(0, get_bg_list());
+    EXPECT_EQ(2, bg_list.count);  // unchanged
+    BellyGroupFile = "missing";
+    EXPECT_EQ(0, get_bg_list());
+
+    BellyGroupFile = "default";
+    ASSERT_EQ(1, get_bg_list());
+    ASSERT_EQ(1, bg_list.count);
+    EXPECT_STREQ("group 0", bg_list.groups[0].name);
+    EXPECT_EQ(1, bg_list.groups[0].first);
+    EXPECT_EQ(18, bg_list.groups[0].last);
+    clear_slot0();
+}
