@@ -15,6 +15,8 @@
 #include "model/pdb_convert.h"
 #include "model/pdb_writer.h"
 #include "modelling/modelling_hooks.h"
+#include "modelling/nuc_show_mode.h"
+#include "modelling/sstrand_refine.h"
 #include "modelling/tinker_files.h"
 #include "modelling/tinker_readback.h"
 
@@ -85,6 +87,57 @@ int output_pdb_files() {
     return 1;
 }
 
+// Single strands of every frame: the unpaired runs between the first and
+// the last paired nucleotide, each refined by one job "sstrand".
+static void do_lc() {
+    for (int i = 0; i < nBPL[0]; i++) {
+        frame_t* f = &Model[0][i];
+        KTYPG = "RES";
+        setup_rna_tinker(f);
+        setup_utils_tinker(f);
+        // The range as the 3D build left the markers.
+        int a = 0, b = 0;
+        for (int k = 1; k <= f->len; k++)
+            if (f->nucs[k].paired) {
+                if (a == 0) a = k;
+                b = k;
+            }
+        set_nuc_location_indicators(f);
+        nsstrands = 0;
+        if (a == 0) continue;  // no paired nucleotide: nothing to refine
+        // Runs of unpaired nucleotides; tertiary pairs do not hold them here.
+        bool open = false, overflow = false;
+        int first = 0;
+        for (int k = a; k <= b + 1 && !overflow; k++) {
+            const bool free_nuc = k <= b && f->nucs[k].paired == 0;
+            if (free_nuc && !open) {
+                first = k - 1;
+                open = true;
+            } else if (!free_nuc && open) {
+                open = false;
+                if (nsstrands >= MAX_SSTRANDS) {
+                    overflow = true;
+                    break;
+                }
+                color_segment_rec& s = sstrand[nsstrands++];
+                s = color_segment_rec{};
+                s.first = static_cast<std::int16_t>(first);
+                s.last = static_cast<std::int16_t>(k);
+            }
+        }
+        if (overflow) {
+            nsstrands = 0;
+            std::fprintf(stderr, "More than 400 single strands: the model is not refined.\n");
+            continue;
+        }
+        rms_grad = 1.0f;
+        for (int k = 0; k < nsstrands; k++) {
+            current_sstrand = k;
+            minimize_current_sstrand(f);
+        }
+    }
+}
+
 static void do_gm() {
     for (int i = 0; i < nBPL[0]; i++) {
         frame_t* f = &Model[0][i];
@@ -102,9 +155,7 @@ static void do_gm() {
         rms_grad = 1.0f;
         // Old files of this job, by their exact names, so the results get
         // the names the read-back expects.
-        for (const char* ext : {".tinker.pdb", ".tinker.xyz", ".tinker.key", ".tinker.xyz_2",
-                                ".tinker.xyz_3", ".tinker.pdb_2", ".tinker.pdb_3", ".tinker.001"})
-            std::remove((base + ext).c_str());
+        remove_tinker_job_files(base);
         if (!mk_pdb_file(base, &seg, 1) || !mk_tinker_files(base, &seg, 1)) continue;
         run_tinker(base, 0);  // a missing result is reported by the read-back
         recover_local_segment(f, base + ".tinker.pdb_2", base, 1);
@@ -137,15 +188,15 @@ int do_standAlone_mode(int argc, char** argv) {
     }
     BPL_File = a1;
 
-    bool sstrand = false, global = false;
+    bool do_sstrands = false, do_global = false;
     for (int k = 2; k < argc; k++) {
         const std::string a = argv[k];
         if (a == "-compact") {
             compacting_flag = 1;
         } else if (a == "-sstrand") {
-            sstrand = true;
+            do_sstrands = true;
         } else if (a == "-global") {
-            global = true;
+            do_global = true;
         } else if (a == "-o") {
             const std::string t = k + 1 < argc ? argv[++k] : "";
             if (t == "tinker") PDB_Type = 0;
@@ -166,9 +217,8 @@ int do_standAlone_mode(int argc, char** argv) {
     install_modelling_hooks();
     loading_model = 0;
     if (!load_BPL_path(0, BPL_File)) return 1;
-    if (sstrand)
-        std::fprintf(stderr, "Refinement with Tinker is not available in this version: "
-                             "the single strands are written unrefined.\n");
-    if (global) do_gm();
+    // Single strands first, whatever the order of the options.
+    if (do_sstrands) do_lc();
+    if (do_global) do_gm();
     return output_pdb_files() ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "modelling/embedding.h"
 #include "modelling/helix_submethod.h"
 #include "modelling/nucleotides.h"
+#include "modelling/sstrand_refine.h"
 
 // The rebuild of a frame read from a 3DM file: spline, helical steps, atoms
 // from the triads and the reset copies of the triads.
@@ -19,6 +20,9 @@ static void rebuild_3DM_frame(frame_t* frame) {
 
 void install_modelling_hooks() {
     hooks::build_3D = build_full_atom_model;
-    hooks::frames_released = release_movie_frames;
+    hooks::frames_released = [](const frame_t* first, int n) {
+        release_movie_frames(first, n);
+        release_refine_frames(first, n);
+    };
     hooks::rebuild_3DM_frame = rebuild_3DM_frame;
 }

@@ -1,0 +1,55 @@
+// Single-strand refinement: the unpaired runs of a stem, of the whole
+// molecule or of a subset, each minimised by one Tinker job whose fixed
+// neighbours hold its ends, with Step, Skip and Quit pauses between strands
+// and each strand's state shown by its colour. The strand list itself
+// (sstrand, nsstrands, current_sstrand) is in tinker_readback.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/frame.h"
+
+// State colours (0-255): white waiting or skipped, green next, red being
+// refined, yellow refined.
+extern const std::int16_t whitevecs[3], greenvecs[3], redvecs[3], yellowvecs[3];
+// Waiting and done colours set by setup_rna_tinker (green and yellow).
+extern const std::int16_t* begin_color;
+extern const std::int16_t* end_color;
+
+extern int nsstrands_refined;  // strands refined by the current run
+
+// Binds the refinement runs to the frame and clears its stepping words
+// (ss_step, ss_skip, ss_movie, ss_quit and the loop words).
+void setup_rna_tinker(frame_t* frame);
+// The bound frame; null before a binding and after the frame was released.
+frame_t* rna_tinker_frame();
+
+// Finds the strands of nucleotides a..b of the bound frame (a free
+// nucleotide is in no secondary and no tertiary pair): appended to sstrand.
+// More than MAX_SSTRANDS is refused with a message (the list is then
+// emptied); returns 0 then, else 1.
+int find_range_sstrands(int a, int b);
+
+// Local-context refinement of the strands under stem s (0 the whole
+// molecule, without its free tails), starting at current_sstrand.
+void minimize_stem_sstrands_lc(int s);
+// The same over the segments of the selected subset, from its first strand.
+void minimize_subset_sstrands_lc();
+// Refines sstrand[current_sstrand] of the frame: job "sstrand", one belly
+// group over the free residues, one minimisation at rms_grad, inner
+// read-back. Returns 1 when the strand was read back.
+int minimize_current_sstrand(frame_t* frame);
+
+// Pause before a strand while ss_movie is set: 0 go on (Step, or Automatic
+// lowered ss_movie), 1 skip, 2 quit (ss_quit stays raised for the box).
+int sstrand_step_test();
+void set_current_sstrand_color(const std::int16_t* color);
+
+// Removes the files a Tinker job "<base>" writes and reads back, by their
+// exact names, so that its results get the names the read-back expects.
+void remove_tinker_job_files(const std::string& base);
+
+// Forgets the bound frame when it lies in first..first+n-1 (the frame is
+// about to be freed): a run paused inside a step wait ends at once.
+void release_refine_frames(const frame_t* first, int n);
