@@ -1,0 +1,289 @@
+// The 3D overlays through the recording canvas: segment bonds and colours,
+// the hidden-stem jump, H-bonds with out-of-range atom codes, labels, axes,
+// the nucleotide display list and the dihedral constraints.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "graphics/draw_3d.h"
+#include "graphics/overlays_3d.h"
+#include "modelling/nucleotides.h"
+#include "test_draw_3d_fixture.h"
+
+using namespace g3d;
+
+namespace {
+
+class Overlays3D : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f = load_named(0, "cloverleaf");
+        ASSERT_NE(nullptr, f);
+        f->splinefit = 0;
+    }
+    void TearDown() override {
+        overlay_hooks::get_dihedral = nullptr;
+        overlay_hooks::set_new_hbond = nullptr;
+    }
+    frame_t* f = nullptr;
+};
+
+color_segment_rec segment(int first, int last, int r, int g, int b) {
+    color_segment_rec s{};
+    s.first = static_cast<std::int16_t>(first);
+    s.last = static_cast<std::int16_t>(last);
+    s.red.value = static_cast<std::int16_t>(r);
+    s.green.value = static_cast<std::int16_t>(g);
+    s.blue.value = static_cast<std::int16_t>(b);
+    return s;
+}
+
+// The trace bonds k-(k+1) drawn, as the list of k.
+std::vector<int> bonds(const std::vector<drawn>& d, const frame_t* f) {
+    std::vector<int> out;
+    for (const drawn& p : d) {
+        for (int k = 0; k <= f->len; k++) {
+            if (joins_trace(p, f, k, k + 1)) out.push_back(k);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> texts(const RecordingCanvas& c) {
+    std::vector<std::string> out;
+    for (const canvas_op& op : c.of_kind(op_kind::draw_string)) out.push_back(op.text);
+    return out;
+}
+
+int atom_index(const frame_t* f, int n, const char* name) {
+    for (int a = 0; a < f->nucs[n].atom_count; a++) {
+        if (std::strcmp(f->nucs[n].atoms[a].name, name) == 0) return a;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(Overlays3D, ColourSegmentsIncludeTheirLastBondPickedSegmentsDoNot) {
+    f->level = 0;
+    f->user_segments[0] = segment(5, 8, 255, 0, 0);
+    f->nuser_segments = 1;
+    f->picked_segments[0] = segment(30, 33, 0, 255, 0);
+    f->npicked_segments = 1;
+    f->backbone_width.value = 5;
+    RecordingCanvas c(2);
+    color_segments(f, c);
+    const std::vector<drawn> d = primitives(c);
+    EXPECT_EQ((std::vector<int>{30, 31, 32, 5, 6, 7, 8}), bonds(d, f));  // picked part first
+    EXPECT_TRUE(colour_is(d.front(), 0, 1, 0));
+    EXPECT_TRUE(colour_is(d.back(), 1, 0, 0));
+    EXPECT_EQ(5.0f, d.back().width);
+    // With the spline every segment is one strip over its spline points.
+    f->splinefit = 1;
+    RecordingCanvas s(2);
+    color_segments(f, s);
+    const std::vector<drawn> sd = primitives(s);
+    ASSERT_EQ(2u, sd.size());
+    EXPECT_EQ(static_cast<size_t>(6 * 3), sd[1].v.size());
+}
+
+TEST_F(Overlays3D, HiddenStemJumpInColourNotInBellyGroups) {
+    // A hidden stem's marks on its 5' base: the colour overlay skips to the 3' partner.
+    f->nucs[10].hidden_first = 1;
+    f->nucs[10].hidden_last = 25;
+    f->user_segments[0] = segment(8, 27, 255, 255, 0);
+    f->nuser_segments = 1;
+    f->bg_segments[0] = segment(8, 12, 0, 0, 255);
+    f->nbelly_groups = 1;
+    RecordingCanvas c(2);
+    color_segments(f, c);
+    EXPECT_EQ((std::vector<int>{8, 9, 25, 26, 27}), bonds(primitives(c), f));
+    RecordingCanvas b(2);
+    color_bg_segments(f, b);
+    EXPECT_EQ((std::vector<int>{8, 9, 10, 11}), bonds(primitives(b), f));
+}
+
+TEST_F(Overlays3D, RotationSegmentAndAlignedSegment) {
+    rot_segment_rec seg{};
+    seg.first = 40;
+    seg.last = 43;
+    seg.color[1].value = 255;
+    seg.color[2].value = 255;
+    protseg_global = &seg;
+    f->rot_seg_mode = 1;
+    RecordingCanvas c(2);
+    color_rot_segments(f, c);
+    const std::vector<drawn> d = primitives(c);
+    ASSERT_EQ(4u, d.size());
+    EXPECT_TRUE(colour_is(d[0], 0, 1, 1));
+    EXPECT_TRUE(joins_trace(d[3], f, 40, 43));
+    EXPECT_TRUE(d[3].dashed && colour_is(d[3], 0, 1, 0));
+    EXPECT_FALSE(c.ops.back().kind == op_kind::enable);
+    protseg_global = nullptr;
+
+    f->align_kind = 1;
+    f->align_seg_set = 1;
+    f->align_segment[0] = 5;
+    f->align_segment[1] = 7;
+    for (int window : {2, 5, 4}) {
+        RecordingCanvas a(window);
+        color_align_segment(f, a);
+        const std::vector<drawn> ad = primitives(a);
+        EXPECT_EQ((std::vector<int>{5, 6, 7}), bonds(ad, f));
+        EXPECT_TRUE(window == 2 ? colour_is(ad[0], 0, 1, 0) : colour_is(ad[0], 1, 1, 0)) << window;
+    }
+}
+
+TEST_F(Overlays3D, HBondsSkipAtomCodesOutsideTheModel) {
+    const int n1 = atom_index(f, 12, "N1"), o6 = atom_index(f, 45, "O6");
+    ASSERT_GE(n1, 0);
+    f->nhbonds = 3;
+    f->hbonds[0].donor = 12 * 100 + n1;
+    f->hbonds[0].acceptor = 45 * 100 + (o6 >= 0 ? o6 : 0);
+    f->hbonds[1].donor = 999 * 100;           // no such nucleotide
+    f->hbonds[1].acceptor = 12 * 100 + 99;    // no such atom
+    f->hbonds[2].donor = 12 * 100 + n1;
+    f->hbonds[2].acceptor = -5;
+    RecordingCanvas c(2);
+    draw_hbonds(f, c);
+    const std::vector<drawn> d = primitives(c);
+    ASSERT_EQ(1u, d.size());
+    EXPECT_TRUE(d[0].dashed && colour_is(d[0], 1, 1, 1));
+    EXPECT_TRUE(texts(c).empty());
+    // Browse mode: only the browsed constraint, with its length.
+    f->hb_browse_one = 1;
+    f->browse_index = 1;
+    RecordingCanvas b(2);
+    draw_hbonds(f, b);
+    ASSERT_EQ(1u, texts(b).size());
+    const float* p = atom_code_pos(f, f->hbonds[0].donor);
+    const float* q = atom_code_pos(f, f->hbonds[0].acceptor);
+    char len[16];
+    std::snprintf(len, sizeof len, "%5.1f",
+                  std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2])));
+    EXPECT_EQ(len, texts(b)[0]);
+}
+
+TEST_F(Overlays3D, PickedAtomsAreLabelledInTurn) {
+    const int n1 = atom_index(f, 12, "N1"), o2 = atom_index(f, 45, "O2'");
+    ASSERT_TRUE(n1 >= 0 && o2 >= 0);
+    f->natoms_picked = 2;
+    f->picked_atom[0] = 1200 + n1;
+    f->picked_atom[1] = 4500 + o2;
+    f->hb_add_mode = 1;
+    std::vector<std::string> field;
+    overlay_hooks::set_new_hbond = [&](const std::string& t) { field.push_back(t); };
+    RecordingCanvas c(2);
+    color_picked_atoms(f, c);
+    EXPECT_EQ((std::vector<std::string>{"12:N1", "12:N1-45:O2'"}), texts(c));
+    EXPECT_EQ(texts(c), field);
+    EXPECT_EQ(2u, primitives(c).size());  // two points
+    // Labels at window pixels: the projection is the window box, restored after.
+    EXPECT_EQ(c.of_kind(op_kind::push_matrix).size(), c.of_kind(op_kind::pop_matrix).size());
+    EXPECT_EQ((std::vector<float>{10, 10}), c.of_kind(op_kind::raster_pos)[0].v);
+}
+
+TEST_F(Overlays3D, AxisTriplesAndBaseDistanceLabels) {
+    group_com[0] = 1, group_com[1] = 2, group_com[2] = 3;
+    RecordingCanvas c(2);
+    draw_stem_group_axes(c);
+    const std::vector<drawn> d = primitives(c);
+    ASSERT_EQ(3u, d.size());
+    EXPECT_TRUE(colour_is(d[0], 1, 0, 0) && colour_is(d[1], 0, 0, 1) && colour_is(d[2], 1, 1, 1));
+    EXPECT_EQ((std::array<float, 3>{21, 2, 3}), d[0].v[1]);
+    EXPECT_EQ((std::array<float, 3>{1, 2, 23}), d[2].v[1]);
+    EXPECT_EQ(3.0f, d[0].width);
+
+    f->pick1 = 3;
+    f->pick2 = 40;
+    RecordingCanvas b(2);
+    color_bb_distance_pair(f, b);
+    EXPECT_TRUE(primitives(b)[0].dashed);
+    const std::string s = std::string(1, f->sequence[2]) + "(3)";
+    EXPECT_EQ((std::vector<std::string>{s, std::string(1, f->sequence[39]) + "(40)"}), texts(b));
+}
+
+TEST_F(Overlays3D, NucleotideDisplayListJoinsConsecutiveEntries) {
+    const int list[] = {5, 6, 7, 12, 0};
+    std::copy(std::begin(list), std::end(list), f->nuc_display_list);
+    f->level = 0;
+    RecordingCanvas c(2);
+    draw_nuc_display_list(f, c);
+    const std::vector<drawn> d = primitives(c);
+    int ppbonds = 0;
+    for (int k : {5, 6, 7, 12}) {
+        for (const drawn& p : d) {
+            if (joins(p, role_atom_pos(f, k, ROLE_O3), role_atom_pos(f, k + 1, ROLE_P))) {
+                ppbonds++;
+                EXPECT_TRUE(k == 5 || k == 6) << k;
+                EXPECT_TRUE(colour_is(p, 1, 0, 0));
+            }
+        }
+    }
+    EXPECT_EQ(2, ppbonds);
+}
+
+TEST_F(Overlays3D, DihedralListDrawsEachNucleotideOnceAndSkipsBadNumbers) {
+    auto set = [&](int k, int nuc, const char* angle, float value) {
+        f->dihedrals[k] = dihedral_rec{};
+        f->dihedrals[k].nucleotide = nuc;
+        std::snprintf(f->dihedrals[k].angle, sizeof f->dihedrals[k].angle, "%s", angle);
+        f->dihedrals[k].value = value;
+    };
+    set(0, 4, "alpha", 10);
+    set(1, 4, "beta", 20);
+    set(2, 500, "gamma", 30);  // outside the chain
+    set(3, 9, "zeta", 40);
+    f->ndihedrals = 4;
+    overlay_hooks::get_dihedral = [](int code, int, frame_t*, float mid[3]) {
+        mid[0] = mid[1] = mid[2] = 0;
+        return 100.0f + code;
+    };
+    RecordingCanvas c(2);
+    render_dhc_list(f, c);
+    EXPECT_EQ((std::vector<std::string>{"10.0 (100.0)", "20.0 (101.0)", "40.0 (105.0)"}), texts(c));
+    const std::vector<drawn> d = primitives(c);
+    auto count_pp = [&](int k) {
+        return std::count_if(d.begin(), d.end(), [&](const drawn& p) {
+            return joins(p, role_atom_pos(f, k, ROLE_O3), role_atom_pos(f, k + 1, ROLE_P));
+        });
+    };
+    EXPECT_EQ(1, count_pp(4));
+    EXPECT_EQ(1, count_pp(9));
+    // A name that is none of the six ends the drawing before any phosphate bond.
+    set(1, 4, "chi", 20);
+    RecordingCanvas e(2);
+    render_dhc_list(f, e);
+    EXPECT_EQ(1u, texts(e).size());
+    // A browsed constraint on a nucleotide outside the chain draws nothing.
+    f->browse_index = 3;
+    RecordingCanvas b(2);
+    draw_browse_dhc_value(f, b);
+    EXPECT_TRUE(b.ops.empty());
+}
+
+TEST_F(Overlays3D, PendingAndPickedPairs) {
+    f->npending_pairs = 2;
+    f->pending_pairs[0] = pair_rec{};
+    f->pending_pairs[0].base5 = 30, f->pending_pairs[0].base3 = 40;
+    f->pending_pairs[1] = f->pending_pairs[0];
+    f->pending_pairs[1].base5 = 31, f->pending_pairs[1].compact = 1;
+    RecordingCanvas c(2);
+    color_picked_for_addition_basepairs(f, c);
+    std::vector<drawn> d = primitives(c);
+    ASSERT_EQ(2u, d.size());
+    EXPECT_FALSE(d[0].dashed);
+    EXPECT_TRUE(d[1].dashed);  // non-canonical
+    f->pairs[1].picked = 1;
+    f->pairs[2].picked = 1;
+    f->pairs[2].noshow = 1;  // hidden: no highlight
+    f->pairs[1].inactive = 1;
+    RecordingCanvas p(2);
+    color_picked_basepairs(f, p);
+    d = primitives(p);
+    ASSERT_EQ(1u, d.size());
+    EXPECT_TRUE(d[0].dashed && colour_is(d[0], 1, 1, 0));
+    EXPECT_TRUE(joins_trace(d[0], f, f->pairs[1].base5, f->pairs[1].base3));
+}
