@@ -1,0 +1,263 @@
+// Single-strand refinement runs: which strands a stem, the whole molecule or
+// a subset gives, the scripted Step, Skip, Quit and Automatic answers with
+// the colours and texts they leave, and the batch answer, with a Tinker
+// installation that runs nothing (each job then fails fast).
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "build_fixtures.h"
+#include "model/dir_paths.h"
+#include "model/model_store.h"
+#include "model/ui_hooks.h"
+#include "modelling/sstrand_refine.h"
+#include "modelling/tinker_readback.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using strands_t = std::vector<std::pair<int, int>>;
+
+frame_t* sample(const char* name) {
+    return load_bpl_path(source_dir() + "/samples/BPLfiles/" + name + ".bpl");
+}
+
+strands_t strand_list() {
+    strands_t v;
+    for (int i = 0; i < nsstrands; i++) v.push_back({sstrand[i].first, sstrand[i].last});
+    return v;
+}
+
+void spit_file(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+char colour_letter(const color_segment_rec& s) {
+    const int r = s.red.value, g = s.green.value, b = s.blue.value;
+    if (r == 255 && g == 255 && b == 255) return 'W';
+    if (r == 0 && g == 255 && b == 0) return 'G';
+    if (r == 255 && g == 0 && b == 0) return 'R';
+    if (r == 255 && g == 255 && b == 0) return 'Y';
+    return '?';
+}
+
+std::string colours() {
+    std::string s;
+    for (int i = 0; i < nsstrands; i++) s += colour_letter(sstrand[i]);
+    return s;
+}
+
+// A private working folder and a Tinker installation without programs, so
+// every job stops after its PDB file; the hooks record redraws and texts.
+class SStrandRefine : public testing::Test {
+protected:
+    std::string saved_cwd, saved_tinker;
+    std::vector<std::string> redraws, texts;
+    std::deque<char> answers;  // 's' step, 'k' skip, 'q' quit, 'a' automatic
+    int waits = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(ensure_reference_data());
+        const std::string dir = output_dir() + "/sstrand_refine_" +
+                                testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        saved_cwd = fs::current_path().string();
+        saved_tinker = TINKER_DIR;
+        TINKER_DIR = dir + "/no_tinker";
+        hooks::refresh_3DmodelB = [this] { redraws.push_back(colours()); };
+        hooks::set_process_names = [this](const std::string& t) { texts.push_back(t); };
+        current_sstrand = 0;
+        nsstrands = 0;
+    }
+    void TearDown() override {
+        hooks::refresh_3DmodelB = nullptr;
+        hooks::set_process_names = nullptr;
+        hooks::refine_step_wait = nullptr;
+        fs::current_path(saved_cwd);
+        TINKER_DIR = saved_tinker;
+        clear_slot0();
+    }
+    void chdir_work() { fs::current_path(TINKER_DIR.substr(0, TINKER_DIR.rfind('/'))); }
+    // Answers each pause from the script, as the box's buttons would.
+    void script(const std::string& s) {
+        answers.assign(s.begin(), s.end());
+        hooks::refine_step_wait = [this](const std::function<bool()>& answered) {
+            waits++;
+            frame_t* f = rna_tinker_frame();
+            ASSERT_FALSE(answered());
+            ASSERT_FALSE(answers.empty());
+            const char a = answers.front();
+            answers.pop_front();
+            if (a == 's') f->ss_step = 1;
+            if (a == 'k') f->ss_skip = 1;
+            if (a == 'q') f->ss_quit = 1;
+            if (a == 'a') f->ss_movie = 0;
+            EXPECT_TRUE(answered());
+        };
+    }
+};
+
+}  // namespace
+
+TEST_F(SStrandRefine, StrandsOfStemsAndMolecule) {
+    struct { const char* sample; int stem; strands_t want; } const cases[] = {
+        // The free tails 1-4 and 23-26 are not strands.
+        {"stem_tails", 0, {{11, 16}}},
+        // Tertiary partners (15, 18, 19, 48, 54, 55, 56, 58) are not free;
+        // 65-66 are paired neighbours (no strand); 25..27 holds one free
+        // base; the 3' tail ACCA is left out.
+        {"tertiary", 0, {{7, 10}, {13, 15}, {15, 18}, {19, 22}, {25, 27}, {31, 39}, {43, 48}, {56, 58}, {58, 61}}},
+        // A first pseudoknot stem reaches to its partner's 3' end; the
+        // second stem covers its own span only.
+        {"pseudoknot", 1, {{6, 9}, {14, 16}, {20, 28}}},
+        {"pseudoknot", 2, {{14, 16}, {20, 28}}},
+        {"cloverleaf", 3, {{31, 39}}},
+    };
+    chdir_work();
+    for (const auto& c : cases) {
+        frame_t* f = sample(c.sample);
+        ASSERT_NE(nullptr, f) << c.sample;
+        setup_rna_tinker(f);
+        current_sstrand = 0;
+        minimize_stem_sstrands_lc(c.stem);
+        EXPECT_EQ(c.want, strand_list()) << c.sample << " stem " << c.stem;
+        EXPECT_EQ(std::string(c.want.size(), 'Y'), colours()) << c.sample;
+        EXPECT_EQ(int(c.want.size()), nsstrands_refined);
+    }
+}
+
+TEST_F(SStrandRefine, SubsetStrandEndsAfterTheSegment) {
+    chdir_work();
+    frame_t* f = sample("stem_tails");
+    ASSERT_NE(nullptr, f);
+    setup_rna_tinker(f);
+    f->nsubsets = 1;
+    subset_rec& s = f->subset_list[0];
+    s.nsegments = 2;
+    s.segments[0].first = 3;  // free 3, 4 (tail); 12, 13 open at the end
+    s.segments[0].last = 13;
+    s.segments[1].first = 16;  // 16..22 paired: no strand
+    s.segments[1].last = 22;
+    f->cur_subset = 0;
+    minimize_subset_sstrands_lc();
+    EXPECT_EQ((strands_t{{2, 5}, {11, 14}}), strand_list());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ("SStrand Refinement\n\n2 of 2 refined", texts.back());
+}
+
+TEST_F(SStrandRefine, StepSkipQuitColoursAndTexts) {
+    chdir_work();
+    frame_t* f = sample("several_lists");  // list "both": strands 6-11, 16-21, 24-29
+    ASSERT_NE(nullptr, f);
+    setup_rna_tinker(f);
+    f->ss_movie = 1;
+    script("skq");
+    minimize_stem_sstrands_lc(0);
+    EXPECT_EQ((strands_t{{6, 11}, {16, 21}, {24, 29}}), strand_list());
+    // Green waits, red while refined, yellow once refined (after the spline
+    // refit); a skipped strand turns back to white; Quit stops at once.
+    EXPECT_EQ((std::vector<std::string>{"GWW", "RWW", "YWW", "YGW", "YWG"}), redraws);
+    EXPECT_EQ("YWG", colours());
+    const std::vector<std::string> want_texts = {
+        "SStrand Refinement\n\nCurrent sstrand is\n#1 of 3", "SStrand Refinement\n\nRefining sstrand\n#1 of 3",
+        "SStrand Refinement\n\nCurrent sstrand is\n#2 of 3", "SStrand Refinement\n\nCurrent sstrand is\n#3 of 3"};
+    EXPECT_EQ(want_texts, texts);
+    EXPECT_EQ(1, nsstrands_refined);
+    EXPECT_EQ(2, current_sstrand);
+    EXPECT_EQ(1, f->ss_quit);  // left raised for the box
+    EXPECT_EQ(0, f->ss_step + f->ss_skip);
+
+    // The next Start resumes at the strand quit at.
+    f->ss_quit = 0;
+    redraws.clear();
+    texts.clear();
+    script("s");
+    minimize_stem_sstrands_lc(0);
+    EXPECT_EQ((std::vector<std::string>{"WWG", "WWR", "WWY", "WWY"}), redraws);
+    EXPECT_EQ("SStrand Refinement\n\n1 of 3 sstrands\nrefined", texts.back());
+}
+
+TEST_F(SStrandRefine, AutomaticAndBatchDoNotWait) {
+    chdir_work();
+    frame_t* f = sample("several_lists");
+    ASSERT_NE(nullptr, f);
+    // Automatic during the first wait: no further waits.
+    setup_rna_tinker(f);
+    f->ss_movie = 1;
+    script("a");
+    minimize_stem_sstrands_lc(0);
+    EXPECT_EQ(1, waits);
+    EXPECT_EQ("YYY", colours());
+    EXPECT_EQ(3, nsstrands_refined);
+
+    // Without a pause hook (batch) every pause answers Step.
+    hooks::refine_step_wait = nullptr;
+    redraws.clear();
+    current_sstrand = 0;
+    f->ss_movie = 1;
+    minimize_stem_sstrands_lc(0);
+    EXPECT_EQ((std::vector<std::string>{"GWW", "RWW", "YWW", "YGW", "YRW", "YYW", "YYG", "YYR", "YYY", "YYY"}),
+              redraws);
+    EXPECT_EQ("SStrand Refinement\n\n3 of 3 sstrands\nrefined", texts.back());
+}
+
+TEST_F(SStrandRefine, FrameFreedDuringAWaitEndsTheRun) {
+    chdir_work();
+    frame_t* f = sample("several_lists");
+    ASSERT_NE(nullptr, f);
+    setup_rna_tinker(f);
+    f->ss_movie = 1;
+    // The box's Quit deletes the model while the run waits.
+    hooks::refine_step_wait = [](const std::function<bool()>& answered) {
+        rna_tinker_frame()->ss_quit = 1;
+        clear_slot0();
+        EXPECT_TRUE(answered());
+    };
+    minimize_stem_sstrands_lc(0);
+    EXPECT_EQ(nullptr, rna_tinker_frame());
+    EXPECT_EQ((std::vector<std::string>{"GWW"}), redraws);
+}
+
+TEST_F(SStrandRefine, JobRemovesOnlyItsOwnFiles) {
+    chdir_work();
+    frame_t* f = sample("stem_tails");
+    ASSERT_NE(nullptr, f);
+    for (const char* name : {"sstrand.notes", "sstrand.tinker.pdb_2", "sstrand.tinker.xyz_2", "loop_1.tinker.pdb"})
+        spit_file(name, "old\n");
+    setup_rna_tinker(f);
+    minimize_stem_sstrands_lc(0);
+    EXPECT_TRUE(fs::exists("sstrand.notes"));
+    EXPECT_TRUE(fs::exists("loop_1.tinker.pdb"));
+    EXPECT_FALSE(fs::exists("sstrand.tinker.pdb_2"));  // a stale result
+    EXPECT_FALSE(fs::exists("sstrand.tinker.xyz_2"));
+    EXPECT_TRUE(fs::exists("sstrand.tinker.pdb"));  // this job's input
+}
+
+TEST_F(SStrandRefine, MoreThan400StrandsAreRefused) {
+    chdir_work();
+    // 805 nucleotides, every odd one paired: 402 strands of one free base.
+    auto f = std::make_unique<frame_t>();
+    f->len = 805;
+    f->nucs.resize(size_t(f->len) + 52);
+    f->stems.resize(1);
+    for (int i = 1; i <= f->len; i++) f->nucs[size_t(i)].paired = i % 2;
+    setup_rna_tinker(f.get());
+    EXPECT_EQ(0, find_range_sstrands(1, f->len));
+    EXPECT_EQ(0, nsstrands);
+    minimize_stem_sstrands_lc(0);
+    EXPECT_EQ(0, nsstrands);
+    EXPECT_TRUE(redraws.empty());
+    // 400 fit.
+    EXPECT_EQ(1, find_range_sstrands(1, 801));
+    EXPECT_EQ(400, nsstrands);
+    EXPECT_EQ(799, sstrand[399].first);
+    EXPECT_EQ(801, sstrand[399].last);
+    setup_rna_tinker(nullptr);
+}
