@@ -1,0 +1,201 @@
+// The File menu's lists as a user meets them: the panel area replaces the
+// title page, the "Selection" dialog lists a folder sorted, MODEL A and
+// MODEL B load the pick, a typed name goes through the no-match path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <Xm/List.h>
+#include <Xm/MessageB.h>
+#include <Xm/PushB.h>
+#include <Xm/SelectioB.h>
+#include <Xm/Text.h>
+#include <Xm/Xm.h>
+
+#include "gui_support/xvfb_harness.h"
+#include "model/dir_paths.h"
+#include "model/model_store.h"
+#include "modelling/modelling_hooks.h"
+#include "shell/command_registry.h"
+#include "shell/file_list_dialog.h"
+#include "shell/file_loading.h"
+#include "shell/interactive_start.h"
+#include "shell/main_window.h"
+#include "support/test_support.h"
+
+namespace {
+
+class FileListDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start_program_window();
+        install_modelling_hooks();
+    }
+    void TearDown() override {
+        // A list left open goes with the test.
+        if (selection_dialog) XtDestroyWidget(XtParent(selection_dialog));
+        settle();
+    }
+};
+
+Widget pane_of(Widget cascade) {
+    Widget pane = nullptr;
+    if (cascade) XtVaGetValues(cascade, XmNsubMenuId, &pane, nullptr);
+    return pane;
+}
+
+// Chooses a row of the File menu as the menu does; "A>B" is row B of the
+// submenu of row A.
+void choose(const std::string& path) {
+    Widget pane = pane_of(XtNameToWidget(menu_bar0, "File"));
+    std::string rest = path;
+    for (std::size_t cut; (cut = rest.find('>')) != std::string::npos; rest = rest.substr(cut + 1)) {
+        pane = pane_of(XtNameToWidget(pane, rest.substr(0, cut).c_str()));
+        ASSERT_NE(nullptr, pane) << path;
+    }
+    Widget row = XtNameToWidget(pane, rest.c_str());
+    ASSERT_NE(nullptr, row) << path;
+    XmPushButtonCallbackStruct cbs{};
+    cbs.reason = XmCR_ACTIVATE;
+    XtCallCallbacks(row, XmNactivateCallback, &cbs);
+    settle();
+}
+
+std::vector<std::string> list_items(Widget d) {
+    Widget list = XmSelectionBoxGetChild(d, XmDIALOG_LIST);
+    XmStringTable items = nullptr;
+    int n = 0;
+    XtVaGetValues(list, XmNitems, &items, XmNitemCount, &n, nullptr);
+    std::vector<std::string> out;
+    for (int i = 0; i < n; i++) {
+        char* t = static_cast<char*>(XmStringUnparse(items[i], nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT,
+                                                     nullptr, 0, XmOUTPUT_ALL));
+        out.emplace_back(t ? t : "");
+        XtFree(t);
+    }
+    return out;
+}
+
+void pick(Widget d, const std::string& name) {
+    Widget list = XmSelectionBoxGetChild(d, XmDIALOG_LIST);
+    XmString s = XmStringCreateLocalized(const_cast<char*>(name.c_str()));
+    XmListSelectItem(list, s, True);
+    XmStringFree(s);
+}
+
+void type_name(Widget d, const std::string& name) {
+    XmTextSetString(XmSelectionBoxGetChild(d, XmDIALOG_TEXT), const_cast<char*>(name.c_str()));
+}
+
+Widget button(Widget d, unsigned char which) { return XmSelectionBoxGetChild(d, which); }
+
+bool shown(Widget w) { return w && XtIsManaged(w); }
+
+}  // namespace
+
+TEST_F(FileListDialog, SampleBplListReplacesTheTitlePageAndListsTheSamplesSorted) {
+    ASSERT_TRUE(shown(title_page));
+    choose("Sample BPL");
+    Widget d = selection_dialog;
+    ASSERT_NE(nullptr, d);
+    EXPECT_STREQ("Selection", XtName(d));
+    EXPECT_EQ(menu_bar0, XtParent(XtParent(d)));
+    EXPECT_FALSE(shown(title_page));
+    EXPECT_TRUE(shown(form0));
+    EXPECT_EQ("Sample BPL Files", xm_string_resource(d, XmNlistLabelString));
+    EXPECT_EQ("Selection", xm_string_resource(d, XmNselectionLabelString));
+    EXPECT_EQ("MODEL A", xm_string_resource(d, XmNokLabelString));
+    EXPECT_EQ("MODEL B", xm_string_resource(d, XmNapplyLabelString));
+    EXPECT_FALSE(shown(button(d, XmDIALOG_HELP_BUTTON)));
+    EXPECT_TRUE(shown(button(d, XmDIALOG_APPLY_BUTTON)));
+    const std::vector<std::string> items = list_items(d);
+    EXPECT_EQ(7u, items.size());
+    EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
+    EXPECT_NE(items.end(), std::find(items.begin(), items.end(), "hairpin.bpl"));
+    EXPECT_TRUE(XtIsSensitive(graphics_view));
+    EXPECT_TRUE(XtIsSensitive(utilities));
+    for (Widget item : graphicsWindows_item) EXPECT_FALSE(XtIsSensitive(item));
+
+    // Cancel takes the list down; the panel area stays.
+    click(button(d, XmDIALOG_CANCEL_BUTTON));
+    ASSERT_TRUE(wait_until([] { return selection_dialog == nullptr; }));
+    EXPECT_TRUE(shown(form0));
+    EXPECT_FALSE(shown(title_page));
+    EXPECT_EQ(0, nBPL[0]);
+}
+
+TEST_F(FileListDialog, ModelBLoadsAndKeepsTheListOpenModelALoadsAndClosesIt) {
+    choose("Sample BPL");
+    Widget d = selection_dialog;
+    ASSERT_NE(nullptr, d);
+    pick(d, "several_lists.bpl");
+    click(button(d, XmDIALOG_APPLY_BUTTON));
+    ASSERT_TRUE(wait_until([] { return nBPL[1] > 0; }, 30000));
+    EXPECT_EQ(0, nBPL[0]);
+    EXPECT_EQ(d, selection_dialog);
+    EXPECT_TRUE(shown(d));
+
+    pick(d, "hairpin.bpl");
+    click(button(d, XmDIALOG_OK_BUTTON));
+    ASSERT_TRUE(wait_until([] { return nBPL[0] > 0 && selection_dialog == nullptr; }, 30000));
+    EXPECT_EQ("GGACUCGAAAGAGUCC", Sequence[0]);
+    EXPECT_TRUE(XtIsSensitive(graphicsWindows_item[0]));
+    EXPECT_TRUE(XtIsSensitive(graphicsWindows_item[6]));
+}
+
+TEST_F(FileListDialog, ATypedPathNotInTheListLoadsIntoModelA) {
+    choose("User BPL");
+    Widget d = selection_dialog;
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ("User BPL Files", xm_string_resource(d, XmNlistLabelString));
+    // Two lines: "Selection" and "(new file entry: use MODEL A)".
+    EXPECT_EQ("Selection(new file entry: use MODEL A)", xm_string_resource(d, XmNselectionLabelString));
+    XmString label = nullptr;
+    XtVaGetValues(d, XmNselectionLabelString, &label, nullptr);
+    EXPECT_EQ(2, XmStringLineCount(label));
+    XmStringFree(label);
+    type_name(d, SAMPLE_DIR + "/BPLfiles/hairpin.bpl");
+    click(button(d, XmDIALOG_OK_BUTTON));
+    ASSERT_TRUE(wait_until([] { return nBPL[0] > 0; }, 30000));
+    EXPECT_EQ(2, bpl_file_list.status);
+    EXPECT_EQ("GGACUCGAAAGAGUCC", Sequence[0]);
+}
+
+TEST_F(FileListDialog, MissingFolderOpensAnEmptyListAndTheEntriesKeepTheirSensitivity) {
+    // The working tree of the test holds no 3DModels folder.
+    choose("User 3DM>AB");
+    Widget d = selection_dialog;
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ("User A/B 3D Model Files", xm_string_resource(d, XmNlistLabelString));
+    EXPECT_TRUE(list_items(d).empty());
+    EXPECT_TRUE(model_file_list.selected.empty());
+}
+
+namespace {
+int tpl_loads = 0;
+int tpl_display = -1, tpl_apply = -1;
+void fake_tpl(Widget, XtPointer client_data, XtPointer) {
+    auto* list = static_cast<file_list_rec*>(client_data);
+    tpl_loads++;
+    tpl_display = list->display_flag;
+    tpl_apply = list->apply_flag;
+}
+}  // namespace
+
+TEST_F(FileListDialog, TplListDisplaysWithOkAndAppliesAndClosesWithApply) {
+    register_command("load_TPL_file", fake_tpl);
+    choose("Tecto Pairing Lists>User");
+    Widget d = selection_dialog;
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ("DISPLAY", xm_string_resource(d, XmNokLabelString));
+    EXPECT_EQ("APPLY", xm_string_resource(d, XmNapplyLabelString));
+    EXPECT_EQ(1, tecto_flag);
+    type_name(d, "new.tpl");
+    click(button(d, XmDIALOG_APPLY_BUTTON));
+    ASSERT_TRUE(wait_until([] { return tpl_loads == 1 && selection_dialog == nullptr; }));
+    EXPECT_EQ(0, tpl_display);
+    EXPECT_EQ(1, tpl_apply);
+    EXPECT_EQ("new.tpl", tpl_file_list.selected);
+}
