@@ -591,7 +591,14 @@ int make_pdbFileModelCDEF(int choice) {
             std::memcpy(c1p, f->basepos(0, r), sizeof c1p);
             for (int a = 0; a < n.atom_count && a < MAX_NUC_ATOMS; a++) {
                 atom_rec& at = n.atoms[a];
+                // The triad atoms define the frame and keep their places, so
+                // writing the file again gives the same numbers.
+                const bool triad = a == n.triad_atom[0] || a == n.triad_atom[1] || a == n.triad_atom[2];
                 for (int c = 0; c < 3; c++) {
+                    if (triad) {
+                        at.rel[c] = at.pos[c] - c1p[c];
+                        continue;
+                    }
                     at.rel[c] = at.loc[0] * n.axes[0][c] + at.loc[1] * n.axes[1][c] + at.loc[2] * n.axes[2][c];
                     at.pos[c] = c1p[c] + at.rel[c];
                 }
