@@ -17,6 +17,8 @@
 #include "gui_support/xvfb_harness.h"
 #include "model/dir_paths.h"
 #include "model/model_store.h"
+#include "model/pdb_reader.h"
+#include "modelling/reference_data.h"
 #include "modelling/modelling_hooks.h"
 #include "shell/command_registry.h"
 #include "shell/file_list_dialog.h"
@@ -198,4 +200,20 @@ TEST_F(FileListDialog, TplListDisplaysWithOkAndAppliesAndClosesWithApply) {
     EXPECT_EQ(0, tpl_display);
     EXPECT_EQ(1, tpl_apply);
     EXPECT_EQ("new.tpl", tpl_file_list.selected);
+}
+
+TEST_F(FileListDialog, EachPdbEntrySetsItsFlavourAndReadsTheReferenceDataOnce) {
+    choose("User PDB>AMBER format");
+    ASSERT_NE(nullptr, selection_dialog);
+    EXPECT_EQ(3, pdbfile_type);
+    EXPECT_EQ(1, phetrna_data_flag);
+    EXPECT_EQ("(AMBER format) PDB Files", xm_string_resource(selection_dialog, XmNlistLabelString));
+    XtDestroyWidget(XtParent(selection_dialog));
+    settle();
+
+    choose("Sample PDB>STANDARD format");
+    ASSERT_NE(nullptr, selection_dialog);
+    EXPECT_EQ(2, pdbfile_type);
+    EXPECT_EQ("(STANDARD format) PDB Files", xm_string_resource(selection_dialog, XmNlistLabelString));
+    EXPECT_EQ(SAMPLE_DIR, pdb_file_list.directory);
 }
