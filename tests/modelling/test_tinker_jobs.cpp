@@ -1,0 +1,140 @@
+// Whole Tinker jobs with the stand-in of platform/tinker: a hairpin loop
+// (loop key form) and a single strand (belly key form) are minimised and
+// read back; the closing pair and everything outside stays where it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "build_fixtures.h"
+#include "model/dir_paths.h"
+#include "model/model_store.h"
+#include "model/pdb_convert.h"
+#include "modelling/nucleotides.h"
+#include "modelling/tinker_files.h"
+#include "modelling/tinker_readback.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct standin_dir {
+    std::string saved_cwd, saved_tinker;
+    explicit standin_dir(const std::string& name) {
+        const std::string dir = output_dir() + "/tinker_jobs_" + name;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        saved_cwd = fs::current_path().string();
+        fs::current_path(dir);
+        saved_tinker = TINKER_DIR;
+        TINKER_DIR = source_dir() + "/platform/tinker";
+    }
+    ~standin_dir() {
+        fs::current_path(saved_cwd);
+        TINKER_DIR = saved_tinker;
+        KTYPG = "RES";
+        bg_list.count = 0;
+    }
+};
+
+std::vector<std::vector<float>> positions(frame_t* f) {
+    std::vector<std::vector<float>> v(size_t(f->len) + 1);
+    for (int i = 1; i <= f->len; i++)
+        for (int k = 0; k < f->nucs[i].atom_count; k++)
+            v[size_t(i)].insert(v[size_t(i)].end(), f->nucs[i].atoms[k].pos, f->nucs[i].atoms[k].pos + 3);
+    return v;
+}
+
+float largest_move(const std::vector<float>& a, const std::vector<float>& b) {
+    float m = 0;
+    for (size_t k = 0; k + 2 < a.size(); k += 3)
+        m = std::max(m, std::hypot(a[k] - b[k], a[k + 1] - b[k + 1], a[k + 2] - b[k + 2]));
+    return m;
+}
+
+// Coordinate columns of the ATOM lines of residue r in a PDB file.
+std::vector<std::string> residue_coords(const std::string& path, int r) {
+    std::vector<std::string> out;
+    std::istringstream in(read_file_text(path));
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, 4, "ATOM") == 0 && line.size() >= 54 && std::stoi(line.substr(22, 4)) == r)
+            out.push_back(line.substr(30, 24));
+    return out;
+}
+
+}  // namespace
+
+TEST(TinkerJobs, LoopAndSingleStrandMoveOnlyTheirFreeNucleotides) {
+    ASSERT_TRUE(ensure_reference_data());
+    {
+        const std::string saved = REFNUCDIR;
+        REFNUCDIR = source_dir() + "/data/default/residue.dir";
+        ASSERT_TRUE(mk_pdb_conversion_table());
+        REFNUCDIR = saved;
+    }
+    // The GAAA loop 5..8 closed by the pair 4-9.
+    frame_t* f = load_bpl_text("jobs", bpl_text("GGACGAAAGUCC", {{1, 12}, {2, 11}, {3, 10}, {4, 9}}));
+    ASSERT_NE(nullptr, f);
+    standin_dir d("hairpin");
+    setup_utils_tinker(f);
+    color_segment_rec span{};
+    span.first = 4;
+    span.last = 9;
+    rms_grad = 1.0f;
+
+    for (const char* job : {"loop_1", "sstrand"}) {
+        SCOPED_TRACE(job);
+        ASSERT_EQ(1, mk_pdb_file(job, &span, 1));  // rebuilds the span's atoms first
+        const auto before = positions(f);
+
+        ASSERT_EQ(1, mk_tinker_xyz_file(job, &span, 1));
+        int ok;
+        if (std::string(job) == "loop_1") {
+            loop_flag = 1;
+            loop_type = 0;
+            ASSERT_EQ(1, mk_tinker_key_file(job, &span, 1));
+            ASSERT_EQ(1, run_tinker(job, 0));
+            ok = recover_loop(f, std::string(job) + ".tinker.pdb_2", job, &span, 1);
+        } else {
+            // Residues 2..5 of the job's file: the free nucleotides.
+            KTYPG = "RES";
+            bg_list.count = 1;
+            bg_list.groups[0].first = 2;
+            bg_list.groups[0].last = 5;
+            ASSERT_EQ(1, mk_tinker_key_file(job, &span, 1));
+            ASSERT_EQ(1, run_tinker(job, 0));
+            nsstrands = 1;
+            sstrand[0] = span;
+            current_sstrand = 0;
+            ok = recover_local_segment(f, std::string(job) + ".tinker.pdb_2", job, 0);
+        }
+        ASSERT_EQ(1, ok);
+        // The stand-in held the closing nucleotides, caps included.
+        for (int r : {1, 6}) {
+            const auto held = residue_coords(std::string(job) + ".tinker.pdb", r);
+            EXPECT_EQ(r == 1 ? 29u : 35u, held.size());  // C 31 - 3 + H5T, G 34 + H3T
+            EXPECT_EQ(held, residue_coords(std::string(job) + ".tinker.pdb_2", r)) << r;
+        }
+        const auto after = positions(f);
+        for (int i : {1, 2, 3, 4, 9, 10, 11, 12}) EXPECT_EQ(before[size_t(i)], after[size_t(i)]) << i;
+        float moved = 0;
+        for (int i = 5; i <= 8; i++) {
+            moved = std::max(moved, largest_move(before[size_t(i)], after[size_t(i)]));
+        }
+        EXPECT_GT(moved, 0.01f);
+        // The built loop leaves gaps of several A between its phosphates;
+        // minimised, the chain is whole from the fixed 5' nucleotide to the
+        // fixed 3' one.
+        for (int i = 4; i <= 8; i++) {
+            const float* o3 = f->nucs[i].atoms[f->nucs[i].role[ROLE_O3]].pos;
+            const float* p = f->nucs[i + 1].atoms[f->nucs[i + 1].role[ROLE_P]].pos;
+            const float bond = std::hypot(o3[0] - p[0], o3[1] - p[1], o3[2] - p[2]);
+            EXPECT_GT(bond, 1.45f) << i;
+            EXPECT_LT(bond, 1.85f) << i;
+        }
+    }
+    clear_slot0();
+}
