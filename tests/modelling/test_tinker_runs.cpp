@@ -102,6 +102,24 @@ TEST(TinkerRun, MinimiseRunsArgumentVectorsAndCopiesResult) {
     EXPECT_FALSE(fs::exists("log"));
 }
 
+TEST(TinkerRun, RestartMinimisesTheLastResultAndConvertsTheNewOne) {
+    fake_tinker t("restart");
+    xyz_in_file.clear();
+    xyz_out_file.clear();
+    EXPECT_EQ(0, restart_tinker());  // no run yet
+    EXPECT_FALSE(fs::exists("log"));
+    spit("r.tinker.xyz", "in\n");
+    ASSERT_EQ(1, run_tinker("r", 0));
+    EXPECT_EQ("r.tinker.xyz", xyz_in_file);
+    EXPECT_EQ("r.tinker.xyz_2", xyz_out_file);
+    spit("r.tinker.xyz_2", "refined\n");
+    fs::remove("log");
+    ASSERT_EQ(1, restart_tinker());
+    EXPECT_EQ("minimize|r.tinker.xyz|0.5\nxyzpdb|r.tinker.xyz_3\n", read_file_text("log"));
+    EXPECT_EQ("refined\n", read_file_text("r.tinker.xyz"));
+    EXPECT_EQ("r.tinker.xyz_3", xyz_out_file);
+}
+
 TEST(TinkerRun, MissingResultStopsBeforeConversion) {
     fake_tinker t("noresult");
     spit("no_result", "");
