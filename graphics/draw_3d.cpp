@@ -329,7 +329,7 @@ void draw_nuc(frame_t* f, Canvas& c, int n) {
             white = true;
         }
         c.begin(item.closed ? prim::line_loop : prim::line_strip);
-        for (int a : item.atoms) vertex(c, nuc.atoms[a].pos);
+        for (int k = 0; k < item.count; k++) vertex(c, nuc.atoms[item.atoms[k]].pos);
         c.end();
     }
 }

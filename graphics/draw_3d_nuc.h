@@ -3,6 +3,7 @@
 // that stands for it in backbone, pair and overlay lines.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "model/frame.h"
@@ -11,7 +12,8 @@
 struct nuc_item {
     bool closed = false;    // line loop (rings) or line strip
     bool hydrogen = false;  // drawn in white after the heavy atoms
-    std::vector<int> atoms; // atom indices into nuc_rec::atoms
+    int count = 0;          // atoms of the item
+    std::array<int, 6> atoms{};  // atom indices into nuc_rec::atoms
 };
 
 // Items of nucleotide n of a chain of len: sugar ring, base rings, glycosidic

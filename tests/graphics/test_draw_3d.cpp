@@ -21,7 +21,7 @@ std::vector<std::string> item_texts(const nuc_rec& nuc, int n, int len, bool hyd
     std::vector<std::string> out;
     for (const nuc_item& item : nuc_items(nuc, n, len, hydrogens)) {
         std::string t = item.closed ? "loop:" : item.hydrogen ? "H:" : "";
-        for (size_t k = 0; k < item.atoms.size(); k++) t += (k ? "-" : "") + std::string(nuc.atoms[item.atoms[k]].name);
+        for (int k = 0; k < item.count; k++) t += (k ? "-" : "") + std::string(nuc.atoms[item.atoms[k]].name);
         out.push_back(t);
     }
     return out;
@@ -30,6 +30,10 @@ std::vector<std::string> item_texts(const nuc_rec& nuc, int n, int len, bool hyd
 class Draw3D : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(reference_data()); }
+    void TearDown() override {
+        empty_slot(0);
+        empty_slot(1);
+    }
 };
 
 }  // namespace

@@ -26,6 +26,7 @@ protected:
     void TearDown() override {
         overlay_hooks::get_dihedral = nullptr;
         overlay_hooks::set_new_hbond = nullptr;
+        empty_slot(0);
     }
     frame_t* f = nullptr;
 };

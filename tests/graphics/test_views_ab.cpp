@@ -120,6 +120,7 @@ TEST(ViewsAB, ModelsDrawnTogetherWithOneClear) {
     RecordingCanvas e(5, 400, 300);
     view_scene3DAB(e, 't');
     EXPECT_TRUE(e.ops.empty());
+    empty_slot(0);
 }
 
 TEST(ViewsTecto, AssemblyFittedAndClearedOnce) {
@@ -163,4 +164,5 @@ TEST(ViewsTecto, AssemblyFittedAndClearedOnce) {
     RecordingCanvas none(6, 500, 300);
     view_scene3DCDEF(none, 't');
     EXPECT_TRUE(none.ops.empty());
+    empty_slot(0);
 }

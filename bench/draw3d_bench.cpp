@@ -1,0 +1,156 @@
+// Time to draw one full-atom 3D frame (every nucleotide with all its heavy
+// atoms, then also with hydrogens) of synthetic models, in a GL drawing area
+// of 800 x 800 pixels on the display given (Mesa's software GL under Xvfb:
+// scripts/with-xvfb bench program).
+//
+// Usage: draw3d_bench [lengths...]   (default 1500)
+// Run from the repository, or with KEL_RNA_ROOT and KEL_RNA_CONTEXT set.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "graphics/gl_canvas.h"
+#include "graphics/views.h"
+#include "model/bpl_reader.h"
+#include "model/dir_paths.h"
+#include "model/layout_2d.h"
+#include "model/model_store.h"
+#include "model/ui_hooks.h"
+#include "modelling/embedding.h"
+#include "modelling/modelling_hooks.h"
+#include "modelling/nuc_show_mode.h"
+#include "modelling/reference_data.h"
+#include "shell/gl_headers.h"
+#include "shell/interactive_start.h"
+
+namespace {
+
+using pairs_t = std::vector<std::pair<int, int>>;
+
+// A tree of stems: hairpins when short, else a stem closing a three-way
+// junction of two sub-structures.
+void grow(int first, int last, pairs_t& out) {
+    const int n = last - first + 1;
+    if (n < 12) return;
+    const int stem = n < 40 ? std::min((n - 6) / 2, 7) : 5;
+    for (int k = 0; k < stem; k++) out.push_back({first + k, last - k});
+    if (n < 40) return;
+    const int a = first + stem + 2, b = last - stem - 2;
+    const int mid = a + (b - a) / 2;
+    grow(a, mid - 1, out);
+    grow(mid + 2, b, out);
+}
+
+std::string synthetic_bpl(int len) {
+    pairs_t pairs;
+    const int domains = len < 200 ? 1 : 4;
+    const int span = (len - 3) / domains;
+    for (int d = 0; d < domains; d++) grow(1 + d * span + 1, (d + 1) * span, pairs);
+    static const char letters[] = "GCAU";
+    std::string seq;
+    for (int i = 0; i < len; i++) seq += letters[(i * 7 + i / 5) % 4];
+    std::string text = ">synthetic" + std::to_string(len) + "\n";
+    for (int i = 0; i < len; i += 60) text += seq.substr(i, 60) + "\n";
+    text += "$bench\n";
+    for (const auto& p : pairs) text += std::to_string(p.first) + " " + std::to_string(p.second) + "\n";
+    return text;
+}
+
+frame_t* build_model(int len) {
+    const std::string path = "draw3d_bench_" + std::to_string(len) + ".bpl";
+    std::ofstream(path) << synthetic_bpl(len);
+    delete_model(0);
+    frame_t* f = load_BPL_path(0, path) && nBPL[0] > 0 ? &Model[0][0] : nullptr;
+    if (f && f->xy[1][0] == 0.0f && f->xy[1][1] == 0.0f && f->xy[2][1] == 0.0f) {
+        if (!layout_2D(f) || !build_full_atom_model(f)) f = nullptr;
+    }
+    std::remove(path.c_str());
+    return f;
+}
+
+// Mean seconds of one redraw (drawing, swap and the GL pipeline finished).
+double time_redraw(Canvas& c, frame_t* f, int reps) {
+    view_scene3D(c, f, 't');  // warm-up
+    glFinish();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int r = 0; r < reps; r++) {
+        view_scene3D(c, f, 't');
+        glFinish();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* root = std::getenv("KEL_RNA_ROOT");
+    const char* context = std::getenv("KEL_RNA_CONTEXT");
+    REFNUCDIR = std::string(root ? root : "data") + "/" + (context ? context : "default") + "/residue.dir";
+    interactive_mode_flag = 0;
+    install_modelling_hooks();
+    if (!load_ref_data()) {
+        std::fprintf(stderr, "draw3d_bench: no reference data in %s\n", REFNUCDIR.c_str());
+        return 1;
+    }
+    std::vector<int> lengths;
+    for (int i = 1; i < argc; i++) lengths.push_back(std::atoi(argv[i]));
+    if (lengths.empty()) lengths = {1500};
+
+    XtAppContext app;
+    int xargc = 1;
+    char* xargv[] = {argv[0], nullptr};
+    Widget shell = XtOpenApplication(&app, "draw3d_bench", nullptr, 0, &xargc, xargv, nullptr,
+                                     applicationShellWidgetClass, nullptr, 0);
+    if (!shell) {
+        std::fprintf(stderr, "draw3d_bench: no display\n");
+        return 1;
+    }
+    Display* dpy = XtDisplay(shell);
+    int attrs[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1, GLX_BLUE_SIZE, 1, None};
+    visinfo = glXChooseVisual(dpy, DefaultScreen(dpy), attrs);
+    if (!visinfo) {
+        std::fprintf(stderr, "draw3d_bench: no double-buffered RGBA visual\n");
+        return 1;
+    }
+    Widget area = XtVaCreateManagedWidget("glwidget", glwMDrawingAreaWidgetClass, shell, GLwNvisualInfo, visinfo,
+                                          XmNwidth, 800, XmNheight, 800, nullptr);
+    XtRealizeWidget(shell);
+    glx_context = glXCreateContext(dpy, visinfo, nullptr, True);
+    while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
+    GLCanvas canvas(area, 2);
+    if (!glx_context || !canvas.make_current()) {
+        std::fprintf(stderr, "draw3d_bench: no GL context\n");
+        return 1;
+    }
+    std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    std::fflush(stderr);
+    if (!std::freopen("/dev/null", "w", stderr)) return 1;  // the loaders' traces
+    std::printf("%8s %10s %16s %18s\n", "length", "atoms", "heavy (ms)", "with H (ms)");
+    for (int len : lengths) {
+        if (len < 20) continue;
+        frame_t* f = build_model(len);
+        if (!f) {
+            std::printf("%8d  build failed\n", len);
+            continue;
+        }
+        set_nucShowMode(f, 1);
+        f->nucs_mode = 1;
+        f->splinefit = 0;
+        rescale3D(f, canvas.width(), canvas.height());
+        long atoms = 0;
+        for (int i = 1; i <= f->len; i++) atoms += f->nucs[i].atom_count;
+        f->hydrogens_mode = 0;
+        const double heavy = time_redraw(canvas, f, 10);
+        f->hydrogens_mode = 1;
+        const double all = time_redraw(canvas, f, 10);
+        std::printf("%8d %10ld %16.1f %18.1f\n", len, atoms, 1e3 * heavy, 1e3 * all);
+        std::fflush(stdout);
+        delete_model(0);
+    }
+    return 0;
+}
