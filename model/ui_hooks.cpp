@@ -4,7 +4,6 @@
 #include <cstdio>
 
 int interactive_mode_flag = 0;
-int ga_input_flag = 0;
 
 namespace hooks {
 std::function<void(const std::string&)> message;

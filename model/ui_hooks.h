@@ -9,9 +9,6 @@
 #include <string>
 
 extern int interactive_mode_flag;  // 1 interactive program, 0 batch mode
-// 1 after the genetic-algorithm reader added a frame: the frame browser then
-// shows the slot's newest frame and lowers it.
-extern int ga_input_flag;
 
 struct frame_t;
 
