@@ -35,6 +35,7 @@ bool parse_sequence(const std::string& text, ga_sequence* out, std::string* why)
         return false;
     }
     out->name = text.substr(0, nl);
+    if (!out->name.empty() && out->name.back() == '\r') out->name.pop_back();
     out->letters.clear();
     for (std::size_t i = nl + 1; i < text.size(); i++) {
         char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
@@ -99,7 +100,8 @@ int load_ga_seq(const std::string& text, int slot) {
 
 int load_ga_bpl(const std::string& text, frame_t* frame) {
     const std::size_t nl = text.find('\n');
-    const std::string label = text.substr(0, nl);
+    std::string label = text.substr(0, nl);
+    if (!label.empty() && label.back() == '\r') label.pop_back();
     const std::string body = nl == std::string::npos ? std::string() : text.substr(nl + 1);
 
     // Numbers, each optionally preceded by '-'; anything else separates them.
