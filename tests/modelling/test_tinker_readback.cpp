@@ -225,3 +225,29 @@ TEST(TinkerReadback, ResultThatDoesNotFitChangesNothing) {
     EXPECT_EQ(before, snapshot(f));
     clear_slot0();
 }
+
+TEST(TinkerReadback, TwoModelJobReadsBothChainsBack) {
+    ASSERT_TRUE(ensure_reference_data());
+    ASSERT_TRUE(name_tables());
+    frame_t* a = load_bpl_text("rbab", bpl_text("GGAAACC", {{1, 7}, {2, 6}}));
+    ASSERT_NE(nullptr, a);
+    frame_t* b = new_slot_frames(1, 1);
+    ASSERT_NE(nullptr, b);
+    copy_model(b, a);
+    nBPL[1] = 1;
+    Frame[1] = 0;
+    b->ab_model = 1;
+    workdir w("ab");
+    setup_utils_tinker(b);
+    ASSERT_EQ(1, mk_pdb_file("ab", nullptr, 0));  // chain A model B, chain B model A
+    const std::string pdb = read_file_text("ab.tinker.pdb");
+    EXPECT_NE(std::string::npos, pdb.find("  G B   1"));
+    const snapshot_t before_a = snapshot(a), before_b = snapshot(b);
+    spit("ab.tinker.pdb_2", result_of(pdb));
+    ASSERT_EQ(1, recover_subset(b, "ab.tinker.pdb_2", "ab"));
+    expect_moved(before_b, snapshot(b), {2, 3, 4, 5, 6});
+    expect_moved(before_a, snapshot(a), {2, 3, 4, 5, 6});
+    delete_model(1);
+    nBPL[1] = 0;
+    clear_slot0();
+}
