@@ -439,7 +439,7 @@ bool loop_cards(std::string* key, const color_segment_rec* segs, int nsegs) {
     }
     for (int k = 0; k < nsegs; k++) {
         const int s = abs_end(segs[k].first), t = abs_end(segs[k].last);
-        if (s < 1 || t > pmx->len || s > t || (k > 0 && s < abs_end(segs[k - 1].last))) {
+        if (s < 1 || t > pmx->len || s > t) {
             confirm_msg("Loop strand " + std::to_string(s) + "-" + std::to_string(t) + " does not fit the model.");
             return false;
         }
