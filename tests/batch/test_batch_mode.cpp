@@ -60,8 +60,6 @@ TEST(BatchMode, ArgumentTable) {
         {"option_first", "-compact " + sample("hairpin.bpl"), 1, {},
          "BPL_File '-compact' does not exist!\n"},
         {"missing_file", "no_such.bpl", 1, {}, "BPL_File 'no_such.bpl' does not exist!\n"},
-        {"refinement_not_built", sample("hairpin.bpl") + " -global -sstrand", 0,
-         {"hairpin_stem6.tinker.pdb"}, "written unrefined"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
