@@ -1,11 +1,7 @@
 // File-list descriptors, listings and button rules.
 #include "shell/file_lists.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "model/bpl_reader.h"
 #include "model/dir_paths.h"
@@ -14,6 +10,7 @@
 #include "model/pdb_reader.h"
 #include "model/ui_hooks.h"
 #include "modelling/pdb_loader.h"
+#include "modelling/tecto.h"
 #include "shell/command_registry.h"
 #include "shell/dir_listings.h"
 
@@ -96,16 +93,6 @@ int getTPLPaths(int sample) {
     return filecount;
 }
 void get_topic_files() { list_into_names(file_list_spec_of(file_list_kind::topic, 0).folder); }
-
-int mk_dirs(const std::string& sub) {
-    for (const std::string& path : {std::string("./Strandweave"), "./Strandweave/" + sub}) {
-        if (mkdir(path.c_str(), 0744) != 0 && errno != EEXIST) {
-            confirm_msg(path + ": " + std::strerror(errno));
-            return 0;
-        }
-    }
-    return 1;
-}
 
 dialog_outcome dialog_choice(file_list_kind kind, dialog_reason reason) {
     dialog_outcome out;

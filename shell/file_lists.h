@@ -77,10 +77,6 @@ void get_topic_files();
 // The sort order of the names: byte-wise.
 bool name_comp(const std::string& a, const std::string& b);
 
-// Makes ./Strandweave and ./Strandweave/<sub>; 1 when both exist. A failure
-// is reported with the system's error text.
-int mk_dirs(const std::string& sub);
-
 // Why the dialog called back.
 enum class dialog_reason { ok, apply, no_match, other };
 

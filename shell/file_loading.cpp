@@ -6,6 +6,7 @@
 #include "model/model_store.h"
 #include "model/pdb_reader.h"
 #include "modelling/reference_data.h"
+#include "modelling/tecto.h"
 #include "shell/command_registry.h"
 #include "shell/file_list_dialog.h"
 #include "shell/main_window.h"
@@ -70,6 +71,29 @@ void get_TPL_file(Widget, XtPointer client_data, XtPointer) {
 
 void quit_main_cb(Widget, XtPointer, XtPointer) { std::exit(0); }
 
+namespace {
+// The tecto loaders read their choice and the TPL buttons from their own
+// records; these hand over the descriptor of the list.
+void hand_over(const file_list_rec& list, tecto_file_choice* choice) {
+    choice->status = list.status;
+    choice->directory = list.directory;
+    choice->selected = list.selected;
+}
+
+void load_TPL_from_list(Widget, XtPointer client_data, XtPointer) {
+    const auto& list = *static_cast<file_list_rec*>(client_data);
+    hand_over(list, &tpl_file);
+    TPL_display_flag = list.display_flag;
+    TPL_apply_flag = list.apply_flag;
+    load_TPL_file();
+}
+
+void load_TECTOmodel_from_list(Widget, XtPointer client_data, XtPointer) {
+    hand_over(*static_cast<file_list_rec*>(client_data), &TECTOmodel_file);
+    load_TECTOmodel();
+}
+}  // namespace
+
 void register_file_commands() {
     register_command("get_BPL_file", get_BPL_file);
     register_command("get_sampleBPL_file", get_sampleBPL_file);
@@ -86,4 +110,7 @@ void register_file_commands() {
     register_command("get_sample_standardPDB_file", get_sample_standardPDB_file);
     register_command("get_TPL_file", get_TPL_file);
     register_command("quit_main_cb", quit_main_cb);
+    // Loaders behind the lists (client data: the list's descriptor).
+    register_command("load_TPL_file", load_TPL_from_list);
+    register_command("load_TECTOmodel", load_TECTOmodel_from_list);
 }
