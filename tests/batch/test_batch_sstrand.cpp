@@ -23,10 +23,18 @@ std::string workdir(const std::string& name) {
     return d;
 }
 
-int run_batch(const std::string& dir, const std::string& args, std::string* err) {
-    const std::string cmd = "cd " + dir + " && " + build_dir() + "/strandweave_batch " + source_dir() +
-                            "/samples/BPLfiles/stem_tails.bpl " + args;
+int run_batch(const std::string& dir, const std::string& args, std::string* err,
+              const char* bpl = "stem_tails.bpl", const std::string& tinker_dir = "") {
+    std::string cmd = "cd " + dir + " && ";
+    if (!tinker_dir.empty()) cmd += "TINKER_DIR=" + tinker_dir + " ";
+    cmd += build_dir() + "/strandweave_batch " + source_dir() + "/samples/BPLfiles/" + bpl + " " + args;
     return run_capture(cmd, nullptr, err);
+}
+
+int count_of(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) n++;
+    return n;
 }
 
 // Residue number -> the coordinate columns of its ATOM lines.
@@ -88,4 +96,19 @@ TEST(BatchSStrand, SingleStrandsRunBeforeTheGlobalPass) {
     EXPECT_NE(std::string::npos, key.find("PARAMETERS")) << key;
     EXPECT_EQ(std::string::npos, key.find("ACTIVE")) << key;
     EXPECT_NE(std::string::npos, read_file_text(dir + "/sstrand.tinker.key").find("ACTIVE"));
+}
+
+TEST(BatchSStrand, OneJobPerStrandTertiaryPairsDoNotHold) {
+    // A Tinker installation without programs: each job stops after its PDB
+    // file, which is enough to count the jobs.
+    const std::string dir = workdir("count");
+    std::string err;
+    ASSERT_EQ(0, run_batch(dir, "-sstrand", &err, "tertiary.bpl", dir + "/no_tinker")) << err;
+    // The cloverleaf's strands 7-10, 13-22, 25-27, 31-39, 43-49, 53-61: the
+    // tertiary partners inside them count as free; the 3' tail is left out.
+    EXPECT_EQ(6, count_of(err, "Creating PDB file: sstrand.tinker.pdb")) << err;
+    // A list without pairs has no strand (and no range to search).
+    ASSERT_EQ(0, run_batch(dir, "-sstrand", &err, "several_lists.bpl", dir + "/no_tinker")) << err;
+    EXPECT_EQ(3 + 1, count_of(err, "Creating PDB file: sstrand.tinker.pdb")) << err;
+    EXPECT_NE(std::string::npos, err.find("\tseveral_lists_open.tinker.pdb")) << err;
 }
