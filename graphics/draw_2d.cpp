@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "graphics/matrix4.h"
 #include "graphics/overlays_3d.h"
@@ -226,8 +227,12 @@ void drawbases(frame_t* f, Canvas& c) {
     // The current rotation segment, when it is one of this frame's.
     if (f->rot_seg_mode && protseg_global) {
         const rot_segment_rec* r = protseg_global;
-        const bool own = (r >= f->rot_segments && r < f->rot_segments + 20) ||
-                         (r >= f->rot_segments_b && r < f->rot_segments_b + 20);
+        auto within = [r](const rot_segment_rec* list) {
+            std::less<const rot_segment_rec*> lt;
+            return !lt(r, list) && lt(r, list + 20);
+        };
+        // A segment of another frame (or of a freed one) is not drawn here.
+        const bool own = within(f->rot_segments) || within(f->rot_segments_b);
         if (own) {
             c.color3f(r->color[0].value / 255.0f, r->color[1].value / 255.0f, r->color[2].value / 255.0f);
             letters(f, c, r->first, r->last);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "graphics/draw_2d.h"
+#include "graphics/overlays_3d.h"
 #include "graphics/recording_canvas.h"
 #include "graphics/views.h"
 #include "model/frame.h"
@@ -301,6 +302,24 @@ TEST(Drawpix, AlignmentSegmentIsGreenInModelA2DWindowOnly) {
     EXPECT_EQ(2, strips_of(draw(f.get(), 1), green));
     EXPECT_EQ(2, strips_of(draw(f.get(), 3), yellow));
     EXPECT_EQ(0, strips_of(draw(f.get(), 11), green));
+}
+
+TEST(Drawpix, RotationSegmentOfThisFrameOnly) {
+    auto f = sample_frame();
+    auto other = sample_frame();
+    for (frame_t* g : {f.get(), other.get()}) {
+        rot_segment_rec& r = g->rot_segments[0];
+        r.first = 4;
+        r.last = 5;
+        r.color[0].value = r.color[1].value = 255;
+        r.color[2].value = 0;
+    }
+    f->rot_seg_mode = 1;
+    protseg_global = &f->rot_segments[0];
+    EXPECT_EQ(4, strips_of(draw(f.get()), yellow));  // two A's
+    protseg_global = &other->rot_segments[0];
+    EXPECT_EQ(0, strips_of(draw(f.get()), yellow));
+    protseg_global = nullptr;
 }
 
 TEST(FrontBuffer, PaintsDrawIntoTheFrontBufferUnderThe2DMatrices) {
