@@ -76,6 +76,12 @@ protected:
         hooks::set_process_names = nullptr;
         hooks::loop_result_buttons = nullptr;
         hooks::refine_step_wait = nullptr;
+        // Left as a fresh process has them for the tests that follow.
+        bg_list.count = 0;
+        KTYPG = "RES";
+        nsstrands = 0;
+        current_sstrand = 0;
+        setup_rna_tinker(nullptr);
         free_loops();
         fs::current_path(saved_cwd);
         TINKER_DIR = saved_tinker;

@@ -17,6 +17,7 @@
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "modelling/sstrand_refine.h"
+#include "modelling/tinker_files.h"
 #include "modelling/tinker_readback.h"
 #include "support/test_support.h"
 
@@ -80,6 +81,12 @@ protected:
         hooks::refresh_3DmodelB = nullptr;
         hooks::set_process_names = nullptr;
         hooks::refine_step_wait = nullptr;
+        // Left as a fresh process has them for the tests that follow.
+        bg_list.count = 0;
+        KTYPG = "RES";
+        nsstrands = 0;
+        current_sstrand = 0;
+        setup_rna_tinker(nullptr);
         fs::current_path(saved_cwd);
         TINKER_DIR = saved_tinker;
         clear_slot0();
