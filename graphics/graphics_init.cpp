@@ -7,6 +7,7 @@
 #include "graphics/gl_canvas.h"
 #include "graphics/graphics_modes.h"
 #include "graphics/views.h"
+#include "graphics/views_3d.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "shell/command_registry.h"
@@ -62,6 +63,9 @@ void install_model_hooks() {
     hooks::rescale_pdb3D = [](int window, frame_t* f) { rescale_pdb3D(window, f); };
     hooks::view_scene2D = [](int window, frame_t* f) { view_scene2D(window, f, 't'); };
     hooks::show_frame3D = [](frame_t* f) { view_scene3D(f == current_frame(0) ? 2 : 4, f, 't'); };
+    hooks::refresh_3DmodelAB = [] {
+        if (auto c = open_canvas(5)) view_scene3DAB(*c, 't');
+    };
 }
 
 void register_view_commands() {
