@@ -62,7 +62,8 @@ extern std::function<void(const std::string&)> show_text_file;
 
 // Step pause of the single-strand and loop refinement runs: a local event
 // loop until answered() is true (the box's Step, Skip, Quit or Automatic).
-// Unset (batch mode) every pause answers Step.
+// Unset, the interactive program waits in wait_until and the batch mode
+// answers Step at every pause.
 extern std::function<void(const std::function<bool()>& answered)> refine_step_wait;
 // Sensitivity of the loop box's two result buttons (1 sensitive).
 extern std::function<void(int sensitive)> loop_result_buttons;

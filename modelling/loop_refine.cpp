@@ -182,10 +182,7 @@ int loop_step_test() {
         frame_t* g = rna_tinker_frame();
         return !g || g->loop_step || g->loop_skip || g->loop_quit || !g->loop_movie;
     };
-    if (!answered()) {
-        if (!hooks::refine_step_wait) return 0;  // batch: Step
-        hooks::refine_step_wait(answered);
-    }
+    if (!answered() && !refine_pause(answered)) return 0;  // batch: Step
     if (!bound()) return 2;  // the frame was freed during the wait
     if (!f->loop_movie) return 0;
     if (f->loop_step) {

@@ -157,11 +157,7 @@ int sstrand_step_test() {
     auto answered = [] {
         return !pmx || pmx->ss_step || pmx->ss_skip || pmx->ss_quit || !pmx->ss_movie;
     };
-    // Without a pause hook (batch mode) every pause answers Step.
-    if (!answered()) {
-        if (!hooks::refine_step_wait) return 0;
-        hooks::refine_step_wait(answered);
-    }
+    if (!answered() && !refine_pause(answered)) return 0;
     if (!pmx) return 2;  // the frame was freed during the wait
     if (!f->ss_movie) return 0;
     if (f->ss_step) {
@@ -173,6 +169,20 @@ int sstrand_step_test() {
         return 1;
     }
     return 2;
+}
+
+bool refine_pause(const std::function<bool()>& answered) {
+    if (hooks::refine_step_wait) {
+        hooks::refine_step_wait(answered);
+        return true;
+    }
+    // The interactive program's local event loop serves when no pause of
+    // its own is set.
+    if (interactive_mode_flag && hooks::wait_until) {
+        hooks::wait_until(answered);
+        return true;
+    }
+    return false;  // batch mode: every pause answers Step
 }
 
 void remove_tinker_job_files(const std::string& base) {

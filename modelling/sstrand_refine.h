@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "model/frame.h"
@@ -45,6 +46,11 @@ int minimize_current_sstrand(frame_t* frame);
 // lowered ss_movie), 1 skip, 2 quit (ss_quit stays raised for the box).
 int sstrand_step_test();
 void set_current_sstrand_color(const std::int16_t* color);
+
+// Waits in hooks::refine_step_wait (or, in the interactive program without
+// it, hooks::wait_until) until answered() holds; false when there is no
+// pause to wait in (batch mode: the pause answers Step).
+bool refine_pause(const std::function<bool()>& answered);
 
 // Removes the files a Tinker job "<base>" writes and reads back, by their
 // exact names, so that its results get the names the read-back expects.
