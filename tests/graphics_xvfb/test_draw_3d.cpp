@@ -1,0 +1,139 @@
+// 3D views drawn for real in the program's windows under Xvfb: model A of a
+// sample in its 3D window, and models A and B superposed in mode 8, checked
+// on the windows' pixels (screenshots kept as PNG in the test output).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "graphics/graphics_modes.h"
+#include "graphics/views_joint.h"
+#include "gui_support/images.h"
+#include "gui_support/xvfb_harness.h"
+#include "model/model_store.h"
+#include "model/ui_hooks.h"
+#include "shell/main_window.h"
+#include "../graphics/test_draw_3d_fixture.h"
+
+using namespace g3d;
+
+namespace {
+
+// The window's current pixels (a TrueColor visual).
+rgb_image grab(Widget w) {
+    rgb_image img;
+    Display* dpy = XtDisplay(w);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, XtWindow(w), &a) || a.map_state != IsViewable) return img;
+    XImage* im = XGetImage(dpy, XtWindow(w), 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!im) return img;
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (!mask) return 0;
+        int shift = 0;
+        while (!((mask >> shift) & 1)) shift++;
+        const unsigned long max = mask >> shift;
+        return static_cast<int>(((pixel & mask) >> shift) * 255 / max);
+    };
+    img.width = a.width;
+    img.height = a.height;
+    img.data.resize(static_cast<size_t>(a.width) * a.height * 3);
+    for (int y = 0; y < a.height; y++) {
+        for (int x = 0; x < a.width; x++) {
+            const unsigned long p = XGetPixel(im, x, y);
+            const size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
+            img.data[i] = static_cast<std::uint8_t>(channel(p, im->red_mask));
+            img.data[i + 1] = static_cast<std::uint8_t>(channel(p, im->green_mask));
+            img.data[i + 2] = static_cast<std::uint8_t>(channel(p, im->blue_mask));
+        }
+    }
+    XDestroyImage(im);
+    return img;
+}
+
+double fraction(const rgb_image& img, rgb c) { return fraction_near(img, 0, 0, img.width, img.height, c, 40); }
+
+void keep(const std::string& name, const rgb_image& img) {
+    mkdir((output_dir() + "/screenshots").c_str(), 0755);
+    write_png(output_dir() + "/screenshots/" + name + ".png", img);
+}
+
+// Loads a sample in batch fashion (no dialogs), then back to the program.
+frame_t* load_quietly(int slot, const std::string& name) {
+    frame_t* f = load_named(slot, name);
+    interactive_mode_flag = 1;
+    // As the File menu does: the panel windows replace the title page.
+    if (title_page) XtUnmanageChild(title_page);
+    if (form0) XtManageChild(form0);
+    return f;
+}
+
+class Views3DWindows : public ::testing::Test {
+protected:
+    void SetUp() override { start_program_window(); }
+    void TearDown() override {
+        empty_slot(1);
+        empty_slot(0);
+        set_graphics_mode(0);
+        settle();
+    }
+};
+
+const rgb white{255, 255, 255}, red{255, 0, 0}, magenta{255, 0, 255}, cyan{0, 255, 255}, green{0, 255, 0},
+    yellow{255, 255, 0};
+
+}  // namespace
+
+TEST_F(Views3DWindows, ModelAOfASampleInItsThreeDWindow) {
+    frame_t* a = load_quietly(0, "cloverleaf");
+    ASSERT_NE(nullptr, a);
+    a->splinefit = 0;  // the atom trace with its base-letter markers
+    graphics_windows(1);
+    rgb_image shot;
+    ASSERT_TRUE(wait_until([&] {
+        refresh_scene();
+        shot = grab(glw02);
+        return shot.width > 0 && fraction(shot, white) > 0.002;
+    })) << shot.width << " " << fraction(shot, white) << " " << fraction(shot, {0, 0, 0}) << " scale "
+        << a->view3d.scale[0] << " mode " << graphics_mode;
+    keep("model_A_3D", shot);
+    // Backbone in white, markers in the four base-letter colours, on black.
+    EXPECT_GT(fraction(shot, {0, 0, 0}), 0.5);
+    for (rgb c : {magenta, cyan, green, yellow}) EXPECT_GT(fraction(shot, c), 0.0002) << int(c.r) << int(c.g) << int(c.b);
+    // The model is fitted: it stays clear of the window's border rows.
+    EXPECT_LT(fraction_near(shot, 0, 0, shot.width, 3, white, 40), 0.01);
+}
+
+TEST_F(Views3DWindows, ModelsAAndBSuperposedInModeEight) {
+    frame_t* a = load_quietly(0, "cloverleaf");
+    frame_t* b = load_quietly(1, "cloverleaf");
+    ASSERT_TRUE(a && b);
+    for (frame_t* f : {a, b}) {
+        f->splinefit = 1;
+        f->show_cbonds = 0;
+        f->nuc_markers_mode = 0;
+    }
+    // B in red, moved aside: drawn over A without clearing, both show.
+    b->backbone_color[1].value = 0;
+    b->backbone_color[2].value = 0;
+    graphics_windows(8);
+    b->view3d.user_t[0] = 25;
+    rgb_image shot;
+    ASSERT_TRUE(wait_until([&] {
+        refresh_scene();
+        shot = grab(glw05);
+        return shot.width > 0 && fraction(shot, red) > 0.002;
+    }));
+    keep("models_AB_mode8", shot);
+    EXPECT_GT(fraction(shot, white), 0.002);
+    EXPECT_GT(fraction(shot, red), 0.002);
+    // Without the offset B lies exactly over A: the red covers the white.
+    b->view3d.user_t[0] = 0;
+    refresh_scene();
+    settle();
+    const rgb_image over = grab(glw05);
+    keep("models_AB_mode8_superposed", over);
+    EXPECT_GT(fraction(over, red), 0.002);
+    EXPECT_LT(fraction(over, white), 0.2 * fraction(shot, white));
+}
