@@ -184,6 +184,7 @@ TEST(TinkerFiles, BellyKeyFileActivatesResiduesAndTheirIons) {
         pdb += l;
     }
     spit("k.tinker.pdb", pdb);
+    setup_utils_tinker(nullptr);  // no frame: no restraint cards
     natoms = 7;
     nions = 2;
     KTYPG = "RES";
