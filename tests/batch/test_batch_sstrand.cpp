@@ -83,16 +83,16 @@ TEST(BatchSStrand, RefinesOnlyTheFreeNucleotidesBetweenPairs) {
 TEST(BatchSStrand, SingleStrandsRunBeforeTheGlobalPass) {
     const std::string dir = workdir("both");
     std::string err;
-    ASSERT_EQ(0, run_batch(dir, "-global -sstrand", &err)) << err;
+    ASSERT_EQ(0, run_batch(dir, "-global -sstrand", &err, "hairpin.bpl")) << err;
     EXPECT_EQ(std::string::npos, err.find("diverged")) << err;
     const size_t strand_job = err.find("Creating PDB file: sstrand.tinker.pdb");
-    const size_t global_job = err.find("Creating PDB file: stem_tails_stem7.tinker.pdb");
+    const size_t global_job = err.find("Creating PDB file: hairpin_stem6.tinker.pdb");
     ASSERT_NE(std::string::npos, strand_job) << err;
     ASSERT_NE(std::string::npos, global_job) << err;
     EXPECT_LT(strand_job, global_job);
     // The whole-chain job keeps no belly group of the strand job: every atom
     // moves.
-    const std::string key = read_file_text(dir + "/stem_tails_stem7.tinker.key");
+    const std::string key = read_file_text(dir + "/hairpin_stem6.tinker.key");
     EXPECT_NE(std::string::npos, key.find("PARAMETERS")) << key;
     EXPECT_EQ(std::string::npos, key.find("ACTIVE")) << key;
     EXPECT_NE(std::string::npos, read_file_text(dir + "/sstrand.tinker.key").find("ACTIVE"));
