@@ -49,7 +49,7 @@ int first_uncompacted(const frame_t* f, int s) {
     return p;
 }
 
-// Steps C of a run over the strands found, from `start`; `stem_flow` adds
+// One run over the strands found, from `start`; `stem_flow` adds
 // the spline refit after each strand and chooses the final text.
 void run_sstrands(int start, bool stem_flow) {
     for (int i = 0; i < nsstrands; i++) set_color(sstrand[i], whitevecs);
