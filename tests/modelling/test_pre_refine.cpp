@@ -233,3 +233,12 @@ TEST_F(PreRefine, StrandAtRestStopsAfterOnePass) {
     EXPECT_NEAR(x10 + step10, f->basepos(0, 10)[0], 1e-5f);
     EXPECT_NEAR(x9 - step10, f->basepos(0, 9)[0], 1e-5f);
 }
+
+TEST_F(PreRefine, CoincidentC1PointsStayFinite) {
+    frame_t* f = sample("stem_tails");
+    ASSERT_NE(nullptr, f);
+    lay_straight(f, 8, 14, {5.57f, 0.0f, 0.0f, 5.57f, 5.57f, 5.57f});  // 9, 10, 11 on one point
+    pre_refine_segment(f, 8, 14, 0);
+    for (int i = 8; i <= 14; i++)
+        for (float v : atoms_at(f, i)) ASSERT_TRUE(std::isfinite(v)) << i;
+}
