@@ -6,6 +6,7 @@
 // Usage: draw3d_bench [lengths...]   (default 1500)
 // Run from the repository, or with KEL_RNA_ROOT and KEL_RNA_CONTEXT set.
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -72,16 +73,29 @@ frame_t* build_model(int len) {
     return f;
 }
 
-// Mean seconds of one redraw (drawing, swap and the GL pipeline finished).
-double time_redraw(Canvas& c, frame_t* f, int reps) {
+double thread_seconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + 1e-9 * t.tv_nsec;
+}
+
+struct timing {
+    double wall, cpu;  // mean seconds per redraw; cpu: the drawing thread only
+};
+
+// One redraw: drawing, swap and the GL pipeline finished. On a loaded
+// machine the wall time also counts waits for the rasteriser threads.
+timing time_redraw(Canvas& c, frame_t* f, int reps) {
     view_scene3D(c, f, 't');  // warm-up
     glFinish();
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = thread_seconds();
     for (int r = 0; r < reps; r++) {
         view_scene3D(c, f, 't');
         glFinish();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps,
+            (thread_seconds() - c0) / reps};
 }
 
 }  // namespace
@@ -130,7 +144,8 @@ int main(int argc, char** argv) {
 
     std::fflush(stderr);
     if (!std::freopen("/dev/null", "w", stderr)) return 1;  // the loaders' traces
-    std::printf("%8s %10s %16s %18s\n", "length", "atoms", "heavy (ms)", "with H (ms)");
+    std::printf("%8s %10s %12s %12s %12s %12s\n", "length", "atoms", "heavy (ms)", "cpu (ms)", "with H (ms)",
+                "cpu (ms)");
     for (int len : lengths) {
         if (len < 20) continue;
         frame_t* f = build_model(len);
@@ -145,10 +160,11 @@ int main(int argc, char** argv) {
         long atoms = 0;
         for (int i = 1; i <= f->len; i++) atoms += f->nucs[i].atom_count;
         f->hydrogens_mode = 0;
-        const double heavy = time_redraw(canvas, f, 10);
+        const timing heavy = time_redraw(canvas, f, 10);
         f->hydrogens_mode = 1;
-        const double all = time_redraw(canvas, f, 10);
-        std::printf("%8d %10ld %16.1f %18.1f\n", len, atoms, 1e3 * heavy, 1e3 * all);
+        const timing all = time_redraw(canvas, f, 10);
+        std::printf("%8d %10ld %12.1f %12.1f %12.1f %12.1f\n", len, atoms, 1e3 * heavy.wall, 1e3 * heavy.cpu,
+                    1e3 * all.wall, 1e3 * all.cpu);
         std::fflush(stdout);
         delete_model(0);
     }

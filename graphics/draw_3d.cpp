@@ -160,6 +160,31 @@ void walk_ribbons(frame_t* f, Canvas& c, int s, int depth) {
 
 void vertex(Canvas& c, const float* p) { c.vertex3f(p[0], p[1], p[2]); }
 
+// The three points of the marker of base k; false when k has no trace atom.
+bool marker_points(frame_t* f, int k, float a[3], float t[3], float b[3]) {
+    const float* p = trace_pos(f, k);
+    if (!p) return false;
+    const float* prev = k > 1 ? trace_pos(f, k - 1) : nullptr;
+    const float* next = k < f->len ? trace_pos(f, k + 1) : nullptr;
+    for (int m = 0; m < 3; m++) {
+        t[m] = p[m];
+        a[m] = prev ? prev[m] + 0.75f * (p[m] - prev[m]) : p[m];
+        b[m] = next ? p[m] + 0.25f * (next[m] - p[m]) : p[m];
+    }
+    return true;
+}
+
+// A marker as two bonds inside an open line primitive, in its colour.
+void marker_segments(frame_t* f, Canvas& c, int k, const float rgb[3]) {
+    float a[3], t[3], b[3];
+    if (!marker_points(f, k, a, t, b)) return;
+    c.color3f(rgb[0], rgb[1], rgb[2]);
+    vertex(c, a);
+    vertex(c, t);
+    vertex(c, t);
+    vertex(c, b);
+}
+
 // Tertiary pair k of a subset's member list, or null.
 const pair_rec* member_tpair(const frame_t* f, const subset_rec& sub, int q) {
     return pair_at(f->tpairs, sub.tpairs[q]);
@@ -229,12 +254,23 @@ void display_obonds(frame_t* f, Canvas& c, int first, int last) {
                 if (const float* p = role_atom_pos(f, k, ROLE_P)) vertex(c, p);
             }
             c.end();
+            // Every trace bond, then every marker: each marker still overdraws
+            // the bonds it meets, as when they alternate, with two line-width
+            // changes per range instead of two per base.
+            scale_colour(c, f->backbone_color);
+            c.line_width(w);
+            c.begin(prim::lines);
+            for (int k = first; k < last; k++) {
+                const float* a = trace_pos(f, k);
+                const float* b = trace_pos(f, k + 1);
+                if (!a || !b) continue;
+                vertex(c, a);
+                vertex(c, b);
+            }
+            c.end();
+            if (f->nuc_markers_mode) c.line_width(2 * w);
+            if (f->nuc_markers_mode) c.begin(prim::lines);
             for (int k = first; k <= last; k++) {
-                if (k < last) {
-                    scale_colour(c, f->backbone_color);
-                    c.line_width(w);
-                    trace_line(f, c, k, k + 1);
-                }
                 float rgb[3] = {1, 1, 1};
                 if (!base_letter_colour(f->nucs[k].base, rgb) && !illegal_base_reported) {
                     // Once per drawing on standard error: a dialog per nucleotide
@@ -242,8 +278,9 @@ void display_obonds(frame_t* f, Canvas& c, int first, int last) {
                     illegal_base_reported = true;
                     std::fprintf(stderr, "illegal base in display_obonds()\n");
                 }
-                if (f->nuc_markers_mode) draw_nuc_marker(f, c, k, 2 * w, rgb);
+                if (f->nuc_markers_mode) marker_segments(f, c, k, rgb);
             }
+            if (f->nuc_markers_mode) c.end();
         }
     }
     if (f->nucs_mode) {
@@ -322,16 +359,26 @@ void draw_nuc(frame_t* f, Canvas& c, int n) {
     float rgb[3] = {1, 1, 1};
     base_letter_colour(nuc.base, rgb);
     colour3(c, rgb);
-    bool white = false;
+    // The rings and strips go out as their bonds in one primitive per colour:
+    // the same picture, and a few primitives per nucleotide keep the GL
+    // driver's immediate mode fast on models of thousands of nucleotides.
+    bool open = false, white = false;
     for (const nuc_item& item : nuc_items(nuc, n, f->len, f->hydrogens_mode != 0)) {
         if (item.hydrogen && !white) {
+            if (open) c.end();
+            open = false;
             colour3(c, whitevec);
             white = true;
         }
-        c.begin(item.closed ? prim::line_loop : prim::line_strip);
-        for (int k = 0; k < item.count; k++) vertex(c, nuc.atoms[item.atoms[k]].pos);
-        c.end();
+        if (!open) c.begin(prim::lines);
+        open = true;
+        const int bonds = item.closed ? item.count : item.count - 1;
+        for (int k = 0; k < bonds; k++) {
+            vertex(c, nuc.atoms[item.atoms[k]].pos);
+            vertex(c, nuc.atoms[item.atoms[(k + 1) % item.count]].pos);
+        }
     }
+    if (open) c.end();
 }
 
 void draw_ppbond(frame_t* f, Canvas& c, int n) {
@@ -340,15 +387,8 @@ void draw_ppbond(frame_t* f, Canvas& c, int n) {
 }
 
 void draw_nuc_marker(frame_t* f, Canvas& c, int k, float width, const float colour[3]) {
-    const float* t = trace_pos(f, k);
-    if (!t) return;
-    const float* prev = k > 1 ? trace_pos(f, k - 1) : nullptr;
-    const float* next = k < f->len ? trace_pos(f, k + 1) : nullptr;
-    float a[3], b[3];
-    for (int m = 0; m < 3; m++) {
-        a[m] = prev ? prev[m] + 0.75f * (t[m] - prev[m]) : t[m];
-        b[m] = next ? t[m] + 0.25f * (next[m] - t[m]) : t[m];
-    }
+    float a[3], t[3], b[3];
+    if (!marker_points(f, k, a, t, b)) return;
     colour3(c, colour);
     c.line_width(width);
     c.begin(prim::line_strip);

@@ -118,10 +118,20 @@ TEST_F(Draw3D, SplineReplacesTraceAndMarkers) {
         draw_struct(f, c, 1);
         counts n{0, 0, 0, 0};
         for (const drawn& p : primitives(c)) {
-            if (p.kind == prim::line_strip && p.v.size() == 3 && p.width == marker_width) n.markers++;
-            if (p.kind == prim::lines) n.bonds++;
+            // Markers: two bonds each, at twice the backbone width.
+            if (p.kind == prim::lines && p.width == marker_width) n.markers += static_cast<long>(p.v.size()) / 4;
+            if (p.kind == prim::lines && p.width != marker_width) {
+                for (size_t k = 0; k + 1 < p.v.size(); k += 2) {
+                    for (int i = 1; i < f->len; i++) {
+                        drawn one{prim::lines, {}, 0, false, {p.v[k], p.v[k + 1]}, {}};
+                        if (joins_trace(one, f, i, i + 1) ||
+                            joins(one, role_atom_pos(f, i, ROLE_O3), role_atom_pos(f, i + 1, ROLE_P)))
+                            n.bonds++;
+                    }
+                }
+            }
             if (p.kind == prim::line_strip && p.v.size() == static_cast<size_t>(6 * (f->len - 1))) n.spline++;
-            if (p.kind == prim::line_loop) n.rings++;
+            if (p.kind == prim::lines && p.width == f->nbond_width.value) n.rings += static_cast<long>(p.v.size()) / 2;
         }
         return n;
     };
@@ -144,7 +154,7 @@ TEST_F(Draw3D, SplineReplacesTraceAndMarkers) {
     n = draw();
     EXPECT_EQ(0, n.markers);
     EXPECT_EQ(f->len - 1, n.bonds);  // now the O3'-P bonds
-    EXPECT_GE(n.rings, 2 * f->len);  // nucleotides still drawn
+    EXPECT_GE(n.rings, 20 * f->len);  // nucleotides still drawn, bond by bond
 }
 
 TEST_F(Draw3D, MarkersEndAtTheChainEnds) {
@@ -233,11 +243,17 @@ TEST_F(Draw3D, IllegalBaseIsReportedOncePerDrawing) {
     draw_struct(f, c, 1);
     EXPECT_EQ("illegal base in display_obonds()\nillegal base in display_obonds()\n",
               testing::internal::GetCapturedStderr());
-    // The drawing goes on: every base still has its marker.
-    const std::vector<drawn> d = primitives(c);
-    EXPECT_EQ(2 * (f->len + 2), std::count_if(d.begin(), d.end(), [](const drawn& p) {
-                  return p.kind == prim::line_strip && p.v.size() == 3;
-              }));
+    // The drawing goes on: every base still has its marker, the illegal ones white.
+    long markers = 0, white = 0;
+    for (const drawn& p : primitives(c)) {
+        if (p.kind != prim::lines || p.width != 2.0f * f->backbone_width.value) continue;
+        for (size_t k = 0; k + 3 < p.v.size(); k += 4) {
+            markers++;
+            if (same_point(p.v[k + 1], trace_pos(f, 3)) && p.vcolour[k] == std::vector<float>{1, 1, 1}) white++;
+        }
+    }
+    EXPECT_EQ(2 * (f->len + 2), markers);
+    EXPECT_EQ(2, white);
 }
 
 TEST_F(Draw3D, UndrawableWindowDrawsNothing) {

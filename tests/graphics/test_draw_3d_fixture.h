@@ -74,13 +74,15 @@ inline void empty_slot(int slot) {
     Frame[slot] = 0;
 }
 
-// One primitive as drawn, with the state in force at its begin.
+// One primitive as drawn, with the state in force at its begin (colour:
+// the colour of its first vertex; vcolour: each vertex's).
 struct drawn {
     prim kind;
     std::vector<float> colour;
     float width;
     bool dashed;
     std::vector<std::array<float, 3>> v;
+    std::vector<std::vector<float>> vcolour;
 };
 
 inline std::vector<drawn> primitives(const RecordingCanvas& c) {
@@ -91,7 +93,10 @@ inline std::vector<drawn> primitives(const RecordingCanvas& c) {
     drawn* open = nullptr;
     for (const canvas_op& op : c.ops) {
         switch (op.kind) {
-        case op_kind::color: colour = {op.v[0], op.v[1], op.v[2]}; break;
+        case op_kind::color:
+            colour = {op.v[0], op.v[1], op.v[2]};
+            if (open && open->v.empty()) open->colour = colour;
+            break;
         case op_kind::line_width: width = op.v[0]; break;
         case op_kind::enable:
             if (op.v[0] == static_cast<float>(cap::line_stipple)) dashed = true;
@@ -100,11 +105,14 @@ inline std::vector<drawn> primitives(const RecordingCanvas& c) {
             if (op.v[0] == static_cast<float>(cap::line_stipple)) dashed = false;
             break;
         case op_kind::begin:
-            out.push_back({static_cast<prim>(static_cast<int>(op.v[0])), colour, width, dashed, {}});
+            out.push_back({static_cast<prim>(static_cast<int>(op.v[0])), colour, width, dashed, {}, {}});
             open = &out.back();
             break;
         case op_kind::vertex:
-            if (open) open->v.push_back({op.v[0], op.v[1], op.v.size() > 2 ? op.v[2] : 0.0f});
+            if (open) {
+                open->v.push_back({op.v[0], op.v[1], op.v.size() > 2 ? op.v[2] : 0.0f});
+                open->vcolour.push_back(colour);
+            }
             break;
         case op_kind::end: open = nullptr; break;
         default: break;
