@@ -414,6 +414,26 @@ TEST_F(Tecto, PdbFileReadByGemmi) {
     EXPECT_TRUE(dump == want.str()) << dump.substr(0, 400);
 }
 
+// The file-list entry reads the descriptor and lowers both flags; the
+// folder maker refuses a name that is not one path component.
+TEST_F(Tecto, FileListEntryAndFolders) {
+    tpl_file.status = 1;
+    tpl_file.directory = kSampleTPL;
+    tpl_file.selected = "kiss_square.tpl";
+    TPL_display_flag = 0;
+    TPL_apply_flag = 1;
+    load_TPL_file();
+    EXPECT_EQ(mono_count, 4);
+    EXPECT_EQ(TPL_apply_flag, 0);
+    EXPECT_EQ(TPL_display_flag, 0);
+
+    EXPECT_EQ(mk_dirs("TPLfiles"), 1);
+    EXPECT_TRUE(fs::is_directory("./Strandweave/TPLfiles"));
+    EXPECT_EQ(mk_dirs("../TPLfiles"), 0);
+    EXPECT_EQ(mk_dirs_Tecto3DModels(), 1);
+    EXPECT_TRUE(fs::is_directory(TECTO_MODELS_DIR));
+}
+
 TEST(TectoWords, UpdatesShiftThePairingWords) {
     mono_count = 2;
     auto set = [](int k, int b1, int d1, int b2, int d2) {
