@@ -138,3 +138,59 @@ TEST(TinkerJobs, LoopAndSingleStrandMoveOnlyTheirFreeNucleotides) {
     }
     clear_slot0();
 }
+
+TEST(TinkerJobs, WholeChainMinimiseKeepsTheStemAndDynamicsKeepsTheChainWhole) {
+    ASSERT_TRUE(ensure_reference_data());
+    {
+        const std::string saved = REFNUCDIR;
+        REFNUCDIR = source_dir() + "/data/default/residue.dir";
+        ASSERT_TRUE(mk_pdb_conversion_table());
+        REFNUCDIR = saved;
+    }
+    frame_t* f = load_bpl_text("jobs2", bpl_text("GGACGAAAGUCC", {{1, 12}, {2, 11}, {3, 10}, {4, 9}}));
+    ASSERT_NE(nullptr, f);
+    standin_dir d("whole");
+    setup_utils_tinker(f);
+    color_segment_rec whole{};
+    whole.first = 1;
+    whole.last = 12;
+    KTYPG = "RES";
+    bg_list.count = 0;
+    rms_grad = 1.0f;
+
+    // The -global job: every atom moves; the A-form stem stays within 1 A.
+    ASSERT_EQ(1, mk_pdb_file("g", &whole, 1));
+    const auto before = positions(f);
+    ASSERT_EQ(1, mk_tinker_files("g", &whole, 1));
+    ASSERT_EQ(1, run_tinker("g", 0));
+    ASSERT_EQ(1, recover_local_segment(f, "g.tinker.pdb_2", "g", 1));
+    const auto after = positions(f);
+    double s = 0;
+    int n = 0;
+    for (int i : {1, 2, 3, 4, 9, 10, 11, 12})
+        for (size_t k = 0; k < before[size_t(i)].size(); k++, n++)
+            s += double(before[size_t(i)][k] - after[size_t(i)][k]) * double(before[size_t(i)][k] - after[size_t(i)][k]);
+    const double stem_rmsd = std::sqrt(3.0 * s / n);
+    EXPECT_GT(stem_rmsd, 0.01);
+    EXPECT_LT(stem_rmsd, 1.0);
+
+    // Minimise, then one picosecond of dynamics (run type 1) on a smaller
+    // model: the chain stays whole.
+    clear_slot0();
+    f = load_bpl_text("jobs3", bpl_text("GAAAC", {{1, 5}}));
+    ASSERT_NE(nullptr, f);
+    setup_utils_tinker(f);
+    whole.last = 5;
+    ASSERT_EQ(1, mk_pdb_file("d", &whole, 1));
+    ASSERT_EQ(1, mk_tinker_files("d", &whole, 1));
+    ASSERT_EQ(1, run_tinker("d", 1));
+    ASSERT_EQ(1, recover_local_segment(f, "d.tinker.pdb_2", "d", 1));
+    for (int i = 1; i < 5; i++) {
+        const float* o3 = f->nucs[i].atoms[f->nucs[i].role[ROLE_O3]].pos;
+        const float* p = f->nucs[i + 1].atoms[f->nucs[i + 1].role[ROLE_P]].pos;
+        const float bond = std::hypot(o3[0] - p[0], o3[1] - p[1], o3[2] - p[2]);
+        EXPECT_GT(bond, 1.45f) << i;
+        EXPECT_LT(bond, 1.8f) << i;
+    }
+    clear_slot0();
+}

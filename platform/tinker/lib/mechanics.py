@@ -16,6 +16,7 @@ Key-file cards map onto the OpenMM system as follows:
 Units inside are OpenMM's (nm, kJ/mol); reports are Tinker's (A, kcal/mol).
 """
 
+import os
 import math
 import sys
 
@@ -301,7 +302,12 @@ class Job:
             platform = mm.Platform.getPlatformByName("CPU")
         except Exception:
             platform = mm.Platform.getPlatformByName("Reference")
-        ctx = mm.Context(self.system, integrator, platform)
+        props = {}
+        if platform.getName() == "CPU" and not os.environ.get("OPENMM_CPU_THREADS"):
+            # Small jobs run faster on one thread than on many (the threads'
+            # start-up and hand-over dominate): one thread per 300 atoms.
+            props["Threads"] = str(max(1, min(os.cpu_count() or 1, self.n // 300)))
+        ctx = mm.Context(self.system, integrator, platform, props)
         ctx.setPositions(self.xyz0[self.order] * NM_PER_A)
         ctx.computeVirtualSites()
         return ctx
