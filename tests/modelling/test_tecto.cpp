@@ -344,7 +344,10 @@ TEST_F(Tecto, DamagedFilesAreRefused) {
         std::string bytes;
         const char* says;
     };
+    std::string unterminated = good;
+    for (int b = 0; b < 20; b++) unterminated[56 + 68 + 4 + b] = 'x';
     const damage cases[] = {
+        {"file name without its end", unterminated, "monomer 2: the 3DM file name is not NUL-terminated"},
         {"short header", good.substr(0, 40), "truncated in the header"},
         {"count 0", with_count(0), "monomer count is 0"},
         {"count 500", with_count(500), "monomer count is 500"},
