@@ -19,6 +19,7 @@
 #include "model/model_store.h"
 #include "model/pdb_reader.h"
 #include "modelling/reference_data.h"
+#include "modelling/tecto.h"
 #include "modelling/modelling_hooks.h"
 #include "shell/command_registry.h"
 #include "shell/file_list_dialog.h"
@@ -175,31 +176,40 @@ TEST_F(FileListDialog, MissingFolderOpensAnEmptyListAndTheEntriesKeepTheirSensit
     EXPECT_TRUE(model_file_list.selected.empty());
 }
 
-namespace {
-int tpl_loads = 0;
-int tpl_display = -1, tpl_apply = -1;
-void fake_tpl(Widget, XtPointer client_data, XtPointer) {
-    auto* list = static_cast<file_list_rec*>(client_data);
-    tpl_loads++;
-    tpl_display = list->display_flag;
-    tpl_apply = list->apply_flag;
-}
-}  // namespace
-
-TEST_F(FileListDialog, TplListDisplaysWithOkAndAppliesAndClosesWithApply) {
-    register_command("load_TPL_file", fake_tpl);
-    choose("Tecto Pairing Lists>User");
+TEST_F(FileListDialog, SampleTplListAppliesIntoTheTectoSlotAndCloses) {
+    choose("Tecto Pairing Lists>Sample");
     Widget d = selection_dialog;
     ASSERT_NE(nullptr, d);
+    EXPECT_EQ("Sample TPL Files", xm_string_resource(d, XmNlistLabelString));
     EXPECT_EQ("DISPLAY", xm_string_resource(d, XmNokLabelString));
     EXPECT_EQ("APPLY", xm_string_resource(d, XmNapplyLabelString));
     EXPECT_EQ(1, tecto_flag);
-    type_name(d, "new.tpl");
+    EXPECT_EQ(std::vector<std::string>{"kiss_square.tpl"}, list_items(d));
+    pick(d, "kiss_square.tpl");
     click(button(d, XmDIALOG_APPLY_BUTTON));
-    ASSERT_TRUE(wait_until([] { return tpl_loads == 1 && selection_dialog == nullptr; }));
-    EXPECT_EQ(0, tpl_display);
-    EXPECT_EQ(1, tpl_apply);
-    EXPECT_EQ("new.tpl", tpl_file_list.selected);
+    ASSERT_TRUE(wait_until([] { return selection_dialog == nullptr && nBPL[2] > 0; }, 60000));
+    EXPECT_EQ(SAMPLE_DIR + "/TPLfiles", tpl_file_list.directory);
+    EXPECT_EQ(1, tpl_file_list.apply_flag);
+}
+
+TEST_F(FileListDialog, TectoModelListLoadsIntoSlotCWhicheverButton) {
+    choose("Sample 3DM>TETCO");
+    Widget d = selection_dialog;
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ("Sample TECTO 3D Model Files", xm_string_resource(d, XmNlistLabelString));
+    EXPECT_EQ("OK", xm_string_resource(d, XmNokLabelString));
+    EXPECT_EQ("", xm_string_resource(d, XmNapplyLabelString));
+    // No sample tecto model: a typed name goes to the loader for slot C,
+    // which reports the missing file.
+    type_name(d, "none.tecto");
+    after(200, [] {
+        if (Widget m = newest_dialog(menu_bar0)) click(XmMessageBoxGetChild(m, XmDIALOG_OK_BUTTON));
+    });
+    click(button(d, XmDIALOG_APPLY_BUTTON));
+    ASSERT_TRUE(wait_until([] { return selection_dialog == nullptr; }, 10000));
+    EXPECT_EQ(2, loading_model);
+    EXPECT_EQ("none.tecto", TECTOmodel_file.selected);
+    EXPECT_EQ(SAMPLE_DIR + "/Tecto3DModels", TECTOmodel_file.directory);
 }
 
 TEST_F(FileListDialog, EachPdbEntrySetsItsFlavourAndReadsTheReferenceDataOnce) {
