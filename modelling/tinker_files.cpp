@@ -112,13 +112,9 @@ bool write_chain(std::string* text, const chain_job& c, char chain, int* serial,
     return true;
 }
 
-}  // namespace
-
-int mk_pdb_file(const std::string& base, const color_segment_rec* segs, int nsegs) {
-    const std::string name = base + ".tinker.pdb";
-    std::fprintf(stderr, "\nCreating PDB file: %s\n", name.c_str());
-    if (!pmx) return 0;
-
+// The chains of a job: in the A+B form model B's and model A's current
+// frames whole, otherwise the segments of the bound frame.
+std::vector<chain_job> job_chains(const color_segment_rec* segs, int nsegs) {
     std::vector<chain_job> chains;
     frame_t* a = current_frame(0);
     if (pmx->ab_model && pmx == current_frame(1) && a) {
@@ -127,6 +123,17 @@ int mk_pdb_file(const std::string& base, const color_segment_rec* segs, int nseg
     } else {
         for (int s = 0; s < nsegs; s++) chains.push_back({pmx, segs[s].first, segs[s].last});
     }
+    return chains;
+}
+
+}  // namespace
+
+int mk_pdb_file(const std::string& base, const color_segment_rec* segs, int nsegs) {
+    const std::string name = base + ".tinker.pdb";
+    std::fprintf(stderr, "\nCreating PDB file: %s\n", name.c_str());
+    if (!pmx) return 0;
+
+    const std::vector<chain_job> chains = job_chains(segs, nsegs);
     for (const auto& c : chains) {
         if (c.first < 1 || c.last > c.frame->len || c.first > c.last ||
             c.frame->nucs.size() < size_t(c.frame->len) + 2) {
@@ -224,7 +231,14 @@ int mk_tinker_xyz_file(const std::string& base, const color_segment_rec* segs, i
     }
     std::string body = text.substr(eol + 1);
     if (!body.empty() && body.back() != '\n') body += '\n';
-    nions = my_add_counter_ions(&body, pmx->nucs, segs, nsegs, natoms);
+    // One ion per phosphate of every chain the PDB file holds.
+    nions = 0;
+    for (const chain_job& c : job_chains(segs, nsegs)) {
+        color_segment_rec one{};
+        one.first = std::int16_t(c.first);
+        one.last = std::int16_t(c.last);
+        nions += my_add_counter_ions(&body, c.frame->nucs, &one, 1, natoms + nions);
+    }
     char count[32];
     std::snprintf(count, sizeof count, "%6d\n", natoms + nions);
     std::string err;

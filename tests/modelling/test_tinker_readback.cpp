@@ -242,6 +242,17 @@ TEST(TinkerReadback, TwoModelJobReadsBothChainsBack) {
     ASSERT_EQ(1, mk_pdb_file("ab", nullptr, 0));  // chain A model B, chain B model A
     const std::string pdb = read_file_text("ab.tinker.pdb");
     EXPECT_NE(std::string::npos, pdb.find("  G B   1"));
+    // Counter ions at the phosphates of both chains (a pdbxyz that writes
+    // only the count line is enough).
+    fs::create_directories("tk/bin");
+    spit("tk/bin/pdbxyz", "#!/bin/sh\ngrep -c ATOM \"$1\" > \"${1%.pdb}.xyz\"\n");
+    fs::permissions("tk/bin/pdbxyz", fs::perms::owner_all);
+    const std::string saved_tinker = TINKER_DIR;
+    TINKER_DIR = fs::current_path().string() + "/tk";
+    const int xyz_ok = mk_tinker_xyz_file("ab", nullptr, 0);
+    TINKER_DIR = saved_tinker;
+    ASSERT_EQ(1, xyz_ok);
+    EXPECT_EQ(12, nions);
     const snapshot_t before_a = snapshot(a), before_b = snapshot(b);
     spit("ab.tinker.pdb_2", result_of(pdb));
     ASSERT_EQ(1, recover_subset(b, "ab.tinker.pdb_2", "ab"));
