@@ -3,6 +3,7 @@
 
 #include <X11/Intrinsic.h>
 
+#include "controlboxes/controlbox_commands.h"
 #include "model/ui_hooks.h"
 #include "modelling/batch_mode.h"
 #include "modelling/modelling_hooks.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         set_dir_paths();
         return do_standAlone_mode(argc, argv);
     }
+    register_controlbox_commands();
     interactive_startup(argc, argv);
     XtAppMainLoop(app_context);
     return 0;

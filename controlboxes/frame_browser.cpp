@@ -1,0 +1,385 @@
+// The frame browser box of models A and B.
+#include "controlboxes/frame_browser.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <Xm/Label.h>
+#include <Xm/List.h>
+#include <Xm/PushB.h>
+#include <Xm/PushBG.h>
+#include <Xm/RowColumn.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+#include <Xm/Xm.h>
+
+#include "controlboxes/frame_steps.h"
+#include "controlboxes/side_panel.h"
+#include "graphics/views.h"
+#include "model/ga_reader.h"
+#include "model/model_store.h"
+#include "model/ui_hooks.h"
+#include "shell/interactive_start.h"
+#include "shell/main_window.h"
+#include "shell/menu_builder.h"
+
+Widget form_BPL = nullptr, listboxBPL = nullptr;
+Widget frame_value = nullptr, struct_value = nullptr, list_w = nullptr;
+Widget frameStepWidget = nullptr, dispTimeWidget = nullptr;
+
+int lm = 0;
+int Frame_step[2] = {1, 1};
+int Frame_display_time[2] = {16, 16};
+std::string struct_label[2];
+int stop_auto_step_fwd = 0, stop_auto_step_bwd = 0;
+
+namespace {
+
+Widget textboxBPL, ctrlboxBPL, stepboxBPL;
+Widget frameStep_items[9], dispTime_items[11];
+// One chain per direction: a second start only clears the stop request.
+bool fwd_chain_running = false, bwd_chain_running = false;
+
+#define ITEM(label, proc, value)                                                        \
+    {label, &xmPushButtonGadgetClass, 0, nullptr, nullptr, proc,                        \
+     const_cast<int*>(&(value)), nullptr}
+#define END_ITEMS {nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr}
+
+menu_item_rec menu_frameStep[] = {
+    ITEM("1", setFrameStep, fs[0]),  ITEM("2", setFrameStep, fs[1]),
+    ITEM("4", setFrameStep, fs[2]),  ITEM("6", setFrameStep, fs[3]),
+    ITEM("8", setFrameStep, fs[4]),  ITEM("10", setFrameStep, fs[5]),
+    ITEM("20", setFrameStep, fs[6]), ITEM("30", setFrameStep, fs[7]),
+    ITEM("40", setFrameStep, fs[8]), END_ITEMS};
+
+menu_item_rec menu_dispTime[] = {
+    ITEM("1/16", setDispTime, dt[0]), ITEM("1/8", setDispTime, dt[1]),
+    ITEM("1/4", setDispTime, dt[2]),  ITEM("1/2", setDispTime, dt[3]),
+    ITEM("1", setDispTime, dt[4]),    ITEM("2", setDispTime, dt[5]),
+    ITEM("4", setDispTime, dt[6]),    ITEM("8", setDispTime, dt[7]),
+    ITEM("16", setDispTime, dt[8]),   ITEM("32", setDispTime, dt[9]),
+    ITEM("64", setDispTime, dt[10]),  END_ITEMS};
+#undef ITEM
+#undef END_ITEMS
+
+const char* mode_text(int slot) {
+    return slot == 0 ? "MODEL A\n\nDISPLAY CONTROL" : "MODEL B\n\nDISPLAY CONTROL";
+}
+
+std::string label_of(const frame_t& f) {
+    return std::string(f.label, strnlen(f.label, sizeof f.label));
+}
+
+std::vector<std::string> labels_of(int slot) {
+    std::vector<std::string> labels;
+    for (int i = 0; i < nBPL[slot]; i++) labels.push_back(label_of(Model[slot][i]));
+    return labels;
+}
+
+std::string field_text(Widget field) {
+    char* text = XmTextFieldGetString(field);
+    std::string s = text ? text : "";
+    XtFree(text);
+    return s;
+}
+
+// Row attached below the previous one and to both sides of the form.
+Widget row(const char* name, Widget above) {
+    Arg args[8];
+    Cardinal n = 0;
+    if (above) {
+        XtSetArg(args[n], XmNtopAttachment, XmATTACH_WIDGET); n++;
+        XtSetArg(args[n], XmNtopWidget, above); n++;
+    } else {
+        XtSetArg(args[n], XmNtopAttachment, XmATTACH_FORM); n++;
+    }
+    XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
+    XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;
+    return XtCreateManagedWidget(name, xmRowColumnWidgetClass, form_BPL, args, n);
+}
+
+Widget text_field(Widget parent, const char* name, short columns, XtCallbackProc activate) {
+    Widget w = XtVaCreateManagedWidget(name, xmTextFieldWidgetClass, parent, XmNcolumns, columns,
+                                       XmNbackground, process_label_bisque3_color, nullptr);
+    XtAddCallback(w, XmNactivateCallback, activate, nullptr);
+    return w;
+}
+
+void createControlbox_BPL() {
+    form_BPL = create_myForm("form_BPL");
+
+    textboxBPL = row("param_text", nullptr);
+    XtVaCreateManagedWidget("Frame number", xmLabelWidgetClass, textboxBPL, nullptr);
+    frame_value = text_field(textboxBPL, "frame_value", 6, getFrameNumberCB);
+    XtVaCreateManagedWidget("Frame label", xmLabelWidgetClass, textboxBPL, nullptr);
+    struct_value = text_field(textboxBPL, "struct_value", 16, getStructLabelCB);
+
+    ctrlboxBPL = row("buttonboxCtrl", textboxBPL);
+    const struct {
+        const char* label;
+        XtCallbackProc proc;
+    } buttons[] = {{"1stFrame", first_frame}, {"step->", step_fwd},  {"auto->", auto_fwd},
+                   {"stop auto", stop},       {"LstFrame", last_frame}, {"<-step", step_bwd},
+                   {"<-auto", auto_bwd},      {"QUIT", quit_BPL}};
+    for (const auto& b : buttons) {
+        Widget w = XtVaCreateManagedWidget(b.label, xmPushButtonWidgetClass, ctrlboxBPL, nullptr);
+        XtAddCallback(w, XmNactivateCallback, b.proc, nullptr);
+    }
+
+    stepboxBPL = row("stepCtrl", ctrlboxBPL);
+    frameStepWidget = BuildMenu(stepboxBPL, menu_type_option, "FrameStep", 0, menu_frameStep,
+                                frameStep_items);
+    XtManageChild(frameStepWidget);
+    dispTimeWidget = BuildMenu(stepboxBPL, menu_type_option, "dispTime ", 0, menu_dispTime,
+                               dispTime_items);
+    XtManageChild(dispTimeWidget);
+
+    listboxBPL = row("listCtrl", stepboxBPL);
+    XtVaCreateManagedWidget(" Frame Label Table", xmLabelWidgetClass, listboxBPL, nullptr);
+    Arg args[3];
+    Cardinal n = 0;
+    XtSetArg(args[n], XmNvisibleItemCount, 10); n++;
+    XtSetArg(args[n], XmNbackground, process_label_grey80_color); n++;
+    XtSetArg(args[n], XmNselectionPolicy, XmBROWSE_SELECT); n++;
+    list_w = XmCreateScrolledList(listboxBPL, const_cast<char*>("struct_labels"), args, n);
+    XtAddCallback(list_w, XmNbrowseSelectionCallback, my_proc, nullptr);
+    XtAddCallback(list_w, XmNdefaultActionCallback, my_proc, nullptr);
+    XtManageChild(list_w);
+
+    create_panelDisplayCtrl();
+}
+
+void show_browser_form() {
+    if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
+    managed_sidepanel = form_BPL;
+    XtManageChild(form_BPL);
+}
+
+void show_slot_settings(int slot) {
+    updateFrameNumber();
+    updateStructLabel();
+    update_frameStep_selection();
+    update_dispTime_selection();
+    value_aid();
+    setProcessNames(mode_text(slot));
+}
+
+bool browsable(int slot) { return (slot == 0 || slot == 1) && nBPL[slot] > 0; }
+
+void show_frame(int f) {
+    Frame[lm] = f;
+    updateFrameNumber();
+    loadFrame();
+}
+
+void do_step_fwd() {
+    stop_auto_step_bwd = 1;
+    if (!browsable(lm)) return;
+    show_frame(frame_step_forward(Frame[lm], Frame_step[lm], nBPL[lm]));
+}
+
+void do_step_bwd() {
+    stop_auto_step_fwd = 1;
+    if (!browsable(lm)) return;
+    show_frame(frame_step_backward(Frame[lm], Frame_step[lm], nBPL[lm]));
+}
+
+// The label field's activate behaviour for a label text.
+void choose_label(const std::string& text) {
+    if (!browsable(lm)) return;
+    const int f = frame_with_label(labels_of(lm), text);
+    if (f < 0) {
+        updateStructLabel();
+        return;
+    }
+    show_frame(f);
+}
+
+}  // namespace
+
+void updateFrameNumber() {
+    if (!frame_value) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%3d", Frame[lm]);
+    XmTextFieldSetString(frame_value, text);
+}
+
+void updateStructLabel() {
+    if (struct_value) XmTextFieldSetString(struct_value, const_cast<char*>(struct_label[lm].c_str()));
+}
+
+void update_frameStep_selection() {
+    if (!frameStepWidget) return;
+    for (int i = 0; i < 9; i++) {
+        if (fs[i] == Frame_step[lm]) XtVaSetValues(frameStepWidget, XmNmenuHistory, frameStep_items[i], nullptr);
+    }
+}
+
+void update_dispTime_selection() {
+    if (!dispTimeWidget) return;
+    for (int i = 0; i < 11; i++) {
+        if (dt[i] == Frame_display_time[lm]) XtVaSetValues(dispTimeWidget, XmNmenuHistory, dispTime_items[i], nullptr);
+    }
+}
+
+void value_aid() {
+    if (!list_w) return;
+    XmListDeleteAllItems(list_w);
+    if (lm == 0 || lm == 1) {
+        for (const std::string& label : labels_of(lm)) {
+            XmString item = XmStringCreateLocalized(const_cast<char*>(label.c_str()));
+            XmListAddItemUnselected(list_w, item, 0);
+            XmStringFree(item);
+        }
+    }
+    XtVaSetValues(list_w, XmNvisibleItemCount, 10, nullptr);
+}
+
+void init_3Dtoggles(int slot) {
+    frame_t* f = current_frame(slot);
+    if (!f || (slot != 0 && slot != 1)) return;
+    Widget* toggles = slot == 0 ? FeatureToggles_3DmodelA : FeatureToggles_3DmodelB;
+    const int on[7] = {f->nucs_mode,   f->splinefit,   f->helixfill, f->hydrogens_mode,
+                       f->nuc_markers_mode, f->show_obonds, f->show_cbonds};
+    for (int i = 0; i < 7; i++) {
+        if (toggles[i]) XmToggleButtonSetState(toggles[i], on[i] ? True : False, False);
+    }
+}
+
+void loadFrame() {
+    if (!browsable(lm)) return;
+    frame_t* f = current_frame(lm);
+    if (!f) return;
+    struct_label[lm] = label_of(*f);
+    updateStructLabel();
+    // The arrow panels read the current frame of the slot when they act.
+    view_scene2D(lm == 0 ? 1 : 3, f, 't');
+    view_scene3D(lm == 0 ? 2 : 4, f, 't');
+    init_3Dtoggles(lm);
+}
+
+void init_BPLInfoDisplay(int slot) {
+    if (slot != 0 && slot != 1) return;
+    lm = slot;
+    if (!form_BPL) createControlbox_BPL();
+    if (nBPL[slot] <= 1 && !ga_input_flag) {
+        Frame[slot] = 0;
+        loadFrame();
+        if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
+        managed_sidepanel = nullptr;
+        setProcessNames("");
+        return;
+    }
+    Frame_step[slot] = 1;
+    Frame_display_time[slot] = 16;
+    Frame[slot] = ga_input_flag && nBPL[slot] > 0 ? nBPL[slot] - 1 : 0;
+    ga_input_flag = 0;
+    updateFrameNumber();
+    loadFrame();
+    show_slot_settings(slot);
+    show_browser_form();
+    set_controlbox_quit(quit_BPL);
+}
+
+static void reopen_browser(int slot) {
+    if (nBPL[slot] <= 1) return;
+    lm = slot;
+    if (!form_BPL) createControlbox_BPL();
+    show_slot_settings(slot);
+    show_browser_form();
+}
+
+void BPL_displayCtrlModelA(Widget, XtPointer, XtPointer) { reopen_browser(0); }
+void BPL_displayCtrlModelB(Widget, XtPointer, XtPointer) { reopen_browser(1); }
+
+void first_frame(Widget, XtPointer, XtPointer) {
+    stop_auto_step_fwd = stop_auto_step_bwd = 1;
+    if (browsable(lm)) show_frame(0);
+}
+
+void last_frame(Widget, XtPointer, XtPointer) {
+    stop_auto_step_fwd = stop_auto_step_bwd = 1;
+    if (browsable(lm)) show_frame(nBPL[lm] - 1);
+}
+
+void step_fwd(Widget, XtPointer, XtPointer) { do_step_fwd(); }
+void step_bwd(Widget, XtPointer, XtPointer) { do_step_bwd(); }
+
+void auto_fwd(Widget, XtPointer, XtPointer) {
+    stop_auto_step_bwd = 1;
+    stop_auto_step_fwd = 0;
+    if (!fwd_chain_running) auto_step_fwd(nullptr, nullptr);
+}
+
+void auto_bwd(Widget, XtPointer, XtPointer) {
+    stop_auto_step_fwd = 1;
+    stop_auto_step_bwd = 0;
+    if (!bwd_chain_running) auto_step_bwd(nullptr, nullptr);
+}
+
+void stop(Widget, XtPointer, XtPointer) { stop_auto_step_fwd = stop_auto_step_bwd = 1; }
+
+void auto_step_fwd(XtPointer, XtIntervalId*) {
+    if (stop_auto_step_fwd) {
+        stop_auto_step_fwd = 0;
+        fwd_chain_running = false;
+        return;
+    }
+    do_step_fwd();
+    fwd_chain_running = true;
+    XtAppAddTimeOut(app_context, auto_step_period_ms(Frame_display_time[lm]), auto_step_fwd, nullptr);
+}
+
+void auto_step_bwd(XtPointer, XtIntervalId*) {
+    if (stop_auto_step_bwd) {
+        stop_auto_step_bwd = 0;
+        bwd_chain_running = false;
+        return;
+    }
+    do_step_bwd();
+    bwd_chain_running = true;
+    XtAppAddTimeOut(app_context, auto_step_period_ms(Frame_display_time[lm]), auto_step_bwd, nullptr);
+}
+
+bool auto_step_running(bool forward) { return forward ? fwd_chain_running : bwd_chain_running; }
+
+void quit_BPL(Widget, XtPointer, XtPointer) {
+    if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
+    managed_sidepanel = nullptr;
+    setProcessNames("");
+    set_controlbox_quit(nullptr);
+}
+
+void getFrameNumberCB(Widget, XtPointer, XtPointer) {
+    if (!browsable(lm)) return;
+    const int f = typed_frame(field_text(frame_value), nBPL[lm]);
+    if (f < 0) {
+        updateFrameNumber();
+        return;
+    }
+    // The field keeps the text as typed.
+    Frame[lm] = f;
+    loadFrame();
+}
+
+void getStructLabelCB(Widget, XtPointer, XtPointer) { choose_label(field_text(struct_value)); }
+
+void my_proc(Widget, XtPointer, XtPointer call_data) {
+    auto* cbs = static_cast<XmListCallbackStruct*>(call_data);
+    if (!cbs || !cbs->item) return;
+    char* text = nullptr;
+    if (!XmStringGetLtoR(cbs->item, const_cast<char*>(XmFONTLIST_DEFAULT_TAG), &text)) return;
+    struct_label[lm] = text ? text : "";
+    XtFree(text);
+    updateStructLabel();
+    choose_label(struct_label[lm]);
+}
+
+void setFrameStep(Widget, XtPointer client_data, XtPointer) {
+    if (client_data && (lm == 0 || lm == 1)) Frame_step[lm] = *static_cast<int*>(client_data);
+}
+
+void setDispTime(Widget, XtPointer client_data, XtPointer) {
+    if (client_data && (lm == 0 || lm == 1)) Frame_display_time[lm] = *static_cast<int*>(client_data);
+}

@@ -1,0 +1,183 @@
+// Side-panel services and the control-box protocol.
+#include "controlboxes/side_panel.h"
+
+#include <Xm/Form.h>
+#include <Xm/Label.h>
+#include <Xm/PushBG.h>
+#include <Xm/RowColumn.h>
+#include <Xm/Xm.h>
+
+#include "controlboxes/frame_browser.h"
+#include "model/model_store.h"
+#include "model/ui_hooks.h"
+#include "shell/main_window.h"
+
+XtCallbackProc controlbox_quit = nullptr;
+Widget managed_sidepanel = nullptr;
+
+namespace {
+// The frames the open box was opened on; a release of one closes it.
+std::vector<const frame_t*> bound_frames;
+bool subset_open = false;  // the open box is the subset box
+
+bool open_box_is_subset() { return controlbox_quit && subset_open; }
+}  // namespace
+
+char* setProcessNames(const char* text) {
+    if (!process_label) return nullptr;
+    XmString label = XmStringCreateLtoR(const_cast<char*>(text ? text : ""),
+                                        const_cast<char*>("charset"));
+    XtVaSetValues(process_label, XmNlabelString, label, XmNbackground,
+                  text ? process_label_white_color : process_label_bg_color, nullptr);
+    XmStringFree(label);
+    if (XtIsRealized(process_label)) XtMapWidget(process_label);
+    return nullptr;
+}
+
+void clear_sidepanel() {
+    setProcessNames("");
+    if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
+    managed_sidepanel = nullptr;
+}
+
+Widget create_myForm(const char* name) {
+    return XtVaCreateWidget(name, xmFormWidgetClass, form_sidepanel, XmNtopAttachment,
+                            XmATTACH_POSITION, XmNtopPosition, 4, XmNleftAttachment, XmATTACH_FORM,
+                            XmNrightAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM,
+                            XmNtopOffset, 2, XmNleftOffset, 2, XmNrightOffset, 2, XmNbottomOffset,
+                            2, nullptr);
+}
+
+Widget create_panelDisplayCtrl() {
+    Widget rowcol = XtVaCreateManagedWidget(
+        "rowcol", xmRowColumnWidgetClass, form_BPL, XmNtopAttachment, XmATTACH_WIDGET,
+        XmNtopWidget, listboxBPL, XmNtopOffset, 6, XmNleftAttachment, XmATTACH_FORM,
+        XmNleftOffset, 2, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 2, XmNpacking,
+        XmPACK_COLUMN, XmNnumColumns, 3, nullptr);
+    const struct {
+        const char* label;
+        XtCallbackProc proc;
+    } buttons[] = {{"CLEAR ", clear_panel},
+                   {"A-CTRL", BPL_displayCtrlModelA},
+                   {"B-CTRL", BPL_displayCtrlModelB}};
+    for (const auto& b : buttons) {
+        Widget w = XtVaCreateManagedWidget(b.label, xmPushButtonGadgetClass, rowcol, nullptr);
+        XtAddCallback(w, XmNactivateCallback, b.proc, nullptr);
+    }
+    return rowcol;
+}
+
+void call_controlbox_quit() {
+    XtCallbackProc quit = controlbox_quit;
+    if (!quit) return;
+    // Cleared first: a quit function that frees a slot must not close itself
+    // again through the release hook.
+    controlbox_quit = nullptr;
+    bound_frames.clear();
+    subset_open = false;
+    quit(nullptr, nullptr, nullptr);
+}
+
+void clear_panel(Widget, XtPointer, XtPointer) {
+    setProcessNames("");
+    for (int slot = 0; slot < 2; slot++) {
+        if (nBPL[slot] > 0) lower_picking_flags(current_frame(slot));
+    }
+    call_controlbox_quit();
+    controlbox_quit = nullptr;
+    if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
+    managed_sidepanel = nullptr;
+}
+
+const std::vector<pick_word>& picking_flag_words() {
+    static const std::vector<pick_word> words = {
+        &frame_rec::keep_picking,        &frame_rec::base_pick,
+        &frame_rec::bp_add_mode,         &frame_rec::bp_pick,
+        &frame_rec::bp_delete_mode,      &frame_rec::tbp_add_mode,
+        &frame_rec::tbp_pick,            &frame_rec::tbp_delete_mode,
+        &frame_rec::stem_pick,           &frame_rec::stem_stack_pick,
+        &frame_rec::reg_stack_pick,      &frame_rec::stem_length_pick,
+        &frame_rec::branch_pick,         &frame_rec::branch_isolate,
+        &frame_rec::stem_group_pick,     &frame_rec::stem_group_mode,
+        &frame_rec::pk_stack_pick,       &frame_rec::color_stem_pick,
+        &frame_rec::hide_stem_pick,      &frame_rec::seg_pick,
+        &frame_rec::seg_mode,            &frame_rec::seg_delete_mode,
+        &frame_rec::seg_color_mode,      &frame_rec::seg_state,
+        &frame_rec::bp_align_pick,       &frame_rec::rot_seg_pick,
+        &frame_rec::rot_seg_mode,        &frame_rec::seg_group_mode,
+        &frame_rec::seg_group_add_pick,  &frame_rec::seg_group_del_pick,
+        &frame_rec::seg_group_axis_pick, &frame_rec::seg_group_stack,
+        &frame_rec::subset_pick,         &frame_rec::seq_edit_pick,
+        &frame_rec::seq_edit_mode,       &frame_rec::bb_distance_pick,
+        &frame_rec::atom_pick,           &frame_rec::aa_distance_pick,
+        &frame_rec::hbond_pick,          &frame_rec::hb_add_mode,
+        &frame_rec::hb_delete_mode,      &frame_rec::rot_base_active,
+        &frame_rec::align_seg_pick,
+    };
+    return words;
+}
+
+void lower_picking_flags(frame_rec* frame) {
+    if (!frame) return;
+    for (pick_word w : picking_flag_words()) frame->*w = 0;
+}
+
+void set_controlbox_quit(XtCallbackProc quit) {
+    controlbox_quit = quit;
+    bound_frames.clear();
+    subset_open = false;
+}
+
+void open_controlbox(const controlbox_spec& box, int slot) {
+    if (slot < 0 || slot >= NSLOTS) return;
+    if (box.usable && !box.usable(slot)) return;
+    int slot_arg = slot;
+    if (box.setup) box.setup(&slot_arg);
+
+    if (controlbox_quit && !(box.inside_subset && open_box_is_subset())) call_controlbox_quit();
+
+    controlbox_quit = box.quit;
+    bound_frames.clear();
+    if (box.both_models) {
+        for (int s = 0; s < 2; s++) {
+            if (frame_t* f = current_frame(s)) bound_frames.push_back(f);
+        }
+    } else if (frame_t* f = current_frame(slot)) {
+        bound_frames.push_back(f);
+    }
+    subset_open = box.subset_box;
+
+    if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
+    managed_sidepanel = box.form ? *box.form : nullptr;
+    if (managed_sidepanel) XtManageChild(managed_sidepanel);
+
+    if (box.prompt) setProcessNames(box.prompt);
+
+    if (frame_t* f = current_frame(slot)) {
+        for (pick_word w : box.picks) f->*w = 1;
+    }
+    if (slot < 3 && box.layout[slot] >= 0) hooks::call(hooks::set_graphics_mode, box.layout[slot]);
+}
+
+void close_controlbox(frame_rec* frame) {
+    lower_picking_flags(frame);
+    if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
+    managed_sidepanel = nullptr;
+    controlbox_quit = nullptr;
+    bound_frames.clear();
+    subset_open = false;
+    setProcessNames("");
+}
+
+void install_sidepanel_hooks() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    auto earlier = hooks::frames_released;
+    hooks::frames_released = [earlier](const frame_t* first, int n) {
+        bool bound = false;
+        for (const frame_t* f : bound_frames) bound = bound || (f >= first && f < first + n);
+        if (controlbox_quit && bound) call_controlbox_quit();
+        if (earlier) earlier(first, n);
+    };
+}

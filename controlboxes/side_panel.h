@@ -1,0 +1,76 @@
+// The side panel: at most one control box at a time, its mode label, the
+// pick-mode words of the frames, and the one protocol by which every box is
+// opened and closed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <X11/Intrinsic.h>
+
+#include "model/frame.h"
+
+extern XtCallbackProc controlbox_quit;  // quit function of the open box, or null
+extern Widget managed_sidepanel;        // the box form managed in the side panel, or null
+
+// Mode label text: a compound string (tag "charset", line ends break lines)
+// on white; a null text restores the label's first background. Returns null.
+char* setProcessNames(const char* text);
+
+// Empties the label and unmanages the box form; controlbox_quit stays.
+void clear_sidepanel();
+
+// A form of that name in the side panel, unmanaged, from position 4 (of 40)
+// to the bottom, offsets 2. Every box makes its form through it, once.
+Widget create_myForm(const char* name);
+
+// The "CLEAR ", "A-CTRL" and "B-CTRL" row below the frame browser's list.
+Widget create_panelDisplayCtrl();
+
+// CLEAR: empties the label, lowers the pick words of the current frames of
+// A and B, runs the open box's quit function and empties the side panel.
+void clear_panel(Widget w, XtPointer client_data, XtPointer call_data);
+
+// Sets every pick-mode word of the frame to 0.
+void lower_picking_flags(frame_rec* frame);
+
+// The pick-mode words that lower_picking_flags clears.
+using pick_word = std::int32_t frame_rec::*;
+const std::vector<pick_word>& picking_flag_words();
+
+// What a control box declares; open_controlbox does the rest.
+struct controlbox_spec {
+    // Binds the box to the slot and its current frame, makes the form on
+    // first use (create_myForm) and resets the box's own state.
+    void (*setup)(int* slot) = nullptr;
+    Widget* form = nullptr;        // the box form, set by setup
+    XtCallbackProc quit = nullptr; // called with three null arguments
+    const char* prompt = nullptr;  // mode text; null when the box posts its own
+    std::vector<pick_word> picks;  // raised in the slot's current frame
+    int layout[3] = {-1, -1, -1};  // graphics mode for slot A, B, C; -1 keeps it
+    bool inside_subset = false;    // leaves the subset box open
+    bool subset_box = false;       // this is the subset box
+    bool both_models = false;      // works on the current frames of A and B
+    // Optional: 0 refuses the opening (the check posted its message) and
+    // leaves the open box as it was.
+    int (*usable)(int slot) = nullptr;
+};
+
+// Opens the box for the slot: setup, the open box's quit function (once),
+// quit function recorded, form swapped in, prompt, pick words, layout.
+void open_controlbox(const controlbox_spec& box, int slot);
+
+// The second half of a quit function: lowers the frame's pick words (when
+// given), unmanages the box form, clears controlbox_quit and the label.
+void close_controlbox(frame_rec* frame);
+
+// Makes the quit function the open box's without a bound frame (the frame
+// browser, which takes the panel over on its own).
+void set_controlbox_quit(XtCallbackProc quit);
+
+// Runs the open box's quit function, if any, once.
+void call_controlbox_quit();
+
+// A loader about to free frames first closes the open box bound to one of
+// them; chains itself before the release hook installed earlier.
+void install_sidepanel_hooks();
