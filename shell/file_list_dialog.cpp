@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include <Xm/List.h>
 #include <Xm/SelectioB.h>
 #include <Xm/Xm.h>
 

@@ -8,7 +8,6 @@
 #include "model/model_files.h"
 #include "model/model_store.h"
 #include "model/pdb_reader.h"
-#include "model/ui_hooks.h"
 #include "modelling/pdb_loader.h"
 #include "modelling/tecto.h"
 #include "shell/command_registry.h"

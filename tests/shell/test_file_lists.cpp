@@ -188,3 +188,21 @@ TEST_F(FileLists, NamesSortInByteOrder) {
     std::sort(names.begin(), names.end(), name_comp);
     EXPECT_EQ((std::vector<std::string>{"1", "10", "B", "Z", "_x", "a", "b", "\xc3\xa9"}), names);
 }
+
+TEST_F(FileLists, LongNamesAndLargeFoldersAreListedWholeAndChosenWhole) {
+    mkdir("./Strandweave", 0755);
+    mkdir("./Strandweave/BPLfiles", 0755);
+    const std::string long_name = std::string(120, 'n') + ".bpl";
+    touch("./Strandweave/BPLfiles/" + long_name);
+    for (int i = 0; i < 150; i++) touch("./Strandweave/BPLfiles/f" + std::to_string(i));
+    EXPECT_EQ(151, getBPLPaths(0));
+    EXPECT_NE(seqfile_names.end(), std::find(seqfile_names.begin(), seqfile_names.end(), long_name));
+
+    // A chosen name of any length reaches the loader unchanged.
+    file_list_rec list;
+    fill_descriptor(list, file_list_spec_of(file_list_kind::topic, 0), nullptr);
+    register_command("read_topic_file", fake_tpl_loader);
+    apply_dialog_outcome(list, dialog_choice(file_list_kind::topic, dialog_reason::ok), long_name);
+    EXPECT_EQ(long_name, seen_name);
+    EXPECT_EQ(151, list.count);
+}
