@@ -5,6 +5,7 @@
 //
 // Usage: draw3d_bench [lengths...]   (default 1500)
 // Run from the repository, or with KEL_RNA_ROOT and KEL_RNA_CONTEXT set.
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "graphics/gl_canvas.h"
+#include "graphics/recording_canvas.h"
+#include "graphics/views_3d.h"
 #include "graphics/views.h"
 #include "model/bpl_reader.h"
 #include "model/dir_paths.h"
@@ -80,22 +83,24 @@ double thread_seconds() {
 }
 
 struct timing {
-    double wall, cpu;  // mean seconds per redraw; cpu: the drawing thread only
+    double wall, cpu;  // seconds of the fastest redraw; cpu: the drawing thread only
 };
 
-// One redraw: drawing, swap and the GL pipeline finished. On a loaded
-// machine the wall time also counts waits for the rasteriser threads.
+// One redraw: drawing, swap and the GL pipeline finished. The fastest of the
+// repetitions is reported: on a shared machine the others wait for the CPU.
 timing time_redraw(Canvas& c, frame_t* f, int reps) {
     view_scene3D(c, f, 't');  // warm-up
     glFinish();
-    const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = thread_seconds();
+    timing best{1e9, 1e9};
     for (int r = 0; r < reps; r++) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = thread_seconds();
         view_scene3D(c, f, 't');
         glFinish();
+        best.wall = std::min(best.wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        best.cpu = std::min(best.cpu, thread_seconds() - c0);
     }
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps,
-            (thread_seconds() - c0) / reps};
+    return best;
 }
 
 }  // namespace
@@ -160,11 +165,23 @@ int main(int argc, char** argv) {
         long atoms = 0;
         for (int i = 1; i <= f->len; i++) atoms += f->nucs[i].atom_count;
         f->hydrogens_mode = 0;
-        const timing heavy = time_redraw(canvas, f, 10);
+        time_redraw(canvas, f, 5);  // the driver settles its buffers
+        const timing heavy = time_redraw(canvas, f, 20);
         f->hydrogens_mode = 1;
-        const timing all = time_redraw(canvas, f, 10);
+        const timing all = time_redraw(canvas, f, 20);
         std::printf("%8d %10ld %12.1f %12.1f %12.1f %12.1f\n", len, atoms, 1e3 * heavy.wall, 1e3 * heavy.cpu,
                     1e3 * all.wall, 1e3 * all.cpu);
+        // What one frame asks of GL: primitives, vertices and state changes.
+        RecordingCanvas rec(2, canvas.width(), canvas.height());
+        draw_struct(f, rec, 1);
+        long changes = 0;
+        float width = -1;
+        for (const canvas_op& op : rec.ops) {
+            if (op.kind == op_kind::line_width && op.v[0] != width) changes++, width = op.v[0];
+            if (op.kind == op_kind::enable || op.kind == op_kind::disable) changes++;
+        }
+        std::printf("%8s %zu primitives, %zu vertices, %ld width and enable changes\n", "", rec.of_kind(op_kind::begin).size(),
+                    rec.of_kind(op_kind::vertex).size(), changes);
         std::fflush(stdout);
         delete_model(0);
     }
