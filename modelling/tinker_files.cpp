@@ -218,6 +218,9 @@ int mk_tinker_xyz_file(const std::string& base, const color_segment_rec* segs, i
     if (!pmx) return 0;
     const std::string pdb = base + ".tinker.pdb";
     const std::string xyz = base + ".tinker.xyz";
+    // pdbxyz writes the next free version: an old file of this name would
+    // be read in place of the new one.
+    std::remove(xyz.c_str());
     run_tinker_program("pdbxyz", {pdb, params_path()}, "PDB to XYZ without ions: %s\n");
     std::string text;
     if (!read_text(xyz, &text)) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "build_fixtures.h"
@@ -90,6 +91,8 @@ TEST(TinkerJobs, LoopAndSingleStrandMoveOnlyTheirFreeNucleotides) {
         ASSERT_EQ(1, mk_pdb_file(job, &span, 1));  // rebuilds the span's atoms first
         const auto before = positions(f);
 
+        // A stale XYZ file of an earlier job is not taken for the new one.
+        std::ofstream(std::string(job) + ".tinker.xyz") << "     1  stale\n";
         ASSERT_EQ(1, mk_tinker_xyz_file(job, &span, 1));
         int ok;
         if (std::string(job) == "loop_1") {
