@@ -267,8 +267,7 @@ namespace {
 template <class Fit>
 float fit_in_window(int window, frame_t* f, Fit fit) {
     auto c = open_canvas(window);
-    if (!c || !f) return f ? f->view2d.scale[0] : 0.0f;
-    return fit(f, c->width(), c->height());
+    return c && f ? fit(f, c->width(), c->height()) : 0.0f;
 }
 }  // namespace
 

@@ -55,7 +55,8 @@ float rescale2D(frame_t* frame, unsigned w, unsigned h);
 float rescale3D(frame_t* frame, unsigned w, unsigned h);
 float rescale_subset3D(frame_t* frame, unsigned w, unsigned h);
 float rescale_pdb3D(frame_t* frame, unsigned w, unsigned h);
-// The same on a numbered drawing area (its current size).
+// The same on a numbered drawing area (its current size); 0 and nothing
+// changed when there is no such area.
 float rescale2D(int window, frame_t* frame);
 float rescale3D(int window, frame_t* frame);
 float rescale_subset3D(int window, frame_t* frame);
