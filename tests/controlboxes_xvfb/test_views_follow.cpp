@@ -1,0 +1,200 @@
+// Model A's windows follow the frame browser and the mouse, for real: a BPL
+// sample of three lists loaded, the browser stepped to frame 2 by clicks,
+// and button-3 drags sent as X events to the 2D and 3D windows (pixels and
+// view matrices checked; screenshots kept as PNG in the test output).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <sys/stat.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "controlboxes/controlbox_commands.h"
+#include "controlboxes/frame_browser.h"
+#include "controlboxes/side_panel.h"
+#include "graphics/graphics_modes.h"
+#include "gui_support/images.h"
+#include "gui_support/xvfb_harness.h"
+#include "model/bpl_reader.h"
+#include "model/model_store.h"
+#include "model/ui_hooks.h"
+#include "modelling/modelling_hooks.h"
+#include "shell/main_window.h"
+#include "support/test_support.h"
+
+namespace {
+
+rgb_image grab(Widget w) {
+    rgb_image img;
+    Display* dpy = XtDisplay(w);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, XtWindow(w), &a) || a.map_state != IsViewable) return img;
+    XImage* im = XGetImage(dpy, XtWindow(w), 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!im) return img;
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        int shift = 0;
+        while (mask && !((mask >> shift) & 1)) shift++;
+        const unsigned long max = mask >> shift;
+        return max ? static_cast<int>(((pixel & mask) >> shift) * 255 / max) : 0;
+    };
+    img.width = a.width;
+    img.height = a.height;
+    img.data.resize(static_cast<size_t>(a.width) * a.height * 3);
+    for (int y = 0; y < a.height; y++) {
+        for (int x = 0; x < a.width; x++) {
+            const unsigned long p = XGetPixel(im, x, y);
+            const size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
+            img.data[i] = static_cast<std::uint8_t>(channel(p, im->red_mask));
+            img.data[i + 1] = static_cast<std::uint8_t>(channel(p, im->green_mask));
+            img.data[i + 2] = static_cast<std::uint8_t>(channel(p, im->blue_mask));
+        }
+    }
+    XDestroyImage(im);
+    return img;
+}
+
+// Fraction of the pixels that differ between two shots of one window.
+double changed(const rgb_image& a, const rgb_image& b) {
+    if (a.width != b.width || a.height != b.height || a.data.empty()) return 0.0;
+    size_t n = 0;
+    for (size_t i = 0; i < a.data.size(); i += 3) {
+        if (a.data[i] != b.data[i] || a.data[i + 1] != b.data[i + 1] || a.data[i + 2] != b.data[i + 2]) n++;
+    }
+    return static_cast<double>(n) / (a.data.size() / 3);
+}
+
+// Pixels that are not the black ground.
+double drawn(const rgb_image& a) {
+    return a.data.empty() ? 0.0 : 1.0 - fraction_near(a, 0, 0, a.width, a.height, rgb{0, 0, 0}, 8);
+}
+
+void keep(const std::string& name, const rgb_image& img) {
+    mkdir((output_dir() + "/screenshots").c_str(), 0755);
+    write_png(output_dir() + "/screenshots/" + name + ".png", img);
+}
+
+void send(Widget w, int type, unsigned button, unsigned state, int x, int y) {
+    Display* dpy = XtDisplay(w);
+    XEvent ev{};
+    ev.xany.display = dpy;
+    ev.xany.window = XtWindow(w);
+    if (type == MotionNotify) {
+        ev.xmotion.type = MotionNotify;
+        ev.xmotion.x = x;
+        ev.xmotion.y = y;
+        ev.xmotion.state = state;
+        ev.xmotion.same_screen = True;
+        ev.xmotion.root = RootWindowOfScreen(XtScreen(w));
+    } else {
+        ev.xbutton.type = type;
+        ev.xbutton.x = x;
+        ev.xbutton.y = y;
+        ev.xbutton.button = button;
+        ev.xbutton.state = state;
+        ev.xbutton.same_screen = True;
+        ev.xbutton.root = RootWindowOfScreen(XtScreen(w));
+    }
+    XSendEvent(dpy, XtWindow(w), False, NoEventMask, &ev);
+    XFlush(dpy);
+}
+
+// A button-3 drag of dx pixels to the right, with button 2 held for a turn
+// about Z (held_mask Button2Mask) or alone for X and Y.
+void drag3(Widget w, int dx, unsigned held_mask) {
+    const int x = 150, y = 200;
+    send(w, ButtonPress, Button3, held_mask, x, y);
+    send(w, MotionNotify, 0, held_mask | Button3Mask, x + dx / 2, y);
+    send(w, MotionNotify, 0, held_mask | Button3Mask, x + dx, y);
+    send(w, ButtonRelease, Button3, held_mask | Button3Mask, x + dx, y);
+    settle();
+}
+
+class ViewsFollow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start_program_window();
+        static bool hooks_installed = false;
+        if (!hooks_installed) {
+            install_modelling_hooks();
+            register_controlbox_commands();
+            hooks_installed = true;
+        }
+        hooks::question = [](const std::string&) { return 1; };
+        if (title_page) XtUnmanageChild(title_page);
+        if (form0) XtManageChild(form0);
+        ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/several_lists.bpl"));
+        ASSERT_EQ(3, nBPL[0]);
+        ASSERT_EQ(1, current_frame(0)->has_3D);
+        settle();
+    }
+    void TearDown() override {
+        clear_panel(nullptr, nullptr, nullptr);
+        delete_model(0);
+        set_graphics_mode(0);
+        hooks::question = nullptr;
+        settle();
+    }
+};
+
+TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
+    ASSERT_TRUE(XtIsManaged(form_BPL));
+    const rgb_image d2_0 = grab(glw01), d3_0 = grab(glw02);
+    keep("browser_frame0_2D", d2_0);
+    keep("browser_frame0_3D", d3_0);
+    ASSERT_GT(drawn(d2_0), 0.001) << "frame 0 is not drawn in the 2D window";
+    ASSERT_GT(drawn(d3_0), 0.001) << "frame 0 is not drawn in the 3D window";
+
+    Widget step = XtNameToWidget(form_BPL, "buttonboxCtrl.step->");
+    ASSERT_NE(nullptr, step);
+    click(step);
+    ASSERT_TRUE(wait_until([] { return Frame[0] == 1; }));
+    click(step);
+    ASSERT_TRUE(wait_until([] { return Frame[0] == 2; }));
+    settle();
+    const rgb_image d2_2 = grab(glw01), d3_2 = grab(glw02);
+    keep("browser_frame2_2D", d2_2);
+    keep("browser_frame2_3D", d3_2);
+    EXPECT_GT(changed(d2_0, d2_2), 0.002) << "the 2D window still shows frame 0";
+    EXPECT_GT(changed(d3_0, d3_2), 0.002) << "the 3D window still shows frame 0";
+}
+
+TEST_F(ViewsFollow, ButtonThreeDragTurnsThe3DPicture) {
+    frame_t* f = current_frame(0);
+    const rgb_image before = grab(glw02);
+    drag3(glw02, 40, 0);
+    const rgb_image after = grab(glw02);
+    keep("drag_3D_before", before);
+    keep("drag_3D_after", after);
+    EXPECT_GT(changed(before, after), 0.002);
+    // 40 pixels to the right: 20 degrees about Y in all.
+    EXPECT_NEAR(std::cos(20.0 * M_PI / 180.0), f->view3d.rot[0], 1e-4);
+    EXPECT_NEAR(-std::sin(20.0 * M_PI / 180.0), f->view3d.rot[2], 1e-4);
+}
+
+TEST_F(ViewsFollow, TenPixelZDragTurns2DByTenAnd3DByFive) {
+    frame_t* f = current_frame(0);
+    drag3(glw01, 10, Button2Mask);
+    EXPECT_NEAR(std::cos(10.0 * M_PI / 180.0), f->view2d.rot[0], 1e-4);
+    EXPECT_NEAR(std::sin(10.0 * M_PI / 180.0), f->view2d.rot[1], 1e-4);
+    drag3(glw02, 10, Button2Mask);
+    EXPECT_NEAR(std::cos(5.0 * M_PI / 180.0), f->view3d.rot[0], 1e-4);
+    EXPECT_NEAR(std::sin(5.0 * M_PI / 180.0), f->view3d.rot[1], 1e-4);
+}
+
+TEST_F(ViewsFollow, ZoomAndTranslationDrags) {
+    frame_t* f = current_frame(0);
+    const float zoom = f->view2d.n;
+    send(glw01, ButtonPress, Button3, Button1Mask, 100, 100);
+    send(glw01, MotionNotify, 0, Button1Mask | Button3Mask, 130, 100);
+    settle();
+    EXPECT_FLOAT_EQ(zoom + 15, f->view2d.n);  // half the motion in model A's windows
+    send(glw02, ButtonPress, Button2, 0, 100, 100);
+    send(glw02, MotionNotify, 0, Button2Mask, 110, 120);
+    settle();
+    EXPECT_FLOAT_EQ(5, f->view3d.user_t[0]);
+    EXPECT_FLOAT_EQ(-10, f->view3d.user_t[1]);
+}
+
+}  // namespace
