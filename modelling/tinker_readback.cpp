@@ -53,6 +53,12 @@ int run_tinker(const std::string& base, int type) {
     const std::string dyn_out = base + ".tinker.001";
     const std::vector<std::string> dyn_args = {min_out, "1000", "1.0", "1.0", "300", "1"};
     std::string out;
+    if (type >= 0 && type <= 2) {
+        // Tinker writes the next free version of each file: stale results
+        // of this job would shift the new ones to other names.
+        for (const char* ext : {".tinker.xyz_2", ".tinker.xyz_3", ".tinker.001", ".tinker.pdb_2"})
+            std::remove((base + ext).c_str());
+    }
     if (type == 0) {
         char grad[32];
         std::snprintf(grad, sizeof grad, "%f", rms_grad);

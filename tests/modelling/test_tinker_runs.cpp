@@ -120,6 +120,15 @@ TEST(TinkerRun, RestartMinimisesTheLastResultAndConvertsTheNewOne) {
     EXPECT_EQ("r.tinker.xyz_3", xyz_out_file);
 }
 
+TEST(TinkerRun, StaleResultsOfTheJobDoNotShiftTheNewOnes) {
+    fake_tinker t("stale");
+    spit("s.tinker.xyz", "new\n");
+    for (const char* ext : {".tinker.xyz_2", ".tinker.xyz_3", ".tinker.001"}) spit(std::string("s") + ext, "stale\n");
+    ASSERT_EQ(1, run_tinker("s", 0));
+    EXPECT_EQ("minimize|s.tinker.xyz|1.000000\nxyzpdb|s.tinker.xyz_2\n", read_file_text("log"));
+    EXPECT_EQ("new\n", read_file_text("s.tinker.xyz"));
+}
+
 TEST(TinkerRun, MissingResultStopsBeforeConversion) {
     fake_tinker t("noresult");
     spit("no_result", "");
