@@ -12,7 +12,9 @@ extern float rms_grad;
 // picosecond of dynamic (result "<base>.tinker.001"); 2 as 1, then minimize
 // again (result: that final minimisation). The result is copied to
 // "<base>.tinker.xyz" and converted to "<base>.tinker.pdb_2" with xyzpdb.
-// Other run types run nothing. Returns 1 when the result file exists.
+// Old results of the job (.tinker.xyz_2, _3, .001, .pdb_2) are removed
+// first, so the new ones get those names. Other run types run nothing.
+// Returns 1 when the result file exists.
 int run_tinker(const std::string& base, int type);
 
 // Coordinate file given to the last run and its result file.
