@@ -16,6 +16,7 @@
 #include <Xm/ToggleBG.h>
 #include <Xm/Xm.h>
 
+#include "controlboxes/controlbox_commands.h"
 #include "gui_support/xvfb_harness.h"
 #include "shell/command_registry.h"
 #include "shell/interactive_start.h"
@@ -618,10 +619,12 @@ TEST(MenuTables, MenuBarsCarryTheirMenusInOrder) {
     EXPECT_FALSE(XtIsSensitive(graphics_view));
 }
 
-// Rows whose command no unit has registered yet: the list shrinks as the
+// Rows whose command no unit has registered yet, after the registrations the
+// program makes (start-up and program entry): the list shrinks as the
 // commands land.
 TEST(MenuTables, CommandsNotAvailableYet) {
     start_program_window();
+    register_controlbox_commands();
     std::set<std::string> missing;
     for (const menu_table_ref* t = all_menu_tables; t->name; t++) {
         for (const menu_item_rec* r = t->rows; r->label; r++) {
