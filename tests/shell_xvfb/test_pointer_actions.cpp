@@ -1,12 +1,14 @@
-// The registered actions, the translation table on every drawing area and
-// the full-screen swap.
+// The registered actions, the translation table on every drawing area, the
+// frames presses act on, the auto-rotation pause and the full-screen swap.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <Xm/Xm.h>
 
 #include "gui_support/xvfb_harness.h"
+#include "model/model_store.h"
 #include "shell/interactive_start.h"
 #include "shell/main_window.h"
 #include "shell/pointer_actions.h"
@@ -38,9 +40,6 @@ XEvent button_event(Widget w, int type, int x, int y) {
 
 }  // namespace
 
-// Of the 14 actions, "quit" and "whole_screen" act; the press and drag
-// actions only record the pointer position for now (picks and view moves
-// come with the views); "disarm1", "disarm2" and "disarm3" do nothing yet.
 TEST_F(PointerActions, AllFourteenActionsAreRegistered) {
     const char* names[] = {"arm1", "arm1x", "arm1COM", "disarm1", "move_trans", "arm2", "disarm2",
                            "arm3", "disarm3", "move_rot_xy", "move_rot_z", "move_zoom"};
@@ -114,4 +113,101 @@ TEST_F(PointerActions, WholeScreenSwapsAPanelWithItsTwinAndBack) {
         EXPECT_EQ(0, whole_screen_flag);
         EXPECT_TRUE(XtIsManaged(top_form));
     }
+}
+
+namespace {
+
+// Frames in slots A and B and a recording pick hook for the press tests.
+class PointerPresses : public PointerActions {
+protected:
+    void SetUp() override {
+        PointerActions::SetUp();
+        for (int s = 0; s < 2; s++) {
+            delete_model(s);
+            new_slot_frames(s, 1);
+        }
+        pointer_pick_hook = [this](int window, frame_t* f) {
+            picks.push_back({window, f, f->base_pick});
+        };
+        interruptAutoRot_hook = [this](Widget w) { interrupted.push_back(w); };
+        resumeAutoRot_hook = [this](Widget w) { resumed.push_back(w); };
+    }
+    void TearDown() override {
+        pointer_pick_hook = nullptr;
+        interruptAutoRot_hook = resumeAutoRot_hook = nullptr;
+        for (int s = 0; s < 2; s++) delete_model(s);
+    }
+    void press1(Widget w, const char* action = "arm1") {
+        XEvent ev = button_event(w, ButtonPress, 7, 8);
+        XtCallActionProc(w, action, &ev, nullptr, 0);
+    }
+    struct pick {
+        int window;
+        frame_t* frame;
+        int base_pick;
+    };
+    std::vector<pick> picks;
+    std::vector<Widget> interrupted, resumed;
+};
+
+}  // namespace
+
+TEST_F(PointerPresses, ButtonOnePicksOnTheWindowsFrame) {
+    frame_t* a = current_frame(0);
+    frame_t* b = current_frame(1);
+    press1(glw01);
+    press1(glw004);
+    press1(glw05);  // the A+B panel: nothing
+    press1(glw005); // its twin: model B
+    ASSERT_EQ(3u, picks.size());
+    EXPECT_EQ(1, picks[0].window);
+    EXPECT_EQ(a, picks[0].frame);
+    EXPECT_EQ(1, picks[0].base_pick);
+    EXPECT_EQ(14, picks[1].window);
+    EXPECT_EQ(b, picks[1].frame);
+    EXPECT_EQ(15, picks[2].window);
+    EXPECT_EQ(b, picks[2].frame);
+    // Every press pauses the window's auto-rotation, even where it picks nothing.
+    ASSERT_EQ(4u, interrupted.size());
+    EXPECT_EQ(glw05, interrupted[2]);
+}
+
+TEST_F(PointerPresses, PairPicksAndShownNucleotidesLowerBasePick) {
+    frame_t* a = current_frame(0);
+    a->stem_stack_pick = 1;
+    press1(glw01);
+    EXPECT_EQ(0, a->base_pick);
+    a->stem_stack_pick = 0;
+    a->nucs_mode = 1;
+    press1(glw02);  // atoms, not bases
+    EXPECT_EQ(0, a->base_pick);
+    press1(glw01);
+    EXPECT_EQ(1, a->base_pick);
+    // Buttons 2 and 3 lower it in the panel windows.
+    press1(glw01, "arm3");
+    EXPECT_EQ(0, a->base_pick);
+}
+
+TEST_F(PointerPresses, ShiftAndAltPressesRaiseTheirPickWord) {
+    frame_t* b = current_frame(1);
+    b->npicks = 3;
+    press1(glw03, "arm1x");
+    EXPECT_EQ(1, b->nuc_display_pick);
+    EXPECT_EQ(0, b->npicks);
+    press1(glw04, "arm1COM");
+    EXPECT_EQ(1, b->com_pick);
+    b->com_pick = 0;
+    b->bp_pick = 1;  // a pair pick under way: no base pick, no word
+    press1(glw04, "arm1COM");
+    EXPECT_EQ(0, b->com_pick);
+}
+
+TEST_F(PointerPresses, ReleasesInModelAs3DWindowResumeAutoRotation) {
+    XEvent ev = button_event(glw02, ButtonRelease, 7, 8);
+    XtCallActionProc(glw02, "disarm1", &ev, nullptr, 0);
+    XtCallActionProc(glw02, "disarm2", &ev, nullptr, 0);
+    XtCallActionProc(glw04, "disarm2", &ev, nullptr, 0);
+    ASSERT_EQ(2u, resumed.size());
+    EXPECT_EQ(glw02, resumed[0]);
+    EXPECT_EQ(glw02, resumed[1]);
 }
