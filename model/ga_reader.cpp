@@ -225,7 +225,7 @@ int update_bpl(const my_update_info& info) {
     if (!load_ga_bpl(info.pairs, f.get())) return 0;
     const int win2D = slot == 0 ? 1 : 3;
     if (!mkpix(f.get(), interactive_mode_flag ? win2D : 0)) return 0;
-    if (hooks::build_3D && !hooks::build_3D(f.get())) return 0;
+    if (hooks::build_fed_3D && !hooks::build_fed_3D(f.get())) return 0;
 
     if (count == ga_frames_cap[slot]) {
         // A larger array; the filled frames move into it.

@@ -17,6 +17,7 @@ std::function<void(int)> set_graphics_mode;
 std::function<void(int, frame_t*)> rescale2D, rescale3D;
 std::function<void(int, frame_t*)> rescale_pdb3D;
 std::function<int(frame_t*)> build_3D;
+std::function<int(frame_t*)> build_fed_3D;
 std::function<void(const std::function<bool()>&)> wait_until;
 std::function<void(frame_t*)> show_frame3D;
 std::function<void(const frame_t*, int)> frames_released;

@@ -37,6 +37,9 @@ extern std::function<void(int slot)> wind_auto_mode;
 // helices, centre of mass, spline, show mode); 1 on success, 0 when the model
 // cannot be built (message shown). Set by install_modelling_hooks.
 extern std::function<int(frame_t*)> build_3D;
+// The 3D build of a frame fed by a genetic-algorithm run: embedding,
+// single-strand pre-refinement, centre of mass, spline; 1 on success.
+extern std::function<int(frame_t*)> build_fed_3D;
 // Local event loop: dispatches toolkit events until done() is true. Unset
 // (batch mode) it returns at once.
 extern std::function<void(const std::function<bool()>& done)> wait_until;

@@ -6,7 +6,9 @@
 #include "model/ui_hooks.h"
 #include "modelling/embedding.h"
 #include "modelling/helix_submethod.h"
+#include "modelling/centre_of_mass.h"
 #include "modelling/nucleotides.h"
+#include "modelling/pre_refine.h"
 #include "modelling/sstrand_refine.h"
 
 // The rebuild of a frame read from a 3DM file: spline, helical steps, atoms
@@ -18,8 +20,18 @@ static void rebuild_3DM_frame(frame_t* frame) {
     define_reset_triangles(frame);
 }
 
+// The 3D build of a frame fed by a genetic-algorithm run.
+static int build_fed_frame(frame_t* frame) {
+    if (!embed_2Din3D(frame, 0)) return 0;
+    do_pre_refine(frame);
+    center_of_mass(frame, 0);
+    do_splinefit(frame);
+    return 1;
+}
+
 void install_modelling_hooks() {
     hooks::build_3D = build_full_atom_model;
+    hooks::build_fed_3D = build_fed_frame;
     hooks::frames_released = [](const frame_t* first, int n) {
         release_movie_frames(first, n);
         release_refine_frames(first, n);
