@@ -5,6 +5,13 @@
 //
 // Usage: draw3d_bench [lengths...]   (default 1500)
 // Run from the repository, or with KEL_RNA_ROOT and KEL_RNA_CONTEXT set.
+//
+// Mesa's immediate mode allocates a large vertex buffer at each flush (every
+// line-width change); glibc hands that memory back to the kernel and faults
+// it in again, which costs more than the drawing. With the allocator told to
+// keep it (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:
+// glibc.malloc.trim_threshold=268435456, or mallopt at start-up) a
+// 1,500-nucleotide full-atom frame takes 15-20 ms here; without, 110-150 ms.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
