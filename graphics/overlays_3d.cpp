@@ -17,7 +17,9 @@
 #include "model/frame.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
+#include "modelling/loop_refine.h"
 #include "modelling/nucleotides.h"
+#include "modelling/tinker_readback.h"
 
 rot_segment_rec* protseg_global = nullptr;
 float group_com[3];
@@ -38,8 +40,6 @@ std::function<void(frame_t*)> update_seg_com;
 std::function<bool()> pknot_box_shown;
 std::function<void(const std::string&)> set_new_hbond;
 std::function<float(int, int, frame_t*, float[3])> get_dihedral;
-std::function<std::vector<color_segment_rec>()> single_strands;
-std::function<std::vector<loop_overlay>(frame_t*)> refine_loops;
 }  // namespace overlay_hooks
 
 namespace {
@@ -176,19 +176,19 @@ void update_segment_point(frame_t* f, bool midpoint, bool com) {
 // ---- segment overlays ---------------------------------------------------------
 
 void color_refine_segments(frame_t* f, Canvas& c) {
-    if (!(nBPL[1] > 0 && f == &Model[1][0] && f->ss_refine_shown) || !overlay_hooks::single_strands) return;
-    const std::vector<color_segment_rec> strands = overlay_hooks::single_strands();
+    if (!(nBPL[1] > 0 && f == &Model[1][0] && f->ss_refine_shown)) return;
     c.line_width(f->backbone_width.value);
-    segment_list(f, c, strands.data(), bounded(static_cast<int>(strands.size()), 400), false, false);
+    segment_list(f, c, sstrand, bounded(nsstrands, MAX_SSTRANDS), false, false);
 }
 
 void color_refine_loops(frame_t* f, Canvas& c) {
-    if (!f->loop_refine_shown || !overlay_hooks::refine_loops) return;
+    if (!f->loop_refine_shown) return;
     c.line_width(f->backbone_width.value);
-    for (const loop_overlay& loop : overlay_hooks::refine_loops(f)) {
-        if (!loop.segs) continue;
+    const int n = bounded(f->nloops, static_cast<int>(loops.size()));
+    for (int l = 0; l < n; l++) {
+        const loop_rec& loop = loops[l];
         if (loop.color) c.color3f(loop.color[0] / 255.0f, loop.color[1] / 255.0f, loop.color[2] / 255.0f);
-        for (int q = 0; q < bounded(loop.nsegs, 20); q++) {
+        for (int q = 0; q < bounded(loop.nsegs, MAX_LOOP_STRANDS); q++) {
             // A negative end marks a pseudoknot link; the nucleotide is its absolute value.
             segment_overlay(f, c, std::abs(loop.segs[q].first), std::abs(loop.segs[q].last), false, false);
         }

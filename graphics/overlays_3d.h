@@ -4,10 +4,8 @@
 // stacking, the nucleotide display list and the dihedral constraints.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "graphics/canvas.h"
 #include "model/records.h"
@@ -25,16 +23,8 @@ extern float dh[10];        // torsions of the measured base (degrees), six draw
 extern float dh_mpt[10][3];  // their label points
 extern const char* const atom_format[2];  // "%d:%s", "-%d:%s"
 
-// A loop of the loop refinement: its strands and colour (three shorts 0..255).
-struct loop_overlay {
-    const color_segment_rec* segs = nullptr;
-    int nsegs = 0;
-    const std::int16_t* color = nullptr;
-};
-
-// What the overlays need of the control boxes and the refinement flows,
-// which sit above the graphics; unset, the overlay has nothing to draw or
-// to update.
+// What the overlays need of the control boxes, which sit above the
+// graphics; unset, the overlay has nothing to draw or to update.
 namespace overlay_hooks {
 extern std::function<void(frame_t*)> get_group_com;
 extern std::function<void(frame_t*)> get_seg_group_com;
@@ -47,10 +37,6 @@ extern std::function<bool()> pknot_box_shown;
 extern std::function<void(const std::string&)> set_new_hbond;
 // Torsion code 0..5 of nucleotide n in degrees, its label point in mid.
 extern std::function<float(int code, int n, frame_t*, float mid[3])> get_dihedral;
-// The single strands of the refinement in hand (sstrand, nsstrands).
-extern std::function<std::vector<color_segment_rec>()> single_strands;
-// The loops of a frame's loop refinement.
-extern std::function<std::vector<loop_overlay>(frame_t*)> refine_loops;
 }  // namespace overlay_hooks
 
 // ---- segment overlays ------------------------------------------------------

@@ -9,7 +9,9 @@
 
 #include "graphics/draw_3d.h"
 #include "graphics/overlays_3d.h"
+#include "modelling/loop_refine.h"
 #include "modelling/nucleotides.h"
+#include "modelling/tinker_readback.h"
 #include "test_draw_3d_fixture.h"
 
 using namespace g3d;
@@ -287,4 +289,35 @@ TEST_F(Overlays3D, PendingAndPickedPairs) {
     ASSERT_EQ(1u, d.size());
     EXPECT_TRUE(d[0].dashed && colour_is(d[0], 1, 1, 0));
     EXPECT_TRUE(joins_trace(d[0], f, f->pairs[1].base5, f->pairs[1].base3));
+}
+
+TEST_F(Overlays3D, RefinementStrandsOnModelBAndLoopsInTheirColours) {
+    frame_t* b = load_named(1, "cloverleaf");
+    ASSERT_NE(nullptr, b);
+    b->splinefit = 0;
+    sstrand[0] = segment(5, 8, 255, 0, 0);
+    nsstrands = 1;
+    for (frame_t* g : {f, b}) g->ss_refine_shown = 1;
+    RecordingCanvas onB(5), onA(5);
+    color_refine_segments(b, onB);
+    color_refine_segments(f, onA);  // only the first frame of slot B shows them
+    EXPECT_EQ((std::vector<int>{5, 6, 7}), bonds(primitives(onB), b));
+    EXPECT_TRUE(primitives(onA).empty());
+    nsstrands = 0;
+
+    static const std::int16_t green[3] = {0, 255, 0};
+    loops.assign(1, loop_rec{});
+    loops[0].segs[0] = segment(-17, 20, 0, 0, 0);  // an end at a pseudoknot link
+    loops[0].nsegs = 1;
+    loops[0].color = green;
+    b->nloops = 1;
+    b->loop_refine_shown = 1;
+    RecordingCanvas l(5);
+    color_refine_loops(b, l);
+    const std::vector<drawn> d = primitives(l);
+    EXPECT_EQ((std::vector<int>{17, 18, 19}), bonds(d, b));
+    EXPECT_TRUE(colour_is(d[0], 0, 1, 0));
+    loops.clear();
+    b->nloops = 0;
+    empty_slot(1);
 }
