@@ -1,5 +1,6 @@
 // Tinker input files of a job: the Tinker-flavour PDB file (AMBER names,
-// H5T/H3T caps, one chain per segment).
+// H5T/H3T caps, one chain per segment), the XYZ file with its counter ions
+// and the key file; belly groups and the restraint cards.
 #pragma once
 
 #include <string>
