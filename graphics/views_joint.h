@@ -43,7 +43,8 @@ void ab_view_centre(frame_t* a, float p[3]);
 // M_X = T(X.trans) . S(A.scale) . T(X.user_trans) . cm_3Dab . T(-p).
 void ab_model_matrix(const frame_t* x, const frame_t* a, const float p[3], float out[16]);
 
-// Monomers of the tecto assembly in slot C: frames 1..count (frame 0 unused).
+// Monomers of the tecto assembly in slot C: frames 1..count (frame 0
+// unused); the tecto loaders give the slot mono_count + 1 frames.
 int tecto_monomer_count();
 // com_all = mean of the three triad points of nucleotides 1..len of every
 // monomer; left as it was when there is none.
