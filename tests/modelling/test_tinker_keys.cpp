@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,12 @@ TEST(TinkerKeys, GroupFormAndAtomBellyForm) {
     setup_utils_tinker(f);
     const color_segment_rec whole = seg(1, 9);
     ASSERT_EQ(1, mk_pdb_file("g", &whole, 1));
+    // atom_distance on the bound frame; no second frame outside the A+B form.
+    const float* q1 = f->nucs[1].atoms[0].pos;
+    const float* q2 = f->nucs[2].atoms[3].pos;
+    EXPECT_FLOAT_EQ(std::hypot(q1[0] - q2[0], q1[1] - q2[1], q1[2] - q2[2]), atom_distance(1, 0, 2, 3, 0));
+    EXPECT_EQ(-1.0f, atom_distance(1, 0, 2, 3, 1));
+    EXPECT_EQ(-1.0f, atom_distance(1, 0, 2, 60, 0));
     auto serial = [&](int n, int role) { return std::to_string(f->nucs[n].atoms[f->nucs[n].role[role]].serial); };
     natoms = 293;  // 32 + 2 x 34 + 3 x 33 + 2 x 31 + 32
     nions = 8;
