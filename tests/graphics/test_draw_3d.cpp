@@ -106,6 +106,35 @@ TEST_F(Draw3D, ChainViewDrawsBackbonePairsTertiaryPairsInOrder) {
     EXPECT_EQ(1, std::count_if(d.begin(), d.end(), [&](const drawn& p) { return joins_trace(p, f, 54, 58); }));
 }
 
+TEST_F(Draw3D, OverlaysFollowTheModelInTheirOrder) {
+    frame_t* f = load_named(0, "tertiary");
+    ASSERT_NE(nullptr, f);
+    f->splinefit = 0;
+    f->helixfill = 1;
+    f->user_segments[0].first = 30, f->user_segments[0].last = 31;  // colour segment: bonds 30-31, 31-32
+    f->user_segments[0].red.value = 255;
+    f->nuser_segments = 1;
+    f->pairs[2].picked = 1;  // yellow highlight of pair 2
+    f->show_hbonds = 1;
+    f->nhbonds = 1;
+    f->hbonds[0].donor = 3300;
+    f->hbonds[0].acceptor = 4400;
+    RecordingCanvas c(2);
+    draw_struct(f, c, 1);
+    const std::vector<drawn> d = primitives(c);
+    auto first_of = [&](auto pred) { return std::find_if(d.begin(), d.end(), pred) - d.begin(); };
+    const long ribbon = first_of([](const drawn& p) { return p.kind == prim::polygon; });
+    const long segment = first_of([&](const drawn& p) { return joins_trace(p, f, 31, 32) && colour_is(p, 1, 0, 0); });
+    const long picked = first_of([&](const drawn& p) {
+        return joins_trace(p, f, f->pairs[2].base5, f->pairs[2].base3) && colour_is(p, 1, 1, 0);
+    });
+    const long hbond = first_of([&](const drawn& p) { return p.dashed && colour_is(p, 1, 1, 1); });
+    ASSERT_LT(hbond, static_cast<long>(d.size()));
+    EXPECT_LT(ribbon, segment);
+    EXPECT_LT(segment, picked);
+    EXPECT_LT(picked, hbond);
+}
+
 TEST_F(Draw3D, SplineReplacesTraceAndMarkers) {
     frame_t* f = load_named(0, "hairpin");
     ASSERT_NE(nullptr, f);
