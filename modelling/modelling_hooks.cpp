@@ -10,6 +10,7 @@
 #include "modelling/nucleotides.h"
 #include "modelling/pre_refine.h"
 #include "modelling/sstrand_refine.h"
+#include "modelling/tinker_files.h"
 
 // The rebuild of a frame read from a 3DM file: spline, helical steps, atoms
 // from the triads and the reset copies of the triads.
@@ -35,6 +36,7 @@ void install_modelling_hooks() {
     hooks::frames_released = [](const frame_t* first, int n) {
         release_movie_frames(first, n);
         release_refine_frames(first, n);
+        release_tinker_frames(first, n);
     };
     hooks::rebuild_3DM_frame = rebuild_3DM_frame;
 }

@@ -26,6 +26,10 @@ frame_t* setup_utils_tinker(frame_t* frame) {
 
 frame_t* tinker_bound_frame() { return pmx; }
 
+void release_tinker_frames(const frame_t* first, int n) {
+    if (pmx && first && pmx >= first && pmx < first + n) pmx = nullptr;
+}
+
 std::string my_fix_atom_name(const std::string& name) {
     std::string s = name;
     if (!s.empty() && s.back() == '\'') s.back() = '*';

@@ -219,3 +219,14 @@ TEST(TinkerKeys, BellyGroupsFromAFile) {
     EXPECT_EQ(18, bg_list.groups[0].last);
     clear_slot0();
 }
+
+// Freeing the bound frame drops the binding, so no later job reads it.
+TEST(TinkerKeys, FreedFrameIsNoLongerBound) {
+    ASSERT_TRUE(ensure_reference_data());
+    frame_t* f = load_bpl_text("bound", bpl_text("GGGAAACCC", {{1, 9}, {2, 8}}));
+    ASSERT_NE(f, nullptr);
+    setup_utils_tinker(f);
+    ASSERT_EQ(tinker_bound_frame(), f);
+    clear_slot0();
+    EXPECT_EQ(tinker_bound_frame(), nullptr);
+}
