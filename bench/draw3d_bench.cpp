@@ -9,8 +9,7 @@
 // Mesa's immediate mode allocates a large vertex buffer at each flush (every
 // line-width change); glibc hands that memory back to the kernel and faults
 // it in again, which costs more than the drawing. With the allocator told to
-// keep it (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:
-// glibc.malloc.trim_threshold=268435456, or mallopt at start-up) a
+// keep it (keep_gl_buffers_in_heap, as the program does at start-up) a
 // 1,500-nucleotide full-atom frame takes 15-20 ms here; without, 110-150 ms.
 #include <algorithm>
 #include <chrono>
@@ -117,6 +116,7 @@ int main(int argc, char** argv) {
     const char* context = std::getenv("KEL_RNA_CONTEXT");
     REFNUCDIR = std::string(root ? root : "data") + "/" + (context ? context : "default") + "/residue.dir";
     interactive_mode_flag = 0;
+    keep_gl_buffers_in_heap();
     install_modelling_hooks();
     if (!load_ref_data()) {
         std::fprintf(stderr, "draw3d_bench: no reference data in %s\n", REFNUCDIR.c_str());

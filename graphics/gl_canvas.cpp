@@ -2,6 +2,8 @@
 // single GLX context.
 #include "graphics/gl_canvas.h"
 
+#include <malloc.h>
+
 #include "graphics/views.h"
 #include "shell/gl_headers.h"
 #include "shell/interactive_start.h"
@@ -197,4 +199,9 @@ void install_gl_canvases() {
         if (!w) return nullptr;
         return std::make_unique<GLCanvas>(w, window);
     };
+}
+
+void keep_gl_buffers_in_heap() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }

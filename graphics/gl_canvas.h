@@ -69,3 +69,8 @@ int window_number(Widget w);
 // Installs the canvas source of the views (graphics/views.h) that opens a
 // GLCanvas on the numbered drawing area.
 void install_gl_canvases();
+
+// Mesa's immediate mode takes a large vertex buffer at each flush; keeping
+// freed memory in the heap instead of handing it back to the kernel makes a
+// full-atom redraw several times faster. Called once at start-up.
+void keep_gl_buffers_in_heap();

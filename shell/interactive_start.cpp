@@ -11,6 +11,7 @@
 #include "model/dir_paths.h"
 #include "model/pdb_convert.h"
 #include "model/ui_hooks.h"
+#include "graphics/gl_canvas.h"
 #include "graphics/graphics_init.h"
 #include "modelling/reference_data.h"
 #include "shell/command_registry.h"
@@ -62,6 +63,7 @@ static void make_context() {
 void interactive_startup(int argc, char** argv) {
     interactive_mode_flag = 1;
     first_window = 1;
+    keep_gl_buffers_in_heap();
 
     toplevel = XtVaAppInitialize(&app_context, "", nullptr, 0, &argc, argv, fallback_resources,
                                  nullptr);
