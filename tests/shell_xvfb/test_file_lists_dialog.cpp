@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -167,8 +168,15 @@ TEST_F(FileListDialog, ATypedPathNotInTheListLoadsIntoModelA) {
 }
 
 TEST_F(FileListDialog, MissingFolderOpensAnEmptyListAndTheEntriesKeepTheirSensitivity) {
-    // The working tree of the test holds no 3DModels folder.
+    // A working tree of its own that holds no 3DModels folder (other tests
+    // make one in the shared test folder).
+    const std::filesystem::path saved = std::filesystem::current_path();
+    const std::string empty_tree = output_dir() + "/no_3dm_folder";
+    std::filesystem::remove_all(empty_tree);
+    std::filesystem::create_directories(empty_tree);
+    std::filesystem::current_path(empty_tree);
     choose("User 3DM>AB");
+    std::filesystem::current_path(saved);
     Widget d = selection_dialog;
     ASSERT_NE(nullptr, d);
     EXPECT_EQ("User A/B 3D Model Files", xm_string_resource(d, XmNlistLabelString));
