@@ -11,6 +11,8 @@
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
 
+#include "graphics/views.h"
+#include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "shell/drawing_areas.h"
 #include "shell/interactive_start.h"
@@ -368,21 +370,54 @@ Widget twin_of(Widget w) {
     if (w == glw06) return glw006;
     return nullptr;
 }
+
+// Fits the frames a panel shows to one of its two drawing areas (window
+// numbers as the drawing code numbers them: panel n or its twin 10 + n).
+void refit_panel(int panel, int window) {
+    auto fit3D = [window](frame_t* f) {
+        if (f && f->has_3D) rescale3D(window, f);
+    };
+    switch (panel) {
+    case 1: case 3:
+        if (frame_t* f = current_frame(panel == 1 ? 0 : 1); f && f->has_2D) rescale2D(window, f);
+        break;
+    case 2: case 4: fit3D(current_frame(panel == 2 ? 0 : 1)); break;
+    case 5:
+        fit3D(current_frame(0));
+        fit3D(current_frame(1));
+        break;
+    case 6:
+        for (int i = 1; i < nBPL[2] && Model[2]; i++) fit3D(&Model[2][i]);
+        break;
+    default: break;
+    }
+}
+
+int panel_of(Widget w) {
+    const Widget panels[] = {glw01, glw02, glw03, glw04, glw05, glw06};
+    const Widget twins[] = {glw001, glw002, glw003, glw004, glw005, glw006};
+    for (int i = 0; i < 6; i++) {
+        if (w == panels[i] || w == twins[i]) return i + 1;
+    }
+    return 0;
+}
 }  // namespace
 
-// Refitting the views to the newly shown area comes with the views; the area
-// draws itself through its expose callback.
+// The shown area then draws its frames through its expose callback.
 void whole_screen(Widget w, XEvent*, String*, Cardinal*) {
+    const int panel = panel_of(w);
     if (whole_screen_flag == 1) {
         XtUnmanageChild(w);
         XtManageChild(top_form);
         whole_screen_flag = 0;
+        refit_panel(panel, panel);
         return;
     }
     XtUnmanageChild(top_form);
     whole_screen_flag = 1;
     if (Widget full = twin_of(w)) {
         XtManageChild(full);
+        refit_panel(panel, 10 + panel);
     } else {
         XtManageChild(top_form);
         whole_screen_flag = 0;

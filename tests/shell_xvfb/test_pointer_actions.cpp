@@ -8,10 +8,12 @@
 #include <Xm/Xm.h>
 
 #include "gui_support/xvfb_harness.h"
+#include "model/bpl_reader.h"
 #include "model/model_store.h"
 #include "shell/interactive_start.h"
 #include "shell/main_window.h"
 #include "shell/pointer_actions.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -210,4 +212,21 @@ TEST_F(PointerPresses, ReleasesInModelAs3DWindowResumeAutoRotation) {
     ASSERT_EQ(2u, resumed.size());
     EXPECT_EQ(glw02, resumed[0]);
     EXPECT_EQ(glw02, resumed[1]);
+}
+
+TEST_F(PointerActions, WholeScreenRefitsTheFrameToTheAreaShown) {
+    delete_model(0);
+    ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/hairpin.bpl"));
+    frame_t* a = current_frame(0);
+    XtCallActionProc(glw01, "whole_screen", nullptr, nullptr, 0);
+    settle();
+    EXPECT_FLOAT_EQ(1024 / 2, a->view2d.centre[0]);
+    EXPECT_FLOAT_EQ(768 / 2, a->view2d.centre[1]);
+    XtCallActionProc(glw001, "whole_screen", nullptr, nullptr, 0);
+    settle();
+    Dimension w = 0, h = 0;
+    XtVaGetValues(glw01, XmNwidth, &w, XmNheight, &h, nullptr);
+    EXPECT_FLOAT_EQ(w / 2.0f, a->view2d.centre[0]);
+    EXPECT_FLOAT_EQ(h / 2.0f, a->view2d.centre[1]);
+    delete_model(0);
 }
