@@ -8,6 +8,7 @@
 #include <Xm/Xm.h>
 
 #include "controlboxes/frame_browser.h"
+#include "graphics/graphics_modes.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "shell/main_window.h"
@@ -156,7 +157,7 @@ void open_controlbox(const controlbox_spec& box, int slot) {
     if (frame_t* f = current_frame(slot)) {
         for (pick_word w : box.picks) f->*w = 1;
     }
-    if (slot < 3 && box.layout[slot] >= 0) hooks::call(hooks::set_graphics_mode, box.layout[slot]);
+    if (slot < 3 && box.layout[slot] >= 0) set_graphics_mode(box.layout[slot]);
 }
 
 void close_controlbox(frame_rec* frame) {

@@ -10,6 +10,7 @@
 #include "controlboxes/controlbox_commands.h"
 #include "controlboxes/frame_browser.h"
 #include "controlboxes/side_panel.h"
+#include "graphics/graphics_modes.h"
 #include "gui_support/xvfb_harness.h"
 #include "model/bpl_reader.h"
 #include "model/model_store.h"
@@ -149,6 +150,19 @@ TEST_F(SidePanel, RefusedOpeningLeavesTheOpenBox) {
     EXPECT_EQ(0, box_x.quits);
     EXPECT_EQ(box_x.spec.quit, controlbox_quit);
     EXPECT_EQ(box_x.form, managed_sidepanel);
+}
+
+TEST_F(SidePanel, BoxesChooseTheLayoutOfTheirSlot) {
+    controlbox_spec two_views = box_x.spec;
+    two_views.layout[0] = 2;
+    two_views.layout[1] = 5;
+    open_controlbox(two_views, 1);
+    EXPECT_EQ(5, graphics_mode);
+    open_controlbox(two_views, 0);
+    EXPECT_EQ(2, graphics_mode);
+    open_controlbox(box_y.spec, 0);  // keeps the layout
+    EXPECT_EQ(2, graphics_mode);
+    set_graphics_mode(0);
 }
 
 TEST_F(SidePanel, BoxesThatWorkInsideASubsetLeaveTheSubsetBoxOpen) {
