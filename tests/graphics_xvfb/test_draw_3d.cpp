@@ -130,9 +130,12 @@ TEST_F(Views3DWindows, ModelsAAndBSuperposedInModeEight) {
     EXPECT_GT(fraction(shot, red), 0.002);
     // Without the offset B lies exactly over A: the red covers the white.
     b->view3d.user_t[0] = 0;
-    refresh_scene();
-    settle();
-    const rgb_image over = grab(glw05);
+    rgb_image over;
+    wait_until([&] {
+        refresh_scene();
+        over = grab(glw05);
+        return fraction(over, red) > 0.002 && fraction(over, white) < 0.2 * fraction(shot, white);
+    });
     keep("models_AB_mode8_superposed", over);
     EXPECT_GT(fraction(over, red), 0.002);
     EXPECT_LT(fraction(over, white), 0.2 * fraction(shot, white));
