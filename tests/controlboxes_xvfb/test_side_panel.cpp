@@ -28,10 +28,11 @@ struct fake_box {
     int slot = 0;
     int quits = 0;
     bool frame_alive_at_quit = false;
-    controlbox_spec spec;
+    controlbox_spec spec{};
 };
 
-fake_box box_x{"fakeX"}, box_y{"fakeY"}, box_subset{"fakeSubset"};
+fake_box box_x{"fakeX", nullptr, 0, 0, false, {}}, box_y{"fakeY", nullptr, 0, 0, false, {}},
+    box_subset{"fakeSubset", nullptr, 0, 0, false, {}};
 
 template <fake_box& B>
 void setup_fake(int* slot) {

@@ -124,7 +124,9 @@ TEST_F(GaReader, RefusedListsAddNothing) {
         EXPECT_EQ(feed_pairs(c.text), 0);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(m.text, std::vector<std::string>{c.message});
-        if (std::string(c.text).compare(0, 5, "mixed") == 0) EXPECT_EQ(err, "negcount=1,poscount=1\n");
+        if (std::string(c.text).compare(0, 5, "mixed") == 0) {
+            EXPECT_EQ(err, "negcount=1,poscount=1\n");
+        }
         EXPECT_EQ(nBPL[0], 1);
         EXPECT_STREQ(Model[0][0].label, "ok");
     }
