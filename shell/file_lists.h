@@ -91,7 +91,8 @@ struct dialog_outcome {
 };
 dialog_outcome dialog_choice(file_list_kind kind, dialog_reason reason);
 
-// Copies the spec and seqfile_names into the descriptor and sets its loader.
+// Copies the list kind's file_list_spec and seqfile_names into the descriptor and
+// sets its loader.
 void fill_descriptor(file_list_rec& list, const file_list_spec& spec, Widget parent);
 
 // Runs the descriptor's loader after a button press: slot and TPL flags as
