@@ -66,10 +66,11 @@ std::vector<float> all_atoms() {
     return v;
 }
 
-// A TPL tree of our own: <dir>/TPLfiles/<name> and the sample monomer in
-// <dir>/3DModels.
+// A TPL tree of the running test's own (tests run in parallel):
+// <dir>/TPLfiles/<name> and the sample monomer in <dir>/3DModels.
 std::string tpl_tree() {
-    const std::string dir = output_dir() + "/tecto_tree";
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string dir = output_dir() + "/tecto_tree_" + (t ? t->name() : "none");
     fs::create_directories(dir + "/TPLfiles");
     fs::create_directories(dir + "/3DModels");
     fs::copy_file(source_dir() + "/samples/3DModels/kiss_hairpin.3dm", dir + "/3DModels/kiss_hairpin.3dm",
