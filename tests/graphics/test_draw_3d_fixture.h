@@ -26,16 +26,9 @@ namespace g3d {
 
 inline bool reference_data() {
     if (phetrna_data_flag) return true;
-    const std::string src = source_dir() + "/data/default/residue.dir";
-    const std::string dst = output_dir() + "/G2_residue.dir";
-    mkdir(dst.c_str(), 0755);
-    for (const char* base : {"A", "C", "G", "U"}) {
-        const std::string name = std::string(base) + "_nuc.pdb";
-        std::ifstream in(src + "/" + name, std::ios::binary);
-        std::ofstream out(dst + "/" + name, std::ios::binary);
-        out << in.rdbuf();
-    }
-    REFNUCDIR = dst;
+    const std::string dir = reference_residue_copy("G2_residue.dir");
+    if (dir.empty()) return false;
+    REFNUCDIR = dir;
     return load_ref_data() == 1;
 }
 

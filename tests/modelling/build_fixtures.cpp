@@ -1,8 +1,6 @@
 // Shared fixtures of the 3D modelling tests.
 #include "build_fixtures.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -18,28 +16,11 @@
 #include "modelling/reference_data.h"
 #include "support/test_support.h"
 
-namespace {
-
-bool copy_file(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return false;
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
-    return static_cast<bool>(out);
-}
-
-}  // namespace
-
 bool ensure_reference_data() {
     if (phetrna_data_flag) return true;
-    const std::string src = source_dir() + "/data/default/residue.dir";
-    const std::string dst = output_dir() + "/H_residue.dir";
-    mkdir(dst.c_str(), 0755);
-    for (const char* base : {"A", "C", "G", "U"}) {
-        const std::string name = std::string(base) + "_nuc.pdb";
-        if (!copy_file(src + "/" + name, dst + "/" + name)) return false;
-    }
-    REFNUCDIR = dst;
+    const std::string dir = reference_residue_copy("H_residue.dir");
+    if (dir.empty()) return false;
+    REFNUCDIR = dir;
     return load_ref_data() == 1;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,25 @@ std::string read_file_text(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::string reference_residue_copy(const std::string& name) {
+    const std::string src = source_dir() + "/data/default/residue.dir";
+    const std::string dst = output_dir() + "/" + name;
+    mkdir(dst.c_str(), 0755);
+    for (const char* base : {"A", "C", "G", "U"}) {
+        const std::string file = std::string(base) + "_nuc.pdb";
+        std::ifstream in(src + "/" + file, std::ios::binary);
+        if (!in) return "";
+        const std::string tmp = dst + "/" + file + ".tmp" + std::to_string(getpid());
+        {
+            std::ofstream out(tmp, std::ios::binary);
+            out << in.rdbuf();
+            if (!out) return "";
+        }
+        if (std::rename(tmp.c_str(), (dst + "/" + file).c_str()) != 0) return "";
+    }
+    return dst;
 }
 
 int run_capture(const std::string& cmd, std::string* out, std::string* err) {
