@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,12 +52,6 @@ inline frame_t* load_sample(int slot, const std::string& path) {
 
 inline frame_t* load_named(int slot, const std::string& name) {
     return load_sample(slot, source_dir() + "/samples/BPLfiles/" + name + ".bpl");
-}
-
-inline frame_t* load_text(int slot, const std::string& name, const std::string& text) {
-    const std::string path = output_dir() + "/G2_" + name + ".bpl";
-    std::ofstream(path, std::ios::binary) << text;
-    return load_sample(slot, path);
 }
 
 inline void empty_slot(int slot) {

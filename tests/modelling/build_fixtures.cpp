@@ -1,7 +1,10 @@
 // Shared fixtures of the 3D modelling tests.
 #include "build_fixtures.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -48,8 +51,12 @@ frame_t* load_bpl_path(const std::string& path) {
 }
 
 frame_t* load_bpl_text(const std::string& name, const std::string& text) {
+    // Written through a private name and a rename: test programs run in
+    // parallel and may load the same fixture at the same time.
     const std::string path = output_dir() + "/H_" + name + ".bpl";
-    std::ofstream(path, std::ios::binary) << text;
+    const std::string tmp = path + ".tmp" + std::to_string(getpid());
+    std::ofstream(tmp, std::ios::binary) << text;
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) return nullptr;
     return load_bpl_path(path);
 }
 
