@@ -26,35 +26,6 @@
 
 namespace {
 
-rgb_image grab(Widget w) {
-    rgb_image img;
-    Display* dpy = XtDisplay(w);
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(dpy, XtWindow(w), &a) || a.map_state != IsViewable) return img;
-    XImage* im = XGetImage(dpy, XtWindow(w), 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    if (!im) return img;
-    auto channel = [](unsigned long pixel, unsigned long mask) {
-        int shift = 0;
-        while (mask && !((mask >> shift) & 1)) shift++;
-        const unsigned long max = mask >> shift;
-        return max ? static_cast<int>(((pixel & mask) >> shift) * 255 / max) : 0;
-    };
-    img.width = a.width;
-    img.height = a.height;
-    img.data.resize(static_cast<size_t>(a.width) * a.height * 3);
-    for (int y = 0; y < a.height; y++) {
-        for (int x = 0; x < a.width; x++) {
-            const unsigned long p = XGetPixel(im, x, y);
-            const size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
-            img.data[i] = static_cast<std::uint8_t>(channel(p, im->red_mask));
-            img.data[i + 1] = static_cast<std::uint8_t>(channel(p, im->green_mask));
-            img.data[i + 2] = static_cast<std::uint8_t>(channel(p, im->blue_mask));
-        }
-    }
-    XDestroyImage(im);
-    return img;
-}
-
 // Fraction of the pixels that differ between two shots of one window.
 double changed(const rgb_image& a, const rgb_image& b) {
     if (a.width != b.width || a.height != b.height || a.data.empty()) return 0.0;
@@ -140,7 +111,7 @@ protected:
 
 TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
     ASSERT_TRUE(XtIsManaged(form_BPL));
-    const rgb_image d2_0 = grab(glw01), d3_0 = grab(glw02);
+    const rgb_image d2_0 = window_pixels(glw01), d3_0 = window_pixels(glw02);
     keep("browser_frame0_2D", d2_0);
     keep("browser_frame0_3D", d3_0);
     ASSERT_GT(drawn(d2_0), 0.001) << "frame 0 is not drawn in the 2D window";
@@ -153,7 +124,7 @@ TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
     click(step);
     ASSERT_TRUE(wait_until([] { return Frame[0] == 2; }));
     settle();
-    const rgb_image d2_2 = grab(glw01), d3_2 = grab(glw02);
+    const rgb_image d2_2 = window_pixels(glw01), d3_2 = window_pixels(glw02);
     keep("browser_frame2_2D", d2_2);
     keep("browser_frame2_3D", d3_2);
     EXPECT_GT(changed(d2_0, d2_2), 0.002) << "the 2D window still shows frame 0";
@@ -162,9 +133,9 @@ TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
 
 TEST_F(ViewsFollow, ButtonThreeDragTurnsThe3DPicture) {
     frame_t* f = current_frame(0);
-    const rgb_image before = grab(glw02);
+    const rgb_image before = window_pixels(glw02);
     drag3(glw02, 40, 0);
-    const rgb_image after = grab(glw02);
+    const rgb_image after = window_pixels(glw02);
     keep("drag_3D_before", before);
     keep("drag_3D_after", after);
     EXPECT_GT(changed(before, after), 0.002);

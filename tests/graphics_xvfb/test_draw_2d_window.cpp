@@ -19,36 +19,6 @@
 
 namespace {
 
-// The window's current pixels (a TrueColor visual).
-rgb_image window_pixels(Widget w) {
-    rgb_image img;
-    Display* dpy = XtDisplay(w);
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(dpy, XtWindow(w), &a) || a.map_state != IsViewable) return img;
-    XImage* im = XGetImage(dpy, XtWindow(w), 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    if (!im) return img;
-    auto channel = [](unsigned long pixel, unsigned long mask) {
-        int shift = 0;
-        while (mask && !((mask >> shift) & 1)) shift++;
-        const unsigned long max = mask >> shift;
-        return max ? static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255 / max) : std::uint8_t{0};
-    };
-    img.width = a.width;
-    img.height = a.height;
-    img.data.resize(static_cast<std::size_t>(a.width) * a.height * 3);
-    for (int y = 0; y < a.height; y++) {
-        for (int x = 0; x < a.width; x++) {
-            const unsigned long p = XGetPixel(im, x, y);
-            const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3;
-            img.data[i] = channel(p, im->red_mask);
-            img.data[i + 1] = channel(p, im->green_mask);
-            img.data[i + 2] = channel(p, im->blue_mask);
-        }
-    }
-    XDestroyImage(im);
-    return img;
-}
-
 double share(const rgb_image& img, rgb c) { return fraction_near(img, 0, 0, img.width, img.height, c, 30); }
 
 void keep(const std::string& name, const rgb_image& img) {

@@ -21,37 +21,6 @@ using namespace g3d;
 
 namespace {
 
-// The window's current pixels (a TrueColor visual).
-rgb_image grab(Widget w) {
-    rgb_image img;
-    Display* dpy = XtDisplay(w);
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(dpy, XtWindow(w), &a) || a.map_state != IsViewable) return img;
-    XImage* im = XGetImage(dpy, XtWindow(w), 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    if (!im) return img;
-    auto channel = [](unsigned long pixel, unsigned long mask) {
-        if (!mask) return 0;
-        int shift = 0;
-        while (!((mask >> shift) & 1)) shift++;
-        const unsigned long max = mask >> shift;
-        return static_cast<int>(((pixel & mask) >> shift) * 255 / max);
-    };
-    img.width = a.width;
-    img.height = a.height;
-    img.data.resize(static_cast<size_t>(a.width) * a.height * 3);
-    for (int y = 0; y < a.height; y++) {
-        for (int x = 0; x < a.width; x++) {
-            const unsigned long p = XGetPixel(im, x, y);
-            const size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
-            img.data[i] = static_cast<std::uint8_t>(channel(p, im->red_mask));
-            img.data[i + 1] = static_cast<std::uint8_t>(channel(p, im->green_mask));
-            img.data[i + 2] = static_cast<std::uint8_t>(channel(p, im->blue_mask));
-        }
-    }
-    XDestroyImage(im);
-    return img;
-}
-
 double fraction(const rgb_image& img, rgb c) { return fraction_near(img, 0, 0, img.width, img.height, c, 40); }
 
 void keep(const std::string& name, const rgb_image& img) {
@@ -93,7 +62,7 @@ TEST_F(Views3DWindows, ModelAOfASampleInItsThreeDWindow) {
     rgb_image shot;
     ASSERT_TRUE(wait_until([&] {
         refresh_scene();
-        shot = grab(glw02);
+        shot = window_pixels(glw02);
         return shot.width > 0 && fraction(shot, white) > 0.002;
     })) << shot.width << " " << fraction(shot, white) << " " << fraction(shot, {0, 0, 0}) << " scale "
         << a->view3d.scale[0] << " mode " << graphics_mode;
@@ -122,7 +91,7 @@ TEST_F(Views3DWindows, ModelsAAndBSuperposedInModeEight) {
     rgb_image shot;
     ASSERT_TRUE(wait_until([&] {
         refresh_scene();
-        shot = grab(glw05);
+        shot = window_pixels(glw05);
         return shot.width > 0 && fraction(shot, red) > 0.002;
     }));
     keep("models_AB_mode8", shot);
@@ -133,7 +102,7 @@ TEST_F(Views3DWindows, ModelsAAndBSuperposedInModeEight) {
     rgb_image over;
     wait_until([&] {
         refresh_scene();
-        over = grab(glw05);
+        over = window_pixels(glw05);
         return fraction(over, red) > 0.002 && fraction(over, white) < 0.2 * fraction(shot, white);
     });
     keep("models_AB_mode8_superposed", over);

@@ -7,6 +7,8 @@
 
 #include <X11/Intrinsic.h>
 
+#include "gui_support/images.h"
+
 // Runs the interactive start-up once per process (toolkit, widget tree,
 // context, font) and handles the events that follow it. Also arms a
 // watchdog: a test that hangs in a local event loop ends after 60 s.
@@ -37,3 +39,7 @@ std::string xm_string_resource(Widget w, const char* resource);
 
 // Runs f once from a toolkit timer after ms milliseconds.
 void after(int ms, std::function<void()> f);
+
+// The window's current pixels (a TrueColor visual); empty when the window
+// is not viewable.
+rgb_image window_pixels(Widget w);
