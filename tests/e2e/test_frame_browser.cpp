@@ -28,70 +28,9 @@ const rgb bisque3{205, 183, 158};
 
 using env_t = std::vector<std::string>;
 
-std::string trim(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-    return s;
-}
-
-bool screenshot(const std::string& display, const std::string& id, rgb_image* image) {
-    const std::string path = output_dir() + "/e2e_frame_browser.xwd";
-    if (run_tool({"xwd", "-silent", "-out", path, "-id", id}, {"DISPLAY=" + display}, nullptr) != 0) {
-        return false;
-    }
-    std::string error;
-    const bool ok = read_xwd(path, image, &error);
-    std::remove(path.c_str());
-    return ok;
-}
-
-bool wait_for(const std::function<bool()>& pred, int timeout_ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
-
-std::string window_named(const env_t& env, const std::string& pattern, int timeout_ms) {
-    std::string id;
-    if (run_tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", pattern}, env, &id, timeout_ms) != 0) {
-        return "";
-    }
-    return trim(id.substr(0, id.find('\n')));
-}
-
-std::string window_name(const env_t& env, const std::string& id) {
-    std::string name;
-    run_tool({"xdotool", "getwindowname", id}, env, &name);
-    return trim(name);
-}
-
-bool geometry(const env_t& env, const std::string& id, int g[4]) {
-    std::string out;
-    if (run_tool({"xdotool", "getwindowgeometry", "--shell", id}, env, &out) != 0) return false;
-    std::istringstream in(out);
-    int found = 0;
-    for (std::string line; std::getline(in, line);) {
-        const auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = line.substr(0, eq);
-        const int v = std::stoi(line.substr(eq + 1));
-        if (key == "X") g[0] = v, found++;
-        if (key == "Y") g[1] = v, found++;
-        if (key == "WIDTH") g[2] = v, found++;
-        if (key == "HEIGHT") g[3] = v, found++;
-    }
-    return found == 4;
-}
-
 int xdotool(const env_t& env, std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
     return run_tool(args, env, nullptr);
-}
-
-int click_at(const env_t& env, int x, int y) {
-    return xdotool(env, {"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
 // Fraction of the pixels of the rectangle that differ between two shots.

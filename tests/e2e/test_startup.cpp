@@ -22,27 +22,6 @@ const rgb white{255, 255, 255};
 
 std::string program() { return build_dir() + "/strandweave"; }
 
-std::string trim(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-    return s;
-}
-
-// Dumps a window (or the root with id "root") and reads it back.
-bool screenshot(const std::string& display, const std::string& id, rgb_image* image,
-                std::string* error) {
-    const std::string path = output_dir() + "/e2e_shot.xwd";
-    std::vector<std::string> argv = {"xwd", "-silent", "-out", path};
-    if (id == "root") argv.push_back("-root");
-    else argv.insert(argv.end(), {"-id", id});
-    if (run_tool(argv, {"DISPLAY=" + display}, nullptr) != 0) {
-        *error = "xwd failed";
-        return false;
-    }
-    const bool ok = read_xwd(path, image, error);
-    std::remove(path.c_str());
-    return ok;
-}
-
 // What the start shows: the title page (gray20 with white text) left of the
 // grey60 side panel, under the menu bar.
 bool shows_title_page(const rgb_image& im) {
@@ -51,15 +30,6 @@ bool shows_title_page(const rgb_image& im) {
            fraction_near(im, 100, 320, 740, 480, white) > 0.02 &&
            fraction_near(im, 20, 60, 820, 300, white) == 0.0 &&
            fraction_near(im, 880, 200, 1010, 700, grey60) > 0.80;
-}
-
-bool wait_for(const std::function<bool()>& pred, int timeout_ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
 }
 
 }  // namespace

@@ -164,3 +164,69 @@ std::vector<std::string> gui_environment(const std::string& display) {
     std::string asan_options = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
     return {"DISPLAY=" + display, "LIBGL_ALWAYS_SOFTWARE=1", "ASAN_OPTIONS=" + asan_options};
 }
+
+std::string trim(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+bool wait_for(const std::function<bool()>& pred, int timeout_ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+bool screenshot(const std::string& display, const std::string& id, rgb_image* image, std::string* error) {
+    std::string ignored;
+    if (!error) error = &ignored;
+    const std::string path = output_dir() + "/shot." + std::to_string(getpid()) + ".xwd";
+    std::vector<std::string> argv = {"xwd", "-silent", "-out", path};
+    if (id == "root") argv.push_back("-root");
+    else argv.insert(argv.end(), {"-id", id});
+    if (run_tool(argv, {"DISPLAY=" + display}, nullptr) != 0) {
+        *error = "xwd failed";
+        return false;
+    }
+    const bool ok = read_xwd(path, image, error);
+    std::remove(path.c_str());
+    return ok;
+}
+
+std::string window_named(const std::vector<std::string>& env, const std::string& pattern, int timeout_ms) {
+    std::string id;
+    if (run_tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", pattern}, env, &id, timeout_ms) != 0) {
+        return "";
+    }
+    return trim(id.substr(0, id.find('\n')));
+}
+
+std::string window_name(const std::vector<std::string>& env, const std::string& id) {
+    std::string name;
+    run_tool({"xdotool", "getwindowname", id}, env, &name);
+    return trim(name);
+}
+
+bool geometry(const std::vector<std::string>& env, const std::string& id, int g[4]) {
+    std::string out;
+    if (run_tool({"xdotool", "getwindowgeometry", "--shell", id}, env, &out) != 0) return false;
+    std::istringstream in(out);
+    int found = 0;
+    for (std::string line; std::getline(in, line);) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        const int v = std::stoi(line.substr(eq + 1));
+        if (key == "X") g[0] = v, found++;
+        if (key == "Y") g[1] = v, found++;
+        if (key == "WIDTH") g[2] = v, found++;
+        if (key == "HEIGHT") g[3] = v, found++;
+    }
+    return found == 4;
+}
+
+int click_at(const std::vector<std::string>& env, int x, int y) {
+    return run_tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}, env, nullptr);
+}

@@ -2,6 +2,9 @@
 // an argument vector, and captured tool output.
 #pragma once
 
+#include "gui_support/images.h"
+
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -52,3 +55,19 @@ int run_tool(const std::vector<std::string>& argv, const std::vector<std::string
 
 // The environment a GUI program runs with on the given display.
 std::vector<std::string> gui_environment(const std::string& display);
+
+// The text without its trailing newlines and blanks.
+std::string trim(std::string s);
+// Polls pred every 100 ms until it is true; false after timeout_ms.
+bool wait_for(const std::function<bool()>& pred, int timeout_ms);
+// Dumps a window (or the root with id "root") of the display with xwd and
+// reads it back; *error (when given) says why it failed.
+bool screenshot(const std::string& display, const std::string& id, rgb_image* image,
+                std::string* error = nullptr);
+// The first visible window whose name matches the pattern, or "" after
+// timeout_ms; a window's name; its position and size (x, y, width, height).
+std::string window_named(const std::vector<std::string>& env, const std::string& pattern, int timeout_ms);
+std::string window_name(const std::vector<std::string>& env, const std::string& id);
+bool geometry(const std::vector<std::string>& env, const std::string& id, int g[4]);
+// Moves the pointer to (x, y) of the screen and clicks button 1.
+int click_at(const std::vector<std::string>& env, int x, int y);
