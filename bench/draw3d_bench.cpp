@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/synthetic_bpl.h"
 #include "graphics/gl_canvas.h"
 #include "graphics/recording_canvas.h"
 #include "graphics/views_3d.h"
@@ -39,36 +40,7 @@
 
 namespace {
 
-using pairs_t = std::vector<std::pair<int, int>>;
-
-// A tree of stems: hairpins when short, else a stem closing a three-way
-// junction of two sub-structures.
-void grow(int first, int last, pairs_t& out) {
-    const int n = last - first + 1;
-    if (n < 12) return;
-    const int stem = n < 40 ? std::min((n - 6) / 2, 7) : 5;
-    for (int k = 0; k < stem; k++) out.push_back({first + k, last - k});
-    if (n < 40) return;
-    const int a = first + stem + 2, b = last - stem - 2;
-    const int mid = a + (b - a) / 2;
-    grow(a, mid - 1, out);
-    grow(mid + 2, b, out);
-}
-
-std::string synthetic_bpl(int len) {
-    pairs_t pairs;
-    const int domains = len < 200 ? 1 : 4;
-    const int span = (len - 3) / domains;
-    for (int d = 0; d < domains; d++) grow(1 + d * span + 1, (d + 1) * span, pairs);
-    static const char letters[] = "GCAU";
-    std::string seq;
-    for (int i = 0; i < len; i++) seq += letters[(i * 7 + i / 5) % 4];
-    std::string text = ">synthetic" + std::to_string(len) + "\n";
-    for (int i = 0; i < len; i += 60) text += seq.substr(i, 60) + "\n";
-    text += "$bench\n";
-    for (const auto& p : pairs) text += std::to_string(p.first) + " " + std::to_string(p.second) + "\n";
-    return text;
-}
+using bench::synthetic_bpl;
 
 frame_t* build_model(int len) {
     const std::string path = "draw3d_bench_" + std::to_string(len) + ".bpl";
