@@ -22,10 +22,11 @@ std::string golden_path(const std::string& name) {
     return source_dir() + "/tests/model/golden/" + name;
 }
 
-// Writes a file of the model and returns its text.
-std::string write_model(frame_t* f, std::vector<color_segment_rec> segs, int type,
-                        const std::string& name = "pdb_writer_out.pdb") {
-    const std::string path = output_dir() + "/" + name;
+// Writes a file of the model and returns its text. Each test has its own
+// file: the tests run as parallel processes.
+std::string write_model(frame_t* f, std::vector<color_segment_rec> segs, int type) {
+    const std::string path = output_dir() + "/pdb_writer." +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() + ".pdb";
     std::remove(path.c_str());
     EXPECT_EQ(mk_biosym_pdb_file(path, f, segs.data(), static_cast<int>(segs.size()), type), 1);
     return read_file_text(path);
