@@ -24,28 +24,7 @@
 namespace {
 
 // The mode label's text, its line breaks as '\n'.
-std::string mode_label() {
-    XmString s = nullptr;
-    XtVaGetValues(process_label, XmNlabelString, &s, nullptr);
-    std::string r;
-    XmStringContext ctx;
-    if (s && XmStringInitContext(&ctx, s)) {
-        for (;;) {
-            XtPointer value = nullptr;
-            unsigned int length = 0;
-            const XmStringComponentType type = XmStringGetNextTriple(ctx, &length, &value);
-            if (type == XmSTRING_COMPONENT_END) break;
-            if (type == XmSTRING_COMPONENT_SEPARATOR) r += '\n';
-            if ((type == XmSTRING_COMPONENT_TEXT || type == XmSTRING_COMPONENT_LOCALE_TEXT) && value) {
-                r.append(static_cast<char*>(value), length);
-            }
-            XtFree(static_cast<char*>(value));
-        }
-        XmStringFreeContext(ctx);
-    }
-    if (s) XmStringFree(s);
-    return r;
-}
+std::string mode_label() { return xm_string_lines(process_label, XmNlabelString); }
 
 std::string sample(const char* name) { return source_dir() + "/samples/BPLfiles/" + name; }
 

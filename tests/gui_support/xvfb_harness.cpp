@@ -116,6 +116,29 @@ std::string xm_string_resource(Widget w, const char* resource) {
     return r;
 }
 
+std::string xm_string_lines(Widget w, const char* resource) {
+    XmString s = nullptr;
+    XtVaGetValues(w, resource, &s, nullptr);
+    std::string r;
+    XmStringContext ctx;
+    if (s && XmStringInitContext(&ctx, s)) {
+        for (;;) {
+            XtPointer value = nullptr;
+            unsigned int length = 0;
+            const XmStringComponentType type = XmStringGetNextTriple(ctx, &length, &value);
+            if (type == XmSTRING_COMPONENT_END) break;
+            if (type == XmSTRING_COMPONENT_SEPARATOR) r += '\n';
+            if ((type == XmSTRING_COMPONENT_TEXT || type == XmSTRING_COMPONENT_LOCALE_TEXT) && value) {
+                r.append(static_cast<char*>(value), length);
+            }
+            XtFree(static_cast<char*>(value));
+        }
+        XmStringFreeContext(ctx);
+    }
+    if (s) XmStringFree(s);
+    return r;
+}
+
 namespace {
 void run_once(XtPointer data, XtIntervalId*) {
     auto* f = static_cast<std::function<void()>*>(data);

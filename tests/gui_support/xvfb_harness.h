@@ -37,6 +37,9 @@ Widget newest_dialog(Widget parent);
 // The text of a compound-string resource of the widget.
 std::string xm_string_resource(Widget w, const char* resource);
 
+// The same text with each line separator given as '\n'.
+std::string xm_string_lines(Widget w, const char* resource);
+
 // Runs f once from a toolkit timer after ms milliseconds.
 void after(int ms, std::function<void()> f);
 

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "model/bpl_reader.h"
 #include "model/dir_paths.h"
 #include "model/layout_2d.h"
 #include "model/model_store.h"
+#include "model/pdb_convert.h"
 #include "model/ui_hooks.h"
 #include "modelling/embedding.h"
 #include "modelling/modelling_hooks.h"
@@ -88,4 +90,33 @@ std::vector<float> triads_of(frame_t* f) {
         }
     }
     return v;
+}
+
+bool load_name_tables() {
+    const std::string saved = REFNUCDIR;
+    REFNUCDIR = source_dir() + "/data/default/residue.dir";
+    const int ok = mk_pdb_conversion_table();
+    REFNUCDIR = saved;
+    return ok == 1;
+}
+
+color_segment_rec seg(int first, int last) {
+    color_segment_rec s{};
+    s.first = static_cast<short>(first);
+    s.last = static_cast<short>(last);
+    return s;
+}
+
+job_dir::job_dir(const std::string& name)
+    : path(output_dir() + "/" + name),
+      saved_cwd(std::filesystem::current_path().string()),
+      saved_tinker(TINKER_DIR) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    std::filesystem::current_path(path);
+}
+
+job_dir::~job_dir() {
+    std::filesystem::current_path(saved_cwd);
+    TINKER_DIR = saved_tinker;
 }

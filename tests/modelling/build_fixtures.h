@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/frame.h"
+#include "model/records.h"
 
 // Points REFNUCDIR at a copy of the repository's residue folder in the test
 // output folder (so no test writes into the source tree) and loads the
@@ -32,3 +33,24 @@ float dist3(const float* a, const float* b);
 const float* atom_of(frame_t* f, int i, int role);
 // Copies of every nucleotide's three triad points, nucleotides 0..len+1.
 std::vector<float> triads_of(frame_t* f);
+
+// Reads the atom-name tables of the PDB converter from the repository's
+// residue folder; false when they cannot be made.
+bool load_name_tables();
+
+// The colour segment first..last.
+color_segment_rec seg(int first, int last);
+
+// A fresh folder of the test output, made the working directory; the old
+// working directory and TINKER_DIR (which the test may change) come back
+// when it goes.
+struct job_dir {
+    explicit job_dir(const std::string& name);
+    ~job_dir();
+    job_dir(const job_dir&) = delete;
+    job_dir& operator=(const job_dir&) = delete;
+    std::string path;
+
+private:
+    std::string saved_cwd, saved_tinker;
+};

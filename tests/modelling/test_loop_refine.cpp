@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,18 +56,14 @@ std::string colours() {
 
 class LoopRefine : public testing::Test {
 protected:
-    std::string saved_cwd, saved_tinker, dir;
+    std::unique_ptr<job_dir> work;
     std::vector<std::string> redraws, texts;
     std::vector<int> buttons;
 
     void SetUp() override {
         ASSERT_TRUE(ensure_reference_data());
-        dir = output_dir() + "/loop_refine_" + testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        saved_cwd = fs::current_path().string();
-        saved_tinker = TINKER_DIR;
-        fs::current_path(dir);
+        work = std::make_unique<job_dir>(std::string("loop_refine_") +
+                                         testing::UnitTest::GetInstance()->current_test_info()->name());
         hooks::refresh_3DmodelB = [this] { redraws.push_back(colours()); };
         hooks::set_process_names = [this](const std::string& t) { texts.push_back(t); };
         hooks::loop_result_buttons = [this](int on) { buttons.push_back(on); };
@@ -83,12 +80,11 @@ protected:
         current_sstrand = 0;
         setup_rna_tinker(nullptr);
         free_loops();
-        fs::current_path(saved_cwd);
-        TINKER_DIR = saved_tinker;
+        work.reset();
         clear_slot0();
     }
     // A Tinker installation without programs: every job stops early.
-    void no_tinker() { TINKER_DIR = dir + "/no_tinker"; }
+    void no_tinker() { TINKER_DIR = work->path + "/no_tinker"; }
 };
 
 }  // namespace
@@ -182,13 +178,7 @@ TEST_F(LoopRefine, StepSkipQuitColours) {
 
 TEST_F(LoopRefine, HairpinLoopMinimisedWithTheStandIn) {
     TINKER_DIR = source_dir() + "/platform/tinker";
-    {
-        // The atom-name tables of the Tinker PDB writer.
-        const std::string saved = REFNUCDIR;
-        REFNUCDIR = source_dir() + "/data/default/residue.dir";
-        ASSERT_TRUE(mk_pdb_conversion_table());
-        REFNUCDIR = saved;
-    }
+    ASSERT_TRUE(load_name_tables());  // the Tinker PDB writer's atom names
     frame_t* f = sample("hairpin");  // stem 1-6/11-16, loop GAAA 7..10
     ASSERT_NE(nullptr, f);
     std::ofstream("loopy.txt") << "mine\n";

@@ -21,20 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct standin_dir {
-    std::string saved_cwd, saved_tinker;
-    explicit standin_dir(const std::string& name) {
-        const std::string dir = output_dir() + "/tinker_jobs_" + name;
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        saved_cwd = fs::current_path().string();
-        fs::current_path(dir);
-        saved_tinker = TINKER_DIR;
+struct standin_dir : job_dir {
+    explicit standin_dir(const std::string& name) : job_dir("tinker_jobs_" + name) {
         TINKER_DIR = source_dir() + "/platform/tinker";
     }
     ~standin_dir() {
-        fs::current_path(saved_cwd);
-        TINKER_DIR = saved_tinker;
         KTYPG = "RES";
         bg_list.count = 0;
     }
@@ -70,12 +61,7 @@ std::vector<std::string> residue_coords(const std::string& path, int r) {
 
 TEST(TinkerJobs, LoopAndSingleStrandMoveOnlyTheirFreeNucleotides) {
     ASSERT_TRUE(ensure_reference_data());
-    {
-        const std::string saved = REFNUCDIR;
-        REFNUCDIR = source_dir() + "/data/default/residue.dir";
-        ASSERT_TRUE(mk_pdb_conversion_table());
-        REFNUCDIR = saved;
-    }
+    ASSERT_TRUE(load_name_tables());
     // The GAAA loop 5..8 closed by the pair 4-9.
     frame_t* f = load_bpl_text("jobs", bpl_text("GGACGAAAGUCC", {{1, 12}, {2, 11}, {3, 10}, {4, 9}}));
     ASSERT_NE(nullptr, f);
@@ -144,12 +130,7 @@ TEST(TinkerJobs, LoopAndSingleStrandMoveOnlyTheirFreeNucleotides) {
 
 TEST(TinkerJobs, WholeChainMinimiseKeepsTheStemAndDynamicsKeepsTheChainWhole) {
     ASSERT_TRUE(ensure_reference_data());
-    {
-        const std::string saved = REFNUCDIR;
-        REFNUCDIR = source_dir() + "/data/default/residue.dir";
-        ASSERT_TRUE(mk_pdb_conversion_table());
-        REFNUCDIR = saved;
-    }
+    ASSERT_TRUE(load_name_tables());
     frame_t* f = load_bpl_text("jobs2", bpl_text("GGACGAAAGUCC", {{1, 12}, {2, 11}, {3, 10}, {4, 9}}));
     ASSERT_NE(nullptr, f);
     standin_dir d("whole");

@@ -20,20 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct keydir {
-    std::string saved_cwd, saved_tinker;
-    explicit keydir(const std::string& name) {
-        const std::string dir = output_dir() + "/tinker_keys_" + name;
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        saved_cwd = fs::current_path().string();
-        fs::current_path(dir);
-        saved_tinker = TINKER_DIR;
-        TINKER_DIR = "/opt/tk";
-    }
+struct keydir : job_dir {
+    explicit keydir(const std::string& name) : job_dir("tinker_keys_" + name) { TINKER_DIR = "/opt/tk"; }
     ~keydir() {
-        fs::current_path(saved_cwd);
-        TINKER_DIR = saved_tinker;
         KTYPG = "RES";
         bg_list.count = 0;
         loop_flag = 0;
@@ -41,21 +30,6 @@ struct keydir {
 };
 
 const std::string head = "PARAMETERS\t/opt/tk/params/amber99.prm\n\nPRINTOUT 100\n";
-
-bool name_tables() {
-    const std::string saved = REFNUCDIR;
-    REFNUCDIR = source_dir() + "/data/default/residue.dir";
-    const int ok = mk_pdb_conversion_table();
-    REFNUCDIR = saved;
-    return ok == 1;
-}
-
-color_segment_rec seg(int first, int last) {
-    color_segment_rec s{};
-    s.first = std::int16_t(first);
-    s.last = std::int16_t(last);
-    return s;
-}
 
 // Atom counts of the repository's forms: inner A 33, C 31, G 34; 5' G 32,
 // 3' C 32.
@@ -84,7 +58,7 @@ TEST(TinkerKeys, LoopFormHairpinHoldsTheClosingPair) {
         setup_utils_tinker(f);
         const color_segment_rec strand = seg(c.s, c.t);
         // The inactive ranges are exactly the closing nucleotides' lines.
-        ASSERT_TRUE(name_tables());
+        ASSERT_TRUE(load_name_tables());
         ASSERT_EQ(1, mk_pdb_file("loop_1", &strand, 1));
         const std::string pdb = read_file_text("loop_1.tinker.pdb");
         EXPECT_EQ(163, std::count(pdb.begin(), pdb.end(), '\n'));
@@ -139,7 +113,7 @@ TEST(TinkerKeys, LoopFormInteriorLoopGroupsEveryFreeNucleotideAndTheStem) {
 
 TEST(TinkerKeys, GroupFormAndAtomBellyForm) {
     ASSERT_TRUE(ensure_reference_data());
-    ASSERT_TRUE(name_tables());
+    ASSERT_TRUE(load_name_tables());
     frame_t* f = load_bpl_text("keygrp", bpl_text("GGGAAACCC", {{1, 9}, {2, 8}, {3, 7}}));
     ASSERT_NE(nullptr, f);
     keydir d("group");

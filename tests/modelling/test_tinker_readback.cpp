@@ -25,14 +25,6 @@ namespace {
 
 void spit(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-bool name_tables() {
-    const std::string saved = REFNUCDIR;
-    REFNUCDIR = source_dir() + "/data/default/residue.dir";
-    const int ok = mk_pdb_conversion_table();
-    REFNUCDIR = saved;
-    return ok == 1;
-}
-
 // What the stand-in's xyzpdb leaves for a job: the job's atoms in order
 // (here moved 1 Å along x), TER after each chain, the ions, END. `drop`
 // lines are cut from the end of the atoms (a truncated result).
@@ -75,30 +67,15 @@ void expect_moved(const snapshot_t& before, const snapshot_t& after, const std::
     }
 }
 
-struct workdir {
-    std::string saved;
-    explicit workdir(const std::string& name) {
-        const std::string dir = output_dir() + "/tinker_rb_" + name;
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        saved = fs::current_path().string();
-        fs::current_path(dir);
-    }
-    ~workdir() { fs::current_path(saved); }
+struct workdir : job_dir {
+    explicit workdir(const std::string& name) : job_dir("tinker_rb_" + name) {}
 };
-
-color_segment_rec seg(int first, int last) {
-    color_segment_rec s{};
-    s.first = std::int16_t(first);
-    s.last = std::int16_t(last);
-    return s;
-}
 
 }  // namespace
 
 TEST(TinkerReadback, EachKindMovesOnlyItsFreeNucleotides) {
     ASSERT_TRUE(ensure_reference_data());
-    ASSERT_TRUE(name_tables());
+    ASSERT_TRUE(load_name_tables());
     // Hairpin: stem 1-11 .. 4-8 closes the loop 5-7.
     frame_t* f = load_bpl_text("rbk", bpl_text("GGGGAAACCCC", {{1, 11}, {2, 10}, {3, 9}, {4, 8}}));
     ASSERT_NE(nullptr, f);
@@ -187,7 +164,7 @@ TEST(TinkerReadback, EachKindMovesOnlyItsFreeNucleotides) {
 
 TEST(TinkerReadback, ResultThatDoesNotFitChangesNothing) {
     ASSERT_TRUE(ensure_reference_data());
-    ASSERT_TRUE(name_tables());
+    ASSERT_TRUE(load_name_tables());
     frame_t* f = load_bpl_text("rbm", bpl_text("GGGAAACCC", {{1, 9}, {2, 8}, {3, 7}}));
     ASSERT_NE(nullptr, f);
     workdir w("misfit");
@@ -228,7 +205,7 @@ TEST(TinkerReadback, ResultThatDoesNotFitChangesNothing) {
 
 TEST(TinkerReadback, TwoModelJobReadsBothChainsBack) {
     ASSERT_TRUE(ensure_reference_data());
-    ASSERT_TRUE(name_tables());
+    ASSERT_TRUE(load_name_tables());
     frame_t* a = load_bpl_text("rbab", bpl_text("GGAAACC", {{1, 7}, {2, 6}}));
     ASSERT_NE(nullptr, a);
     frame_t* b = new_slot_frames(1, 1);

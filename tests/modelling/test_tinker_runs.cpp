@@ -33,12 +33,9 @@ void spit(const std::string& path, const std::string& text) {
 // A working folder and a fake Tinker installation whose programs append
 // "<program>|arg|arg..." to log; minimize leaves "<input>_2" unless the
 // file no_result exists.
-struct fake_tinker {
-    std::string dir, saved_tinker, saved_cwd;
-    fake_tinker(const std::string& name) {
-        dir = output_dir() + "/tinker_" + name;
-        fs::remove_all(dir);
-        fs::create_directories(dir + "/tk/bin");
+struct fake_tinker : job_dir {
+    explicit fake_tinker(const std::string& name) : job_dir("tinker_" + name) {
+        fs::create_directories(path + "/tk/bin");
         const char* progs[] = {"minimize", "xyzpdb", "pdbxyz", "dynamic"};
         for (const char* p : progs) {
             std::string script = std::string("#!/bin/sh\nprintf '%s' ") + p +
@@ -48,18 +45,11 @@ struct fake_tinker {
                 script += "[ -e no_result ] && exit 0\nf=\"${1%.*}.xyz\"; o=\"$f\"; v=2\n"
                           "while [ -e \"$o\" ]; do o=\"${f}_$v\"; v=$((v+1)); done\ncp \"$1\" \"$o\"\n";
             if (std::string(p) == "dynamic") script += "echo dyn > \"${1%.*}.001\"\n";
-            const std::string path = dir + "/tk/bin/" + p;
-            spit(path, script);
-            chmod(path.c_str(), 0755);
+            const std::string prog = path + "/tk/bin/" + p;
+            spit(prog, script);
+            chmod(prog.c_str(), 0755);
         }
-        saved_tinker = TINKER_DIR;
-        TINKER_DIR = dir + "/tk";
-        saved_cwd = fs::current_path().string();
-        fs::current_path(dir);
-    }
-    ~fake_tinker() {
-        fs::current_path(saved_cwd);
-        TINKER_DIR = saved_tinker;
+        TINKER_DIR = path + "/tk";
     }
 };
 
@@ -140,7 +130,7 @@ TEST(TinkerRun, MissingResultStopsBeforeConversion) {
 
 TEST(TinkerRun, UnstartableProgramReportsFailure) {
     fake_tinker t("nostart");
-    fs::remove(t.dir + "/tk/bin/dynamic");
+    fs::remove(t.path + "/tk/bin/dynamic");
     EXPECT_EQ(-1, run_tinker_program("dynamic", {"x"}));
 }
 
@@ -237,21 +227,10 @@ TEST(TinkerFiles, XyzAtomLookupByTruncatedHundredths) {
 
 TEST(TinkerReadback, WholeChainTakesResultOnlyWhenComplete) {
     ASSERT_TRUE(ensure_reference_data());
-    {
-        // The name tables are read from the repository's templates.
-        const std::string saved = REFNUCDIR;
-        REFNUCDIR = source_dir() + "/data/default/residue.dir";
-        const int ok = mk_pdb_conversion_table();
-        REFNUCDIR = saved;
-        ASSERT_TRUE(ok);
-    }
+    ASSERT_TRUE(load_name_tables());
     frame_t* f = load_bpl_text("rb", bpl_text("GGAAACC", {{1, 7}, {2, 6}}));
     ASSERT_NE(nullptr, f);
-    const std::string dir = output_dir() + "/tinker_readback";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string saved = fs::current_path().string();
-    fs::current_path(dir);
+    job_dir d("tinker_readback");
     color_segment_rec seg{};
     seg.first = 1;
     seg.last = static_cast<std::int16_t>(f->len);
@@ -297,19 +276,12 @@ TEST(TinkerReadback, WholeChainTakesResultOnlyWhenComplete) {
     // No work file is left behind by the read-back.
     for (const auto& e : fs::directory_iterator("."))
         EXPECT_EQ(std::string::npos, e.path().filename().string().find("biosym")) << e.path();
-    fs::current_path(saved);
     clear_slot0();
 }
 
 TEST(TinkerFiles, RestraintCardsUseJobSerialsAndOrderedBounds) {
     ASSERT_TRUE(ensure_reference_data());
-    {
-        const std::string saved = REFNUCDIR;
-        REFNUCDIR = source_dir() + "/data/default/residue.dir";
-        const int ok = mk_pdb_conversion_table();
-        REFNUCDIR = saved;
-        ASSERT_TRUE(ok);
-    }
+    ASSERT_TRUE(load_name_tables());
     frame_t* f = load_bpl_text("rs", bpl_text("GGGAAACCC", {{1, 9}, {2, 8}, {3, 7}}));
     ASSERT_NE(nullptr, f);
     fake_tinker t("restraints");
