@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_setup.h"
 #include "bench/synthetic_bpl.h"
 #include "graphics/gl_canvas.h"
 #include "graphics/recording_canvas.h"
@@ -84,16 +85,8 @@ timing time_redraw(Canvas& c, frame_t* f, int reps) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* root = std::getenv("KEL_RNA_ROOT");
-    const char* context = std::getenv("KEL_RNA_CONTEXT");
-    REFNUCDIR = std::string(root ? root : "data") + "/" + (context ? context : "default") + "/residue.dir";
-    interactive_mode_flag = 0;
     keep_gl_buffers_in_heap();
-    install_modelling_hooks();
-    if (!load_ref_data()) {
-        std::fprintf(stderr, "draw3d_bench: no reference data in %s\n", REFNUCDIR.c_str());
-        return 1;
-    }
+    if (!bench::load_reference_data("draw3d_bench")) return 1;
     std::vector<int> lengths;
     for (int i = 1; i < argc; i++) lengths.push_back(std::atoi(argv[i]));
     if (lengths.empty()) lengths = {1500};

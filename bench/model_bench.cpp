@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_setup.h"
 #include "bench/synthetic_bpl.h"
 #include "model/bpl_reader.h"
 #include "model/dir_paths.h"
@@ -33,15 +34,7 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* root = std::getenv("KEL_RNA_ROOT");
-    const char* context = std::getenv("KEL_RNA_CONTEXT");
-    REFNUCDIR = std::string(root ? root : "data") + "/" + (context ? context : "default") + "/residue.dir";
-    interactive_mode_flag = 0;
-    install_modelling_hooks();
-    if (!load_ref_data()) {
-        std::fprintf(stderr, "model_bench: no reference data in %s\n", REFNUCDIR.c_str());
-        return 1;
-    }
+    if (!bench::load_reference_data("model_bench")) return 1;
     std::vector<int> lengths;
     for (int i = 1; i < argc; i++) lengths.push_back(std::atoi(argv[i]));
     if (lengths.empty()) lengths = {100, 1000, 1500, 3000};
