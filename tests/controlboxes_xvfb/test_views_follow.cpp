@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <string>
-#include <sys/stat.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -39,11 +38,6 @@ double changed(const rgb_image& a, const rgb_image& b) {
 // Pixels that are not the black ground.
 double drawn(const rgb_image& a) {
     return a.data.empty() ? 0.0 : 1.0 - fraction_near(a, 0, 0, a.width, a.height, rgb{0, 0, 0}, 8);
-}
-
-void keep(const std::string& name, const rgb_image& img) {
-    mkdir((output_dir() + "/screenshots").c_str(), 0755);
-    write_png(output_dir() + "/screenshots/" + name + ".png", img);
 }
 
 void send(Widget w, int type, unsigned button, unsigned state, int x, int y) {
@@ -112,8 +106,8 @@ protected:
 TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
     ASSERT_TRUE(XtIsManaged(form_BPL));
     const rgb_image d2_0 = window_pixels(glw01), d3_0 = window_pixels(glw02);
-    keep("browser_frame0_2D", d2_0);
-    keep("browser_frame0_3D", d3_0);
+    keep_screenshot("browser_frame0_2D", d2_0);
+    keep_screenshot("browser_frame0_3D", d3_0);
     ASSERT_GT(drawn(d2_0), 0.001) << "frame 0 is not drawn in the 2D window";
     ASSERT_GT(drawn(d3_0), 0.001) << "frame 0 is not drawn in the 3D window";
 
@@ -125,8 +119,8 @@ TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
     ASSERT_TRUE(wait_until([] { return Frame[0] == 2; }));
     settle();
     const rgb_image d2_2 = window_pixels(glw01), d3_2 = window_pixels(glw02);
-    keep("browser_frame2_2D", d2_2);
-    keep("browser_frame2_3D", d3_2);
+    keep_screenshot("browser_frame2_2D", d2_2);
+    keep_screenshot("browser_frame2_3D", d3_2);
     EXPECT_GT(changed(d2_0, d2_2), 0.002) << "the 2D window still shows frame 0";
     EXPECT_GT(changed(d3_0, d3_2), 0.002) << "the 3D window still shows frame 0";
 }
@@ -136,8 +130,8 @@ TEST_F(ViewsFollow, ButtonThreeDragTurnsThe3DPicture) {
     const rgb_image before = window_pixels(glw02);
     drag3(glw02, 40, 0);
     const rgb_image after = window_pixels(glw02);
-    keep("drag_3D_before", before);
-    keep("drag_3D_after", after);
+    keep_screenshot("drag_3D_before", before);
+    keep_screenshot("drag_3D_after", after);
     EXPECT_GT(changed(before, after), 0.002);
     // 40 pixels to the right: 20 degrees about Y in all.
     EXPECT_NEAR(std::cos(20.0 * M_PI / 180.0), f->view3d.rot[0], 1e-4);

@@ -8,7 +8,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -29,11 +28,6 @@ bool shows_2D_drawing(const rgb_image& im) {
     const double ground = fraction_near(im, x0, y0, x1, y1, black, 8);
     const double drawn = 1.0 - fraction_near(im, x0, y0, x1, y1, black, 40);
     return ground > 0.80 && drawn > 0.005 && fraction_near(im, x0, y0, x1, y1, white, 60) > 0.001;
-}
-
-void save_png(const rgb_image& im, const std::string& name) {
-    mkdir((output_dir() + "/screenshots").c_str(), 0755);
-    write_png(output_dir() + "/screenshots/" + name, im);
 }
 
 }  // namespace
@@ -70,7 +64,7 @@ TEST(FileMenu, SampleBplLoadsIntoModelAWhose2DWindowShowsItAndQuitExitsZero) {
     ASSERT_TRUE(geometry(env, list_id, g));
     rgb_image list_shot;
     ASSERT_TRUE(screenshot(x.display(), list_id, &list_shot));
-    save_png(list_shot, "file_menu_sample_list.png");
+    keep_screenshot("file_menu_sample_list", list_shot);
     ASSERT_EQ(0, click_at(env, g[0] + 64, g[1] + 54));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(0, click_at(env, g[0] + 49, g[1] + g[3] - 33));
@@ -81,7 +75,7 @@ TEST(FileMenu, SampleBplLoadsIntoModelAWhose2DWindowShowsItAndQuitExitsZero) {
         << window_name(env, main_id) << "\n" << prog.err();
     const bool drawn = wait_for([&] { return screenshot(x.display(), main_id, &shot) && shows_2D_drawing(shot); },
                                 20000);
-    save_png(shot, "file_menu_model_A.png");
+    keep_screenshot("file_menu_model_A", shot);
     ASSERT_TRUE(drawn) << "see screenshots/file_menu_model_A.png";
     // MODEL A took the list down.
     std::string ids;

@@ -12,7 +12,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -76,11 +75,6 @@ bool first_field(const rgb_image& im, int* cx, int* cy) {
     return true;
 }
 
-void save_png(const rgb_image& im, const std::string& name) {
-    mkdir((output_dir() + "/screenshots").c_str(), 0755);
-    write_png(output_dir() + "/screenshots/" + name, im);
-}
-
 }  // namespace
 
 TEST(FrameBrowserEndToEnd, TypedFrameRedrawsModelAAndAButtonThreeDragTurnsIt) {
@@ -106,7 +100,7 @@ TEST(FrameBrowserEndToEnd, TypedFrameRedrawsModelAAndAButtonThreeDragTurnsIt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     rgb_image list_shot;
     ASSERT_TRUE(screenshot(x.display(), list_id, &list_shot));
-    save_png(list_shot, "e2e_browser_sample_list.png");
+    keep_screenshot("e2e_browser_sample_list", list_shot);
     // The sample's name typed into the Selection field (three clicks select
     // what the click on the list put there).
     ASSERT_EQ(0, xdotool(env, {"mousemove", std::to_string(g[0] + 100), std::to_string(g[1] + g[3] - 97),
@@ -115,7 +109,7 @@ TEST(FrameBrowserEndToEnd, TypedFrameRedrawsModelAAndAButtonThreeDragTurnsIt) {
     ASSERT_EQ(0, xdotool(env, {"type", "several_lists.bpl"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(screenshot(x.display(), list_id, &list_shot));
-    save_png(list_shot, "e2e_browser_sample_typed.png");
+    keep_screenshot("e2e_browser_sample_typed", list_shot);
     ASSERT_EQ(0, click_at(env, g[0] + 49, g[1] + g[3] - 33));
     ASSERT_TRUE(wait_for([&] { return window_name(env, main_id).rfind("ModelA: 'several_lists'(BPL)", 0) == 0; },
                          90000))
@@ -132,7 +126,7 @@ TEST(FrameBrowserEndToEnd, TypedFrameRedrawsModelAAndAButtonThreeDragTurnsIt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     rgb_image frame0;
     ASSERT_TRUE(screenshot(x.display(), main_id, &frame0));
-    save_png(frame0, "e2e_browser_frame0.png");
+    keep_screenshot("e2e_browser_frame0", frame0);
 
     // Type 2 into the frame number field (three clicks select its text).
     int m[4] = {0, 0, 0, 0};
@@ -148,7 +142,7 @@ TEST(FrameBrowserEndToEnd, TypedFrameRedrawsModelAAndAButtonThreeDragTurnsIt) {
                changed(frame0, frame2, x2[0], x2[1], x2[2], x2[3]) > 0.001 &&
                changed(frame0, frame2, x3[0], x3[1], x3[2], x3[3]) > 0.001;
     }, 20000);
-    save_png(frame2, "e2e_browser_frame2.png");
+    keep_screenshot("e2e_browser_frame2", frame2);
     ASSERT_TRUE(redrawn) << "model A's windows still show frame 0 (see screenshots)";
 
     // A button-3 drag to the right over the 3D window turns the picture.
@@ -164,7 +158,7 @@ TEST(FrameBrowserEndToEnd, TypedFrameRedrawsModelAAndAButtonThreeDragTurnsIt) {
         return screenshot(x.display(), main_id, &turned) &&
                changed(frame2, turned, x3[0], x3[1], x3[2], x3[3]) > 0.001;
     }, 20000);
-    save_png(turned, "e2e_drag_turned.png");
+    keep_screenshot("e2e_drag_turned", turned);
     ASSERT_TRUE(turned_ok) << "the 3D picture did not turn";
     // The 2D window is not moved by a drag over the 3D window.
     EXPECT_EQ(0.0, changed(frame2, turned, x2[0], x2[1], x2[2], x2[3]));

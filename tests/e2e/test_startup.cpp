@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -55,8 +54,7 @@ TEST(Startup, TitledWindowShowsTheTitlePageAndQuitsFromTheFileMenu) {
     std::string error;
     const bool shown = wait_for(
         [&] { return screenshot(x.display(), id, &shot, &error) && shows_title_page(shot); }, 20000);
-    mkdir((output_dir() + "/screenshots").c_str(), 0755);
-    ASSERT_TRUE(write_png(output_dir() + "/screenshots/startup_title_page.png", shot));
+    ASSERT_TRUE(keep_screenshot("startup_title_page", shot));
     ASSERT_TRUE(shown) << error << " (see screenshots/startup_title_page.png)";
     // The View menu is insensitive: its label is drawn greyed, not black.
     EXPECT_GT(fraction_near(shot, 15, 12, 55, 30, rgb{0, 0, 0}, 40), 0.03) << "File label";

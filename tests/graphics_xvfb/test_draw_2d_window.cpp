@@ -3,8 +3,6 @@
 // (screenshots kept as PNG in the test output).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -20,11 +18,6 @@
 namespace {
 
 double share(const rgb_image& img, rgb c) { return fraction_near(img, 0, 0, img.width, img.height, c, 30); }
-
-void keep(const std::string& name, const rgb_image& img) {
-    mkdir((output_dir() + "/screenshots").c_str(), 0755);
-    write_png(output_dir() + "/screenshots/" + name + ".png", img);
-}
 
 // Bounding box of the pixels that are not black.
 struct box { int x0, y0, x1, y1; };
@@ -74,7 +67,7 @@ TEST_F(Draw2DWindow, SampleFrameDrawnInModelAs2DWindow) {
         shot = window_pixels(glw01);
         return shot.width > 0 && share(shot, white) > 0.002;
     }));
-    keep("model_A_2D_tertiary", shot);
+    keep_screenshot("model_A_2D_tertiary", shot);
     // Letters and backbone in white, pair bonds in the stem colour, the
     // tertiary pairs in red, on black.
     EXPECT_GT(share(shot, {0, 0, 0}), 0.6);
@@ -103,7 +96,7 @@ TEST_F(Draw2DWindow, SampleFrameDrawnInModelAs2DWindow) {
     refresh_2DmodelA();
     settle();
     const rgb_image lettered = window_pixels(glw01);
-    keep("model_A_2D_magenta_letters", lettered);
+    keep_screenshot("model_A_2D_magenta_letters", lettered);
     EXPECT_GT(share(lettered, magenta), 0.002);
     EXPECT_LT(share(lettered, white), share(shot, white));
     f->nuser_segments = 0;
@@ -111,7 +104,7 @@ TEST_F(Draw2DWindow, SampleFrameDrawnInModelAs2DWindow) {
     refresh_2DmodelA();
     settle();
     const rgb_image points = window_pixels(glw01);
-    keep("model_A_2D_points_mode", points);
+    keep_screenshot("model_A_2D_points_mode", points);
     EXPECT_EQ(0.0, share(points, magenta));
     EXPECT_GT(share(points, stem_colour), 0.0005);
 }
@@ -129,7 +122,7 @@ TEST_F(Draw2DWindow, PickedBaseLabelIsDrawnInRaster) {
         shot = window_pixels(glw01);
         return shot.width > 0 && share(shot, red) > 0.0002;
     }));
-    keep("model_A_2D_picked_base", shot);
+    keep_screenshot("model_A_2D_picked_base", shot);
     // The label "A(3)" sits at (10, 10) from the lower left corner, in red.
     const int h = shot.height;
     EXPECT_GT(fraction_near(shot, 8, h - 30, 60, h - 8, red, 30), 0.02);

@@ -3,8 +3,6 @@
 // on the windows' pixels (screenshots kept as PNG in the test output).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -22,11 +20,6 @@ using namespace g3d;
 namespace {
 
 double fraction(const rgb_image& img, rgb c) { return fraction_near(img, 0, 0, img.width, img.height, c, 40); }
-
-void keep(const std::string& name, const rgb_image& img) {
-    mkdir((output_dir() + "/screenshots").c_str(), 0755);
-    write_png(output_dir() + "/screenshots/" + name + ".png", img);
-}
 
 // Loads a sample in batch fashion (no dialogs), then back to the program.
 frame_t* load_quietly(int slot, const std::string& name) {
@@ -66,7 +59,7 @@ TEST_F(Views3DWindows, ModelAOfASampleInItsThreeDWindow) {
         return shot.width > 0 && fraction(shot, white) > 0.002;
     })) << shot.width << " " << fraction(shot, white) << " " << fraction(shot, {0, 0, 0}) << " scale "
         << a->view3d.scale[0] << " mode " << graphics_mode;
-    keep("model_A_3D", shot);
+    keep_screenshot("model_A_3D", shot);
     // Backbone in white, markers in the four base-letter colours, on black.
     EXPECT_GT(fraction(shot, {0, 0, 0}), 0.5);
     for (rgb c : {magenta, cyan, green, yellow}) EXPECT_GT(fraction(shot, c), 0.0002) << int(c.r) << int(c.g) << int(c.b);
@@ -94,7 +87,7 @@ TEST_F(Views3DWindows, ModelsAAndBSuperposedInModeEight) {
         shot = window_pixels(glw05);
         return shot.width > 0 && fraction(shot, red) > 0.002;
     }));
-    keep("models_AB_mode8", shot);
+    keep_screenshot("models_AB_mode8", shot);
     EXPECT_GT(fraction(shot, white), 0.002);
     EXPECT_GT(fraction(shot, red), 0.002);
     // Without the offset B lies exactly over A: the red covers the white.
@@ -105,7 +98,7 @@ TEST_F(Views3DWindows, ModelsAAndBSuperposedInModeEight) {
         over = window_pixels(glw05);
         return fraction(over, red) > 0.002 && fraction(over, white) < 0.2 * fraction(shot, white);
     });
-    keep("models_AB_mode8_superposed", over);
+    keep_screenshot("models_AB_mode8_superposed", over);
     EXPECT_GT(fraction(over, red), 0.002);
     EXPECT_LT(fraction(over, white), 0.2 * fraction(shot, white));
 }

@@ -1,11 +1,15 @@
 // xwd reader and PNG writer for the screenshot tests.
 #include "gui_support/images.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include "support/test_support.h"
 
 namespace {
 
@@ -155,4 +159,9 @@ double fraction_near(const rgb_image& image, int x0, int y0, int x1, int y1, rgb
         }
     }
     return all ? double(hits) / all : 0.0;
+}
+
+bool keep_screenshot(const std::string& name, const rgb_image& image) {
+    mkdir((output_dir() + "/screenshots").c_str(), 0755);
+    return write_png(output_dir() + "/screenshots/" + name + ".png", image);
 }

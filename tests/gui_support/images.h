@@ -23,5 +23,9 @@ bool read_xwd(const std::string& path, rgb_image* image, std::string* error);
 // Writes an 8-bit RGB PNG (stored deflate blocks, no compression library).
 bool write_png(const std::string& path, const rgb_image& image);
 
+// Keeps the image as screenshots/<name>.png in the test output, to be looked
+// at after a run.
+bool keep_screenshot(const std::string& name, const rgb_image& image);
+
 // Fraction of the pixels of the rectangle whose colour is within tol of c.
 double fraction_near(const rgb_image& image, int x0, int y0, int x1, int y1, rgb c, int tol = 8);
