@@ -8,17 +8,22 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "model/bpl_reader.h"
 #include "model/dir_paths.h"
 #include "model/layout_2d.h"
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
+#include "model/pdb_writer.h"
 #include "model/ui_hooks.h"
 #include "modelling/embedding.h"
 #include "modelling/modelling_hooks.h"
 #include "modelling/nucleotides.h"
 #include "modelling/reference_data.h"
+#include "modelling/sstrand_refine.h"
+#include "modelling/tinker_files.h"
+#include "modelling/tinker_readback.h"
 #include "support/test_support.h"
 
 bool ensure_reference_data() {
@@ -119,4 +124,37 @@ job_dir::job_dir(const std::string& name)
 job_dir::~job_dir() {
     std::filesystem::current_path(saved_cwd);
     TINKER_DIR = saved_tinker;
+    KTYPG = "RES";
+    bg_list.count = 0;
+    loop_flag = 0;
+    nsstrands = 0;
+    current_sstrand = 0;
+    setup_rna_tinker(nullptr);
+}
+
+bool gemmi_atom_lines(const std::string& pdb, std::string* lines, std::string* err) {
+    const std::string script = output_dir() + "/gemmi_atoms." + std::to_string(getpid()) + ".py";
+    std::ofstream(script) << "import sys, gemmi\n"
+                             "st = gemmi.read_structure(sys.argv[1])\n"
+                             "for ch in st[0]:\n"
+                             "    for r in ch:\n"
+                             "        for a in r:\n"
+                             "            print(ch.name, r.seqid.num, r.name, a.name,"
+                             " '%.3f %.3f %.3f' % (a.pos.x, a.pos.y, a.pos.z))\n";
+    return run_capture("/usr/bin/python3 " + script + " " + pdb, lines, err) == 0;
+}
+
+std::string frame_atom_lines(const frame_t& f, char chain) {
+    std::ostringstream out;
+    for (int i = 1; i <= f.len; i++) {
+        const nuc_rec& n = f.nucs[i];
+        for (int a = 0; a < n.atom_count; a++) {
+            std::string name = fix_atom_name(n.atoms[a].name);
+            name.erase(0, name.find_first_not_of(' '));
+            char xyz[64];
+            std::snprintf(xyz, sizeof xyz, "%.3f %.3f %.3f", n.atoms[a].pos[0], n.atoms[a].pos[1], n.atoms[a].pos[2]);
+            out << chain << " " << i << " " << n.base << " " << name << " " << xyz << "\n";
+        }
+    }
+    return out.str();
 }

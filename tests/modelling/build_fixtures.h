@@ -41,9 +41,10 @@ bool load_name_tables();
 // The colour segment first..last.
 color_segment_rec seg(int first, int last);
 
-// A fresh folder of the test output, made the working directory; the old
-// working directory and TINKER_DIR (which the test may change) come back
-// when it goes.
+// A fresh folder of the test output for Tinker jobs, made the working
+// directory. When it goes, the old working directory and TINKER_DIR (which
+// the test may change) come back, and the job globals (key-file form, belly
+// groups, strand counters, the bound frame) are as a fresh process has them.
 struct job_dir {
     explicit job_dir(const std::string& name);
     ~job_dir();
@@ -54,3 +55,11 @@ struct job_dir {
 private:
     std::string saved_cwd, saved_tinker;
 };
+
+// What gemmi reads from a PDB file, one line per atom: "chain residue-number
+// residue-name atom-name x y z" (coordinates to three decimals). False, with
+// the reason in *err, when the reader fails.
+bool gemmi_atom_lines(const std::string& pdb, std::string* lines, std::string* err);
+
+// The lines gemmi_atom_lines gives for the frame's atoms written as the chain.
+std::string frame_atom_lines(const frame_t& f, char chain);

@@ -73,12 +73,6 @@ protected:
         hooks::set_process_names = nullptr;
         hooks::loop_result_buttons = nullptr;
         hooks::refine_step_wait = nullptr;
-        // Left as a fresh process has them for the tests that follow.
-        bg_list.count = 0;
-        KTYPG = "RES";
-        nsstrands = 0;
-        current_sstrand = 0;
-        setup_rna_tinker(nullptr);
         free_loops();
         work.reset();
         clear_slot0();

@@ -237,14 +237,6 @@ TEST_F(PdbLoad, RefusalsLeaveTheSlotAsItWas) {
 // A real PDB reader takes the written standard files: residues, atom names
 // and coordinates of every frame of every sample model.
 TEST(PdbGemmi, ReadsTheStandardFilesOfTheSampleModels) {
-    const std::string script = output_dir() + "/pdb_gemmi_dump.py";
-    std::ofstream(script) << "import sys, gemmi\n"
-                             "st = gemmi.read_structure(sys.argv[1])\n"
-                             "for ch in st[0]:\n"
-                             "    for r in ch:\n"
-                             "        for a in r:\n"
-                             "            print(ch.name, r.seqid.num, r.name, a.name,"
-                             " '%.3f %.3f %.3f' % (a.pos.x, a.pos.y, a.pos.z))\n";
     int files = 0;
     for (const auto& e : fs::directory_iterator(source_dir() + "/samples/BPLfiles")) {
         frame_t* f0 = load_bpl_path(e.path().string());
@@ -257,19 +249,9 @@ TEST(PdbGemmi, ReadsTheStandardFilesOfTheSampleModels) {
             const color_segment_rec all{1, static_cast<short>(f->len), {}, {}, {}};
             ASSERT_EQ(mk_biosym_pdb_file(out, f, &all, 1, PDB_TYPE_STD), 1) << out;
             std::string dump, err;
-            ASSERT_EQ(run_capture("/usr/bin/python3 " + script + " " + out, &dump, &err), 0) << err;
+            ASSERT_TRUE(gemmi_atom_lines(out, &dump, &err)) << err;
             std::ostringstream want;
-            for (int i = 1; i <= f->len; i++) {
-                const nuc_rec& n = f->nucs[i];
-                for (int a = 0; a < n.atom_count; a++) {
-                    std::string name = fix_atom_name(n.atoms[a].name);
-                    name.erase(0, name.find_first_not_of(' '));
-                    char xyz[64];
-                    std::snprintf(xyz, sizeof xyz, "%.3f %.3f %.3f", n.atoms[a].pos[0], n.atoms[a].pos[1],
-                                  n.atoms[a].pos[2]);
-                    want << "A " << i << " " << n.base << " " << name << " " << xyz << "\n";
-                }
-            }
+            want << frame_atom_lines(*f, 'A');
             for (int k = 1; k < f->len; k++) want << "I " << f->len + k << " het Na+ ";
             std::string got = dump;
             // The ion lines: compare their chain, number and names only.

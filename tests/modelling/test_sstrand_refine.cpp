@@ -58,20 +58,16 @@ std::string colours() {
 // every job stops after its PDB file; the hooks record redraws and texts.
 class SStrandRefine : public testing::Test {
 protected:
-    std::string saved_cwd, saved_tinker;
+    std::unique_ptr<job_dir> work;
     std::vector<std::string> redraws, texts;
     std::deque<char> answers;  // 's' step, 'k' skip, 'q' quit, 'a' automatic
     int waits = 0;
 
     void SetUp() override {
         ASSERT_TRUE(ensure_reference_data());
-        const std::string dir = output_dir() + "/sstrand_refine_" +
-                                testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        saved_cwd = fs::current_path().string();
-        saved_tinker = TINKER_DIR;
-        TINKER_DIR = dir + "/no_tinker";
+        work = std::make_unique<job_dir>(std::string("sstrand_refine_") +
+                                         testing::UnitTest::GetInstance()->current_test_info()->name());
+        TINKER_DIR = work->path + "/no_tinker";
         hooks::refresh_3DmodelB = [this] { redraws.push_back(colours()); };
         hooks::set_process_names = [this](const std::string& t) { texts.push_back(t); };
         current_sstrand = 0;
@@ -81,17 +77,9 @@ protected:
         hooks::refresh_3DmodelB = nullptr;
         hooks::set_process_names = nullptr;
         hooks::refine_step_wait = nullptr;
-        // Left as a fresh process has them for the tests that follow.
-        bg_list.count = 0;
-        KTYPG = "RES";
-        nsstrands = 0;
-        current_sstrand = 0;
-        setup_rna_tinker(nullptr);
-        fs::current_path(saved_cwd);
-        TINKER_DIR = saved_tinker;
+        work.reset();
         clear_slot0();
     }
-    void chdir_work() { fs::current_path(TINKER_DIR.substr(0, TINKER_DIR.rfind('/'))); }
     // Answers each pause from the script, as the box's buttons would.
     void script(const std::string& s) {
         answers.assign(s.begin(), s.end());
@@ -127,7 +115,6 @@ TEST_F(SStrandRefine, StrandsOfStemsAndMolecule) {
         {"pseudoknot", 2, {{14, 16}, {20, 28}}},
         {"cloverleaf", 3, {{31, 39}}},
     };
-    chdir_work();
     for (const auto& c : cases) {
         frame_t* f = sample(c.sample);
         ASSERT_NE(nullptr, f) << c.sample;
@@ -141,7 +128,6 @@ TEST_F(SStrandRefine, StrandsOfStemsAndMolecule) {
 }
 
 TEST_F(SStrandRefine, SubsetStrandEndsAfterTheSegment) {
-    chdir_work();
     frame_t* f = sample("stem_tails");
     ASSERT_NE(nullptr, f);
     setup_rna_tinker(f);
@@ -160,7 +146,6 @@ TEST_F(SStrandRefine, SubsetStrandEndsAfterTheSegment) {
 }
 
 TEST_F(SStrandRefine, StepSkipQuitColoursAndTexts) {
-    chdir_work();
     frame_t* f = sample("several_lists");  // list "both": strands 6-11, 16-21, 24-29
     ASSERT_NE(nullptr, f);
     setup_rna_tinker(f);
@@ -192,7 +177,6 @@ TEST_F(SStrandRefine, StepSkipQuitColoursAndTexts) {
 }
 
 TEST_F(SStrandRefine, AutomaticAndBatchDoNotWait) {
-    chdir_work();
     frame_t* f = sample("several_lists");
     ASSERT_NE(nullptr, f);
     // Automatic during the first wait: no further waits.
@@ -216,7 +200,6 @@ TEST_F(SStrandRefine, AutomaticAndBatchDoNotWait) {
 }
 
 TEST_F(SStrandRefine, FrameFreedDuringAWaitEndsTheRun) {
-    chdir_work();
     frame_t* f = sample("several_lists");
     ASSERT_NE(nullptr, f);
     setup_rna_tinker(f);
@@ -233,7 +216,6 @@ TEST_F(SStrandRefine, FrameFreedDuringAWaitEndsTheRun) {
 }
 
 TEST_F(SStrandRefine, JobRemovesOnlyItsOwnFiles) {
-    chdir_work();
     frame_t* f = sample("stem_tails");
     ASSERT_NE(nullptr, f);
     for (const char* name : {"sstrand.notes", "sstrand.tinker.pdb_2", "sstrand.tinker.xyz_2", "loop_1.tinker.pdb"})
@@ -248,7 +230,6 @@ TEST_F(SStrandRefine, JobRemovesOnlyItsOwnFiles) {
 }
 
 TEST_F(SStrandRefine, MoreThan400StrandsAreRefused) {
-    chdir_work();
     // 805 nucleotides, every odd one paired: 402 strands of one free base.
     auto f = std::make_unique<frame_t>();
     f->len = 805;

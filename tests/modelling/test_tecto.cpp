@@ -391,31 +391,11 @@ TEST_F(Tecto, PdbFileReadByGemmi) {
     }
     EXPECT_EQ(ter, 4);
 
-    const std::string script = output_dir() + "/tecto_gemmi_dump.py";
-    std::ofstream(script) << "import sys, gemmi\n"
-                             "st = gemmi.read_structure(sys.argv[1])\n"
-                             "for ch in st[0]:\n"
-                             "    for r in ch:\n"
-                             "        for a in r:\n"
-                             "            print(ch.name, r.seqid.num, r.name, a.name,"
-                             " '%.3f %.3f %.3f' % (a.pos.x, a.pos.y, a.pos.z))\n";
     std::string dump, err;
-    ASSERT_EQ(run_capture("/usr/bin/python3 " + script + " TECTO.std.pdb", &dump, &err), 0) << err;
-    std::ostringstream want;
-    for (int k = 1; k <= 4; k++) {
-        frame_t& f = Model[2][k];
-        for (int i = 1; i <= f.len; i++) {
-            const nuc_rec& n = f.nucs[i];
-            for (int a = 0; a < n.atom_count; a++) {
-                std::string name = fix_atom_name(n.atoms[a].name);
-                name.erase(0, name.find_first_not_of(' '));
-                char xyz[64];
-                std::snprintf(xyz, sizeof xyz, "%.3f %.3f %.3f", n.atoms[a].pos[0], n.atoms[a].pos[1], n.atoms[a].pos[2]);
-                want << char('A' + k - 1) << " " << i << " " << n.base << " " << name << " " << xyz << "\n";
-            }
-        }
-    }
-    EXPECT_TRUE(dump == want.str()) << dump.substr(0, 400);
+    ASSERT_TRUE(gemmi_atom_lines("TECTO.std.pdb", &dump, &err)) << err;
+    std::string want;
+    for (int k = 1; k <= 4; k++) want += frame_atom_lines(Model[2][k], char('A' + k - 1));
+    EXPECT_TRUE(dump == want) << dump.substr(0, 400);
 }
 
 // The file-list entry reads the descriptor and lowers both flags; the

@@ -25,10 +25,6 @@ struct standin_dir : job_dir {
     explicit standin_dir(const std::string& name) : job_dir("tinker_jobs_" + name) {
         TINKER_DIR = source_dir() + "/platform/tinker";
     }
-    ~standin_dir() {
-        KTYPG = "RES";
-        bg_list.count = 0;
-    }
 };
 
 std::vector<std::vector<float>> positions(frame_t* f) {

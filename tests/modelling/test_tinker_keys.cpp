@@ -22,11 +22,6 @@ namespace {
 
 struct keydir : job_dir {
     explicit keydir(const std::string& name) : job_dir("tinker_keys_" + name) { TINKER_DIR = "/opt/tk"; }
-    ~keydir() {
-        KTYPG = "RES";
-        bg_list.count = 0;
-        loop_flag = 0;
-    }
 };
 
 const std::string head = "PARAMETERS\t/opt/tk/params/amber99.prm\n\nPRINTOUT 100\n";
