@@ -150,12 +150,6 @@ void createControlbox_BPL() {
     create_panelDisplayCtrl();
 }
 
-void show_browser_form() {
-    if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
-    managed_sidepanel = form_BPL;
-    XtManageChild(form_BPL);
-}
-
 void show_slot_settings(int slot) {
     updateFrameNumber();
     updateStructLabel();
@@ -266,9 +260,7 @@ void init_BPLInfoDisplay(int slot) {
     if (nBPL[slot] <= 1 && !ga_input_flag) {
         Frame[slot] = 0;
         loadFrame();
-        if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
-        managed_sidepanel = nullptr;
-        setProcessNames("");
+        clear_sidepanel();
         return;
     }
     Frame_step[slot] = 1;
@@ -278,7 +270,7 @@ void init_BPLInfoDisplay(int slot) {
     updateFrameNumber();
     loadFrame();
     show_slot_settings(slot);
-    show_browser_form();
+    show_box_form(form_BPL);
     set_controlbox_quit(quit_BPL);
 }
 
@@ -287,7 +279,7 @@ static void reopen_browser(int slot) {
     lm = slot;
     if (!form_BPL) createControlbox_BPL();
     show_slot_settings(slot);
-    show_browser_form();
+    show_box_form(form_BPL);
 }
 
 void BPL_displayCtrlModelA(Widget, XtPointer, XtPointer) { reopen_browser(0); }
@@ -344,12 +336,7 @@ void auto_step_bwd(XtPointer, XtIntervalId*) {
 
 bool auto_step_running(bool forward) { return forward ? fwd_chain_running : bwd_chain_running; }
 
-void quit_BPL(Widget, XtPointer, XtPointer) {
-    if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
-    managed_sidepanel = nullptr;
-    setProcessNames("");
-    set_controlbox_quit(nullptr);
-}
+void quit_BPL(Widget, XtPointer, XtPointer) { close_controlbox(nullptr); }
 
 void getFrameNumberCB(Widget, XtPointer, XtPointer) {
     if (!browsable(lm)) return;

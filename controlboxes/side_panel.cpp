@@ -22,6 +22,11 @@ std::vector<const frame_t*> bound_frames;
 bool subset_open = false;  // the open box is the subset box
 
 bool open_box_is_subset() { return controlbox_quit && subset_open; }
+
+void unmanage_box_form() {
+    if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
+    managed_sidepanel = nullptr;
+}
 }  // namespace
 
 char* setProcessNames(const char* text) {
@@ -37,8 +42,13 @@ char* setProcessNames(const char* text) {
 
 void clear_sidepanel() {
     setProcessNames("");
-    if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
-    managed_sidepanel = nullptr;
+    unmanage_box_form();
+}
+
+void show_box_form(Widget form) {
+    unmanage_box_form();
+    managed_sidepanel = form;
+    if (form) XtManageChild(form);
 }
 
 Widget create_myForm(const char* name) {
@@ -73,9 +83,7 @@ void call_controlbox_quit() {
     if (!quit) return;
     // Cleared first: a quit function that frees a slot must not close itself
     // again through the release hook.
-    controlbox_quit = nullptr;
-    bound_frames.clear();
-    subset_open = false;
+    set_controlbox_quit(nullptr);
     quit(nullptr, nullptr, nullptr);
 }
 
@@ -85,9 +93,7 @@ void clear_panel(Widget, XtPointer, XtPointer) {
         if (nBPL[slot] > 0) lower_picking_flags(current_frame(slot));
     }
     call_controlbox_quit();
-    controlbox_quit = nullptr;
-    if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
-    managed_sidepanel = nullptr;
+    unmanage_box_form();
 }
 
 const std::vector<pick_word>& picking_flag_words() {
@@ -137,8 +143,7 @@ void open_controlbox(const controlbox_spec& box, int slot) {
 
     if (controlbox_quit && !(box.inside_subset && open_box_is_subset())) call_controlbox_quit();
 
-    controlbox_quit = box.quit;
-    bound_frames.clear();
+    set_controlbox_quit(box.quit);
     if (box.both_models) {
         for (int s = 0; s < 2; s++) {
             if (frame_t* f = current_frame(s)) bound_frames.push_back(f);
@@ -148,9 +153,7 @@ void open_controlbox(const controlbox_spec& box, int slot) {
     }
     subset_open = box.subset_box;
 
-    if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
-    managed_sidepanel = box.form ? *box.form : nullptr;
-    if (managed_sidepanel) XtManageChild(managed_sidepanel);
+    show_box_form(box.form ? *box.form : nullptr);
 
     if (box.prompt) setProcessNames(box.prompt);
 
@@ -162,11 +165,8 @@ void open_controlbox(const controlbox_spec& box, int slot) {
 
 void close_controlbox(frame_rec* frame) {
     lower_picking_flags(frame);
-    if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
-    managed_sidepanel = nullptr;
-    controlbox_quit = nullptr;
-    bound_frames.clear();
-    subset_open = false;
+    unmanage_box_form();
+    set_controlbox_quit(nullptr);
     setProcessNames("");
 }
 

@@ -20,6 +20,9 @@ char* setProcessNames(const char* text);
 // Empties the label and unmanages the box form; controlbox_quit stays.
 void clear_sidepanel();
 
+// Puts the form (or nothing) in the side panel in place of the one there.
+void show_box_form(Widget form);
+
 // A form of that name in the side panel, unmanaged, from position 4 (of 40)
 // to the bottom, offsets 2. Every box makes its form through it, once.
 Widget create_myForm(const char* name);
