@@ -11,6 +11,7 @@
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
 
+#include "graphics/gl_canvas.h"
 #include "graphics/views.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
@@ -361,14 +362,10 @@ void installColormap(Widget shell, Widget drawing_area) {
 }
 
 namespace {
+// The full-screen twin of panel 1..6 (window 10 + n), or null.
 Widget twin_of(Widget w) {
-    if (w == glw01) return glw001;
-    if (w == glw02) return glw002;
-    if (w == glw03) return glw003;
-    if (w == glw04) return glw004;
-    if (w == glw05) return glw005;
-    if (w == glw06) return glw006;
-    return nullptr;
+    const int n = window_number(w);
+    return n >= 1 && n <= 6 ? window_widget(10 + n) : nullptr;
 }
 
 // Fits the frames a panel shows to one of its two drawing areas (window
@@ -393,13 +390,10 @@ void refit_panel(int panel, int window) {
     }
 }
 
+// Panel 1..6 of a drawing area or of its twin; 0 for another area.
 int panel_of(Widget w) {
-    const Widget panels[] = {glw01, glw02, glw03, glw04, glw05, glw06};
-    const Widget twins[] = {glw001, glw002, glw003, glw004, glw005, glw006};
-    for (int i = 0; i < 6; i++) {
-        if (w == panels[i] || w == twins[i]) return i + 1;
-    }
-    return 0;
+    const int n = window_number(w) % 10;
+    return n >= 1 && n <= 6 ? n : 0;
 }
 }  // namespace
 
