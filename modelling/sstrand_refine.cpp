@@ -185,12 +185,6 @@ bool refine_pause(const std::function<bool()>& answered) {
     return false;  // batch mode: every pause answers Step
 }
 
-void remove_tinker_job_files(const std::string& base) {
-    for (const char* ext : {".tinker.pdb", ".tinker.xyz", ".tinker.key", ".tinker.xyz_2", ".tinker.xyz_3",
-                            ".tinker.pdb_2", ".tinker.pdb_3", ".tinker.001", ".biosym.pdb", ".biosym_pdb"})
-        std::remove((base + ext).c_str());
-}
-
 int minimize_current_sstrand(frame_t* frame) {
     if (!frame || current_sstrand < 0 || current_sstrand >= nsstrands) return 0;
     const color_segment_rec& s = sstrand[current_sstrand];

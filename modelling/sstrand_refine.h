@@ -52,10 +52,6 @@ void set_current_sstrand_color(const std::int16_t* color);
 // pause to wait in (batch mode: the pause answers Step).
 bool refine_pause(const std::function<bool()>& answered);
 
-// Removes the files a Tinker job "<base>" writes and reads back, by their
-// exact names, so that its results get the names the read-back expects.
-void remove_tinker_job_files(const std::string& base);
-
 // Forgets the bound frame when it lies in first..first+n-1 (the frame is
 // about to be freed): a run paused inside a step wait ends at once.
 void release_refine_frames(const frame_t* first, int n);

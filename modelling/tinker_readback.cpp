@@ -47,18 +47,30 @@ static std::string next_version(const std::string& name) {
     }
 }
 
+namespace {
+// The results Tinker leaves for a job "<base>": the next free versions of
+// its files.
+void remove_tinker_results(const std::string& base) {
+    for (const char* ext : {".tinker.xyz_2", ".tinker.xyz_3", ".tinker.001", ".tinker.pdb_2"})
+        std::remove((base + ext).c_str());
+}
+}  // namespace
+
+void remove_tinker_job_files(const std::string& base) {
+    for (const char* ext : {".tinker.pdb", ".tinker.xyz", ".tinker.key", ".tinker.pdb_3", ".biosym.pdb", ".biosym_pdb"})
+        std::remove((base + ext).c_str());
+    remove_tinker_results(base);
+}
+
 int run_tinker(const std::string& base, int type) {
     const std::string in = base + ".tinker.xyz";
     const std::string min_out = base + ".tinker.xyz_2";
     const std::string dyn_out = base + ".tinker.001";
     const std::vector<std::string> dyn_args = {min_out, "1000", "1.0", "1.0", "300", "1"};
     std::string out;
-    if (type >= 0 && type <= 2) {
-        // Tinker writes the next free version of each file: stale results
-        // of this job would shift the new ones to other names.
-        for (const char* ext : {".tinker.xyz_2", ".tinker.xyz_3", ".tinker.001", ".tinker.pdb_2"})
-            std::remove((base + ext).c_str());
-    }
+    // Tinker writes the next free version of each file: stale results of
+    // this job would shift the new ones to other names.
+    if (type >= 0 && type <= 2) remove_tinker_results(base);
     if (type == 0) {
         char grad[32];
         std::snprintf(grad, sizeof grad, "%f", rms_grad);

@@ -17,6 +17,10 @@ extern float rms_grad;
 // Returns 1 when the result file exists.
 int run_tinker(const std::string& base, int type);
 
+// Removes the files a Tinker job "<base>" writes and reads back, by their
+// exact names, so that its results get the names the read-back expects.
+void remove_tinker_job_files(const std::string& base);
+
 // Coordinate file given to the last run and its result file.
 extern std::string xyz_in_file;
 extern std::string xyz_out_file;
