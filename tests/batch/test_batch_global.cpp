@@ -18,12 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string workdir(const std::string& name) {
-    const std::string d = output_dir() + "/batch_global_" + name;
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+std::string workdir(const std::string& name) { return fresh_dir("batch_global_" + name); }
 
 int run_batch(const std::string& dir, const std::string& args, std::string* err,
               const std::string& tinker_dir = "") {

@@ -15,12 +15,7 @@ std::string bin(const char* name) { return build_dir() + "/" + name; }
 std::string sample(const char* name) { return source_dir() + "/samples/BPLfiles/" + name; }
 
 // A fresh working directory per case.
-std::string workdir(const std::string& name) {
-    const std::string d = output_dir() + "/batch_" + name;
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+std::string workdir(const std::string& name) { return fresh_dir("batch_" + name); }
 
 int run_in(const std::string& dir, const std::string& args, std::string* err,
            const char* prog = "strandweave_batch") {

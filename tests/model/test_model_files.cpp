@@ -143,9 +143,7 @@ class ModelFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = output_dir() + "/model_files/" + info->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = fresh_dir(std::string("model_files/") + info->name());
         old_cwd_ = fs::current_path();
         fs::current_path(dir_);
         for (int s = 0; s < NSLOTS; s++) {

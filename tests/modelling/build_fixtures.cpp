@@ -113,11 +113,7 @@ color_segment_rec seg(int first, int last) {
 }
 
 job_dir::job_dir(const std::string& name)
-    : path(output_dir() + "/" + name),
-      saved_cwd(std::filesystem::current_path().string()),
-      saved_tinker(TINKER_DIR) {
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
+    : path(fresh_dir(name)), saved_cwd(std::filesystem::current_path().string()), saved_tinker(TINKER_DIR) {
     std::filesystem::current_path(path);
 }
 

@@ -63,10 +63,8 @@ protected:
         char cwd[PATH_MAX];
         ASSERT_TRUE(getcwd(cwd, sizeof cwd));
         old_cwd = cwd;
-        dir = output_dir() + "/pdbload." + std::to_string(getpid()) + "." +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = fresh_dir("pdbload." + std::to_string(getpid()) + "." +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         model = load_bpl_text("pdbload", bpl_text("GGCGAAAGCCUA", {{1, 10}, {2, 9}, {3, 8}}));
         ASSERT_NE(model, nullptr);
         ASSERT_EQ(chdir(dir.c_str()), 0);

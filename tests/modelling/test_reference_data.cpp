@@ -41,9 +41,7 @@ class RefData : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = output_dir() + "/refdata." + info->name() + "." + std::to_string(getpid());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = fresh_dir(std::string("refdata.") + info->name() + "." + std::to_string(getpid()));
         // Only the inputs: other processes build the reference files in the
         // repository's folder meanwhile.
         for (const auto& e : fs::directory_iterator(residue_dir())) {

@@ -171,10 +171,7 @@ TEST_F(FileListDialog, MissingFolderOpensAnEmptyListAndTheEntriesKeepTheirSensit
     // A working tree of its own that holds no 3DModels folder (other tests
     // make one in the shared test folder).
     const std::filesystem::path saved = std::filesystem::current_path();
-    const std::string empty_tree = output_dir() + "/no_3dm_folder";
-    std::filesystem::remove_all(empty_tree);
-    std::filesystem::create_directories(empty_tree);
-    std::filesystem::current_path(empty_tree);
+    std::filesystem::current_path(fresh_dir("no_3dm_folder"));
     choose("User 3DM>AB");
     std::filesystem::current_path(saved);
     Widget d = selection_dialog;

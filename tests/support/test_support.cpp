@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -11,6 +12,13 @@
 std::string source_dir() { return SW_SOURCE_DIR; }
 std::string output_dir() { return std::string(SW_BUILD_DIR) + "/test_output"; }
 std::string build_dir() { return SW_BUILD_DIR; }
+
+std::string fresh_dir(const std::string& name) {
+    const std::string dir = output_dir() + "/" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 // The programs and the data code under test read the repository's own trees
 // unless the caller set the variables.

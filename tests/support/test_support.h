@@ -7,6 +7,9 @@ std::string source_dir();  // the repository
 std::string output_dir();  // the test output folder (also the working directory)
 std::string build_dir();   // where the programs are
 
+// The folder <name> of the test output, emptied (made when missing); its path.
+std::string fresh_dir(const std::string& name);
+
 // Whole content of a file; empty when it cannot be read.
 std::string read_file_text(const std::string& path);
 
