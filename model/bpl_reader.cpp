@@ -11,13 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/compaction.h"
+#include "model/file_io.h"
 #include "model/layout_2d.h"
 #include "model/model_store.h"
 #include "model/stem_topology.h"
@@ -43,22 +41,6 @@ std::string first_word(const std::string& line) {
     size_t e = b;
     while (e < line.size() && !std::isspace(static_cast<unsigned char>(line[e]))) e++;
     return line.substr(b, e - b);
-}
-
-// Splits at '\n'; a '\r' before it (CRLF) is dropped; a last line without a
-// line end counts.
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t b = 0;
-    while (b < text.size()) {
-        size_t e = text.find('\n', b);
-        if (e == std::string::npos) e = text.size();
-        size_t n = e - b;
-        if (n > 0 && text[b + n - 1] == '\r') n--;
-        lines.push_back(text.substr(b, n));
-        b = e + 1;
-    }
-    return lines;
 }
 
 // Up to three integers at the start of a pair line, as "%d %d %d" reads
@@ -236,23 +218,6 @@ std::string link_name_of(const std::string& path) {
     return (b == "." || b == "..") ? std::string() : b;
 }
 
-int mk_dir(const char* path, const char* prefix) {
-    DIR* d = opendir(path);
-    if (!d) {
-        if (mkdir(path, 0744) != 0 && errno != EEXIST) {
-            std::perror(prefix);
-            return 0;
-        }
-        d = opendir(path);
-        if (!d) {
-            std::perror(prefix);
-            return 0;
-        }
-    }
-    closedir(d);
-    return 1;
-}
-
 // Common part of the link and the copy: the target path, or empty when refused.
 std::string external_target(int slot) {
     if (slot < 0 || slot >= NSLOTS) return {};
@@ -267,34 +232,6 @@ std::string external_target(int slot) {
     const std::string name = link_name_of(BPL_source_path[slot]);
     if (name.empty()) return {};
     return "./Strandweave/BPLfiles/" + name;
-}
-
-// Regular files only: a folder or a FIFO named by a typed path is refused
-// before it is opened.
-int read_whole_file(const std::string& path, std::string* text) {
-    struct stat before;
-    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return 0;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return 0;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return 0;
-    }
-    text->clear();
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return 0;
-        }
-        if (n == 0) break;
-        text->append(buf, static_cast<size_t>(n));
-    }
-    close(fd);
-    return 1;
 }
 
 void print_sequence_lines(const char* seq, int n) {
@@ -397,7 +334,7 @@ int read_BPL_text(const std::string& text, const std::string& source, bpl_conten
 
 int read_BPL_file(const std::string& path, bpl_contents* bpl) {
     std::string text;
-    if (!read_whole_file(path, &text)) {
+    if (!read_file(path, &text)) {
         bpl->source = path;
         bpl->error = format("File '%s' non_existent!", path.c_str());
         return 0;
@@ -514,7 +451,8 @@ void load_BPL_file() {
 }
 
 int mk_dirs_BPLfiles() {
-    return mk_dir("./Strandweave", "Strandweave") && mk_dir("./Strandweave/BPLfiles", "Strandweave/BPLfiles");
+    return make_folder_or_report("./Strandweave", "Strandweave") &&
+           make_folder_or_report("./Strandweave/BPLfiles", "Strandweave/BPLfiles");
 }
 
 int save_BPLfile_link(int slot) {
@@ -529,21 +467,9 @@ int save_BPLfile_link(int slot) {
 int save_BPLfile_copy(int slot) {
     const std::string target = external_target(slot);
     if (target.empty()) return 0;
-    std::string text;
-    if (!read_whole_file(BPL_source_path[slot], &text)) return 1;
-    // Written beside the target and renamed over it: never half a file.
-    std::string tmp = target + ".XXXXXX";
-    const int fd = mkstemp(&tmp[0]);
-    if (fd < 0) return 1;
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t w = write(fd, text.data() + done, text.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
-        done += static_cast<size_t>(w);
-    }
-    const bool good = done == text.size() && fchmod(fd, 0644) == 0;
-    if (close(fd) != 0 || !good || std::rename(tmp.c_str(), target.c_str()) != 0) std::remove(tmp.c_str());
+    std::string text, err;
+    if (!read_file(BPL_source_path[slot], &text, &err) || !write_file_atomic(target, text, &err))
+        confirm_msg("Cannot copy '" + BPL_source_path[slot] + "' to '" + target + "': " + err);
     return 1;
 }
 

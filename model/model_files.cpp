@@ -6,12 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/file_io.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 
@@ -40,50 +38,6 @@ void set_3DM_title(int slot) {
     else if (slot == 1) stringB = "ModelB: '" + M3D_name[1] + "'(3DM)";
     else return;
     refresh_toplevel_title();
-}
-
-bool ensure_dir(const char* path, const char* prefix) {
-    if (DIR* d = opendir(path)) {
-        closedir(d);
-        return true;
-    }
-    mkdir(path, 0744);
-    if (DIR* d = opendir(path)) {
-        closedir(d);
-        return true;
-    }
-    std::perror(prefix);
-    return false;
-}
-
-// Reads a regular file whole; *opened tells an open failure from a read
-// failure, whose error is left in errno.
-bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& out, bool* opened) {
-    *opened = false;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
-    *opened = true;
-    out.clear();
-    std::uint8_t buf[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int e = errno;
-            close(fd);
-            errno = e;
-            return false;
-        }
-        if (n == 0) break;
-        out.insert(out.end(), buf, buf + n);
-    }
-    close(fd);
-    return true;
 }
 
 // Checks of the reader; the first failure is kept as the reason.
@@ -210,8 +164,8 @@ bool is_plain_file_name(const std::string& name) {
 }
 
 int mk_dirs_3DModels() {
-    if (!ensure_dir("./Strandweave", "Strandweave")) return 0;
-    if (!ensure_dir(MODELS_DIR, "Strandweave/3DModels")) return 0;
+    if (!make_folder_or_report("./Strandweave", "Strandweave")) return 0;
+    if (!make_folder_or_report(MODELS_DIR, "Strandweave/3DModels")) return 0;
     return 1;
 }
 
@@ -422,14 +376,9 @@ void rebuild_loaded_frame(frame_t* f) { hooks::call(hooks::rebuild_3DM_frame, f)
 
 int get_model(frame_t* frame, const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    bool opened = false;
-    if (!read_whole_file(path, bytes, &opened)) {
-        if (!opened) {
-            std::fprintf(stderr, "could not open '%s'\n", path.c_str());
-            if (interactive_mode_flag) confirm_msg("could not open '" + path + "'");
-        } else {
-            confirm_msg("Error reading the 3DM file '" + path + "': " + std::strerror(errno));
-        }
+    if (!read_file(path, &bytes)) {
+        std::fprintf(stderr, "could not open '%s'\n", path.c_str());
+        if (interactive_mode_flag) confirm_msg("could not open '" + path + "'");
         return 0;
     }
     auto tmp = std::make_unique<frame_t>();
@@ -447,39 +396,6 @@ int get_model(frame_t* frame, const std::string& path) {
     return 1;
 }
 
-bool write_file_atomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                           std::string* err) {
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
-        tmp = dir + "/." + base + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp";
-        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        if (err) *err = std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t k = write(fd, bytes.data() + done, bytes.size() - done);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) break;
-        done += static_cast<std::size_t>(k);
-    }
-    int e = done == bytes.size() ? 0 : (errno ? errno : EIO);
-    if (close(fd) != 0 && !e) e = errno;
-    if (!e && rename(tmp.c_str(), path.c_str()) != 0) e = errno;
-    if (e) {
-        unlink(tmp.c_str());
-        if (err) *err = std::strerror(e);
-        return false;
-    }
-    return true;
-}
 
 int save_model(const std::string& typed_name) {
     const int s = save_mix;
@@ -514,7 +430,7 @@ int save_model(const std::string& typed_name) {
         }
     }
     std::string err;
-    if (!write_file_atomically(path, w.data(), &err)) {
+    if (!write_file_atomic(path, w.data(), &err)) {
         confirm_msg("Cannot write the 3DM file '" + path + "': " + err);
         return 0;
     }

@@ -72,11 +72,6 @@ int rename_model(const std::string& typed_name);
 // the slot is unchanged on any failure or a No.
 int load_model(const std::string& folder, const std::string& name);
 
-// Writes the bytes to a temporary file beside `path` and renames it over
-// `path`; on failure removes the temporary file, leaves `path` as it was and
-// returns false with the system error text in `err`.
-bool write_file_atomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                           std::string* err);
 
 namespace hooks {
 // Set by the 3D modelling code: refits the spline, recomputes the helical

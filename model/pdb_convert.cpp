@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/dir_paths.h"
+#include "model/file_io.h"
 #include "model/pdb_reader.h"
 #include "model/pdb_writer.h"
 #include "model/ui_hooks.h"
@@ -57,11 +58,11 @@ std::string where(const std::string& label, int line_no) {
 // Reads one template into names; false after a message on standard error.
 bool read_template(const std::string& path, std::vector<std::string>* names) {
     std::string text;
-    if (!read_text_file(path, &text)) {
+    if (!read_file(path, &text)) {
         std::fprintf(stderr, "Cannot open the residue template '%s'.\n", path.c_str());
         return false;
     }
-    const std::vector<std::string> lines = pdb_text_lines(text);
+    const std::vector<std::string> lines = split_lines(text);
     for (size_t l = 0; l < lines.size(); l++) {
         const std::string& line = lines[l];
         size_t p = line.find_first_not_of(' ');
@@ -235,7 +236,7 @@ bool converter::end_residue(int form, char chain, int line_no) {
 
 bool converter::run(const std::string& text) {
     out_->clear();
-    const std::vector<std::string> lines = pdb_text_lines(text);
+    const std::vector<std::string> lines = split_lines(text);
     bool ended_by_ter = false;
     size_t l = 0;
     for (; l < lines.size(); l++) {
@@ -361,17 +362,6 @@ int mk_pdb_conversion_table() {
     return ok;
 }
 
-bool read_text_file(const std::string& path, std::string* text) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    *text = ss.str();
-    return true;
-}
-
 int convert_pdb_text(int flavour, const std::string& in_text, const std::string& label,
                      const nuc_rec* refs, std::string* out, std::string* err) {
     if (flavour != PDB_TINKER && flavour != PDB_STANDARD && flavour != PDB_AMBER) {
@@ -388,7 +378,7 @@ int convert_pdb_text(int flavour, const std::string& in_text, const std::string&
 int pdb_file_to_biosym_text(int flavour, const std::string& in, const nuc_rec* refs,
                             std::string* out) {
     std::string text;
-    if (!read_text_file(in, &text)) {
+    if (!read_file(in, &text)) {
         confirm_msg("The file '" + in + "' does not exist!");
         return 0;
     }
@@ -406,7 +396,7 @@ static int convert_file(int flavour, const std::string& in, const std::string& o
     if (!pdb_file_to_biosym_text(flavour, in, refs, &text)) return 0;
     std::string err;
     if (!write_file_atomic(out, text, &err)) {
-        confirm_msg(err);
+        confirm_msg("Could not open the file '" + out + "': " + err + ".");
         return 0;
     }
     return 1;

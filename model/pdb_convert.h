@@ -57,5 +57,3 @@ int amberPDB_to_biosymPDB(const std::string& in, const std::string& out, const n
 int pdb_file_to_biosym_text(int flavour, const std::string& in, const nuc_rec* refs,
                             std::string* out);
 
-// Reads a whole file; false when it cannot be opened as a regular file.
-bool read_text_file(const std::string& path, std::string* text);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "model/file_io.h"
 #include "model/model_store.h"
 #include "model/pdb_writer.h"
 #include "model/ui_hooks.h"
@@ -107,20 +108,6 @@ bool pdb_coords_checked(const std::string& line, float xyz[3]) {
     return true;
 }
 
-std::vector<std::string> pdb_text_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
 static std::string where(const std::string& label, int line_no) {
     return "File '" + label + "', line " + std::to_string(line_no) + ".";
 }
@@ -128,7 +115,7 @@ static std::string where(const std::string& label, int line_no) {
 bool read_pdb_chain(const std::string& text, const std::string& label, pdb_chain_text* out,
                     std::string* err) {
     pdb_chain_text chain;
-    const std::vector<std::string> lines = pdb_text_lines(text);
+    const std::vector<std::string> lines = split_lines(text);
     int prev_res = 0;
     bool first = true;
     for (size_t i = 0; i < lines.size(); i++) {
@@ -255,28 +242,11 @@ static std::string PDB_dir_path;
 
 const std::string& pdb_dir_path() { return PDB_dir_path; }
 
-// Makes a working-tree folder (mode 0744) when it cannot be opened; the
-// system's error text follows `shown` on failure.
-static bool make_folder(const std::string& path, const std::string& shown) {
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
-    if (mkdir(path.c_str(), 0744) != 0 && errno != EEXIST) {
-        std::perror(shown.c_str());
-        return false;
-    }
-    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        std::perror(shown.c_str());
-        return false;
-    }
-    return true;
-}
-
 int mk_dirs_PDBfiles() {
     PDB_dir_path = std::string("./Strandweave/PDBfiles/") + pdb_flavour_folder(pdbfile_type);
-    if (!make_folder("./Strandweave", "Strandweave")) return 0;
-    if (!make_folder("./Strandweave/PDBfiles", "Strandweave/PDBfiles")) return 0;
-    if (!make_folder(PDB_dir_path, PDB_dir_path)) return 0;
+    if (!make_folder_or_report("./Strandweave", "Strandweave")) return 0;
+    if (!make_folder_or_report("./Strandweave/PDBfiles", "Strandweave/PDBfiles")) return 0;
+    if (!make_folder_or_report(PDB_dir_path, PDB_dir_path)) return 0;
     return 1;
 }
 
@@ -335,13 +305,11 @@ void save_PDBfile_link(int slot) {
 void save_PDBfile_copy(int slot) {
     const std::string base = store_target(slot);
     if (base.empty()) return;
-    std::ifstream in(BPL_source_path[slot], std::ios::binary);
-    if (!in) {
+    std::string text, err;
+    if (!read_file(BPL_source_path[slot], &text)) {
         confirm_msg("The file '" + BPL_source_path[slot] + "' does not exist!");
         return;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string err;
-    if (!write_file_atomic(PDB_dir_path + "/" + base, ss.str(), &err)) confirm_msg(err);
+    const std::string target = PDB_dir_path + "/" + base;
+    if (!write_file_atomic(target, text, &err)) confirm_msg("Could not open the file '" + target + "': " + err + ".");
 }

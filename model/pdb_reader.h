@@ -47,9 +47,6 @@ void get_pdb_coords(const std::string& line, float xyz[3]);  // columns 31-54
 // finite decimal number and nothing else.
 bool pdb_coords_checked(const std::string& line, float xyz[3]);
 
-// Splits text into lines: LF or CRLF, a last line without its end included.
-std::vector<std::string> pdb_text_lines(const std::string& text);
-
 // One atom record of a residue.
 struct pdb_atom_rec {
     std::string name;  // as read (columns 13-16, blanks removed)

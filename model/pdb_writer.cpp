@@ -3,11 +3,9 @@
 // run over the whole file, residue numbers restart at 1 in each chain.
 #include "model/pdb_writer.h"
 
+#include "model/file_io.h"
 #include "model/model_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -266,15 +264,8 @@ int mk_biosym_pdb_file(const std::string& path, frame_t* frame, const color_segm
 
     std::string err;
     if (!write_file_atomic(path, text, &err)) {
-        confirm_msg(err);
+        confirm_msg("Could not open the file '" + path + "': " + err + ".");
         return 0;
     }
     return 1;
-}
-
-bool write_file_atomic(const std::string& path, const std::string& text, std::string* err) {
-    std::string why;
-    if (write_file_atomically(path, std::vector<std::uint8_t>(text.begin(), text.end()), &why)) return true;
-    *err = "Could not open the file '" + path + "': " + why + ".";
-    return false;
 }

@@ -43,6 +43,3 @@ void add_C1p_conect_lines();
 // and a final quote becomes '*'.
 std::string fix_atom_name(const std::string& name);
 
-// Writes text to a temporary file beside `path` and renames it over `path`.
-// Returns false with the message in *err.
-bool write_file_atomic(const std::string& path, const std::string& text, std::string* err);

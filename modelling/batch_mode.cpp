@@ -2,7 +2,6 @@
 #include "modelling/batch_mode.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 
 #include "model/bpl_reader.h"
 #include "model/dir_paths.h"
+#include "model/file_io.h"
 #include "model/model_files.h"
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
@@ -26,12 +26,11 @@ static const char* const pdb_ext[] = {"tinker.pdb", "msi.pdb", "std.pdb"};
 
 // Shows a help file; paged 23 lines at a time only on a terminal.
 static void show_help_file(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return;
+    std::string text;
+    if (!read_file(path, &text)) return;
     const bool paged = isatty(STDOUT_FILENO) && isatty(STDIN_FILENO);
-    std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    for (const std::string& line : split_lines(text)) {
         std::cout << line << '\n';
         if (paged && ++n % 23 == 0) {
             std::cout << "-- more (Enter) --" << std::flush;
@@ -178,13 +177,16 @@ int do_standAlone_mode(int argc, char** argv) {
         output_usage();
         return 1;
     }
-    {
-        std::ifstream probe(a1);
-        if (!probe) {
-            std::fprintf(stderr, "BPL_File '%s' does not exist!\n", a1.c_str());
-            output_usage();
-            return 1;
-        }
+    // Checked without opening it: a FIFO would block the run.
+    if (!path_exists(a1)) {
+        std::fprintf(stderr, "BPL_File '%s' does not exist!\n", a1.c_str());
+        output_usage();
+        return 1;
+    }
+    if (!is_regular_file(a1)) {
+        std::fprintf(stderr, "BPL_File '%s' is not a regular file!\n", a1.c_str());
+        output_usage();
+        return 1;
     }
     BPL_File = a1;
 

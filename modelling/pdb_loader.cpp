@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "model/file_io.h"
 #include "model/bpl_reader.h"
 #include "model/geometry.h"
 #include "model/model_store.h"
@@ -37,7 +38,7 @@ bool plain_component(const std::string& s) {
 bool biosym_text(const std::string& path, int flavour, std::string* text, std::string* label) {
     if (flavour == PDB_MSI) {
         *label = path;
-        if (read_text_file(path, text)) return true;
+        if (read_file(path, text)) return true;
         confirm_msg("'temp' PDB file '" + path + "' non-existent!");
         return false;
     }

@@ -2,9 +2,6 @@
 // files, binary stores and the load-once reader.
 #include "modelling/reference_data.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -12,10 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "model/file_io.h"
 #include "model/text_format.h"
 #include "model/dir_paths.h"
 #include "model/geometry.h"
@@ -79,57 +75,14 @@ const char* base_name(char base) {
     return nullptr;
 }
 
-// Writes to a temporary file beside path and renames it over path.
-bool write_file_atomic(const std::string& path, const void* data, size_t size, std::string& err) {
-    std::string tmp = path + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) {
-        err = std::strerror(errno);
-        return false;
-    }
-    const auto* p = static_cast<const char*>(data);
-    size_t done = 0;
-    bool ok = true;
-    while (done < size) {
-        const ssize_t w = ::write(fd, p + done, size - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(w);
-    }
-    if (ok && fchmod(fd, 0644) != 0) ok = false;
-    if (ok && fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        err = std::strerror(errno);
-        ::unlink(tmp.c_str());
-    }
-    return ok;
-}
-
 // First write failure of a build, reported once.
 std::string write_failure;
 
 bool store_bytes(const std::string& path, const void* data, size_t size) {
     std::string err;
-    if (write_file_atomic(path, data, size, err)) return true;
+    if (write_file_atomic(path, data, size, &err)) return true;
     if (write_failure.empty()) write_failure = format("'%s': %s", path.c_str(), err.c_str());
     return false;
-}
-
-bool read_bytes(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool file_exists(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
 }
 
 bool parse_int(const std::string& s, int& v) {
@@ -436,11 +389,12 @@ int mk_ref_nucs() {
     static const char letters[4] = {'A', 'C', 'G', 'U'};
     for (int f = 0; f < 4; f++) {
         const std::string path = ref_path(resgrp_name[f]);
-        std::ifstream in(path);
-        if (!in) {
+        std::string text;
+        if (!read_file(path, &text)) {
             confirm_msg(format("Cannot open the reference file '%s'.", path.c_str()));
             return 0;
         }
+        std::istringstream in(text);
         std::string error;
         const size_t first = built.size();
         if (!parse_ref_trinucleotide(in, path, letters[f], built, error)) {
@@ -483,7 +437,7 @@ int read_ref_nucs() {
     for (int k = 0; k < NREFNUCS; k++) {
         const std::string path = refdata_path(ref_nuc_name[k]);
         std::vector<std::uint8_t> bytes;
-        if (!read_bytes(path, bytes)) {
+        if (!read_file(path, &bytes)) {
             confirm_msg(format("Cannot read the reference nucleotide file '%s'.", path.c_str()));
             return 0;
         }
@@ -501,7 +455,7 @@ int read_ref_nucs() {
 int read_ref_bp_template() {
     const std::string path = ref_path(bp_template_file);
     std::vector<std::uint8_t> bytes;
-    if (!read_bytes(path, bytes)) {
+    if (!read_file(path, &bytes)) {
         confirm_msg(format("Cannot read the template file '%s'.", path.c_str()));
         return 0;
     }
@@ -522,7 +476,7 @@ int read_ref_bp_template() {
 int read_ref_b_template() {
     const std::string path = ref_path(b_template_file);
     std::vector<std::uint8_t> bytes;
-    if (!read_bytes(path, bytes)) {
+    if (!read_file(path, &bytes)) {
         confirm_msg(format("Cannot read the template file '%s'.", path.c_str()));
         return 0;
     }
@@ -543,9 +497,9 @@ int read_ref_b_template() {
 namespace {
 bool ref_files_present() {
     for (const char* name : ref_nuc_name) {
-        if (!file_exists(refdata_path(name))) return false;
+        if (!path_exists(refdata_path(name))) return false;
     }
-    return file_exists(ref_path(bp_template_file)) && file_exists(ref_path(b_template_file));
+    return path_exists(ref_path(bp_template_file)) && path_exists(ref_path(b_template_file));
 }
 }  // namespace
 

@@ -7,12 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "model/file_io.h"
 #include "model/geometry.h"
 #include "model/model_files.h"
 #include "model/model_store.h"
@@ -41,45 +38,6 @@ const char* const BAD_NAME_TEXT =
 
 // The smallest body of a monomer: the frame record alone.
 constexpr std::size_t MIN_BODY = frame_rec_image_size;
-
-bool ensure_dir(const std::string& path, const std::string& prefix) {
-    if (DIR* d = opendir(path.c_str())) {
-        closedir(d);
-        return true;
-    }
-    mkdir(path.c_str(), 0744);
-    if (DIR* d = opendir(path.c_str())) {
-        closedir(d);
-        return true;
-    }
-    std::perror(prefix.c_str());
-    return false;
-}
-
-// A regular file read whole; false when it cannot be opened or read.
-bool read_whole(const std::string& path, std::string* out) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
-    out->clear();
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out->append(buf, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return true;
-}
 
 // A whole decimal integer of at most nine digits, optionally signed.
 bool parse_int(const std::string& s, int* v) {
@@ -242,15 +200,10 @@ int read_TPL_text(const std::string& text, const std::string& source, tpl_conten
     tpl->monos.assign(1, mono_rec{});
     tpl->line_of.assign(1, 0);
     tpl->error.clear();
-    int line_no = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        line_no++;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> lines = split_lines(text);
+    for (std::size_t l = 0; l < lines.size(); l++) {
+        const std::string& line = lines[l];
+        const int line_no = static_cast<int>(l) + 1;
         if (line.compare(0, 4, "MONO") != 0) continue;
         auto fail = [&](const std::string& what) {
             tpl->error = format("TPL file '%s', line %d: ", source.c_str(), line_no) + what + ".";
@@ -345,7 +298,7 @@ int construct_tecto(const std::vector<mono_rec>& monos, const std::string& tpl_d
 int load_TPL_path(const std::string& path, const std::string& tpl_dir, const std::string& name, int display,
                   int apply) {
     std::string text;
-    if (!read_whole(path, &text)) {
+    if (!read_file(path, &text)) {
         std::fprintf(stderr, "The TPL file %s nonexistent!\n", name.c_str());
         return 0;
     }
@@ -460,13 +413,13 @@ void update_interGroup_array(int n) {
 // ---- tecto model files ------------------------------------------------------------
 
 int mk_dirs_Tecto3DModels() {
-    return ensure_dir("./Strandweave", "Strandweave") && ensure_dir(TECTO_MODELS_DIR, "Strandweave/Tecto3DModels");
+    return make_folder_or_report("./Strandweave", "Strandweave") && make_folder_or_report(TECTO_MODELS_DIR, "Strandweave/Tecto3DModels");
 }
 
 int mk_dirs(const std::string& name) {
     if (!is_plain_file_name(name)) return 0;
     const std::string sub = "./Strandweave/" + name;
-    return ensure_dir("./Strandweave", "Strandweave") && ensure_dir(sub, sub);
+    return make_folder_or_report("./Strandweave", "Strandweave") && make_folder_or_report(sub, sub);
 }
 
 void put_modelTECTO(frame_t* frame, byte_writer& w) {
@@ -513,7 +466,7 @@ int save_tecto_array(const std::string& name) {
         }
     }
     std::string err;
-    if (!write_file_atomically(path, w.data(), &err)) {
+    if (!write_file_atomic(path, w.data(), &err)) {
         confirm_msg("Cannot write the TECTO model file '" + path + "': " + err);
         return 0;
     }
@@ -546,7 +499,7 @@ int load_TECTO_path(const std::string& directory, const std::string& name) {
     }
     const std::string path = directory + "/" + name;
     std::string text;
-    if (!read_whole(path, &text)) {
+    if (!read_file(path, &text)) {
         std::fprintf(stderr, "The TECTO model file %s nonexistent!\n", name.c_str());
         if (interactive_mode_flag) confirm_msg(format("The TECTO model file %s nonexistent!", name.c_str()));
         return 0;

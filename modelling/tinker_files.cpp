@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/file_io.h"
 #include "model/dir_paths.h"
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
@@ -159,7 +160,7 @@ int mk_pdb_file(const std::string& base, const color_segment_rec* segs, int nseg
         }
     }
     if (!write_file_atomic(name, text, &err)) {
-        std::fprintf(stderr, "Could not open the file '%s'.\n", name.c_str());
+        std::fprintf(stderr, "Could not open the file '%s': %s.\n", name.c_str(), err.c_str());
         return 0;
     }
     return 1;
@@ -177,17 +178,6 @@ int loop_type = 0;
 std::string BellyGroupFile;
 
 namespace {
-
-bool read_text(const std::string& path, std::string* text) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    text->clear();
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
-    std::fclose(f);
-    return true;
-}
 
 std::string params_path() { return TINKER_DIR + "/params/amber99.prm"; }
 
@@ -227,7 +217,7 @@ int mk_tinker_xyz_file(const std::string& base, const color_segment_rec* segs, i
     std::remove(xyz.c_str());
     run_tinker_program("pdbxyz", {pdb, params_path()}, "PDB to XYZ without ions: %s\n");
     std::string text;
-    if (!read_text(xyz, &text)) {
+    if (!read_file(xyz, &text)) {
         confirm_msg("Tinker did not write the file '" + xyz + "'.");
         return 0;
     }
@@ -388,11 +378,11 @@ struct job_atom {
 
 bool read_job_pdb(const std::string& base, std::vector<job_atom>* atoms) {
     std::string pdb;
-    if (!read_text(base + ".tinker.pdb", &pdb)) {
+    if (!read_file(base + ".tinker.pdb", &pdb)) {
         confirm_msg("Cannot read the file '" + base + ".tinker.pdb'.");
         return false;
     }
-    for (const std::string& line : pdb_text_lines(pdb)) {
+    for (const std::string& line : split_lines(pdb)) {
         if (!is_atom_record(line)) continue;
         atoms->push_back({get_chain(line), get_res_no(line), get_atom_no(line), get_atom_name(line) == "P"});
     }
@@ -570,7 +560,7 @@ int mk_tinker_key_file(const std::string& base, const color_segment_rec* segs, i
     if (!ok) return 0;
     std::string err;
     if (!write_file_atomic(name, key, &err)) {
-        std::fprintf(stderr, "Could not open the file '%s'.\n", name.c_str());
+        std::fprintf(stderr, "Could not open the file '%s': %s.\n", name.c_str(), err.c_str());
         return 0;
     }
     return 1;
@@ -615,13 +605,13 @@ int get_bg_list() {
         return 1;
     }
     std::string text;
-    if (!read_text(BellyGroupFile, &text)) {
+    if (!read_file(BellyGroupFile, &text)) {
         confirm_msg("The file '" + BellyGroupFile + "' does not exist!");
         return 0;
     }
     belly_group_list list;
     int lineno = 0;
-    for (const std::string& line : pdb_text_lines(text)) {
+    for (const std::string& line : split_lines(text)) {
         lineno++;
         int a, b;
         if (std::sscanf(line.c_str(), "%d %d", &a, &b) != 2) continue;

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
+#include "model/file_io.h"
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
 #include "model/pdb_reader.h"
@@ -25,25 +25,17 @@ color_segment_rec sstrand[MAX_SSTRANDS];
 int nsstrands = 0;
 int current_sstrand = 0;
 
-static bool file_exists(const std::string& path) {
-    std::ifstream f(path);
-    return bool(f);
-}
-
 static bool copy_file(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string err;
-    return write_file_atomic(to, text, &err);
+    std::string text, err;
+    return read_file(from, &text) && write_file_atomic(to, text, &err);
 }
 
 // Tinker's next free version of a file name: name, name_2, name_3, ...
 static std::string next_version(const std::string& name) {
-    if (!file_exists(name)) return name;
+    if (!path_exists(name)) return name;
     for (int v = 2;; v++) {
         const std::string n = name + "_" + std::to_string(v);
-        if (!file_exists(n)) return n;
+        if (!path_exists(n)) return n;
     }
 }
 
@@ -80,17 +72,17 @@ int run_tinker(const std::string& base, int type) {
     } else if (type == 1) {
         xyz_in_file = in;
         run_tinker_program("minimize", {in, "1.0"}, "command1.0 = %s\n");
-        if (!file_exists(min_out)) return 0;
+        if (!path_exists(min_out)) return 0;
         xyz_in_file = min_out;
         run_tinker_program("dynamic", dyn_args, "command1.1 = %s\n");
         out = dyn_out;
     } else if (type == 2) {
         xyz_in_file = in;
         run_tinker_program("minimize", {in, "1.0"}, "command2.0 = %s\n");
-        if (!file_exists(min_out)) return 0;
+        if (!path_exists(min_out)) return 0;
         xyz_in_file = min_out;
         run_tinker_program("dynamic", dyn_args, "command2.1 = %s\n");
-        if (!file_exists(dyn_out)) return 0;
+        if (!path_exists(dyn_out)) return 0;
         // The final minimisation is the result: the next version of the
         // coordinate file, after the first minimisation's.
         out = next_version(in);
@@ -99,7 +91,7 @@ int run_tinker(const std::string& base, int type) {
     } else {
         return 0;
     }
-    if (!file_exists(out)) return 0;
+    if (!path_exists(out)) return 0;
     xyz_out_file = out;
     std::fprintf(stderr, "command = cp %s %s\n", out.c_str(), in.c_str());
     if (!copy_file(out, in)) {
@@ -112,13 +104,13 @@ int run_tinker(const std::string& base, int type) {
 }
 
 int restart_tinker() {
-    if (xyz_in_file.empty() || xyz_out_file.empty() || !file_exists(xyz_out_file)) return 0;
+    if (xyz_in_file.empty() || xyz_out_file.empty() || !path_exists(xyz_out_file)) return 0;
     if (xyz_in_file != xyz_out_file && !copy_file(xyz_out_file, xyz_in_file)) return 0;
     // minimize writes the next free version of its input; that new file,
     // not the previous result, is the one to convert.
     const std::string out = next_version(xyz_in_file);
     run_tinker_program("minimize", {xyz_in_file, "0.5"});
-    if (!file_exists(out)) return 0;
+    if (!path_exists(out)) return 0;
     xyz_out_file = out;
     run_tinker_program("xyzpdb", {out});
     return 1;
@@ -143,7 +135,7 @@ using result_chain = std::vector<result_residue>;
 // Serial numbers run on over the chains.
 bool read_result(const std::string& result, std::vector<result_chain>* chains, std::string* why) {
     std::string text;
-    if (!read_text_file(result, &text)) {
+    if (!read_file(result, &text)) {
         *why = "The file '" + result + "' does not exist!";
         return false;
     }
@@ -154,7 +146,7 @@ bool read_result(const std::string& result, std::vector<result_chain>* chains, s
     std::vector<std::string> pieces;
     char chain = 0;
     bool cut = true;
-    for (const std::string& line : pdb_text_lines(text)) {
+    for (const std::string& line : split_lines(text)) {
         if (line.compare(0, 3, "TER") == 0) {
             cut = true;
             continue;
@@ -177,7 +169,7 @@ bool read_result(const std::string& result, std::vector<result_chain>* chains, s
         chains->emplace_back();
         result_chain& c = chains->back();
         int res = -1;
-        for (const std::string& line : pdb_text_lines(out)) {
+        for (const std::string& line : split_lines(out)) {
             if (!is_atom_record(line)) continue;
             if (get_res_no(line) != res || c.empty()) c.emplace_back();
             res = get_res_no(line);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "model/file_io.h"
 #include "model/bpl_reader.h"
 #include "model/dir_paths.h"
 #include "model/model_files.h"
@@ -64,12 +65,12 @@ int main(int argc, char** argv) {
     mkdir((out + "/3DModels").c_str(), 0755);
     mkdir((out + "/TPLfiles").c_str(), 0755);
     std::string err;
-    if (!write_file_atomically(out + "/3DModels/kiss_hairpin.3dm", w.data(), &err)) {
+    if (!write_file_atomic(out + "/3DModels/kiss_hairpin.3dm", w.data(), &err)) {
         std::fprintf(stderr, "make_tecto_sample: %s\n", err.c_str());
         return 1;
     }
     const std::string tpl(SQUARE_TPL);
-    if (!write_file_atomically(out + "/TPLfiles/kiss_square.tpl", std::vector<std::uint8_t>(tpl.begin(), tpl.end()),
+    if (!write_file_atomic(out + "/TPLfiles/kiss_square.tpl", std::vector<std::uint8_t>(tpl.begin(), tpl.end()),
                                &err)) {
         std::fprintf(stderr, "make_tecto_sample: %s\n", err.c_str());
         return 1;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/file_io.h"
 #include "model/dir_paths.h"
 #include "model/pdb_convert.h"
 #include "model/pdb_reader.h"
@@ -168,7 +169,7 @@ struct out_atom {
 
 std::vector<out_atom> converted_atoms(const std::string& text) {
     std::vector<out_atom> v;
-    for (const std::string& l : pdb_text_lines(text)) {
+    for (const std::string& l : split_lines(text)) {
         if (!is_atom_record(l)) continue;
         out_atom a;
         a.name = get_atom_name(l);
@@ -224,10 +225,10 @@ TEST(PdbConvert, StandardTerminalFormsStarsAndResidueNames) {
     expect_residue(atoms, &at, 'G', 0, 0, fixture_atom_names('G', 0), 'A', 1);
     expect_residue(atoms, &at, 'C', 2, 1, fixture_atom_names('C', 2), 'A', 2);
     EXPECT_EQ(at, atoms.size());
-    EXPECT_EQ(pdb_text_lines(out).back(), "TER");
+    EXPECT_EQ(split_lines(out).back(), "TER");
     // CRLF line ends and a missing last line end read the same.
     std::string crlf;
-    for (const std::string& l : pdb_text_lines(in)) crlf += l + "\r\n";
+    for (const std::string& l : split_lines(in)) crlf += l + "\r\n";
     std::string out2;
     ASSERT_EQ(convert(PDB_STANDARD, crlf.substr(0, crlf.size() - 2), &out2, &err), 1) << err;
     EXPECT_EQ(out2, out);
@@ -268,9 +269,9 @@ TEST(PdbConvert, TinkerTwoChainsAndIonStop) {
     expect_residue(atoms, &at, 'A', 2, 1, fixture_atom_names('A', 2), 'B', 2);
     EXPECT_EQ(at, atoms.size());
     int ters = 0;
-    for (const std::string& l : pdb_text_lines(out)) ters += l == "TER ";
+    for (const std::string& l : split_lines(out)) ters += l == "TER ";
     EXPECT_EQ(ters, 2);
-    EXPECT_EQ(pdb_text_lines(out).back(), "TER ");
+    EXPECT_EQ(split_lines(out).back(), "TER ");
 }
 
 TEST(PdbConvert, AmberNamesAndCounterIons) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "model/file_io.h"
 #include "model/model_store.h"
 #include "model/pdb_reader.h"
 #include "model/pdb_writer.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) { return pdb_text_lines(text); }
+std::vector<std::string> lines_of(const std::string& text) { return split_lines(text); }
 
 std::string golden_path(const std::string& name) {
     return source_dir() + "/tests/model/golden/" + name;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "model/file_io.h"
 #include "build_fixtures.h"
 #include "model/dir_paths.h"
 #include "model/model_store.h"
@@ -147,7 +148,7 @@ TEST_F(PdbLoad, SameSequenceReplacesOnlyTheNucleotides) {
     // Move the model in the file: every atom 3 Å along x.
     std::string text, moved;
     text = read_file_text(path);
-    for (const std::string& l : pdb_text_lines(text)) {
+    for (const std::string& l : split_lines(text)) {
         if (is_atom_record(l)) {
             float xyz[3];
             get_pdb_coords(l, xyz);
@@ -188,7 +189,7 @@ TEST_F(PdbLoad, RefusalsLeaveTheSlotAsItWas) {
     const std::string text = read_file_text(good);
     // Chain B from residue 7 on.
     std::string two_chains;
-    for (std::string l : pdb_text_lines(text)) {
+    for (std::string l : split_lines(text)) {
         if (is_atom_record(l) && get_res_no(l) >= 7) l[21] = 'B';
         two_chains += l + "\n";
     }
@@ -254,7 +255,7 @@ TEST(PdbGemmi, ReadsTheStandardFilesOfTheSampleModels) {
             std::string got = dump;
             // The ion lines: compare their chain, number and names only.
             std::string atoms_part, ions_part;
-            for (const std::string& l : pdb_text_lines(got)) {
+            for (const std::string& l : split_lines(got)) {
                 if (l.compare(0, 2, "I ") == 0) ions_part += l.substr(0, l.find("Na+") + 4);
                 else atoms_part += l + "\n";
             }

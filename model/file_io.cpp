@@ -1,0 +1,163 @@
+// Whole-file reading, atomic writing, line splitting and folder making.
+#include "model/file_io.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void set_err(std::string* err, const std::string& why) {
+    if (err) *err = why;
+}
+
+// Reads the regular file at path into out (a string or a byte vector).
+template <class Buffer>
+bool read_into(const std::string& path, Buffer* out, std::string* err) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        set_err(err, std::strerror(errno));
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        set_err(err, "not a regular file");
+        close(fd);
+        return false;
+    }
+    out->clear();
+    if (st.st_size > 0) out->reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            set_err(err, std::strerror(errno));
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out->insert(out->end(), buf, buf + n);
+    }
+    close(fd);
+    return true;
+}
+
+std::atomic<unsigned> temp_counter{0};
+
+}  // namespace
+
+bool read_file(const std::string& path, std::string* text, std::string* err) {
+    return read_into(path, text, err);
+}
+
+bool read_file(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* err) {
+    return read_into(path, bytes, err);
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool path_exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t b = 0;
+    while (b < text.size()) {
+        std::size_t e = text.find('\n', b);
+        if (e == std::string::npos) e = text.size();
+        std::size_t n = e - b;
+        if (n > 0 && text[b + n - 1] == '\r') n--;
+        lines.emplace_back(text, b, n);
+        b = e + 1;
+    }
+    return lines;
+}
+
+bool write_file_atomic(const std::string& path, const void* data, std::size_t size, std::string* err) {
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string sep = slash == std::string::npos ? "/" : "";
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
+        tmp = dir + sep + ".sw" + std::to_string(getpid()) + "_" + std::to_string(temp_counter++) + ".tmp";
+        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        set_err(err, std::strerror(errno));
+        return false;
+    }
+    const char* p = static_cast<const char*>(data);
+    std::size_t done = 0;
+    int e = 0;
+    while (done < size) {
+        const ssize_t k = write(fd, p + done, size - done);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) {
+            e = k < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(k);
+    }
+    if (close(fd) != 0 && !e) e = errno;
+    if (!e && rename(tmp.c_str(), path.c_str()) != 0) e = errno;
+    if (e) {
+        unlink(tmp.c_str());
+        set_err(err, std::strerror(e));
+        return false;
+    }
+    return true;
+}
+
+bool write_file_atomic(const std::string& path, const std::string& text, std::string* err) {
+    return write_file_atomic(path, text.data(), text.size(), err);
+}
+
+bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* err) {
+    return write_file_atomic(path, bytes.data(), bytes.size(), err);
+}
+
+bool make_folder(const std::string& path, std::string* err) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        set_err(err, std::strerror(ENOTDIR));
+        return false;
+    }
+    if (mkdir(path.c_str(), 0744) != 0 && errno != EEXIST) {
+        set_err(err, std::strerror(errno));
+        return false;
+    }
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        set_err(err, std::strerror(ENOTDIR));
+        return false;
+    }
+    return true;
+}
+
+bool make_folders(const std::string& path, std::string* err) {
+    for (std::size_t e = path.find('/', 1); e != std::string::npos; e = path.find('/', e + 1)) {
+        if (path[e - 1] == '/') continue;
+        if (!make_folder(path.substr(0, e), err)) return false;
+    }
+    return path.empty() || path.back() == '/' || make_folder(path, err);
+}
+
+bool make_folder_or_report(const std::string& path, const std::string& shown) {
+    std::string err;
+    if (make_folder(path, &err)) return true;
+    std::fprintf(stderr, "%s: %s\n", shown.c_str(), err.c_str());
+    return false;
+}
