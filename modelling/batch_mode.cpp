@@ -81,7 +81,6 @@ int output_pdb_files() {
         const std::string base = output_base(i);
         int ok;
         if (PDB_Type == 0) {
-            setup_utils_tinker(f);
             tinker_job job = tinker_job_for(f, base);
             job.segments = {seg};
             ok = mk_pdb_file(job);
@@ -102,8 +101,6 @@ int output_pdb_files() {
 static void do_lc(std::vector<bool>* failed) {
     for (int i = 0; i < nBPL[0]; i++) {
         frame_t* f = &Model[0][i];
-        setup_rna_tinker(f);
-        setup_utils_tinker(f);
         // The range as the 3D build left the markers.
         int a = 0, b = 0;
         for (int k = 1; k <= f->len; k++)
@@ -152,7 +149,6 @@ static void do_lc(std::vector<bool>* failed) {
 static void do_gm(std::vector<bool>* failed) {
     for (int i = 0; i < nBPL[0]; i++) {
         frame_t* f = &Model[0][i];
-        setup_utils_tinker(f);
         // A frame built from a BPL file has no belly groups: every atom
         // moves, at gradient 1.0.
         tinker_job job = tinker_refine_job(f, output_base(i));

@@ -13,7 +13,7 @@ std::string xyz_out_file;
 
 namespace {
 
-tinker_job last_job;  // the folder and installation restart_tinker works in
+tinker_job last_job;  // the folder, names and installation restart_tinker works in
 
 bool copy_file(const std::string& from, const std::string& to) {
     std::string text, err;
@@ -65,7 +65,9 @@ int run_tinker(const tinker_job& job, std::string* why) {
     // Tinker writes the next free version of each file: stale results of
     // this job would shift the new ones to other names.
     remove_tinker_results(job);
+    // Only the folder, names and installation are kept: the frames may go.
     last_job = job;
+    last_job.frame = last_job.second = nullptr;
     auto left = [&](const std::string& name, const char* program) {
         return path_exists(tinker_job_path(job, name)) ||
                fail(why, "Tinker job '" + job.base + "': " + program + " left no file '" + name + "'.");

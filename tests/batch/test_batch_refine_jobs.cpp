@@ -36,9 +36,11 @@ coords_t residues_of(const std::string& path) {
     return out;
 }
 
-// The model as built without refinement.
+// The model as built without refinement (in a folder of the test: the tests
+// run at the same time).
 coords_t built(const std::string& name, const std::string& out) {
-    const std::string dir = fresh_dir("batch_jobs_plain_" + name);
+    const std::string dir =
+        fresh_dir("batch_jobs_plain_" + name + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string err;
     EXPECT_EQ(0, run_capture("cd " + dir + " && " + build_dir() + "/strandweave_batch " + bpl(name), nullptr, &err))
         << err;
