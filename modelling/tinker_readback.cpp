@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "model/file_io.h"
-#include "model/model_store.h"
 #include "model/pdb_convert.h"
 #include "model/pdb_reader.h"
-#include "model/pdb_writer.h"
 #include "model/ui_hooks.h"
 #include "modelling/nucleotides.h"
 #include "modelling/reference_data.h"

@@ -127,21 +127,23 @@ TEST(BatchRefineJobs, FailedRefinementIsReportedAndExitsOne) {
     const coords_t hairpin = built("hairpin", "hairpin_stem6.tinker.pdb");
     struct Case {
         const char* name;
-        std::string option;
+        std::string option, program;
         fake_run run;
         std::string why;
     };
     const Case cases[] = {
-        {"status", "-global", fake_run::fails, "minimize' ended with status 3."},
-        {"signal", "-global", fake_run::killed, "minimize' was killed by signal 9."},
-        {"hang", "-global", fake_run::hangs, "minimize' did not finish within 1 s and was stopped."},
-        {"no_result", "-global", fake_run::no_result, "minimize left no file 'hairpin_stem6.tinker.xyz_2'."},
-        {"strand", "-sstrand", fake_run::fails, "minimize' ended with status 3."},
+        {"status", "-global", "minimize", fake_run::fails, "minimize' ended with status 3."},
+        {"signal", "-global", "minimize", fake_run::killed, "minimize' was killed by signal 9."},
+        {"hang", "-global", "minimize", fake_run::hangs, "minimize' did not finish within 1 s and was stopped."},
+        {"no_result", "-global", "minimize", fake_run::no_result,
+         "minimize left no file 'hairpin_stem6.tinker.xyz_2'."},
+        {"conversion", "-global", "pdbxyz", fake_run::fails, "pdbxyz' ended with status 3."},
+        {"strand", "-sstrand", "minimize", fake_run::fails, "minimize' ended with status 3."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dir = fresh_dir(std::string("batch_jobs_fail_") + c.name);
-        const std::string tk = make_fake_tinker(dir + "/tk", {{"minimize", c.run}});
+        const std::string tk = make_fake_tinker(dir + "/tk", {{c.program, c.run}});
         const auto t0 = std::chrono::steady_clock::now();
         const auto r = run_together(dir, tk, {bpl("hairpin") + " " + c.option}, "TINKER_TIME_LIMIT=1")[0];
         EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
