@@ -28,8 +28,9 @@
 #include "modelling/embedding.h"
 #include "modelling/modelling_hooks.h"
 #include "modelling/reference_data.h"
-#include "modelling/tinker_files.h"
+#include "modelling/tinker_job.h"
 #include "modelling/tinker_readback.h"
+#include "modelling/tinker_run.h"
 
 namespace fs = std::filesystem;
 
@@ -111,24 +112,25 @@ int main(int argc, char** argv) {
         r.len = f->len;
         const std::vector<float> built = all_atoms(f);
         // The steps of the -global job.
-        const std::string base = "bench_" + r.name;
+        tinker_job job = tinker_job_for(f, "bench_" + r.name);
         color_segment_rec seg{};
         seg.first = 1;
         seg.last = static_cast<std::int16_t>(f->len);
-        setup_utils_tinker(f);
-        KTYPG = "RES";
-        bg_list.count = 0;
-        rms_grad = 1.0f;
+        job.segments = {seg};
+        job.ktypg = "RES";
+        job.groups = belly_group_list{};
+        job.rms_grad = 1.0f;
         auto t0 = std::chrono::steady_clock::now();
-        const bool files_ok = mk_pdb_file(base, &seg, 1) && mk_tinker_files(base, &seg, 1);
+        const bool files_ok = mk_tinker_files(job);
         r.files = seconds_since(t0);
-        r.atoms = natoms + nions;
+        r.atoms = job.natoms + job.nions;
         if (files_ok) {
             t0 = std::chrono::steady_clock::now();
-            run_tinker(base, 0);
+            std::string why;
+            const bool ran = run_tinker(job, &why);
             r.minimise = seconds_since(t0);
             t0 = std::chrono::steady_clock::now();
-            r.ok = recover_local_segment(f, base + ".tinker.pdb_2", base, 1) == 1;
+            r.ok = ran && recover_local_segment(job, 1) == 1;
             r.readback = seconds_since(t0);
         }
         const std::vector<float> refined = all_atoms(f);

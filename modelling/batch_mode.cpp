@@ -17,8 +17,10 @@
 #include "modelling/modelling_hooks.h"
 #include "modelling/nuc_show_mode.h"
 #include "modelling/sstrand_refine.h"
-#include "modelling/tinker_files.h"
+#include "modelling/tinker_job.h"
+#include "modelling/tinker_pdb_writer.h"
 #include "modelling/tinker_readback.h"
+#include "modelling/tinker_run.h"
 
 int PDB_Type = 0;  // 0 tinker, 1 msi, 2 standard
 
@@ -56,6 +58,14 @@ void output_topic(const std::string& topic) {
 // Output base name of frame i of model A.
 static std::string output_base(int i) { return BPL_name[0] + "_" + BPL[0][i].name; }
 
+// The whole chain of a frame as the one segment of a job.
+static color_segment_rec whole_chain(const frame_t* f) {
+    color_segment_rec seg{};
+    seg.first = 1;
+    seg.last = static_cast<std::int16_t>(f->len);
+    return seg;
+}
+
 int output_pdb_files() {
     // Names come from the file name and the list labels: check them all first.
     for (int i = 0; i < nBPL[0]; i++) {
@@ -67,14 +77,13 @@ int output_pdb_files() {
     }
     for (int i = 0; i < nBPL[0]; i++) {
         frame_t* f = &Model[0][i];
-        color_segment_rec seg{};
-        seg.first = 1;
-        seg.last = static_cast<std::int16_t>(f->len);
+        const color_segment_rec seg = whole_chain(f);
         const std::string base = output_base(i);
         int ok;
         if (PDB_Type == 0) {
-            setup_utils_tinker(f);
-            ok = mk_pdb_file(base, &seg, 1);
+            tinker_job job = tinker_job_for(f, base);
+            job.segments = {seg};
+            ok = mk_pdb_file(job);
         } else {
             ok = mk_biosym_pdb_file(base + "." + pdb_ext[PDB_Type], f, &seg, 1, PDB_Type);
         }
@@ -87,13 +96,11 @@ int output_pdb_files() {
 }
 
 // Single strands of every frame: the unpaired runs between the first and
-// the last paired nucleotide, each refined by one job "sstrand".
-static void do_lc() {
+// the last paired nucleotide, each refined by one job "sstrand". A frame
+// with a strand that could not be refined is marked in `failed`.
+static void do_lc(std::vector<bool>* failed) {
     for (int i = 0; i < nBPL[0]; i++) {
         frame_t* f = &Model[0][i];
-        KTYPG = "RES";
-        setup_rna_tinker(f);
-        setup_utils_tinker(f);
         // The range as the 3D build left the markers.
         int a = 0, b = 0;
         for (int k = 1; k <= f->len; k++)
@@ -127,37 +134,35 @@ static void do_lc() {
         if (overflow) {
             nsstrands = 0;
             std::fprintf(stderr, "More than 400 single strands: the model is not refined.\n");
+            (*failed)[size_t(i)] = true;
             continue;
         }
         rms_grad = 1.0f;
         for (int k = 0; k < nsstrands; k++) {
             current_sstrand = k;
-            minimize_current_sstrand(f);
+            if (!minimize_current_sstrand(f)) (*failed)[size_t(i)] = true;
         }
     }
 }
 
-static void do_gm() {
+// The whole chain of every frame, one job each named after the output.
+static void do_gm(std::vector<bool>* failed) {
     for (int i = 0; i < nBPL[0]; i++) {
         frame_t* f = &Model[0][i];
-        const std::string base = output_base(i);
-        if (!is_plain_file_name(base + ".tinker.pdb")) {
-            std::fprintf(stderr, "Cannot use '%s' as a Tinker job name.\n", base.c_str());
-            continue;
+        // A frame built from a BPL file has no belly groups: every atom
+        // moves, at gradient 1.0.
+        tinker_job job = tinker_refine_job(f, output_base(i));
+        job.segments = {whole_chain(f)};
+        job.ktypg = "RES";
+        job.groups = belly_group_list{};
+        job.rms_grad = 1.0f;
+        std::string why;
+        bool ok = mk_tinker_files(job);
+        if (ok && !run_tinker(job, &why)) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            ok = false;
         }
-        setup_utils_tinker(f);
-        color_segment_rec seg{};
-        seg.first = 1;
-        seg.last = static_cast<std::int16_t>(f->len);
-        KTYPG = "RES";
-        bg_list.count = 0;
-        rms_grad = 1.0f;
-        // Old files of this job, by their exact names, so the results get
-        // the names the read-back expects.
-        remove_tinker_job_files(base);
-        if (!mk_pdb_file(base, &seg, 1) || !mk_tinker_files(base, &seg, 1)) continue;
-        run_tinker(base, 0);  // a missing result is reported by the read-back
-        recover_local_segment(f, base + ".tinker.pdb_2", base, 1);
+        if (!ok || !recover_local_segment(job, 1)) (*failed)[size_t(i)] = true;
     }
 }
 
@@ -220,7 +225,16 @@ int do_standAlone_mode(int argc, char** argv) {
     loading_model = 0;
     if (!load_BPL_path(0, BPL_File)) return 1;
     // Single strands first, whatever the order of the options.
-    if (do_sstrands) do_lc();
-    if (do_global) do_gm();
-    return output_pdb_files() ? 0 : 1;
+    std::vector<bool> failed(size_t(nBPL[0] > 0 ? nBPL[0] : 0), false);
+    if (do_sstrands) do_lc(&failed);
+    if (do_global) do_gm(&failed);
+    if (!output_pdb_files()) return 1;
+    bool any = false;
+    for (int i = 0; i < nBPL[0]; i++) {
+        if (!failed[size_t(i)]) continue;
+        if (!any) std::fprintf(stderr, "\nRefinement failed: these files hold models that are unrefined, or refined only in part:\n");
+        any = true;
+        std::fprintf(stderr, "\t%s.%s\n", output_base(i).c_str(), pdb_ext[PDB_Type]);
+    }
+    return any ? 1 : 0;
 }

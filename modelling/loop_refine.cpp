@@ -9,16 +9,20 @@
 #include "model/ui_hooks.h"
 #include "modelling/frame_access.h"
 #include "modelling/sstrand_refine.h"
-#include "modelling/tinker_files.h"
+#include "modelling/tinker_job.h"
 #include "modelling/tinker_readback.h"
+#include "modelling/tinker_run.h"
 
 using namespace modelling_detail;
 
 std::vector<loop_rec> loops;
 int current_loop = 0;
 int loop_cnt = 0;
+int loop_type = 0;
 
 namespace {
+
+refine_stepper stepper(loop_step_words);
 
 bool overflow = false;  // a loop of the current definition has too many strands
 
@@ -73,6 +77,8 @@ void redraw_B() { hooks::call(hooks::refresh_3DmodelB); }
 std::string loop_base(int i) { return "loop_" + std::to_string(i + 1); }
 
 }  // namespace
+
+refine_stepper& loop_stepper() { return stepper; }
 
 int get_nloops(int s) {
     frame_t* f = bound();
@@ -175,33 +181,12 @@ void set_current_loop_color(const std::int16_t* color) {
     if (current_loop >= 0 && size_t(current_loop) < loops.size()) loops[size_t(current_loop)].color = color;
 }
 
-int loop_step_test() {
-    frame_t* f = bound();
-    if (!f) return 2;
-    auto answered = [] {
-        frame_t* g = rna_tinker_frame();
-        return !g || g->loop_step || g->loop_skip || g->loop_quit || !g->loop_movie;
-    };
-    if (!answered() && !refine_pause(answered)) return 0;  // batch: Step
-    if (!bound()) return 2;  // the frame was freed during the wait
-    if (!f->loop_movie) return 0;
-    if (f->loop_step) {
-        f->loop_step = 0;
-        return 0;
-    }
-    if (f->loop_skip) {
-        f->loop_skip = 0;
-        return 1;
-    }
-    return 2;
-}
+int loop_step_test() { return int(stepper.pause()); }
 
 int minimize_current_loop() {
     frame_t* f = bound();
     if (!f || current_loop < 0 || size_t(current_loop) >= loops.size()) return 0;
     const loop_rec L = loops[size_t(current_loop)];
-    const std::string base = loop_base(current_loop);
-    remove_tinker_job_files(base);
     if (L.nsegs < 1) return 0;
     int closing = 0;
     for (int p = 1; p <= f->npairs && pair_ok(f, p); p++)
@@ -222,20 +207,20 @@ int minimize_current_loop() {
     color_segment_rec span{};
     span.first = std::int16_t(cp.base5);
     span.last = std::int16_t(cp.base3);
-    setup_utils_tinker(f);
-    if (!mk_pdb_file(base, &span, 1) || !mk_tinker_xyz_file(base, &span, 1)) return 0;
-    loop_flag = 1;
-    const int keyed = mk_tinker_key_file(base, L.segs, L.nsegs);
-    loop_flag = 0;
-    if (!keyed) return 0;
-    int ok = 0;
+    tinker_job job = tinker_refine_job(f, loop_base(current_loop));
+    job.segments = {span};
+    job.second = nullptr;
+    job.loop_strands.assign(L.segs, L.segs + L.nsegs);
+    job.loop_type = loop_type;
     // Only a hairpin loop runs Tinker; the run type of the other loops
     // starts no program, so there is nothing to read back.
+    job.run_type = loop_type == 0 ? 0 : 4;
+    if (!mk_tinker_files(job)) return 0;
+    int ok = 0;
     if (loop_type == 0) {
-        run_tinker(base, 0);
-        ok = recover_loop(f, base + ".tinker.pdb_2", base, &span, 1);
-    } else {
-        run_tinker(base, 4);
+        std::string why;
+        if (run_tinker(job, &why)) ok = recover_loop(job, &span, 1);
+        else confirm_msg(why);
     }
     do_splinefit(f);
     redraw_B();
@@ -245,37 +230,33 @@ int minimize_current_loop() {
 void minimize_loops() {
     frame_t* f = bound();
     if (!f) return;
-    for (size_t i = 0; i < loops.size(); i++) remove_tinker_job_files(loop_base(int(i)));
     for (auto& L : loops) L.color = whitevecs;
     const int n = int(loops.size());
-    for (int i = 0; i < n && size_t(i) < loops.size(); i++) {
+    refine_steps steps;
+    steps.show = [](int i, part_state s) {
         current_loop = i;
-        if (f->loop_movie) {
-            hooks::call(hooks::set_process_names, fmt("Current loop is\n#%d of %d", i + 1, n));
-            set_current_loop_color(greenvecs);
-            redraw_B();
-            const int answer = loop_step_test();
-            if (answer == 2) {
-                hooks::call(hooks::busy_cursor, false);
-                return;
-            }
-            if (answer == 1) {
-                set_current_loop_color(whitevecs);
-                continue;
-            }
-            // The box may have dropped the loops during the wait.
-            if (size_t(i) >= loops.size()) break;
-        }
-        set_current_loop_color(redvecs);
-        redraw_B();
+        set_current_loop_color(part_state_color(s));
+        if (s != part_state::waiting) redraw_B();
+    };
+    steps.announce_next = [n](int i) {
+        hooks::call(hooks::set_process_names, fmt("Current loop is\n#%d of %d", i + 1, n));
+    };
+    steps.announce_refining = [n](int i) {
         hooks::call(hooks::set_process_names, fmt("\nRefining loop\n#%d of %d", i + 1, n));
+    };
+    steps.refine = [](int i) {
+        // The box may have dropped the loops during a wait.
+        if (size_t(i) >= loops.size()) return false;
+        current_loop = i;
         hooks::call(hooks::busy_cursor, true);
-        hooks::call(hooks::loop_result_buttons, 0);
-        minimize_current_loop();
-        set_current_loop_color(yellowvecs);
-        redraw_B();
+        const bool ok = minimize_current_loop() == 1;
         hooks::call(hooks::busy_cursor, false);
-        hooks::call(hooks::loop_result_buttons, 1);
+        return ok;
+    };
+    const refine_run_result r = run_refine_parts(stepper, n, 0, steps);
+    if (r.quit) {
+        hooks::call(hooks::busy_cursor, false);
+        return;
     }
     redraw_B();
     f->loop_movie = 0;

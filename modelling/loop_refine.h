@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/frame.h"
+#include "modelling/refine_stepping.h"
 
 constexpr int MAX_LOOP_STRANDS = 20;
 
@@ -34,12 +35,21 @@ void define_loops(int s);
 // Frees the loops (the loop box's quit).
 void free_loops();
 
-// Refines every loop in turn (each job "loop_<n>").
+// The loop type of the loop in hand (0 hairpin, 1 to 3 other loops).
+extern int loop_type;
+
+// The pause and step control of the loop runs on the frame bound by
+// setup_rna_tinker (its loop_ words); the box gives it its wait and its
+// watch (which keeps the two result buttons off while a loop is refined).
+refine_stepper& loop_stepper();
+
+// Refines every loop in turn (each job "loop_<n>" in the work folder).
 void minimize_loops();
 // Refines loops[current_loop]: the span of its closing pair written as one
 // job, the loop form of the key file, Tinker run for a hairpin loop only,
 // read-back of the nucleotides inside the closing pair. Returns 1 when the
-// loop was read back.
+// loop was read back, 0 when nothing ran or a step failed (after its
+// message; the loop is then unchanged).
 int minimize_current_loop();
 
 // Pause before a loop while loop_movie is set: 0 go on, 1 skip, 2 quit.

@@ -10,7 +10,7 @@
 #include "modelling/nucleotides.h"
 #include "modelling/pre_refine.h"
 #include "modelling/sstrand_refine.h"
-#include "modelling/tinker_files.h"
+#include "modelling/tinker_job.h"
 
 // The rebuild of a frame read from a 3DM file: spline, helical steps, atoms
 // from the triads and the reset copies of the triads.

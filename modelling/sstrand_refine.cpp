@@ -7,23 +7,23 @@
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
 #include "modelling/frame_access.h"
-#include "modelling/tinker_files.h"
+#include "modelling/loop_refine.h"
+#include "modelling/tinker_job.h"
 #include "modelling/tinker_readback.h"
+#include "modelling/tinker_run.h"
 
 using namespace modelling_detail;
 
-const std::int16_t whitevecs[3] = {255, 255, 255};
-const std::int16_t greenvecs[3] = {0, 255, 0};
-const std::int16_t redvecs[3] = {255, 0, 0};
-const std::int16_t yellowvecs[3] = {255, 255, 0};
 const std::int16_t* begin_color = greenvecs;
 const std::int16_t* end_color = yellowvecs;
 
 int nsstrands_refined = 0;
+int nsstrands_failed = 0;
 
 namespace {
 
 frame_t* pmx = nullptr;  // the bound frame
+refine_stepper stepper(sstrand_step_words);
 
 std::string fmt(const char* f, const char* s, int a, int b) {
     char buf[160];
@@ -54,36 +54,41 @@ int first_uncompacted(const frame_t* f, int s) {
 void run_sstrands(int start, bool stem_flow) {
     for (int i = 0; i < nsstrands; i++) set_color(sstrand[i], whitevecs);
     nsstrands_refined = 0;
-    if (start < 0) start = 0;
+    nsstrands_failed = 0;
     static const char* const title = "SStrand Refinement";
-    for (int i = start; i < nsstrands; i++) {
+    refine_steps steps;
+    steps.show = [](int i, part_state s) {
         current_sstrand = i;
-        if (pmx->ss_movie) {
-            hooks::call(hooks::set_process_names, fmt("%s\n\nCurrent sstrand is\n#%d of %d", title, i + 1, nsstrands));
-            set_current_sstrand_color(begin_color);
-            redraw_B();
-            const int answer = sstrand_step_test();
-            if (answer == 1) {
-                set_current_sstrand_color(whitevecs);
-                continue;
-            }
-            if (answer == 2) {
-                busy(false);
-                return;
-            }
-        }
-        set_current_sstrand_color(redvecs);
-        redraw_B();
+        set_current_sstrand_color(s == part_state::current ? begin_color
+                                  : s == part_state::refined ? end_color
+                                                             : part_state_color(s));
+        // The waiting and the refined colour show with the next redraw.
+        if (s == part_state::current || s == part_state::refining) redraw_B();
+    };
+    steps.announce_next = [](int i) {
+        hooks::call(hooks::set_process_names, fmt("%s\n\nCurrent sstrand is\n#%d of %d", title, i + 1, nsstrands));
+    };
+    steps.announce_refining = [](int i) {
         hooks::call(hooks::set_process_names, fmt("%s\n\nRefining sstrand\n#%d of %d", title, i + 1, nsstrands));
+    };
+    steps.refine = [](int i) {
+        current_sstrand = i;
         busy(true);
-        minimize_current_sstrand(pmx);
-        set_current_sstrand_color(end_color);
-        nsstrands_refined++;
+        const bool ok = minimize_current_sstrand(pmx) == 1;
         busy(false);
-        if (stem_flow) {
+        return ok;
+    };
+    if (stem_flow)
+        steps.after = [](int) {
             do_splinefit(pmx);
             redraw_B();
-        }
+        };
+    const refine_run_result r = run_refine_parts(stepper, nsstrands, start, steps);
+    nsstrands_refined = r.refined;
+    nsstrands_failed = r.failed;
+    if (r.quit) {
+        busy(false);
+        return;
     }
     redraw_B();
     char buf[128];
@@ -98,18 +103,20 @@ void run_sstrands(int start, bool stem_flow) {
 
 void setup_rna_tinker(frame_t* frame) {
     pmx = frame;
-    if (frame) {
-        frame->ss_step = frame->ss_skip = frame->ss_movie = frame->ss_quit = 0;
-        frame->loop_step = frame->loop_skip = frame->loop_movie = frame->loop_quit = 0;
-    }
+    stepper.bind(frame);
+    loop_stepper().bind(frame);
     begin_color = greenvecs;
     end_color = yellowvecs;
 }
 
 frame_t* rna_tinker_frame() { return pmx; }
 
+refine_stepper& sstrand_stepper() { return stepper; }
+
 void release_refine_frames(const frame_t* first, int n) {
     if (pmx && first && pmx >= first && pmx < first + n) pmx = nullptr;
+    stepper.release(first, n);
+    loop_stepper().release(first, n);
 }
 
 int find_range_sstrands(int a, int b) {
@@ -151,56 +158,32 @@ void set_current_sstrand_color(const std::int16_t* color) {
     if (current_sstrand >= 0 && current_sstrand < nsstrands) set_color(sstrand[current_sstrand], color);
 }
 
-int sstrand_step_test() {
-    frame_t* f = pmx;
-    if (!f) return 2;
-    auto answered = [] {
-        return !pmx || pmx->ss_step || pmx->ss_skip || pmx->ss_quit || !pmx->ss_movie;
-    };
-    if (!answered() && !refine_pause(answered)) return 0;
-    if (!pmx) return 2;  // the frame was freed during the wait
-    if (!f->ss_movie) return 0;
-    if (f->ss_step) {
-        f->ss_step = 0;
-        return 0;
-    }
-    if (f->ss_skip) {
-        f->ss_skip = 0;
-        return 1;
-    }
-    return 2;
-}
-
-bool refine_pause(const std::function<bool()>& answered) {
-    if (hooks::refine_step_wait) {
-        hooks::refine_step_wait(answered);
-        return true;
-    }
-    // The interactive program's local event loop serves when no pause of
-    // its own is set.
-    if (interactive_mode_flag && hooks::wait_until) {
-        hooks::wait_until(answered);
-        return true;
-    }
-    return false;  // batch mode: every pause answers Step
-}
+int sstrand_step_test() { return int(stepper.pause()); }
 
 int minimize_current_sstrand(frame_t* frame) {
     if (!frame || current_sstrand < 0 || current_sstrand >= nsstrands) return 0;
     const color_segment_rec& s = sstrand[current_sstrand];
-    bg_list.count = 1;
-    std::snprintf(bg_list.groups[0].name, sizeof bg_list.groups[0].name, "group %d", 1);
-    bg_list.groups[0].first = 2;
-    bg_list.groups[0].last = s.last - s.first;
-    const std::string base = "sstrand";
-    remove_tinker_job_files(base);
+    tinker_job job = tinker_refine_job(frame, "sstrand");
     color_segment_rec seg{};
     seg.first = s.first;
     seg.last = s.last;
-    setup_utils_tinker(frame);
-    if (!mk_pdb_file(base, &seg, 1) || !mk_tinker_files(base, &seg, 1)) return 0;
-    run_tinker(base, 0);  // a missing result is reported by the read-back
-    return recover_local_segment(frame, base + ".tinker.pdb_2", base, 0);
+    job.segments = {seg};
+    job.second = nullptr;
+    // The free nucleotides, numbered as in the job's PDB file, whose
+    // residue 1 is the fixed nucleotide before them.
+    job.ktypg = "RES";
+    job.groups.count = 1;
+    std::snprintf(job.groups.groups[0].name, sizeof job.groups.groups[0].name, "group %d", 1);
+    job.groups.groups[0].first = 2;
+    job.groups.groups[0].last = s.last - s.first;
+    job.run_type = 0;
+    if (!mk_tinker_files(job)) return 0;
+    std::string why;
+    if (!run_tinker(job, &why)) {
+        confirm_msg(why);
+        return 0;
+    }
+    return recover_local_segment(job, 0);
 }
 
 void minimize_stem_sstrands_lc(int s) {

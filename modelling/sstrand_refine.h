@@ -6,25 +6,26 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "model/frame.h"
+#include "modelling/refine_stepping.h"
 
-// State colours (0-255): white waiting or skipped, green next, red being
-// refined, yellow refined.
-extern const std::int16_t whitevecs[3], greenvecs[3], redvecs[3], yellowvecs[3];
 // Waiting and done colours set by setup_rna_tinker (green and yellow).
 extern const std::int16_t* begin_color;
 extern const std::int16_t* end_color;
 
 extern int nsstrands_refined;  // strands refined by the current run
+extern int nsstrands_failed;   // strands whose job failed in the current run
 
 // Binds the refinement runs to the frame and clears its stepping words
 // (ss_step, ss_skip, ss_movie, ss_quit and the loop words).
 void setup_rna_tinker(frame_t* frame);
 // The bound frame; null before a binding and after the frame was released.
 frame_t* rna_tinker_frame();
+// The pause and step control of the single-strand runs on the bound frame
+// (its ss_ words); the box gives it its wait and presses its buttons here.
+refine_stepper& sstrand_stepper();
 
 // Finds the strands of nucleotides a..b of the bound frame (a free
 // nucleotide is in no secondary and no tertiary pair): appended to sstrand.
@@ -37,20 +38,16 @@ int find_range_sstrands(int a, int b);
 void minimize_stem_sstrands_lc(int s);
 // The same over the segments of the selected subset, from its first strand.
 void minimize_subset_sstrands_lc();
-// Refines sstrand[current_sstrand] of the frame: job "sstrand", one belly
-// group over the free residues, one minimisation at rms_grad, inner
-// read-back. Returns 1 when the strand was read back.
+// Refines sstrand[current_sstrand] of the frame: job "sstrand" in the work
+// folder, one belly group over the free residues, one minimisation at
+// rms_grad, inner read-back. Returns 1 when the strand was read back; 0
+// after a message when a step failed (the strand is then unchanged).
 int minimize_current_sstrand(frame_t* frame);
 
 // Pause before a strand while ss_movie is set: 0 go on (Step, or Automatic
 // lowered ss_movie), 1 skip, 2 quit (ss_quit stays raised for the box).
 int sstrand_step_test();
 void set_current_sstrand_color(const std::int16_t* color);
-
-// Waits in hooks::refine_step_wait (or, in the interactive program without
-// it, hooks::wait_until) until answered() holds; false when there is no
-// pause to wait in (batch mode: the pause answers Step).
-bool refine_pause(const std::function<bool()>& answered);
 
 // Forgets the bound frame when it lies in first..first+n-1 (the frame is
 // about to be freed): a run paused inside a step wait ends at once.

@@ -1,4 +1,4 @@
-// Tinker runs and reading their results back into a frame.
+// Reading a Tinker job's result back into its frame.
 #include "modelling/tinker_readback.h"
 
 #include <array>
@@ -8,116 +8,15 @@
 #include <vector>
 
 #include "model/file_io.h"
-#include "model/model_store.h"
 #include "model/pdb_convert.h"
 #include "model/pdb_reader.h"
-#include "model/pdb_writer.h"
 #include "model/ui_hooks.h"
 #include "modelling/nucleotides.h"
 #include "modelling/reference_data.h"
-#include "modelling/tinker_files.h"
-#include "modelling/tinker_run.h"
 
-float rms_grad = 1.0f;
-std::string xyz_in_file;
-std::string xyz_out_file;
 color_segment_rec sstrand[MAX_SSTRANDS];
 int nsstrands = 0;
 int current_sstrand = 0;
-
-static bool copy_file(const std::string& from, const std::string& to) {
-    std::string text, err;
-    return read_file(from, &text) && write_file_atomic(to, text, &err);
-}
-
-// Tinker's next free version of a file name: name, name_2, name_3, ...
-static std::string next_version(const std::string& name) {
-    if (!path_exists(name)) return name;
-    for (int v = 2;; v++) {
-        const std::string n = name + "_" + std::to_string(v);
-        if (!path_exists(n)) return n;
-    }
-}
-
-namespace {
-// The results Tinker leaves for a job "<base>": the next free versions of
-// its files.
-void remove_tinker_results(const std::string& base) {
-    for (const char* ext : {".tinker.xyz_2", ".tinker.xyz_3", ".tinker.001", ".tinker.pdb_2"})
-        std::remove((base + ext).c_str());
-}
-}  // namespace
-
-void remove_tinker_job_files(const std::string& base) {
-    for (const char* ext : {".tinker.pdb", ".tinker.xyz", ".tinker.key", ".tinker.pdb_3", ".biosym.pdb", ".biosym_pdb"})
-        std::remove((base + ext).c_str());
-    remove_tinker_results(base);
-}
-
-int run_tinker(const std::string& base, int type) {
-    const std::string in = base + ".tinker.xyz";
-    const std::string min_out = base + ".tinker.xyz_2";
-    const std::string dyn_out = base + ".tinker.001";
-    const std::vector<std::string> dyn_args = {min_out, "1000", "1.0", "1.0", "300", "1"};
-    std::string out;
-    // Tinker writes the next free version of each file: stale results of
-    // this job would shift the new ones to other names.
-    if (type >= 0 && type <= 2) remove_tinker_results(base);
-    if (type == 0) {
-        char grad[32];
-        std::snprintf(grad, sizeof grad, "%f", rms_grad);
-        xyz_in_file = in;
-        run_tinker_program("minimize", {in, grad}, "command = %s\n");
-        out = min_out;
-    } else if (type == 1) {
-        xyz_in_file = in;
-        run_tinker_program("minimize", {in, "1.0"}, "command1.0 = %s\n");
-        if (!path_exists(min_out)) return 0;
-        xyz_in_file = min_out;
-        run_tinker_program("dynamic", dyn_args, "command1.1 = %s\n");
-        out = dyn_out;
-    } else if (type == 2) {
-        xyz_in_file = in;
-        run_tinker_program("minimize", {in, "1.0"}, "command2.0 = %s\n");
-        if (!path_exists(min_out)) return 0;
-        xyz_in_file = min_out;
-        run_tinker_program("dynamic", dyn_args, "command2.1 = %s\n");
-        if (!path_exists(dyn_out)) return 0;
-        // The final minimisation is the result: the next version of the
-        // coordinate file, after the first minimisation's.
-        out = next_version(in);
-        xyz_in_file = dyn_out;
-        run_tinker_program("minimize", {dyn_out, "1.0"}, "command2.2 = %s\n");
-    } else {
-        return 0;
-    }
-    if (!path_exists(out)) return 0;
-    xyz_out_file = out;
-    std::fprintf(stderr, "command = cp %s %s\n", out.c_str(), in.c_str());
-    if (!copy_file(out, in)) {
-        confirm_msg("Cannot copy '" + out + "' to '" + in + "'.");
-        return 0;
-    }
-    run_tinker_program("xyzpdb", {out}, "xyz to pdb command is %s\n");
-    hooks::call(hooks::refresh_3DmodelB);
-    return 1;
-}
-
-int restart_tinker() {
-    if (xyz_in_file.empty() || xyz_out_file.empty() || !path_exists(xyz_out_file)) return 0;
-    if (xyz_in_file != xyz_out_file && !copy_file(xyz_out_file, xyz_in_file)) return 0;
-    // minimize writes the next free version of its input; that new file,
-    // not the previous result, is the one to convert.
-    const std::string out = next_version(xyz_in_file);
-    run_tinker_program("minimize", {xyz_in_file, "0.5"});
-    if (!path_exists(out)) return 0;
-    xyz_out_file = out;
-    run_tinker_program("xyzpdb", {out});
-    return 1;
-}
-
-// ---------------------------------------------------------------------------
-// Reading a result
 
 namespace {
 
@@ -129,14 +28,38 @@ struct result_atom {
 using result_residue = std::vector<result_atom>;
 using result_chain = std::vector<result_residue>;
 
-// Converts `result` (Tinker naming) to BIOSYM naming chain by chain: every
-// chain of a job's file starts with a 5' residue or an H5T cap and ends with
-// a 3' residue or an H3T cap, which the converter reads as terminal forms.
-// Serial numbers run on over the chains.
-bool read_result(const std::string& result, std::vector<result_chain>* chains, std::string* why) {
-    std::string text;
+// Number of atom lines of a PDB text before its counter ions.
+int atoms_before_ions(const std::string& text) {
+    int n = 0;
+    for (const std::string& line : split_lines(text)) {
+        if (!is_atom_record(line)) continue;
+        if (get_residue_name(line) == "004") break;
+        n++;
+    }
+    return n;
+}
+
+// Reads the job's result "<base>.tinker.pdb_2", which must hold as many
+// atoms as the job's own PDB file (a result of another job does not), and
+// converts it from Tinker naming to BIOSYM naming chain by chain: every
+// chain of a job's file starts with a 5' residue or an H5T cap and ends
+// with a 3' residue or an H3T cap, which the converter reads as terminal
+// forms. Serial numbers run on over the chains.
+bool read_result(const tinker_job& job, std::vector<result_chain>* chains, std::string* why) {
+    const std::string result = tinker_job_file(job, ".tinker.pdb_2");
+    std::string text, input;
     if (!read_file(result, &text)) {
         *why = "The file '" + result + "' does not exist!";
+        return false;
+    }
+    if (!read_file(tinker_job_file(job, ".tinker.pdb"), &input)) {
+        *why = "The job's own file '" + tinker_job_file(job, ".tinker.pdb") + "' is missing.";
+        return false;
+    }
+    const int have = atoms_before_ions(text), want = atoms_before_ions(input);
+    if (have != want) {
+        *why = "The file '" + result + "' holds " + std::to_string(have) + " atoms, not the " +
+               std::to_string(want) + " of its job: it is not this job's result.";
         return false;
     }
     if (!load_ref_data()) {
@@ -284,18 +207,17 @@ int fail(const std::string& diverged, const std::string& why) {
 
 }  // namespace
 
-int recover_local_segment(frame_t* frame, const std::string& result, const std::string& base,
-                          int mode) {
-    (void)base;  // the converted result stays in memory
+int recover_local_segment(const tinker_job& job, int mode) {
     const char* const diverged = "Refinement diverged!";
+    frame_t* frame = job.frame;
     if (!frame || frame->len < 1) return 0;
     int first = 1, last = frame->len;
     bool inner = false;
     if (mode == 0) {
-        if (current_sstrand < 0 || current_sstrand >= nsstrands || current_sstrand >= MAX_SSTRANDS)
-            return fail(diverged, "No current single strand.");
-        first = sstrand[current_sstrand].first;
-        last = sstrand[current_sstrand].last;
+        // The job's one segment: the strand with its two fixed neighbours.
+        if (job.segments.size() != 1 || job.second) return fail(diverged, "The job is not a single strand's.");
+        first = job.segments[0].first;
+        last = job.segments[0].last;
         inner = true;
     } else if (frame->branch_stem != 0) {
         const int s = frame->branch_stem;
@@ -308,9 +230,10 @@ int recover_local_segment(frame_t* frame, const std::string& result, const std::
     if (!in_frame(frame, first) || !in_frame(frame, last) || first > last)
         return fail(diverged, "Nucleotides " + std::to_string(first) + "-" + std::to_string(last) +
                                   " do not lie in the model.");
+    const std::string result = tinker_job_file(job, ".tinker.pdb_2");
     std::vector<result_chain> chains;
     std::string why;
-    if (!read_result(result, &chains, &why) || !chain_lengths_fit(chains, {last - first + 1}, result, &why))
+    if (!read_result(job, &chains, &why) || !chain_lengths_fit(chains, {last - first + 1}, result, &why))
         return fail(diverged, why);
     std::vector<staged_nuc> staged;
     // Inner read-back: the two fixed nucleotides keep their places.
@@ -320,10 +243,10 @@ int recover_local_segment(frame_t* frame, const std::string& result, const std::
     return 1;
 }
 
-int recover_loop(frame_t* frame, const std::string& result, const std::string& base,
-                 const color_segment_rec* strands, int nstrands) {
-    (void)base;
+int recover_loop(const tinker_job& job, const color_segment_rec* strands, int nstrands) {
     const char* const diverged = "Loop refinement diverged!";
+    frame_t* frame = job.frame;
+    const std::string result = tinker_job_file(job, ".tinker.pdb_2");
     if (!frame || !strands || nstrands < 1) return fail(diverged, "No loop strands.");
     const int span_first = std::abs(int(strands[0].first));
     const int span_last = std::abs(int(strands[nstrands - 1].last));
@@ -331,7 +254,7 @@ int recover_loop(frame_t* frame, const std::string& result, const std::string& b
         return fail(diverged, "The loop does not lie in the model.");
     std::vector<result_chain> chains;
     std::string why;
-    if (!read_result(result, &chains, &why) ||
+    if (!read_result(job, &chains, &why) ||
         !chain_lengths_fit(chains, {span_last - span_first + 1}, result, &why))
         return fail(diverged, why);
     std::vector<staged_nuc> staged;
@@ -351,20 +274,20 @@ int recover_loop(frame_t* frame, const std::string& result, const std::string& b
     return 1;
 }
 
-int recover_subset(frame_t* frame, const std::string& result, const std::string& base) {
-    (void)base;
+int recover_subset(const tinker_job& job) {
     const char* const diverged = "Subset refinement diverged!";
+    frame_t* frame = job.frame;
     if (!frame) return 0;
+    const std::string result = tinker_job_file(job, ".tinker.pdb_2");
     struct seg {
         frame_t* f;
         int first, last;
     };
     std::vector<seg> segs;
     if (frame->ab_model) {
-        frame_t* a = current_frame(0);
-        if (!a || a == frame) return fail(diverged, "Model A is not loaded.");
+        if (!job.second) return fail(diverged, "Model A is not loaded.");
         segs.push_back({frame, 1, frame->len});
-        segs.push_back({a, 1, a->len});
+        segs.push_back({job.second, 1, job.second->len});
     } else {
         const subset_rec* s = frame->selected_subset();
         if (!s) return fail(diverged, "No subset is selected.");
@@ -380,7 +303,7 @@ int recover_subset(frame_t* frame, const std::string& result, const std::string&
     }
     std::vector<result_chain> chains;
     std::string why;
-    if (!read_result(result, &chains, &why) || !chain_lengths_fit(chains, lengths, result, &why))
+    if (!read_result(job, &chains, &why) || !chain_lengths_fit(chains, lengths, result, &why))
         return fail(diverged, why);
     std::vector<staged_nuc> staged;
     for (size_t c = 0; c < segs.size(); c++)
@@ -393,12 +316,13 @@ int recover_subset(frame_t* frame, const std::string& result, const std::string&
 
 // The free nucleotides of every strand, each found in the result by the
 // serial its P atom got in the job's PDB file.
-static int recover_sstrands_by_serial(const std::string& result, const char* diverged) {
-    frame_t* f = tinker_bound_frame();
+static int recover_sstrands_by_serial(const tinker_job& job, const char* diverged) {
+    frame_t* f = job.frame;
     if (!f) return 0;
+    const std::string result = tinker_job_file(job, ".tinker.pdb_2");
     std::vector<result_chain> chains;
     std::string why;
-    if (!read_result(result, &chains, &why)) return fail(diverged, why);
+    if (!read_result(job, &chains, &why)) return fail(diverged, why);
     std::vector<const result_atom*> atoms;
     for (const result_chain& c : chains)
         for (const result_residue& r : c)
@@ -438,12 +362,10 @@ static int recover_sstrands_by_serial(const std::string& result, const char* div
     return 1;
 }
 
-int recover_stem_sstrands(const std::string& result, const std::string& base) {
-    (void)base;
-    return recover_sstrands_by_serial(result, "SStrand refinement diverged!");
+int recover_stem_sstrands(const tinker_job& job) {
+    return recover_sstrands_by_serial(job, "SStrand refinement diverged!");
 }
 
-int recover_subset_sstrands(const std::string& result, const std::string& base) {
-    (void)base;
-    return recover_sstrands_by_serial(result, "Sstrand refinement diverged!");
+int recover_subset_sstrands(const tinker_job& job) {
+    return recover_sstrands_by_serial(job, "Sstrand refinement diverged!");
 }

@@ -1,10 +1,8 @@
 // The batch option -global run as a process with the Tinker stand-in: every
-// frame is minimised and read back, stale result files of the job do not
-// spoil it, other files stay, and a run without a result leaves the model
-// as it was built.
+// frame is minimised and read back in the run's work folder, files of the
+// current directory (a stale result under the job's name among them) do
+// not spoil it and stay.
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -70,6 +68,11 @@ TEST(BatchGlobal, MinimisesEveryFrameAndWritesTheRefinedModel) {
     EXPECT_EQ(std::string::npos, err.find("diverged")) << err;
     EXPECT_NE(std::string::npos, err.find("command = ")) << err;
     EXPECT_TRUE(fs::exists(dir + "/hairpin_stem6.notes"));
+    EXPECT_EQ("garbage\n", read_file_text(dir + "/hairpin_stem6.tinker.xyz_2"));
+    std::string work;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("tinker_work.", 0) == 0) work = e.path().string();
+    ASSERT_FALSE(work.empty());
     EXPECT_NE(std::string::npos, err.find("\thairpin_stem6.tinker.pdb\n")) << err;
 
     const auto refined = atoms_of(dir + "/" + out_name);
@@ -78,7 +81,7 @@ TEST(BatchGlobal, MinimisesEveryFrameAndWritesTheRefinedModel) {
     EXPECT_GT(moved, 0.05f);  // it was refined
     EXPECT_LT(moved, 2.0f);   // and stayed the same fold
     // The written model is the read-back result, atom for atom.
-    const auto result = atoms_of(dir + "/hairpin_stem6.tinker.pdb_2");
+    const auto result = atoms_of(work + "/hairpin_stem6.tinker.pdb_2");
     for (const auto& [k, p] : refined) {
         ASSERT_TRUE(result.count(k)) << k;
         for (int c = 0; c < 3; c++) EXPECT_NEAR(p[c], result.at(k)[c], 2e-3) << k;
@@ -90,29 +93,4 @@ TEST(BatchGlobal, MinimisesEveryFrameAndWritesTheRefinedModel) {
     std::string out;
     ASSERT_EQ(0, run_capture("/usr/bin/python3 " + script + " " + dir + "/" + out_name, &out, &err)) << err;
     EXPECT_EQ(std::to_string(refined.size()) + "\n", out);
-}
-
-TEST(BatchGlobal, RunWithoutResultLeavesTheBuiltModel) {
-    const std::string plain = workdir("plain2");
-    std::string err;
-    ASSERT_EQ(0, run_batch(plain, "", &err)) << err;
-
-    // A Tinker installation whose minimize leaves no result.
-    const std::string dir = workdir("noresult");
-    const std::string tk = dir + "/tk";
-    fs::create_directories(tk + "/bin");
-    for (const char* p : {"pdbxyz", "minimize", "xyzpdb"}) {
-        const std::string path = tk + "/bin/" + p;
-        std::string body = "#!/bin/sh\n";
-        if (std::string(p) == "pdbxyz")  // a one-atom XYZ is enough for the ion step
-            body += "printf '     1  test\\n     1  P   0.0 0.0 0.0  1\\n' > \"${1%.pdb}.xyz\"\n";
-        std::ofstream(path) << body;
-        chmod(path.c_str(), 0755);
-    }
-    ASSERT_EQ(0, run_batch(dir, "-global", &err, tk)) << err;
-    EXPECT_NE(std::string::npos, err.find("Refinement diverged!")) << err;
-    const auto built = atoms_of(plain + "/" + out_name);
-    const auto after = atoms_of(dir + "/" + out_name);
-    ASSERT_EQ(built.size(), after.size());
-    EXPECT_EQ(0.0f, rmsd(built, after));
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "support/fake_tinker.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +45,14 @@ std::map<int, std::vector<std::string>> residues_of(const std::string& path) {
 }
 
 const char* const out_name = "/stem_tails_stem7.tinker.pdb";
+
+// The run's work folder in dir (the one folder named tinker_work.*).
+std::string work_folder(const std::string& dir) {
+    std::string found;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("tinker_work.", 0) == 0) found = e.path().string();
+    return found;
+}
 
 }  // namespace
 
@@ -87,23 +96,27 @@ TEST(BatchSStrand, SingleStrandsRunBeforeTheGlobalPass) {
     EXPECT_LT(strand_job, global_job);
     // The whole-chain job keeps no belly group of the strand job: every atom
     // moves.
-    const std::string key = read_file_text(dir + "/hairpin_stem6.tinker.key");
+    const std::string work = work_folder(dir);
+    ASSERT_FALSE(work.empty());
+    EXPECT_NE(std::string::npos, err.find("Tinker work folder: " + fs::path(work).filename().string())) << err;
+    const std::string key = read_file_text(work + "/hairpin_stem6.tinker.key");
     EXPECT_NE(std::string::npos, key.find("PARAMETERS")) << key;
     EXPECT_EQ(std::string::npos, key.find("ACTIVE")) << key;
-    EXPECT_NE(std::string::npos, read_file_text(dir + "/sstrand.tinker.key").find("ACTIVE"));
+    EXPECT_NE(std::string::npos, read_file_text(work + "/sstrand.tinker.key").find("ACTIVE"));
 }
 
 TEST(BatchSStrand, OneJobPerStrandTertiaryPairsDoNotHold) {
-    // A Tinker installation without programs: each job stops after its PDB
-    // file, which is enough to count the jobs.
+    // A fake Tinker installation of canned results is enough to count the
+    // jobs.
     const std::string dir = workdir("count");
+    const std::string tk = make_fake_tinker(dir + "/tk");
     std::string err;
-    ASSERT_EQ(0, run_batch(dir, "-sstrand", &err, "tertiary.bpl", dir + "/no_tinker")) << err;
+    ASSERT_EQ(0, run_batch(dir, "-sstrand", &err, "tertiary.bpl", tk)) << err;
     // The cloverleaf's strands 7-10, 13-22, 25-27, 31-39, 43-49, 53-61: the
     // tertiary partners inside them count as free; the 3' tail is left out.
     EXPECT_EQ(6, count_of(err, "Creating PDB file: sstrand.tinker.pdb")) << err;
     // A list without pairs has no strand (and no range to search).
-    ASSERT_EQ(0, run_batch(dir, "-sstrand", &err, "several_lists.bpl", dir + "/no_tinker")) << err;
+    ASSERT_EQ(0, run_batch(dir, "-sstrand", &err, "several_lists.bpl", tk)) << err;
     EXPECT_EQ(3 + 1, count_of(err, "Creating PDB file: sstrand.tinker.pdb")) << err;
     EXPECT_NE(std::string::npos, err.find("\tseveral_lists_open.tinker.pdb")) << err;
 }

@@ -21,9 +21,11 @@
 #include "modelling/modelling_hooks.h"
 #include "modelling/nucleotides.h"
 #include "modelling/reference_data.h"
+#include "modelling/loop_refine.h"
 #include "modelling/sstrand_refine.h"
-#include "modelling/tinker_files.h"
+#include "modelling/tinker_job.h"
 #include "modelling/tinker_readback.h"
+#include "modelling/tinker_run.h"
 #include "support/test_support.h"
 
 bool ensure_reference_data() {
@@ -122,10 +124,20 @@ job_dir::~job_dir() {
     TINKER_DIR = saved_tinker;
     KTYPG = "RES";
     bg_list.count = 0;
-    loop_flag = 0;
+    rms_grad = 1.0f;
     nsstrands = 0;
     current_sstrand = 0;
     setup_rna_tinker(nullptr);
+    for (refine_stepper* s : {&sstrand_stepper(), &loop_stepper()}) {
+        s->set_wait(nullptr);
+        s->set_watch(nullptr);
+    }
+}
+
+tinker_job job_here(frame_t* frame, const std::string& base, const std::vector<color_segment_rec>& segments) {
+    tinker_job job = tinker_job_for(frame, base);
+    job.segments = segments;
+    return job;
 }
 
 bool gemmi_atom_lines(const std::string& pdb, std::string* lines, std::string* err) {

@@ -9,6 +9,7 @@
 
 #include "model/frame.h"
 #include "model/records.h"
+#include "modelling/tinker_job.h"
 
 // Points REFNUCDIR at a copy of the repository's residue folder in the test
 // output folder (so no test writes into the source tree) and loads the
@@ -43,8 +44,9 @@ color_segment_rec seg(int first, int last);
 
 // A fresh folder of the test output for Tinker jobs, made the working
 // directory. When it goes, the old working directory and TINKER_DIR (which
-// the test may change) come back, and the job globals (key-file form, belly
-// groups, strand counters, the bound frame) are as a fresh process has them.
+// the test may change) come back, and the refinement inputs (belly groups,
+// gradient, strand counters, the bound frame, the steppers' waits) are as a
+// fresh process has them.
 struct job_dir {
     explicit job_dir(const std::string& name);
     ~job_dir();
@@ -55,6 +57,10 @@ struct job_dir {
 private:
     std::string saved_cwd, saved_tinker;
 };
+
+// A job of the frame in the current directory with these chains and the
+// refinement inputs as they stand (tinker_job_for).
+tinker_job job_here(frame_t* frame, const std::string& base, const std::vector<color_segment_rec>& segments);
 
 // What gemmi reads from a PDB file, one line per atom: "chain residue-number
 // residue-name atom-name x y z" (coordinates to three decimals). False, with

@@ -21,8 +21,8 @@
 #include "model/ui_hooks.h"
 #include "modelling/loop_refine.h"
 #include "modelling/sstrand_refine.h"
-#include "modelling/tinker_files.h"
 #include "modelling/tinker_readback.h"
+#include "support/fake_tinker.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -62,22 +62,27 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(ensure_reference_data());
+        ASSERT_TRUE(load_name_tables());  // the Tinker PDB writer's atom names
         work = std::make_unique<job_dir>(std::string("loop_refine_") +
                                          testing::UnitTest::GetInstance()->current_test_info()->name());
         hooks::refresh_3DmodelB = [this] { redraws.push_back(colours()); };
         hooks::set_process_names = [this](const std::string& t) { texts.push_back(t); };
-        hooks::loop_result_buttons = [this](int on) { buttons.push_back(on); };
+        // The box's result buttons: off while a loop is refined.
+        loop_stepper().set_watch([this](int, part_state s) {
+            if (s == part_state::refining) buttons.push_back(0);
+            else if (!buttons.empty() && buttons.back() == 0) buttons.push_back(1);
+        });
     }
     void TearDown() override {
         hooks::refresh_3DmodelB = nullptr;
         hooks::set_process_names = nullptr;
-        hooks::loop_result_buttons = nullptr;
-        hooks::refine_step_wait = nullptr;
         free_loops();
         work.reset();
         clear_slot0();
     }
-    // A Tinker installation without programs: every job stops early.
+    // A fake Tinker installation of canned results, or none at all (every
+    // job is then refused before it writes anything).
+    void fake_tinker() { TINKER_DIR = make_fake_tinker(work->path + "/tk"); }
     void no_tinker() { TINKER_DIR = work->path + "/no_tinker"; }
 };
 
@@ -132,27 +137,27 @@ TEST_F(LoopRefine, LoopTypes) {
             const auto after = triads_of(f);
             for (size_t k = 0; k < before.size(); k++) ASSERT_NEAR(before[k], after[k], 1e-4f) << k;
         }
-        EXPECT_EQ(0, loop_flag);
     }
 }
 
 TEST_F(LoopRefine, StepSkipQuitColours) {
-    no_tinker();
+    fake_tinker();
     frame_t* f = sample("interior_bulge");
     ASSERT_NE(nullptr, f);
     setup_rna_tinker(f);
     get_loop_space();
     f->loop_movie = 1;
     std::deque<char> answers = {'s', 'k', 'q'};
-    hooks::refine_step_wait = [&](const std::function<bool()>& answered) {
+    loop_stepper().set_wait([&](const std::function<bool()>& answered) {
         ASSERT_FALSE(answers.empty());
         const char a = answers.front();
         answers.pop_front();
         (a == 's' ? f->loop_step : a == 'k' ? f->loop_skip : f->loop_quit) = 1;
         EXPECT_TRUE(answered());
-    };
+    });
     minimize_loops();
-    EXPECT_EQ((std::vector<std::string>{"GWW", "RWW", "YWW", "YGW", "YWG"}), redraws);
+    // The hairpin loop's job redraws after its run and after its spline refit.
+    EXPECT_EQ((std::vector<std::string>{"GWW", "RWW", "RWW", "RWW", "YWW", "YGW", "YWG"}), redraws);
     EXPECT_EQ((std::vector<std::string>{"Current loop is\n#1 of 3", "\nRefining loop\n#1 of 3",
                                         "Current loop is\n#2 of 3", "Current loop is\n#3 of 3"}),
               texts);
@@ -160,19 +165,20 @@ TEST_F(LoopRefine, StepSkipQuitColours) {
     EXPECT_EQ(1, f->loop_quit);
     EXPECT_EQ(1, f->loop_movie);  // kept after a Quit
 
-    // Automatic: the rest without waits, loop_movie lowered at the end.
+    // Automatic: the rest without waits, loop_movie lowered at the end. The
+    // interior loops write their files but run nothing: they stay white.
     f->loop_quit = 0;
     redraws.clear();
-    hooks::refine_step_wait = [&](const std::function<bool()>&) { f->loop_movie = 0; };
+    loop_stepper().set_wait([](const std::function<bool()>&) { loop_stepper().request_automatic(); });
     minimize_loops();
-    EXPECT_EQ("YYY", colours());
+    EXPECT_EQ("YWW", colours());
     EXPECT_EQ(0, f->loop_movie);
-    EXPECT_EQ("YYY", redraws.back());
+    EXPECT_EQ("YWW", redraws.back());
+    EXPECT_TRUE(fs::exists(tinker_work_folder() + "/loop_3.tinker.key"));
 }
 
 TEST_F(LoopRefine, HairpinLoopMinimisedWithTheStandIn) {
     TINKER_DIR = source_dir() + "/platform/tinker";
-    ASSERT_TRUE(load_name_tables());  // the Tinker PDB writer's atom names
     frame_t* f = sample("hairpin");  // stem 1-6/11-16, loop GAAA 7..10
     ASSERT_NE(nullptr, f);
     std::ofstream("loopy.txt") << "mine\n";
@@ -183,8 +189,8 @@ TEST_F(LoopRefine, HairpinLoopMinimisedWithTheStandIn) {
     minimize_loops();
     EXPECT_EQ("Y", colours());
     EXPECT_TRUE(fs::exists("loopy.txt"));
-    EXPECT_TRUE(fs::exists("loop_1.tinker.key"));
-    const std::string key = read_file_text("loop_1.tinker.key");
+    EXPECT_EQ("stale\n", read_file_text("loop_1.tinker.pdb_2"));  // not the job's
+    const std::string key = read_file_text(tinker_work_folder() + "/loop_1.tinker.key");
     EXPECT_EQ(std::string::npos, key.find("RIGID-INTER")) << key;  // hairpin form
     EXPECT_NE(std::string::npos, key.find("INACTIVE")) << key;
     const auto after = triads_of(f);

@@ -1,7 +1,7 @@
 // Single-strand refinement runs: which strands a stem, the whole molecule or
 // a subset gives, the scripted Step, Skip, Quit and Automatic answers with
-// the colours and texts they leave, and the batch answer, with a Tinker
-// installation that runs nothing (each job then fails fast).
+// the colours and texts they leave, the batch answer and a failed job, with
+// a fake Tinker installation of canned results.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -17,8 +17,8 @@
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "modelling/sstrand_refine.h"
-#include "modelling/tinker_files.h"
 #include "modelling/tinker_readback.h"
+#include "support/fake_tinker.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -54,8 +54,8 @@ std::string colours() {
     return s;
 }
 
-// A private working folder and a Tinker installation without programs, so
-// every job stops after its PDB file; the hooks record redraws and texts.
+// A private working folder and a fake Tinker installation; the hooks record
+// redraws and texts.
 class SStrandRefine : public testing::Test {
 protected:
     std::unique_ptr<job_dir> work;
@@ -65,9 +65,10 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(ensure_reference_data());
+        ASSERT_TRUE(load_name_tables());  // the Tinker PDB writer's atom names
         work = std::make_unique<job_dir>(std::string("sstrand_refine_") +
                                          testing::UnitTest::GetInstance()->current_test_info()->name());
-        TINKER_DIR = work->path + "/no_tinker";
+        TINKER_DIR = make_fake_tinker(work->path + "/tk");
         hooks::refresh_3DmodelB = [this] { redraws.push_back(colours()); };
         hooks::set_process_names = [this](const std::string& t) { texts.push_back(t); };
         current_sstrand = 0;
@@ -76,14 +77,13 @@ protected:
     void TearDown() override {
         hooks::refresh_3DmodelB = nullptr;
         hooks::set_process_names = nullptr;
-        hooks::refine_step_wait = nullptr;
         work.reset();
         clear_slot0();
     }
     // Answers each pause from the script, as the box's buttons would.
     void script(const std::string& s) {
         answers.assign(s.begin(), s.end());
-        hooks::refine_step_wait = [this](const std::function<bool()>& answered) {
+        sstrand_stepper().set_wait([this](const std::function<bool()>& answered) {
             waits++;
             frame_t* f = rna_tinker_frame();
             ASSERT_FALSE(answered());
@@ -95,7 +95,7 @@ protected:
             if (a == 'q') f->ss_quit = 1;
             if (a == 'a') f->ss_movie = 0;
             EXPECT_TRUE(answered());
-        };
+        });
     }
 };
 
@@ -153,9 +153,10 @@ TEST_F(SStrandRefine, StepSkipQuitColoursAndTexts) {
     script("skq");
     minimize_stem_sstrands_lc(0);
     EXPECT_EQ((strands_t{{6, 11}, {16, 21}, {24, 29}}), strand_list());
-    // Green waits, red while refined, yellow once refined (after the spline
-    // refit); a skipped strand turns back to white; Quit stops at once.
-    EXPECT_EQ((std::vector<std::string>{"GWW", "RWW", "YWW", "YGW", "YWG"}), redraws);
+    // Green waits, red while refined (the run redraws too), yellow once
+    // refined (after the spline refit); a skipped strand turns back to white;
+    // Quit stops at once.
+    EXPECT_EQ((std::vector<std::string>{"GWW", "RWW", "RWW", "YWW", "YGW", "YWG"}), redraws);
     EXPECT_EQ("YWG", colours());
     const std::vector<std::string> want_texts = {
         "SStrand Refinement\n\nCurrent sstrand is\n#1 of 3", "SStrand Refinement\n\nRefining sstrand\n#1 of 3",
@@ -172,7 +173,7 @@ TEST_F(SStrandRefine, StepSkipQuitColoursAndTexts) {
     texts.clear();
     script("s");
     minimize_stem_sstrands_lc(0);
-    EXPECT_EQ((std::vector<std::string>{"WWG", "WWR", "WWY", "WWY"}), redraws);
+    EXPECT_EQ((std::vector<std::string>{"WWG", "WWR", "WWR", "WWY", "WWY"}), redraws);
     EXPECT_EQ("SStrand Refinement\n\n1 of 3 sstrands\nrefined", texts.back());
 }
 
@@ -188,13 +189,14 @@ TEST_F(SStrandRefine, AutomaticAndBatchDoNotWait) {
     EXPECT_EQ("YYY", colours());
     EXPECT_EQ(3, nsstrands_refined);
 
-    // Without a pause hook (batch) every pause answers Step.
-    hooks::refine_step_wait = nullptr;
+    // Without a wait (batch) every pause answers Step.
+    sstrand_stepper().set_wait(nullptr);
     redraws.clear();
     current_sstrand = 0;
     f->ss_movie = 1;
     minimize_stem_sstrands_lc(0);
-    EXPECT_EQ((std::vector<std::string>{"GWW", "RWW", "YWW", "YGW", "YRW", "YYW", "YYG", "YYR", "YYY", "YYY"}),
+    EXPECT_EQ((std::vector<std::string>{"GWW", "RWW", "RWW", "YWW", "YGW", "YRW", "YRW", "YYW", "YYG", "YYR", "YYR",
+                                        "YYY", "YYY"}),
               redraws);
     EXPECT_EQ("SStrand Refinement\n\n3 of 3 sstrands\nrefined", texts.back());
 }
@@ -205,28 +207,54 @@ TEST_F(SStrandRefine, FrameFreedDuringAWaitEndsTheRun) {
     setup_rna_tinker(f);
     f->ss_movie = 1;
     // The box's Quit deletes the model while the run waits.
-    hooks::refine_step_wait = [](const std::function<bool()>& answered) {
-        rna_tinker_frame()->ss_quit = 1;
+    sstrand_stepper().set_wait([](const std::function<bool()>& answered) {
+        sstrand_stepper().request_quit();
         clear_slot0();
         EXPECT_TRUE(answered());
-    };
+    });
     minimize_stem_sstrands_lc(0);
     EXPECT_EQ(nullptr, rna_tinker_frame());
     EXPECT_EQ((std::vector<std::string>{"GWW"}), redraws);
 }
 
-TEST_F(SStrandRefine, JobRemovesOnlyItsOwnFiles) {
-    frame_t* f = sample("stem_tails");
+// The jobs run in the process's work folder: the files of the current
+// directory, a stale result under the job's name among them, are neither
+// read nor removed, and each strand reads back its own result.
+TEST_F(SStrandRefine, JobsRunInTheWorkFolder) {
+    frame_t* f = sample("several_lists");
     ASSERT_NE(nullptr, f);
     for (const char* name : {"sstrand.notes", "sstrand.tinker.pdb_2", "sstrand.tinker.xyz_2", "loop_1.tinker.pdb"})
         spit_file(name, "old\n");
+    const auto before = triads_of(f);
     setup_rna_tinker(f);
     minimize_stem_sstrands_lc(0);
-    EXPECT_TRUE(fs::exists("sstrand.notes"));
-    EXPECT_TRUE(fs::exists("loop_1.tinker.pdb"));
-    EXPECT_FALSE(fs::exists("sstrand.tinker.pdb_2"));  // a stale result
-    EXPECT_FALSE(fs::exists("sstrand.tinker.xyz_2"));
-    EXPECT_TRUE(fs::exists("sstrand.tinker.pdb"));  // this job's input
+    EXPECT_EQ(3, nsstrands_refined);
+    for (const char* name : {"sstrand.notes", "sstrand.tinker.pdb_2", "sstrand.tinker.xyz_2", "loop_1.tinker.pdb"})
+        EXPECT_EQ("old\n", read_file_text(name)) << name;
+    const std::string folder = tinker_work_folder();
+    ASSERT_EQ(0u, folder.find("tinker_work.")) << folder;
+    EXPECT_TRUE(fs::exists(folder + "/sstrand.tinker.key"));
+    // The canned results moved the free nucleotides 1 A along x.
+    const auto after = triads_of(f);
+    for (int i : {7, 10, 17, 20, 25, 28}) EXPECT_NEAR(before[size_t(9 * i)] + 1.0f, after[size_t(9 * i)], 2e-3) << i;
+    for (int i : {6, 11, 16, 21, 24, 29}) EXPECT_NEAR(before[size_t(9 * i)], after[size_t(9 * i)], 2e-3) << i;
+}
+
+// A strand whose job fails keeps its coordinates, turns back to white and
+// is not counted; the run goes on with the next strand.
+TEST_F(SStrandRefine, FailedJobLeavesItsStrandWhite) {
+    frame_t* f = sample("several_lists");
+    ASSERT_NE(nullptr, f);
+    TINKER_DIR = make_fake_tinker(work->path + "/tk_fails", {{"minimize", fake_run::fails}});
+    const auto before = triads_of(f);
+    setup_rna_tinker(f);
+    minimize_stem_sstrands_lc(0);
+    EXPECT_EQ("WWW", colours());
+    EXPECT_EQ(0, nsstrands_refined);
+    EXPECT_EQ(3, nsstrands_failed);
+    EXPECT_EQ("SStrand Refinement\n\n0 of 3 sstrands\nrefined", texts.back());
+    const auto after = triads_of(f);
+    for (size_t k = 0; k < before.size(); k++) ASSERT_NEAR(before[k], after[k], 1e-4f) << k;
 }
 
 TEST_F(SStrandRefine, MoreThan400StrandsAreRefused) {

@@ -13,8 +13,9 @@
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
 #include "modelling/nucleotides.h"
-#include "modelling/tinker_files.h"
+#include "modelling/tinker_job.h"
 #include "modelling/tinker_readback.h"
+#include "modelling/tinker_run.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -62,46 +63,37 @@ TEST(TinkerJobs, LoopAndSingleStrandMoveOnlyTheirFreeNucleotides) {
     frame_t* f = load_bpl_text("jobs", bpl_text("GGACGAAAGUCC", {{1, 12}, {2, 11}, {3, 10}, {4, 9}}));
     ASSERT_NE(nullptr, f);
     standin_dir d("hairpin");
-    setup_utils_tinker(f);
     color_segment_rec span{};
     span.first = 4;
     span.last = 9;
-    rms_grad = 1.0f;
 
-    for (const char* job : {"loop_1", "sstrand"}) {
-        SCOPED_TRACE(job);
-        ASSERT_EQ(1, mk_pdb_file(job, &span, 1));  // rebuilds the span's atoms first
-        const auto before = positions(f);
-
-        // A stale XYZ file of an earlier job is not taken for the new one.
-        std::ofstream(std::string(job) + ".tinker.xyz") << "     1  stale\n";
-        ASSERT_EQ(1, mk_tinker_xyz_file(job, &span, 1));
-        int ok;
-        if (std::string(job) == "loop_1") {
-            loop_flag = 1;
-            loop_type = 0;
-            ASSERT_EQ(1, mk_tinker_key_file(job, &span, 1));
-            ASSERT_EQ(1, run_tinker(job, 0));
-            ok = recover_loop(f, std::string(job) + ".tinker.pdb_2", job, &span, 1);
+    for (const char* name : {"loop_1", "sstrand"}) {
+        SCOPED_TRACE(name);
+        const std::string job_name = name;
+        tinker_job job = job_here(f, job_name, {span});
+        if (job_name == "loop_1") {
+            job.loop_strands = {span};
+            job.loop_type = 0;
         } else {
             // Residues 2..5 of the job's file: the free nucleotides.
-            KTYPG = "RES";
-            bg_list.count = 1;
-            bg_list.groups[0].first = 2;
-            bg_list.groups[0].last = 5;
-            ASSERT_EQ(1, mk_tinker_key_file(job, &span, 1));
-            ASSERT_EQ(1, run_tinker(job, 0));
-            nsstrands = 1;
-            sstrand[0] = span;
-            current_sstrand = 0;
-            ok = recover_local_segment(f, std::string(job) + ".tinker.pdb_2", job, 0);
+            job.ktypg = "RES";
+            job.groups.count = 1;
+            job.groups.groups[0].first = 2;
+            job.groups.groups[0].last = 5;
         }
+        // A stale XYZ file of an earlier job is not taken for the new one.
+        std::ofstream(job_name + ".tinker.xyz") << "     1  stale\n";
+        ASSERT_EQ(1, mk_tinker_files(job));  // rebuilds the span's atoms first
+        const auto before = positions(f);
+        std::string why;
+        ASSERT_EQ(1, run_tinker(job, &why)) << why;
+        const int ok = job_name == "loop_1" ? recover_loop(job, &span, 1) : recover_local_segment(job, 0);
         ASSERT_EQ(1, ok);
         // The stand-in held the closing nucleotides, caps included.
         for (int r : {1, 6}) {
-            const auto held = residue_coords(std::string(job) + ".tinker.pdb", r);
+            const auto held = residue_coords(job_name + ".tinker.pdb", r);
             EXPECT_EQ(r == 1 ? 29u : 35u, held.size());  // C 31 - 3 + H5T, G 34 + H3T
-            EXPECT_EQ(held, residue_coords(std::string(job) + ".tinker.pdb_2", r)) << r;
+            EXPECT_EQ(held, residue_coords(job_name + ".tinker.pdb_2", r)) << r;
         }
         const auto after = positions(f);
         for (int i : {1, 2, 3, 4, 9, 10, 11, 12}) EXPECT_EQ(before[size_t(i)], after[size_t(i)]) << i;
@@ -130,20 +122,14 @@ TEST(TinkerJobs, WholeChainMinimiseKeepsTheStemAndDynamicsKeepsTheChainWhole) {
     frame_t* f = load_bpl_text("jobs2", bpl_text("GGACGAAAGUCC", {{1, 12}, {2, 11}, {3, 10}, {4, 9}}));
     ASSERT_NE(nullptr, f);
     standin_dir d("whole");
-    setup_utils_tinker(f);
-    color_segment_rec whole{};
-    whole.first = 1;
-    whole.last = 12;
-    KTYPG = "RES";
-    bg_list.count = 0;
-    rms_grad = 1.0f;
+    tinker_job job = job_here(f, "g", {seg(1, 12)});
+    std::string why;
 
     // The -global job: every atom moves; the A-form stem stays within 1 A.
-    ASSERT_EQ(1, mk_pdb_file("g", &whole, 1));
+    ASSERT_EQ(1, mk_tinker_files(job));
     const auto before = positions(f);
-    ASSERT_EQ(1, mk_tinker_files("g", &whole, 1));
-    ASSERT_EQ(1, run_tinker("g", 0));
-    ASSERT_EQ(1, recover_local_segment(f, "g.tinker.pdb_2", "g", 1));
+    ASSERT_EQ(1, run_tinker(job, &why)) << why;
+    ASSERT_EQ(1, recover_local_segment(job, 1));
     const auto after = positions(f);
     double s = 0;
     int n = 0;
@@ -159,12 +145,11 @@ TEST(TinkerJobs, WholeChainMinimiseKeepsTheStemAndDynamicsKeepsTheChainWhole) {
     clear_slot0();
     f = load_bpl_text("jobs3", bpl_text("GAAAC", {{1, 5}}));
     ASSERT_NE(nullptr, f);
-    setup_utils_tinker(f);
-    whole.last = 5;
-    ASSERT_EQ(1, mk_pdb_file("d", &whole, 1));
-    ASSERT_EQ(1, mk_tinker_files("d", &whole, 1));
-    ASSERT_EQ(1, run_tinker("d", 1));
-    ASSERT_EQ(1, recover_local_segment(f, "d.tinker.pdb_2", "d", 1));
+    job = job_here(f, "d", {seg(1, 5)});
+    job.run_type = 1;
+    ASSERT_EQ(1, mk_tinker_files(job));
+    ASSERT_EQ(1, run_tinker(job, &why)) << why;
+    ASSERT_EQ(1, recover_local_segment(job, 1));
     for (int i = 1; i < 5; i++) {
         const float* o3 = f->nucs[i].atoms[f->nucs[i].role[ROLE_O3]].pos;
         const float* p = f->nucs[i + 1].atoms[f->nucs[i + 1].role[ROLE_P]].pos;

@@ -13,7 +13,9 @@
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
 #include "modelling/nucleotides.h"
-#include "modelling/tinker_files.h"
+#include "modelling/tinker_belly_groups.h"
+#include "modelling/tinker_key_writer.h"
+#include "modelling/tinker_pdb_writer.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -50,27 +52,26 @@ TEST(TinkerKeys, LoopFormHairpinHoldsTheClosingPair) {
         frame_t* f = load_bpl_text("keyloop", bpl_text(c.seq, c.pairs));
         ASSERT_NE(nullptr, f);
         keydir d("loop");
-        setup_utils_tinker(f);
         const color_segment_rec strand = seg(c.s, c.t);
+        tinker_job job = job_here(f, "loop_1", {strand});
         // The inactive ranges are exactly the closing nucleotides' lines.
         ASSERT_TRUE(load_name_tables());
-        ASSERT_EQ(1, mk_pdb_file("loop_1", &strand, 1));
+        ASSERT_EQ(1, mk_pdb_file(job));
         const std::string pdb = read_file_text("loop_1.tinker.pdb");
         EXPECT_EQ(163, std::count(pdb.begin(), pdb.end(), '\n'));
         EXPECT_EQ("   1", pdb.substr(31 * 55 + 22, 4));
         EXPECT_EQ("   2", pdb.substr(32 * 55 + 22, 4));
         EXPECT_EQ("   5", pdb.substr(131 * 55 + 22, 4));
         EXPECT_EQ("   4", pdb.substr(130 * 55 + 22, 4));
-        natoms = 163;
-        nions = 4;
-        loop_flag = 1;
-        loop_type = 0;
-        ASSERT_EQ(1, mk_tinker_key_file("loop_1", &strand, 1));
+        job.natoms = 163;
+        job.nions = 4;
+        job.loop_strands = {strand};
+        job.loop_type = 0;
+        ASSERT_EQ(1, mk_tinker_key_file(job));
         EXPECT_EQ(head +
                       "INACTIVE -1\t32\nINACTIVE -132\t163\n"
                       "GROUP 1\t164\nGROUP 2\t165\nGROUP 3\t166\nGROUP 4\t167\n",
                   read_file_text("loop_1.tinker.key"));
-        EXPECT_EQ(0, loop_flag);  // the next key file is not a loop's
         clear_slot0();
     }
 }
@@ -81,13 +82,12 @@ TEST(TinkerKeys, LoopFormInteriorLoopGroupsEveryFreeNucleotideAndTheStem) {
     frame_t* f = load_bpl_text("keyint", bpl_text("GGAAGGAAACCAACC", {{1, 15}, {2, 14}, {5, 11}, {6, 10}}));
     ASSERT_NE(nullptr, f);
     keydir d("interior");
-    setup_utils_tinker(f);
-    const color_segment_rec strands[2] = {seg(2, 5), seg(11, 14)};
-    natoms = 425;
-    nions = 12;
-    loop_flag = 1;
-    loop_type = 2;
-    ASSERT_EQ(1, mk_tinker_key_file("loop_2", strands, 2));
+    tinker_job job = job_here(f, "loop_2", {seg(2, 14)});
+    job.loop_strands = {seg(2, 5), seg(11, 14)};
+    job.natoms = 425;
+    job.nions = 12;
+    job.loop_type = 2;
+    ASSERT_EQ(1, mk_tinker_key_file(job));
     std::string ions;
     for (int k = 1; k <= 12; k++) ions += "GROUP " + std::to_string(7 + k) + "\t" + std::to_string(425 + k) + "\n";
     EXPECT_EQ(head +
@@ -113,8 +113,8 @@ TEST(TinkerKeys, GroupFormAndAtomBellyForm) {
     ASSERT_NE(nullptr, f);
     keydir d("group");
     setup_utils_tinker(f);
-    const color_segment_rec whole = seg(1, 9);
-    ASSERT_EQ(1, mk_pdb_file("g", &whole, 1));
+    tinker_job job = job_here(f, "g", {seg(1, 9)});
+    ASSERT_EQ(1, mk_pdb_file(job));
     // atom_distance on the bound frame; no second frame outside the A+B form.
     const float* q1 = f->nucs[1].atoms[0].pos;
     const float* q2 = f->nucs[2].atoms[3].pos;
@@ -122,16 +122,16 @@ TEST(TinkerKeys, GroupFormAndAtomBellyForm) {
     EXPECT_EQ(-1.0f, atom_distance(1, 0, 2, 3, 1));
     EXPECT_EQ(-1.0f, atom_distance(1, 0, 2, 60, 0));
     auto serial = [&](int n, int role) { return std::to_string(f->nucs[n].atoms[f->nucs[n].role[role]].serial); };
-    natoms = 293;  // 32 + 2 x 34 + 3 x 33 + 2 x 31 + 32
-    nions = 8;
-    KTYPG = "ATOM";
-    bg_list.count = 3;
+    job.natoms = 293;  // 32 + 2 x 34 + 3 x 33 + 2 x 31 + 32
+    job.nions = 8;
+    job.ktypg = "ATOM";
+    job.groups.count = 3;
     const int bounds[3][2] = {{10, 12}, {20, 21}, {30, 30}};
     for (int g = 0; g < 3; g++) {
-        bg_list.groups[g].first = bounds[g][0];
-        bg_list.groups[g].last = bounds[g][1];
+        job.groups.groups[g].first = bounds[g][0];
+        job.groups.groups[g].last = bounds[g][1];
     }
-    ASSERT_EQ(1, mk_tinker_key_file("g", &whole, 1));
+    ASSERT_EQ(1, mk_tinker_key_file(job));
     std::string ions;
     for (int k = 1; k <= 8; k++) ions += "GROUP " + std::to_string(3 + k) + "\t" + std::to_string(293 + k) + "\n";
     EXPECT_EQ(head + "GROUP-INTER\n" + "INACTIVE\t-" + serial(1, ROLE_O5) + " " + serial(1, ROLE_O3) + "\n" +
@@ -144,10 +144,10 @@ TEST(TinkerKeys, GroupFormAndAtomBellyForm) {
     // One group in atom serials: belly form, the atoms and the ions of the
     // phosphates among them.
     const int p2 = std::stoi(serial(2, ROLE_P)), p3 = std::stoi(serial(3, ROLE_P));
-    bg_list.count = 1;
-    bg_list.groups[0].first = p2;
-    bg_list.groups[0].last = p3;
-    ASSERT_EQ(1, mk_tinker_key_file("g", &whole, 1));
+    job.groups.count = 1;
+    job.groups.groups[0].first = p2;
+    job.groups.groups[0].last = p3;
+    ASSERT_EQ(1, mk_tinker_key_file(job));
     EXPECT_EQ(head + "ACTIVE\t-" + std::to_string(p2) + " " + std::to_string(p3) + "\nACTIVE\t-294 295\n",
               read_file_text("g.tinker.key"));
     clear_slot0();

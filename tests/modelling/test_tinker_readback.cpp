@@ -15,7 +15,9 @@
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
 #include "modelling/nucleotides.h"
-#include "modelling/tinker_files.h"
+#include "modelling/tinker_pdb_writer.h"
+#include "modelling/tinker_xyz_writer.h"
+#include "support/fake_tinker.h"
 #include "modelling/tinker_readback.h"
 #include "support/test_support.h"
 
@@ -80,8 +82,8 @@ TEST(TinkerReadback, EachKindMovesOnlyItsFreeNucleotides) {
     frame_t* f = load_bpl_text("rbk", bpl_text("GGGGAAACCCC", {{1, 11}, {2, 10}, {3, 9}, {4, 8}}));
     ASSERT_NE(nullptr, f);
     workdir w("kinds");
-    setup_utils_tinker(f);
     const color_segment_rec loop_span = seg(4, 8);
+    tinker_job job;
     struct Case {
         const char* name;
         std::vector<color_segment_rec> job;  // the job's segments
@@ -89,33 +91,25 @@ TEST(TinkerReadback, EachKindMovesOnlyItsFreeNucleotides) {
         std::set<int> moved;
     };
     const Case cases[] = {
-        {"single strand", {seg(4, 8)},
-         [&] {
-             nsstrands = 2;
-             sstrand[0] = seg(1, 2);
-             sstrand[1] = seg(4, 8);
-             current_sstrand = 1;
-             return recover_local_segment(f, "j.tinker.pdb_2", "j", 0);
-         },
-         {5, 6, 7}},
+        {"single strand", {seg(4, 8)}, [&] { return recover_local_segment(job, 0); }, {5, 6, 7}},
         {"branch", {seg(1, 11)},
          [&] {
              f->branch_stem = 1;
-             const int r = recover_local_segment(f, "j.tinker.pdb_2", "j", 1);
+             const int r = recover_local_segment(job, 1);
              f->branch_stem = 0;
              return r;
          },
          {2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"whole chain", {seg(1, 11)}, [&] { return recover_local_segment(f, "j.tinker.pdb_2", "j", 1); },
+        {"whole chain", {seg(1, 11)}, [&] { return recover_local_segment(job, 1); },
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
-        {"loop", {loop_span}, [&] { return recover_loop(f, "j.tinker.pdb_2", "j", &loop_span, 1); }, {5, 6, 7}},
+        {"loop", {loop_span}, [&] { return recover_loop(job, &loop_span, 1); }, {5, 6, 7}},
         {"subset", {seg(2, 4), seg(6, 9)},
          [&] {
              f->cur_subset = 0;
              f->subset_list[0].nsegments = 2;
              f->subset_list[0].segments[0] = seg(2, 4);
              f->subset_list[0].segments[1] = seg(6, 9);
-             const int r = recover_subset(f, "j.tinker.pdb_2", "j");
+             const int r = recover_subset(job);
              f->cur_subset = -1;
              return r;
          },
@@ -124,7 +118,7 @@ TEST(TinkerReadback, EachKindMovesOnlyItsFreeNucleotides) {
          [&] {
              nsstrands = 1;
              sstrand[0] = seg(4, 8);
-             return recover_stem_sstrands("j.tinker.pdb_2", "j");
+             return recover_stem_sstrands(job);
          },
          {5, 6, 7}},
         // Serials run on across the chains of the job.
@@ -133,14 +127,15 @@ TEST(TinkerReadback, EachKindMovesOnlyItsFreeNucleotides) {
              nsstrands = 2;
              sstrand[0] = seg(2, 4);
              sstrand[1] = seg(6, 9);
-             return recover_subset_sstrands("j.tinker.pdb_2", "j");
+             return recover_subset_sstrands(job);
          },
          {3, 7, 8}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove("j.tinker.pdb_2");
-        ASSERT_EQ(1, mk_pdb_file("j", c.job.data(), int(c.job.size())));
+        job = job_here(f, "j", c.job);
+        ASSERT_EQ(1, mk_pdb_file(job));
         const std::string job_pdb = read_file_text("j.tinker.pdb");
         const snapshot_t before = snapshot(f);
         // Missing, then truncated by the last atom: nothing changes.
@@ -168,37 +163,38 @@ TEST(TinkerReadback, ResultThatDoesNotFitChangesNothing) {
     frame_t* f = load_bpl_text("rbm", bpl_text("GGGAAACCC", {{1, 9}, {2, 8}, {3, 7}}));
     ASSERT_NE(nullptr, f);
     workdir w("misfit");
-    setup_utils_tinker(f);
-    const color_segment_rec job = seg(3, 7), shorter = seg(3, 6);
-    ASSERT_EQ(1, mk_pdb_file("other", &shorter, 1));
+    const color_segment_rec span = seg(3, 7);
+    ASSERT_EQ(1, mk_pdb_file(job_here(f, "other", {seg(3, 6)})));
     const std::string other = result_of(read_file_text("other.tinker.pdb"));
-    ASSERT_EQ(1, mk_pdb_file("j", &job, 1));
+    const tinker_job job = job_here(f, "j", {span});
+    ASSERT_EQ(1, mk_pdb_file(job));
     const std::string good = result_of(read_file_text("j.tinker.pdb"));
     const snapshot_t before = snapshot(f);
     nsstrands = 1;
-    sstrand[0] = job;
+    sstrand[0] = span;
     current_sstrand = 0;
 
     // The result of another job (one residue short), and a result whose
     // residue has another base than the model.
     spit("j.tinker.pdb_2", other);
-    EXPECT_EQ(0, recover_local_segment(f, "j.tinker.pdb_2", "j", 0));
-    EXPECT_EQ(0, recover_loop(f, "j.tinker.pdb_2", "j", &job, 1));
+    EXPECT_EQ(0, recover_local_segment(job, 0));
+    EXPECT_EQ(0, recover_loop(job, &span, 1));
     EXPECT_EQ(before, snapshot(f));
     std::string wrong = good;
     for (size_t p = wrong.find("  A A   3"); p != std::string::npos; p = wrong.find("  A A   3", p)) wrong[p + 2] = 'G';
     spit("j.tinker.pdb_2", wrong);
-    EXPECT_EQ(0, recover_local_segment(f, "j.tinker.pdb_2", "j", 0));
+    EXPECT_EQ(0, recover_local_segment(job, 0));
     EXPECT_EQ(before, snapshot(f));
 
     // Strands by serial: a strand whose serials are not of this job.
     spit("j.tinker.pdb_2", good);
     f->nucs[5].atoms[f->nucs[5].role[ROLE_P]].serial += 7;
-    EXPECT_EQ(0, recover_stem_sstrands("j.tinker.pdb_2", "j"));
+    EXPECT_EQ(0, recover_stem_sstrands(job));
     EXPECT_EQ(before, snapshot(f));
-    // No current strand.
-    current_sstrand = 3;
-    EXPECT_EQ(0, recover_local_segment(f, "j.tinker.pdb_2", "j", 0));
+    // A job of two chains is no single strand's.
+    tinker_job two = job;
+    two.segments = {seg(3, 4), seg(5, 7)};
+    EXPECT_EQ(0, recover_local_segment(two, 0));
     EXPECT_EQ(before, snapshot(f));
     clear_slot0();
 }
@@ -215,24 +211,19 @@ TEST(TinkerReadback, TwoModelJobReadsBothChainsBack) {
     Frame[1] = 0;
     b->ab_model = 1;
     workdir w("ab");
-    setup_utils_tinker(b);
-    ASSERT_EQ(1, mk_pdb_file("ab", nullptr, 0));  // chain A model B, chain B model A
+    tinker_job job = job_here(b, "ab", {});
+    ASSERT_EQ(a, job.second);
+    ASSERT_EQ(1, mk_pdb_file(job));  // chain A model B, chain B model A
     const std::string pdb = read_file_text("ab.tinker.pdb");
     EXPECT_NE(std::string::npos, pdb.find("  G B   1"));
     // Counter ions at the phosphates of both chains (a pdbxyz that writes
     // only the count line is enough).
-    fs::create_directories("tk/bin");
-    spit("tk/bin/pdbxyz", "#!/bin/sh\ngrep -c ATOM \"$1\" > \"${1%.pdb}.xyz\"\n");
-    fs::permissions("tk/bin/pdbxyz", fs::perms::owner_all);
-    const std::string saved_tinker = TINKER_DIR;
-    TINKER_DIR = fs::current_path().string() + "/tk";
-    const int xyz_ok = mk_tinker_xyz_file("ab", nullptr, 0);
-    TINKER_DIR = saved_tinker;
-    ASSERT_EQ(1, xyz_ok);
-    EXPECT_EQ(12, nions);
+    job.tinker_dir = make_fake_tinker(w.path + "/tk");
+    ASSERT_EQ(1, mk_tinker_xyz_file(job));
+    EXPECT_EQ(12, job.nions);
     const snapshot_t before_a = snapshot(a), before_b = snapshot(b);
     spit("ab.tinker.pdb_2", result_of(pdb));
-    ASSERT_EQ(1, recover_subset(b, "ab.tinker.pdb_2", "ab"));
+    ASSERT_EQ(1, recover_subset(job));
     expect_moved(before_b, snapshot(b), {2, 3, 4, 5, 6});
     expect_moved(before_a, snapshot(a), {2, 3, 4, 5, 6});
     delete_model(1);

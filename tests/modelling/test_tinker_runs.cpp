@@ -1,13 +1,17 @@
-// Tinker jobs: argument vectors of the programs (a fake TINKER_DIR whose
-// programs record their arguments), counter ions, key-file cards and the
-// whole-chain read-back, which changes nothing unless the result is whole.
+// Tinker runs and files: argument vectors of the programs in the job's
+// folder (a fake installation whose programs record their arguments), a
+// failed, killed, hung or silent program failing the run, counter ions,
+// key-file cards and the whole-chain read-back, which changes nothing unless
+// the result is whole.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -16,9 +20,12 @@
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
 #include "modelling/nucleotides.h"
-#include "modelling/tinker_files.h"
+#include "modelling/tinker_key_writer.h"
+#include "modelling/tinker_pdb_writer.h"
 #include "modelling/tinker_readback.h"
 #include "modelling/tinker_run.h"
+#include "modelling/tinker_xyz_writer.h"
+#include "support/fake_tinker.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -30,26 +37,20 @@ void spit(const std::string& path, const std::string& text) {
     out << text;
 }
 
-// A working folder and a fake Tinker installation whose programs append
-// "<program>|arg|arg..." to log; minimize leaves "<input>_2" unless the
-// file no_result exists.
+// A working folder with a fake Tinker installation "tk" whose programs log
+// their arguments; the job "<base>" runs there with a time limit of 10 s.
 struct fake_tinker : job_dir {
-    explicit fake_tinker(const std::string& name) : job_dir("tinker_" + name) {
-        fs::create_directories(path + "/tk/bin");
-        const char* progs[] = {"minimize", "xyzpdb", "pdbxyz", "dynamic"};
-        for (const char* p : progs) {
-            std::string script = std::string("#!/bin/sh\nprintf '%s' ") + p +
-                                 " >> log\nfor a in \"$@\"; do printf '|%s' \"$a\" >> log; done\necho >> log\n";
-            // Results take Tinker's names: FILE.xyz versions and FILE.001.
-            if (std::string(p) == "minimize")
-                script += "[ -e no_result ] && exit 0\nf=\"${1%.*}.xyz\"; o=\"$f\"; v=2\n"
-                          "while [ -e \"$o\" ]; do o=\"${f}_$v\"; v=$((v+1)); done\ncp \"$1\" \"$o\"\n";
-            if (std::string(p) == "dynamic") script += "echo dyn > \"${1%.*}.001\"\n";
-            const std::string prog = path + "/tk/bin/" + p;
-            spit(prog, script);
-            chmod(prog.c_str(), 0755);
-        }
-        TINKER_DIR = path + "/tk";
+    explicit fake_tinker(const std::string& name, const std::map<std::string, fake_run>& runs = {})
+        : job_dir("tinker_" + name) {
+        TINKER_DIR = make_fake_tinker(path + "/tk", runs);
+    }
+    tinker_job job(const std::string& base, int type = 0) const {
+        tinker_job j;
+        j.base = base;
+        j.run_type = type;
+        j.tinker_dir = TINKER_DIR;
+        j.time_limit = 10;
+        return j;
     }
 };
 
@@ -59,36 +60,50 @@ TEST(TinkerRun, MinimiseRunsArgumentVectorsAndCopiesResult) {
     fake_tinker t("run0");
     const std::string base = "a b;echo x";  // blanks and shell signs stay inside one argument
     spit(base + ".tinker.xyz", "     1\n     1  P   0.0 0.0 0.0  1\n");
-    rms_grad = 1.0f;
-    EXPECT_EQ(1, run_tinker(base, 0));
+    spit(base + ".tinker.pdb", "ATOM      1  P     G A   1       0.000   0.000   0.000\n");
+    tinker_job job = t.job(base);
+    std::string why;
+    EXPECT_EQ(1, run_tinker(job, &why)) << why;
     EXPECT_EQ("minimize|a b;echo x.tinker.xyz|1.000000\nxyzpdb|a b;echo x.tinker.xyz_2\n", read_file_text("log"));
     EXPECT_EQ(read_file_text(base + ".tinker.xyz_2"), read_file_text(base + ".tinker.xyz"));
+    EXPECT_TRUE(fs::exists(base + ".tinker.pdb_2"));
 
-    rms_grad = 0.1f;
+    job.rms_grad = 0.1f;
     fs::remove("log");
-    fs::remove(base + ".tinker.xyz_2");
-    run_tinker(base, 0);
+    run_tinker(job, &why);
     EXPECT_EQ(0u, read_file_text("log").find("minimize|a b;echo x.tinker.xyz|0.100000\n"));
-    rms_grad = 1.0f;
 
     // Minimise, dynamics, minimise: the result is the final minimisation.
     for (int type : {1, 2}) {
         SCOPED_TRACE(type);
-        for (const char* ext : {".tinker.xyz_2", ".tinker.xyz_3", ".tinker.001", "log"})
-            fs::remove(ext[0] == 'l' ? std::string(ext) : base + ext);
+        fs::remove("log");
         spit(base + ".tinker.xyz", "xyz\n");
-        EXPECT_EQ(1, run_tinker(base, type));
+        EXPECT_EQ(1, run_tinker(t.job(base, type), &why)) << why;
         std::string want =
             "minimize|a b;echo x.tinker.xyz|1.0\ndynamic|a b;echo x.tinker.xyz_2|1000|1.0|1.0|300|1\n";
         if (type == 2) want += "minimize|a b;echo x.tinker.001|1.0\nxyzpdb|a b;echo x.tinker.xyz_3\n";
         else want += "xyzpdb|a b;echo x.tinker.001\n";
         EXPECT_EQ(want, read_file_text("log"));
-        EXPECT_EQ("dyn\n", read_file_text(base + ".tinker.xyz"));  // the result, copied over the input
+        EXPECT_EQ("xyz\n", read_file_text(base + ".tinker.xyz"));  // the result, copied over the input
     }
 
     // Other run types run nothing.
     fs::remove("log");
-    EXPECT_EQ(0, run_tinker(base, 7));
+    EXPECT_EQ(0, run_tinker(t.job(base, 7), &why));
+    EXPECT_FALSE(fs::exists("log"));
+}
+
+TEST(TinkerRun, ProgramsRunInTheJobsFolder) {
+    fake_tinker t("folder");
+    fs::create_directories("work");
+    spit("work/j.tinker.xyz", "     1\n");
+    spit("work/j.tinker.pdb", "ATOM      1  P     G A   1       0.000   0.000   0.000\n");
+    tinker_job job = t.job("j");
+    job.folder = "work";
+    std::string why;
+    ASSERT_EQ(1, run_tinker(job, &why)) << why;
+    EXPECT_EQ("minimize|j.tinker.xyz|1.000000\nxyzpdb|j.tinker.xyz_2\n", read_file_text("work/log"));
+    EXPECT_TRUE(fs::exists("work/j.tinker.pdb_2"));
     EXPECT_FALSE(fs::exists("log"));
 }
 
@@ -99,7 +114,9 @@ TEST(TinkerRun, RestartMinimisesTheLastResultAndConvertsTheNewOne) {
     EXPECT_EQ(0, restart_tinker());  // no run yet
     EXPECT_FALSE(fs::exists("log"));
     spit("r.tinker.xyz", "in\n");
-    ASSERT_EQ(1, run_tinker("r", 0));
+    spit("r.tinker.pdb", "");
+    std::string why;
+    ASSERT_EQ(1, run_tinker(t.job("r"), &why)) << why;
     EXPECT_EQ("r.tinker.xyz", xyz_in_file);
     EXPECT_EQ("r.tinker.xyz_2", xyz_out_file);
     spit("r.tinker.xyz_2", "refined\n");
@@ -113,25 +130,56 @@ TEST(TinkerRun, RestartMinimisesTheLastResultAndConvertsTheNewOne) {
 TEST(TinkerRun, StaleResultsOfTheJobDoNotShiftTheNewOnes) {
     fake_tinker t("stale");
     spit("s.tinker.xyz", "new\n");
-    for (const char* ext : {".tinker.xyz_2", ".tinker.xyz_3", ".tinker.001"}) spit(std::string("s") + ext, "stale\n");
-    ASSERT_EQ(1, run_tinker("s", 0));
+    spit("s.tinker.pdb", "");
+    for (const char* ext : {".tinker.xyz_2", ".tinker.xyz_3", ".tinker.001", ".tinker.pdb_2"})
+        spit(std::string("s") + ext, "stale\n");
+    std::string why;
+    ASSERT_EQ(1, run_tinker(t.job("s"), &why)) << why;
     EXPECT_EQ("minimize|s.tinker.xyz|1.000000\nxyzpdb|s.tinker.xyz_2\n", read_file_text("log"));
     EXPECT_EQ("new\n", read_file_text("s.tinker.xyz"));
+    EXPECT_EQ("", read_file_text("s.tinker.pdb_2"));
 }
 
-TEST(TinkerRun, MissingResultStopsBeforeConversion) {
-    fake_tinker t("noresult");
-    spit("no_result", "");
-    spit("j.tinker.xyz", "     1\n");
-    EXPECT_EQ(0, run_tinker("j", 0));
-    EXPECT_EQ("minimize|j.tinker.xyz|1.000000\n", read_file_text("log"));
-    EXPECT_EQ("     1\n", read_file_text("j.tinker.xyz"));
-}
-
-TEST(TinkerRun, UnstartableProgramReportsFailure) {
-    fake_tinker t("nostart");
-    fs::remove(t.path + "/tk/bin/dynamic");
-    EXPECT_EQ(-1, run_tinker_program("dynamic", {"x"}));
+// A program that fails, is killed, hangs past the time limit or leaves no
+// result fails the run at that program: nothing after it runs, the input is
+// kept, and the reason names the program.
+TEST(TinkerRun, FailedProgramFailsTheRun) {
+    struct Case {
+        const char* name;
+        std::string program;
+        fake_run run;
+        int type;
+        std::string why, log;
+    };
+    const Case cases[] = {
+        {"status", "minimize", fake_run::fails, 0, "ended with status 3.", "minimize|j.tinker.xyz|1.000000\n"},
+        {"signal", "minimize", fake_run::killed, 0, "was killed by signal 9.", "minimize|j.tinker.xyz|1.000000\n"},
+        {"time", "minimize", fake_run::hangs, 0, "did not finish within 1 s and was stopped.",
+         "minimize|j.tinker.xyz|1.000000\n"},
+        {"no result", "minimize", fake_run::no_result, 0, "minimize left no file 'j.tinker.xyz_2'.",
+         "minimize|j.tinker.xyz|1.000000\n"},
+        {"dynamics", "dynamic", fake_run::fails, 1, "ended with status 3.",
+         "minimize|j.tinker.xyz|1.0\ndynamic|j.tinker.xyz_2|1000|1.0|1.0|300|1\n"},
+        {"conversion", "xyzpdb", fake_run::no_result, 0, "xyzpdb left no file 'j.tinker.pdb_2'.",
+         "minimize|j.tinker.xyz|1.000000\nxyzpdb|j.tinker.xyz_2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake_tinker t(std::string("fail_") + c.name, {{c.program, c.run}});
+        spit("j.tinker.xyz", "     1\n");
+        spit("j.tinker.pdb", "");
+        tinker_job job = t.job("j", c.type);
+        job.time_limit = 1;
+        std::string why;
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(0, run_tinker(job, &why));
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+        EXPECT_NE(std::string::npos, why.find(c.why)) << why;
+        EXPECT_EQ(0u, why.find("Tinker job 'j': ")) << why;
+        EXPECT_EQ(c.log, read_file_text("log"));
+        EXPECT_EQ("     1\n", read_file_text("j.tinker.xyz"));
+        EXPECT_FALSE(fs::exists("j.tinker.pdb_2"));
+    }
 }
 
 TEST(TinkerFiles, CounterIonsOnePerPhosphate) {
@@ -170,45 +218,42 @@ TEST(TinkerFiles, CounterIonsOnePerPhosphate) {
 }
 
 TEST(TinkerFiles, BellyKeyFileActivatesResiduesAndTheirIons) {
+    ASSERT_TRUE(ensure_reference_data());
+    ASSERT_TRUE(load_name_tables());
+    frame_t* f = load_bpl_text("belly", bpl_text("GGGAAACCC", {{1, 9}, {2, 8}, {3, 7}}));
+    ASSERT_NE(nullptr, f);
     fake_tinker t("key");
-    // Residues 1..3 of 2, 3 and 2 atoms (the first capped, without P): 7
-    // atoms, ions 8 and 9 at the phosphates of residues 2 and 3.
-    const char* lines[] = {" H5T", " O5*", " P  ", " O5*", " C5*", " P  ", " O3*"};
-    const int res[] = {1, 1, 2, 2, 2, 3, 3};
-    std::string pdb;
-    for (int k = 0; k < 7; k++) {
-        char l[96];
-        std::snprintf(l, sizeof l, "%-6s%5d %-5s%c%3s%c%4d%c   %8.3f%8.3f%8.3f\n", "ATOM", k + 1, lines[k], ' ',
-                      "  G", 'A', res[k], ' ', 0.0, 0.0, 0.0);
-        pdb += l;
-    }
-    spit("k.tinker.pdb", pdb);
-    setup_utils_tinker(nullptr);  // no frame: no restraint cards
-    natoms = 7;
-    nions = 2;
-    KTYPG = "RES";
+    // Residues 1..5 of the job 3..7: G capped (32 lines), A A A (33 each),
+    // C capped (32); 163 atoms, ions 164..167 at the phosphates of 2..5.
+    tinker_job job = job_here(f, "k", {seg(3, 7)});
+    ASSERT_EQ(1, mk_pdb_file(job));
+    job.natoms = 163;
+    job.nions = 4;
+    job.ktypg = "RES";
     const std::string head = "PARAMETERS\t" + TINKER_DIR + "/params/amber99.prm\n\nPRINTOUT 100\n";
     struct Case {
         int first, last;
         std::string cards;
     };
     const Case cases[] = {
-        {2, 2, "ACTIVE\t-3 5\nACTIVE\t-8 8\n"},
-        {2, 3, "ACTIVE\t-3 5\nACTIVE\t-6 7\nACTIVE\t-8 9\n"},
-        {1, 1, "ACTIVE\t-1 2\n"},  // the first residue has no ion
-        {1, 9, "ACTIVE\t-1 2\nACTIVE\t-3 5\nACTIVE\t-6 7\nACTIVE\t-8 9\n"},  // no ions beyond the last
+        {2, 2, "ACTIVE\t-33 65\nACTIVE\t-164 164\n"},
+        {2, 3, "ACTIVE\t-33 65\nACTIVE\t-66 98\nACTIVE\t-164 165\n"},
+        {1, 1, "ACTIVE\t-1 32\n"},  // the first residue has no ion
+        {1, 9, "ACTIVE\t-1 32\nACTIVE\t-33 65\nACTIVE\t-66 98\nACTIVE\t-99 131\nACTIVE\t-132 163\n"
+               "ACTIVE\t-164 167\n"},  // no ions beyond the last
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first * 10 + c.last);
-        bg_list.count = 1;
-        bg_list.groups[0].first = c.first;
-        bg_list.groups[0].last = c.last;
-        ASSERT_EQ(1, mk_tinker_key_file("k", nullptr, 0));
+        job.groups.count = 1;
+        job.groups.groups[0].first = c.first;
+        job.groups.groups[0].last = c.last;
+        ASSERT_EQ(1, mk_tinker_key_file(job));
         EXPECT_EQ(head + c.cards, read_file_text("k.tinker.key"));
     }
-    bg_list.count = 0;
-    ASSERT_EQ(1, mk_tinker_key_file("k", nullptr, 0));
+    job.groups.count = 0;
+    ASSERT_EQ(1, mk_tinker_key_file(job));
     EXPECT_EQ(head, read_file_text("k.tinker.key"));
+    clear_slot0();
 }
 
 TEST(TinkerFiles, XyzAtomLookupByTruncatedHundredths) {
@@ -231,11 +276,8 @@ TEST(TinkerReadback, WholeChainTakesResultOnlyWhenComplete) {
     frame_t* f = load_bpl_text("rb", bpl_text("GGAAACC", {{1, 7}, {2, 6}}));
     ASSERT_NE(nullptr, f);
     job_dir d("tinker_readback");
-    color_segment_rec seg{};
-    seg.first = 1;
-    seg.last = static_cast<std::int16_t>(f->len);
-    setup_utils_tinker(f);
-    ASSERT_EQ(1, mk_pdb_file("rb", &seg, 1));
+    const tinker_job job = job_here(f, "rb", {seg(1, f->len)});
+    ASSERT_EQ(1, mk_pdb_file(job));
     const std::string pdb = read_file_text("rb.tinker.pdb");
     // The "refined" result: every atom 1 A further along x.
     std::string moved, line;
@@ -257,14 +299,14 @@ TEST(TinkerReadback, WholeChainTakesResultOnlyWhenComplete) {
     const std::vector<float> before = snapshot();
 
     // Missing and truncated results change nothing.
-    EXPECT_EQ(0, recover_local_segment(f, "rb.tinker.pdb_2", "rb", 1));
+    EXPECT_EQ(0, recover_local_segment(job, 1));
     EXPECT_EQ(before, snapshot());
     spit("rb.tinker.pdb_2", moved.substr(0, moved.size() - 3 * 55));
-    EXPECT_EQ(0, recover_local_segment(f, "rb.tinker.pdb_2", "rb", 1));
+    EXPECT_EQ(0, recover_local_segment(job, 1));
     EXPECT_EQ(before, snapshot());
 
     spit("rb.tinker.pdb_2", moved);
-    ASSERT_EQ(1, recover_local_segment(f, "rb.tinker.pdb_2", "rb", 1));
+    ASSERT_EQ(1, recover_local_segment(job, 1));
     const std::vector<float> after = snapshot();
     ASSERT_EQ(before.size(), after.size());
     for (size_t k = 0; k < after.size(); k++)
@@ -285,11 +327,8 @@ TEST(TinkerFiles, RestraintCardsUseJobSerialsAndOrderedBounds) {
     frame_t* f = load_bpl_text("rs", bpl_text("GGGAAACCC", {{1, 9}, {2, 8}, {3, 7}}));
     ASSERT_NE(nullptr, f);
     fake_tinker t("restraints");
-    color_segment_rec seg{};
-    seg.first = 2;
-    seg.last = 6;
-    setup_utils_tinker(f);
-    ASSERT_EQ(1, mk_pdb_file("rs", &seg, 1));
+    const tinker_job job = job_here(f, "rs", {seg(2, 6)});
+    ASSERT_EQ(1, mk_pdb_file(job));
     auto serial = [&](int n, int role) { return f->nucs[n].atoms[f->nucs[n].role[role]].serial; };
     auto named = [&](int n, const char* name) {
         for (int a = 0; a < f->nucs[n].atom_count; a++)
@@ -318,19 +357,19 @@ TEST(TinkerFiles, RestraintCardsUseJobSerialsAndOrderedBounds) {
         std::memset(&f->dihedrals[0], 0, sizeof f->dihedrals[0]);
         std::snprintf(f->dihedrals[0].text, sizeof f->dihedrals[0].text, "%s", c.dihedral);
         std::string key;
-        EXPECT_EQ(c.card.empty() ? 0 : 1, mk_dhc_cards(&key, 0, &seg, 1));
+        EXPECT_EQ(c.card.empty() ? 0 : 1, mk_dhc_cards(job, 0, &key));
         EXPECT_EQ(c.card, key);
     }
     ASSERT_GT(named(3, "N1"), 0);
     std::snprintf(f->hbonds[0].text, sizeof f->hbonds[0].text, "%s", "3:n1-5: n6");
     std::string key;
-    ASSERT_EQ(1, mk_hbc_cards(&key, 0, &seg, 1));
+    ASSERT_EQ(1, mk_hbc_cards(job, 0, &key));
     char hb[128];
     std::snprintf(hb, sizeof hb, "RESTRAIN-DISTANCE %d %d %f %f %f\n", named(3, "N1"), named(5, "N6"), 10.0, 2.9, 3.1);
     EXPECT_EQ(hb, key);
     std::snprintf(f->hbonds[0].text, sizeof f->hbonds[0].text, "%s", "3:N1-8:N3");  // 8 is not in the job
     key.clear();
-    EXPECT_EQ(0, mk_hbc_cards(&key, 0, &seg, 1));
+    EXPECT_EQ(0, mk_hbc_cards(job, 0, &key));
     EXPECT_EQ("", key);
     clear_slot0();
 }

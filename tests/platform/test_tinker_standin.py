@@ -331,6 +331,25 @@ class FaultTest(unittest.TestCase):
         self.check_fails(job, "minimize", ["job.tinker.xyz", "1.0"], "job.tinker.key:4:",
                          "job.tinker.xyz_2")
 
+    def test_atom_range_beyond_the_atoms_is_refused(self):
+        """A card naming atoms the coordinate file lacks is another molecule's key: it is
+        refused with its line, at once, and nothing is allocated for the range."""
+        job = Job(self)
+        n = job.natoms + job.nions
+        cards = ["ACTIVE\t-1 2000000000", "INACTIVE -%d\t%d" % (n + 1, n + 5),
+                 "GROUP 1\t%d" % (n + 1), "ACTIVE\t%d" % (n + 1)]
+        for card in cards:
+            with self.subTest(card=card):
+                job.key("GROUP-INTER", card)
+                self.check_fails(job, "minimize", ["job.tinker.xyz", "1.0"], "job.tinker.key:5:",
+                                 "job.tinker.xyz_2")
+        r = run("minimize", "job.tinker.xyz", "1.0", cwd=job.dir)
+        self.assertIn("beyond the %d atoms" % n, r.stderr)
+        # The whole molecule is in range.
+        job.key("ACTIVE\t-1 %d" % n)
+        r = run("minimize", "job.tinker.xyz", "1.0", cwd=job.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+
     def test_nucleotide_without_atoms_of_its_form(self):
         """An XYZ file whose nucleotide lacks atoms is refused with the atoms named."""
         job = Job(self)

@@ -155,13 +155,17 @@ class Job:
                                        res.atoms[-1] + 1, "; ".join(parts)))
         return None
 
-    def _in_range(self, atoms, card):
-        ok = [a for a in atoms if 1 <= a <= self.n]
-        if len(ok) != len(atoms):
-            bad = sorted(set(atoms) - set(ok))
-            warn(self.program, "%s: atoms beyond 1..%d ignored (%s)"
-                 % (card, self.n, " ".join(str(a) for a in bad[:5])))
-        return ok
+    def _in_range(self, ranges, card):
+        """The atoms of a card's ranges; a card naming an atom the coordinate file
+        does not have belongs to another molecule and is refused."""
+        atoms = []
+        for first, last, line in ranges:
+            bad = first if not 1 <= first <= self.n else last if last > self.n else None
+            if bad is not None:
+                raise TinkerError("%s:%d: %s names atom %d, beyond the %d atoms of the"
+                                  " coordinate file" % (self.key.path, line, card, bad, self.n))
+            atoms.extend(range(first, last + 1))
+        return atoms
 
     def _active_atoms(self):
         """Tinker's rule: INACTIVE atoms are fixed; any ACTIVE list fixes all others."""

@@ -206,9 +206,9 @@ class KeyFile:
         self.path = path
         self.parameters = None
         self.printout = 0
-        self.active = []       # atom numbers, in card order
+        self.active = []       # atom ranges (first, last, line), in card order
         self.inactive = []
-        self.groups = {}       # group number -> atom numbers
+        self.groups = {}       # group number -> atom ranges
         self.group_inter = False
         self.restrain_distance = []  # (line, a, b, force or None, d1 or None, d2 or None)
         self.restrain_torsion = []   # (line, a, b, c, d, force or None, t1, t2)
@@ -216,7 +216,10 @@ class KeyFile:
 
 
 def _atom_list(words, path, no):
-    """Tinker atom list: numbers, a negative number starting a range to the next."""
+    """Tinker atom list: numbers, a negative number starting a range to the next.
+
+    Returns (first, last, line number) ranges; they are checked against the
+    atoms of the coordinate file before any is expanded."""
     out, i = [], 0
     nums = [_integer(w, path, no, "atom number") for w in words]
     while i < len(nums):
@@ -224,12 +227,11 @@ def _atom_list(words, path, no):
         if a < 0:
             if i + 1 >= len(nums):
                 raise TinkerError("%s:%d: atom range %d has no end" % (path, no, a))
-            b = abs(nums[i + 1])
-            out.extend(range(-a, b + 1))
+            out.append((-a, abs(nums[i + 1]), no))
             i += 2
         else:
             if a != 0:
-                out.append(a)
+                out.append((a, a, no))
             i += 1
     return out
 

@@ -1,0 +1,101 @@
+// The pause and step control of a refinement run over its parts (single
+// strands, loops): before each part the run may pause until the user
+// answers Step, Skip, Quit or Automatic; each part's state (waiting, next,
+// being refined, refined) is shown by its colour.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "model/frame.h"
+
+// State colours (0-255): white waiting or skipped, green next, red being
+// refined, yellow refined.
+extern const std::int16_t whitevecs[3], greenvecs[3], redvecs[3], yellowvecs[3];
+
+enum class part_state { waiting, current, refining, refined };
+const std::int16_t* part_state_color(part_state s);
+
+// The four stepping words of a run, ints of the frame record that the
+// box's buttons raise or lower.
+struct step_words {
+    std::int32_t frame_rec::*step;
+    std::int32_t frame_rec::*skip;
+    std::int32_t frame_rec::*movie;  // 1: pause before each part
+    std::int32_t frame_rec::*quit;
+};
+extern const step_words sstrand_step_words;  // ss_step, ss_skip, ss_movie, ss_quit
+extern const step_words loop_step_words;     // loop_step, loop_skip, loop_movie, loop_quit
+
+// Answer of a pause.
+enum class step_answer { go = 0, skip = 1, quit = 2 };
+
+// A wait: returns once answered() holds (the interactive program runs a
+// local event loop until then).
+using step_wait = std::function<void(const std::function<bool()>& answered)>;
+
+class refine_stepper {
+public:
+    explicit refine_stepper(const step_words& words) : words_(words) {}
+
+    // Binds the run to the frame and clears its four words.
+    void bind(frame_t* frame);
+    frame_t* frame() const { return frame_; }
+    // Forgets the frame when it lies in first..first+n-1 (it is about to be
+    // freed): a run paused on it ends at once.
+    void release(const frame_t* first, int n);
+
+    // The wait of a pause; unset (the batch mode), every pause answers Step.
+    void set_wait(step_wait wait) { wait_ = std::move(wait); }
+    // Told of every state a part takes, after the run's own display (the
+    // loop box keeps its result buttons off while a part is refined).
+    void set_watch(std::function<void(int part, part_state)> watch) { watch_ = std::move(watch); }
+
+    // The box's buttons.
+    void request_step() { raise(words_.step); }
+    void request_skip() { raise(words_.skip); }
+    void request_quit() { raise(words_.quit); }
+    void request_automatic();  // lowers movie: the rest runs without pausing
+
+    bool pausing() const;  // the movie word is set
+    bool answered() const;
+    // The step test: while pausing and unanswered, waits; then Automatic
+    // (movie lowered) or Step (cleared) give go, Skip (cleared) skip, Quit
+    // (left raised for the box) or a released frame quit.
+    step_answer pause();
+
+    void tell(int part, part_state s) const {
+        if (watch_) watch_(part, s);
+    }
+
+private:
+    void raise(std::int32_t frame_rec::*word) {
+        if (frame_) frame_->*word = 1;
+    }
+    step_words words_;
+    frame_t* frame_ = nullptr;
+    step_wait wait_;
+    std::function<void(int, part_state)> watch_;
+};
+
+// What a run does at its points; unset members do nothing (refine: fails).
+struct refine_steps {
+    std::function<void(int part, part_state)> show;  // colour the part (and redraw)
+    std::function<void(int part)> announce_next;      // text while it waits
+    std::function<void(int part)> announce_refining;  // text before the job
+    std::function<bool(int part)> refine;             // the job; false when it failed
+    std::function<void(int part)> after;              // after each part's job (spline refit)
+};
+
+struct refine_run_result {
+    int refined = 0;  // parts refined
+    int failed = 0;   // parts whose job failed (shown waiting again, unchanged)
+    bool quit = false;
+    int last = -1;    // the part in hand when the run ended
+};
+
+// Runs parts start..count-1: each while pausing is shown current, announced
+// and paused on (skip: shown waiting; quit: the run ends at once); then it
+// is shown refining, announced and refined, and shown refined (or waiting
+// when its job failed), then `after`.
+refine_run_result run_refine_parts(refine_stepper& stepper, int count, int start, const refine_steps& steps);

@@ -1,0 +1,309 @@
+// Tinker key file of a job.
+#include "modelling/tinker_key_writer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "model/file_io.h"
+#include "model/pdb_reader.h"
+#include "model/ui_hooks.h"
+#include "modelling/nucleotides.h"
+#include "modelling/tinker_run.h"
+
+namespace {
+
+std::string squeeze(const std::string& s) {
+    std::string o;
+    for (char c : s)
+        if (c != ' ' && c != '\t') o += c;
+    return o;
+}
+
+// True when nucleotide n of the job's frame is written by the job.
+bool in_job(const tinker_job& job, int n) {
+    for (const tinker_chain& c : tinker_job_chains(job))
+        if (c.frame == job.frame && c.first <= n && n <= c.last) return true;
+    return false;
+}
+
+// Serial (this job's PDB file) of the atom of nucleotide n with the role;
+// 0 when the atom is not in the job. Tinker numbers the atoms in PDB order.
+int job_atom_no(const tinker_job& job, int n, int role) {
+    const frame_t* f = job.frame;
+    if (n < 1 || n > f->len || !in_job(job, n)) return 0;
+    const nuc_rec& nu = f->nucs[n];
+    const int a = nu.role[role];
+    if (a < 0 || a >= nu.atom_count) return 0;
+    return nu.atoms[a].serial;
+}
+
+std::string card(const char* fmt, int a, int b = 0, int c = 0) {
+    char line[96];
+    std::snprintf(line, sizeof line, fmt, a, b, c);
+    return line;
+}
+
+// One ATOM line of the job's Tinker PDB file.
+struct job_atom {
+    char chain;
+    int res;
+    int serial;
+    bool phosphate;
+};
+
+bool read_job_pdb(const tinker_job& job, std::vector<job_atom>* atoms) {
+    const std::string path = tinker_job_file(job, ".tinker.pdb");
+    std::string pdb;
+    if (!read_file(path, &pdb)) {
+        confirm_msg("Cannot read the file '" + path + "'.");
+        return false;
+    }
+    for (const std::string& line : split_lines(pdb)) {
+        if (!is_atom_record(line)) continue;
+        atoms->push_back({get_chain(line), get_res_no(line), get_atom_no(line), get_atom_name(line) == "P"});
+    }
+    return true;
+}
+
+// Appends "ACTIVE\t-lo hi" cards for runs of consecutive numbers.
+void active_ranges(std::string* key, const std::vector<int>& nums) {
+    for (size_t k = 0; k < nums.size();) {
+        size_t e = k;
+        while (e + 1 < nums.size() && nums[e + 1] == nums[e] + 1) e++;
+        *key += card("ACTIVE\t-%d %d\n", nums[k], nums[e]);
+        k = e + 1;
+    }
+}
+
+// Belly form: the belly groups' atoms, then the counter ions of their
+// phosphates (ion k sits at the k-th P atom of the file, the order in
+// which the XYZ write appended them), one card per run of each group.
+bool belly_cards(const tinker_job& job, std::string* key) {
+    const belly_group_list& bg = job.groups;
+    if (bg.count <= 0) return true;
+    std::vector<job_atom> atoms;
+    if (!read_job_pdb(job, &atoms)) return false;
+    const int ngroups = std::min(bg.count, MAX_BELLY_GROUPS);
+    const bool by_res = job.ktypg == "RES";
+    auto in_group = [&](int g, const job_atom& a) {
+        const int v = by_res ? a.res : a.serial;
+        return bg.groups[g].first <= v && v <= bg.groups[g].last;
+    };
+    if (by_res) {
+        // Whole residues, caps included: one card per run of lines.
+        for (size_t k = 0; k < atoms.size();) {
+            size_t e = k;
+            while (e + 1 < atoms.size() && atoms[e + 1].res == atoms[k].res && atoms[e + 1].chain == atoms[k].chain)
+                e++;
+            if (belly_group_test(bg, atoms[k].res)) *key += card("ACTIVE\t-%d %d\n", atoms[k].serial, atoms[e].serial);
+            k = e + 1;
+        }
+    } else {
+        for (int g = 0; g < ngroups; g++) *key += card("ACTIVE\t-%d %d\n", bg.groups[g].first, bg.groups[g].last);
+    }
+    for (int g = 0; g < ngroups; g++) {
+        std::vector<int> ions;
+        int k = 0;
+        for (const job_atom& a : atoms) {
+            if (!a.phosphate) continue;
+            if (++k > job.nions) break;
+            if (in_group(g, a)) ions.push_back(job.natoms + k);
+        }
+        active_ranges(key, ions);
+    }
+    return true;
+}
+
+int abs_end(int v) { return v < 0 ? -v : v; }
+
+// Loop form over the loop's strands. The span of the job is the first
+// strand's start to the last strand's end; its end nucleotides carry the
+// H5T and H3T caps unless they are the chain's ends.
+void loop_cards(const tinker_job& job, std::string* key) {
+    const frame_t* f = job.frame;
+    const std::vector<color_segment_rec>& segs = job.loop_strands;
+    const int nsegs = int(segs.size());
+    auto c = [&](int i) { return f->nucs[i].atom_count; };
+    // PDB lines of the span's end nucleotides: a capped start lacks P, O1P
+    // and O2P but has H5T; a capped end has H3T.
+    auto start_lines = [&](int i) { return i == 1 ? c(i) : c(i) - 2; };
+    auto end_lines = [&](int i) { return i == f->len ? c(i) : c(i) + 1; };
+    int e = 0, n = 0;
+    if (job.loop_type >= 1 && job.loop_type <= 3) *key += "RIGID-INTER\n";
+    if (job.loop_type == 0) {
+        const int s = abs_end(segs[0].first), t = abs_end(segs[0].last);
+        *key += card("INACTIVE -%d\t%d\n", 1, start_lines(s));
+        e = start_lines(s);
+        for (int i = s + 1; i < t; i++) e += c(i);
+        *key += card("INACTIVE -%d\t%d\n", e + 1, e + end_lines(t));
+        e += end_lines(t);
+    } else if (job.loop_type == 2 || job.loop_type == 3) {
+        auto group = [&](int count) {
+            if (count <= 0) return;
+            n += 1;
+            *key += card("GROUP %d\t-%d %d\n", n, e + 1, e + count);
+            e += count;
+        };
+        for (int k = 0; k < nsegs; k++) {
+            const int s = abs_end(segs[k].first), t = abs_end(segs[k].last);
+            for (int i = s; i <= t; i++) {
+                if (i == s) {
+                    if (k == 0) {
+                        *key += card("INACTIVE -%d\t%d\n", 1, start_lines(i));
+                        e += start_lines(i);
+                    } else {
+                        group(c(i));
+                    }
+                } else if (i == t) {
+                    if (k == nsegs - 1) {
+                        *key += card("INACTIVE -%d\t%d\n", e + 1, e + end_lines(i));
+                        e += end_lines(i);
+                    } else {
+                        group(c(i));
+                        int stretch = 0;
+                        for (int j = t + 1; j < abs_end(segs[k + 1].first); j++) stretch += c(j);
+                        group(stretch);
+                    }
+                } else {
+                    group(c(i));
+                }
+            }
+        }
+    }
+    // Every counter ion a group of its own.
+    for (int k = 1; k <= job.nions; k++) *key += card("GROUP %d\t%d\n", ++n, job.natoms + k);
+}
+
+// Group form: the belly groups (atom serials) and the stretches between
+// them are rigid groups; the junction atoms at the two chain ends are held.
+void group_cards(const tinker_job& job, std::string* key) {
+    *key += "GROUP-INTER\n";
+    if (!job.second && !job.segments.empty()) {
+        const int f = job.segments.front().first, l = job.segments.back().last;
+        const int o5 = job_atom_no(job, f, ROLE_O5), o3f = job_atom_no(job, f, ROLE_O3);
+        const int p = job_atom_no(job, l, ROLE_P), o3l = job_atom_no(job, l, ROLE_O3);
+        if (o5 > 0 && o3f > 0) *key += card("INACTIVE\t-%d %d\n", o5, o3f);
+        if (p > 0 && o3l > 0) *key += card("INACTIVE\t-%d %d\n", p, o3l);
+    }
+    const belly_group_list& bg_groups = job.groups;
+    const int ngroups = std::min(bg_groups.count, MAX_BELLY_GROUPS);
+    int h = 1;
+    for (int g = 0; g < ngroups; g++) {
+        const belly_group_rec& bg = bg_groups.groups[g];
+        for (int j = bg.first; j <= bg.last; j++) *key += card("GROUP %d\t%d\n", h, j);
+        h += 1;
+        // The stretch up to the next group joins that group's number.
+        if (g + 1 < ngroups && bg.last + 1 <= bg_groups.groups[g + 1].first - 1)
+            *key += card("GROUP %d\t-%d %d\n", h, bg.last + 1, bg_groups.groups[g + 1].first - 1);
+    }
+    for (int k = 1; k <= job.nions; k++) *key += card("GROUP %d\t%d\n", h++, job.natoms + k);
+}
+
+}  // namespace
+
+int mk_dhc_cards(const tinker_job& job, int c, std::string* key) {
+    const dihedral_rec& d = job.frame->dihedrals[c];
+    const std::string text(d.text, strnlen(d.text, sizeof d.text));
+    const size_t c1 = text.find(':'), c2 = c1 == std::string::npos ? c1 : text.find(':', c1 + 1);
+    int n = 0;
+    float v = 0;
+    if (c2 == std::string::npos || std::sscanf(squeeze(text.substr(0, c1)).c_str(), "%d", &n) != 1 ||
+        std::sscanf(squeeze(text.substr(c2 + 1)).c_str(), "%f", &v) != 1) {
+        confirm_msg("Dihedral constraint '" + text + "' cannot be read; it is left out.");
+        return 0;
+    }
+    std::string angle = squeeze(text.substr(c1 + 1, c2 - c1 - 1));
+    for (char& ch : angle) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    struct { const char* name; int dn[4]; int role[4]; } const table[] = {
+        {"alpha", {-1, 0, 0, 0}, {ROLE_O3, ROLE_P, ROLE_O5, ROLE_C5}},
+        {"beta", {0, 0, 0, 0}, {ROLE_P, ROLE_O5, ROLE_C5, ROLE_C4}},
+        {"gamma", {0, 0, 0, 0}, {ROLE_O5, ROLE_C5, ROLE_C4, ROLE_C3}},
+        {"delta", {0, 0, 0, 0}, {ROLE_C5, ROLE_C4, ROLE_C3, ROLE_O3}},
+        {"epsilon", {0, 0, 0, 1}, {ROLE_C4, ROLE_C3, ROLE_O3, ROLE_P}},
+        {"zeta", {0, 0, 1, 1}, {ROLE_C3, ROLE_O3, ROLE_P, ROLE_O5}},
+    };
+    for (const auto& t : table) {
+        if (angle != t.name) continue;
+        int no[4];
+        for (int k = 0; k < 4; k++) {
+            no[k] = n > -1000000 && n < 1000000 ? job_atom_no(job, n + t.dn[k], t.role[k]) : 0;
+            if (no[k] <= 0) {
+                confirm_msg("Dihedral constraint '" + text + "' lies outside this refinement; it is left out.");
+                return 0;
+            }
+        }
+        // Bounds in increasing order, so the window does not run through 180.
+        const float lo = std::min(0.9f * v, 1.1f * v), hi = std::max(0.9f * v, 1.1f * v);
+        char line[160];
+        std::snprintf(line, sizeof line, "RESTRAIN-TORSION %d %d %d %d %f %f %f\n", no[0], no[1], no[2],
+                      no[3], 10.0, lo, hi);
+        *key += line;
+        return 1;
+    }
+    confirm_msg("Unkown dihedral '" + angle + "' for mk_dhc_cards().");
+    return 0;
+}
+
+int mk_hbc_cards(const tinker_job& job, int c, std::string* key) {
+    const frame_t* f = job.frame;
+    const hbond_rec& h = f->hbonds[c];
+    const std::string text = squeeze(std::string(h.text, strnlen(h.text, sizeof h.text)));
+    const size_t c1 = text.find(':'), dash = c1 == std::string::npos ? c1 : text.find('-', c1 + 1);
+    const size_t c2 = dash == std::string::npos ? dash : text.find(':', dash + 1);
+    int n[2];
+    if (c2 == std::string::npos || std::sscanf(text.substr(0, c1).c_str(), "%d", &n[0]) != 1 ||
+        std::sscanf(text.substr(dash + 1, c2 - dash - 1).c_str(), "%d", &n[1]) != 1) {
+        confirm_msg("H-bond constraint '" + text + "' cannot be read; it is left out.");
+        return 0;
+    }
+    std::string name[2] = {text.substr(c1 + 1, dash - c1 - 1), text.substr(c2 + 1)};
+    int no[2];
+    for (int k = 0; k < 2; k++) {
+        for (char& ch : name[k]) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        if (n[k] < 1 || n[k] > f->len || !in_job(job, n[k])) {
+            confirm_msg("H-bond constraint '" + text + "' lies outside this refinement; it is left out.");
+            return 0;
+        }
+        const nuc_rec& nu = f->nucs[n[k]];
+        no[k] = 0;
+        for (int a = 0; a < nu.atom_count && a < MAX_NUC_ATOMS; a++)
+            if (name[k] == std::string(nu.atoms[a].name, strnlen(nu.atoms[a].name, sizeof nu.atoms[a].name)))
+                no[k] = nu.atoms[a].serial;
+        if (no[k] <= 0) {
+            confirm_msg("Unkown atom '" + name[k] + "'");
+            return 0;
+        }
+    }
+    char line[128];
+    std::snprintf(line, sizeof line, "RESTRAIN-DISTANCE %d %d %f %f %f\n", no[0], no[1], 10.0, 2.9, 3.1);
+    *key += line;
+    return 1;
+}
+
+int mk_tinker_key_file(const tinker_job& job) {
+    const std::string path = tinker_job_file(job, ".tinker.key");
+    std::string why;
+    if (!check_tinker_job(job, &why, tinker_check::key)) {
+        confirm_msg("Cannot write '" + path + "': " + why);
+        return 0;
+    }
+    std::string key = "PARAMETERS\t" + tinker_params(job) + "\n\n" + "PRINTOUT 100\n";
+    if (!job.loop_strands.empty()) {
+        loop_cards(job, &key);
+    } else if (job.ktypg == "ATOM" && job.groups.count > 2) {
+        group_cards(job, &key);
+    } else {
+        if (!belly_cards(job, &key)) return 0;
+        for (int c = 0; c < job.frame->ndihedrals && c < 100; c++) mk_dhc_cards(job, c, &key);
+        for (int c = 0; c < job.frame->nhbonds && c < 100; c++) mk_hbc_cards(job, c, &key);
+    }
+    std::string err;
+    if (!write_file_atomic(path, key, &err)) {
+        std::fprintf(stderr, "Could not open the file '%s': %s.\n", path.c_str(), err.c_str());
+        return 0;
+    }
+    return 1;
+}
