@@ -486,8 +486,8 @@ int get_bif_params(frame_t* f, int s, int mode) {
         }
         L.close_len = mode == 0 ? cb_eqlen : xrob_eqlen;
         if (!bif_params(&L)) {
-            confirm_msg(fmt("Bad branching loop: bif_params,stem %d\n", s));
-            output_inc_lists(f);
+            layout_fail(fmt("Bad branching loop: bif_params,stem %d\n", s));
+            if (!messages_held) output_inc_lists(f);
             return -1;
         }
         return 1;
@@ -505,7 +505,7 @@ int get_bif_params(frame_t* f, int s, int mode) {
     L.close_len = length(get_xy(f, L.close_b3) - get_xy(f, L.close_b5));
     L.straight = S.nincl <= 1 && L.close_len >= L.nrob * xrob_eqlen + L.nob * ob_eqlen ? 1 : 0;
     if (!L.straight && !bif_params(&L)) {
-        confirm_msg(fmt("stem %d: bif_param() non_convergence", s));
+        layout_fail(fmt("stem %d: bif_param() non_convergence", s));
         return -1;
     }
     return 1;

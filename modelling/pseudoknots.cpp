@@ -59,10 +59,19 @@ void copy3(const float* p, float out[3]) { std::memcpy(out, p, 3 * sizeof(float)
 
 }  // namespace
 
+// A second stem stacked on its partner takes the slots beyond the partner's
+// innermost pair that the extensions would fill.
+static bool stacked_pseudoknot(const frame_t* f, int s) {
+    const stem_t& S = f->stems[s];
+    if (S.pk_partner == 0 || !stem_ok(f, S.pk_partner)) return false;
+    const int second = S.pk_second ? s : S.pk_partner;
+    return f->stems[second].stack_inner == f->stems[second].pk_partner;
+}
+
 void generate_pseudoknot_helical_extensions(frame_t* f) {
     for (int s = 1; s <= f->nstems && stem_ok(f, s); s++) {
         const stem_t& S = f->stems[s];
-        if (S.pk_partner == 0) continue;
+        if (S.pk_partner == 0 || stacked_pseudoknot(f, s)) continue;
         if (S.pk_second == 0) {
             const int x = base5(f, S.last_pair);
             for (int i = x + 1; i <= x + S.pk_ext_fwd; i++) do_fwd_helical(i, i - 1, f);
@@ -148,6 +157,13 @@ void realign_pseudoknots(int s, frame_t* f) {
         const float axis[3] = {nrm[0] / sn, nrm[1] / sn, nrm[2] / sn};
         if (sn > 1.0f) sn = 1.0f;
         turn_range(f, from, to, X, std::asin(sn), axis, true);
+    }
+}
+
+void realign_all_pseudoknots(frame_t* f) {
+    for (int s = 0; s <= f->nstems && stem_ok(f, s); s++) {
+        const stem_t& S = f->stems[s];
+        if (S.pk_partner == 0 && S.loop.nspkcord > 0) realign_pseudoknots(s, f);
     }
 }
 

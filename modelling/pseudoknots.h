@@ -23,6 +23,9 @@ void do_intra_pseudoknot_rotations(int s, frame_t* frame);
 // that its last one points at the place recorded for it (rel_triad2) relative
 // to the loop's closing base.
 void realign_pseudoknots(int s, frame_t* frame);
+// realign_pseudoknots for stem 0 and every stem without a partner whose loop
+// holds pseudoknots, outer loops first.
+void realign_all_pseudoknots(frame_t* frame);
 
 // Fixed turns of every first pseudoknot stem about its partner (atoms not
 // rebuilt); and the reset of a loop's pseudoknot cord lengths.
