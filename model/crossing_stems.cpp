@@ -35,6 +35,30 @@ struct component {
 
 int pair_count(const stem_span& s) { return s.last - s.first + 1; }
 
+// The stems of pairs 1..n of a sorted list (entry 0 unused).
+std::vector<stem_span> find_stem_spans(const std::vector<pair_rec>& pairs, int n, int len) {
+    auto f = std::make_unique<frame_t>();
+    f->len = len;
+    f->npairs = n;
+    f->pairs = pairs;
+    f->pair_cap = static_cast<int>(pairs.size());
+    find_stems(f.get());
+    std::vector<stem_span> out;
+    for (int s = 1; s <= f->nstems; s++) out.push_back({f->stems[s].first_pair, f->stems[s].last_pair});
+    return out;
+}
+
+// 1 when the outermost pairs of the two stems interleave.
+int stems_cross(const std::vector<pair_rec>& pairs, const stem_span& a, const stem_span& b) {
+    const pair_rec& p = pairs[a.first];
+    const pair_rec& q = pairs[b.first];
+    return ((p.base5 < q.base5 && q.base5 < p.base3 && p.base3 < q.base3) ||
+            (q.base5 < p.base5 && p.base5 < q.base3 && q.base3 < p.base3))
+               ? 1
+               : 0;
+}
+
+
 // The user's own pairs: the list without the pairs the compaction added.
 std::vector<pair_rec> user_pairs(const frame_t* f) {
     std::vector<pair_rec> out(1);
@@ -252,27 +276,6 @@ int demote(frame_t* f, const std::vector<pair_rec>& user, const std::vector<stem
 }
 
 }  // namespace
-
-std::vector<stem_span> find_stem_spans(const std::vector<pair_rec>& pairs, int n, int len) {
-    auto f = std::make_unique<frame_t>();
-    f->len = len;
-    f->npairs = n;
-    f->pairs = pairs;
-    f->pair_cap = static_cast<int>(pairs.size());
-    find_stems(f.get());
-    std::vector<stem_span> out;
-    for (int s = 1; s <= f->nstems; s++) out.push_back({f->stems[s].first_pair, f->stems[s].last_pair});
-    return out;
-}
-
-int stems_cross(const std::vector<pair_rec>& pairs, const stem_span& a, const stem_span& b) {
-    const pair_rec& p = pairs[a.first];
-    const pair_rec& q = pairs[b.first];
-    return ((p.base5 < q.base5 && q.base5 < p.base3 && p.base3 < q.base3) ||
-            (q.base5 < p.base5 && p.base5 < q.base3 && q.base3 < p.base3))
-               ? 1
-               : 0;
-}
 
 int crossings_are_pseudoknots(const frame_t* f) {
     std::vector<stem_span> spans;

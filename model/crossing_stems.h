@@ -23,13 +23,6 @@ struct stem_span {
     int first, last;
 };
 
-// The stems of pairs 1..n of a sorted list (entry 0 unused), for a chain of
-// len bases.
-std::vector<stem_span> find_stem_spans(const std::vector<pair_rec>& pairs, int n, int len);
-
-// 1 when the outermost pairs of the two stems interleave.
-int stems_cross(const std::vector<pair_rec>& pairs, const stem_span& a, const stem_span& b);
-
 // 1 when every two crossing stems of the frame's topology are each other's
 // pseudoknot partner (the only crossing the layout and the 3D build place).
 int crossings_are_pseudoknots(const frame_t* frame);

@@ -332,6 +332,59 @@ void close_join(frame_t* f, int s, const stem_join& J) {
     if (!keeps()) restore();
 }
 
+// Region r of stem s continues the helix of region r-1 across a bulge (no
+// base on the other side): the bulge's bases need room between their two
+// anchors, which the straight helix puts a bond apart. The region is bent
+// about the joined link, as real bulges kink the helix, by the least angle
+// (up to 40 degrees) that opens the anchors to about a strand step per
+// bulge base.
+void open_bulge(frame_t* f, int s, int r) {
+    const region_bases in = bases_of(f, s, r), out = bases_of(f, s, r - 1);
+    const bool bulge3 = in.a == out.t + 1;  // the bases lie on the 3' strand
+    const int n = bulge3 ? out.d - in.b - 1 : in.a - out.t - 1;
+    if (n <= 0) return;
+    // The joined link and the bulge's anchors: p below it, q in this region.
+    const int j5 = bulge3 ? out.t : in.b, j3 = bulge3 ? in.a : out.d;
+    const int p = bulge3 ? out.d : out.t, q = bulge3 ? in.b : in.a;
+    float kept[3][3];
+    for (int k = 0; k < 3; k++) std::memcpy(kept[k], f->basepos(k, in.a), sizeof kept[k]);
+    auto restore = [&] {
+        for (int k = 0; k < 3; k++) std::memcpy(f->basepos(k, in.a), kept[k], sizeof kept[k]);
+    };
+    generate_nuc(in.b, in.a, f);
+    float o3h[3], ph[3], H[3], qpos[3], up[3];
+    atom_at(f, j5, ROLE_O3, o3h);
+    atom_at(f, j3, ROLE_P, ph);
+    for (int m = 0; m < 3; m++) H[m] = 0.5f * (o3h[m] + ph[m]);
+    // Up the helix: from the last pair below the bulge to the first above it.
+    for (int m = 0; m < 3; m++)
+        up[m] = 0.5f * (f->basepos(0, in.a)[m] + f->basepos(0, in.b)[m]) -
+                0.5f * (f->basepos(0, out.t)[m] + f->basepos(0, out.d)[m]);
+    atom_at(f, q, bulge3 ? ROLE_O3 : ROLE_P, qpos);
+    const float lever[3] = {qpos[0] - H[0], qpos[1] - H[1], qpos[2] - H[2]};
+    float axis[3];
+    vector_prod(lever, up, axis);
+    const float la = std::sqrt(scalar_prod(axis, axis));
+    if (!(la > 1e-6f) || !std::isfinite(la)) return;
+    for (float& x : axis) x /= la;
+    const float want = std::min(6.0f * static_cast<float>(n), 12.0f);
+    auto opening = [&] {
+        generate_nuc(in.b, in.a, f);
+        return bulge3 ? link_span(f, in.b, p) : link_span(f, p, in.a);
+    };
+    for (int deg = 5; deg <= 40; deg += 5) {
+        restore();
+        for (int k = 0; k < 3; k++) {
+            float* pt = f->basepos(k, in.a);
+            const float v[3] = {pt[0] - H[0], pt[1] - H[1], pt[2] - H[2]};
+            float w[3];
+            rotate_3Dvector(v, deg / 57.3, axis, w);
+            for (int m = 0; m < 3; m++) pt[m] = H[m] + w[m];
+        }
+        if (opening() >= want) return;
+    }
+}
+
 // ---- movie pauses ------------------------------------------------------------
 //
 // A pause runs a local event loop, in which any callback may run: the movie
@@ -399,29 +452,46 @@ bool movie_pause(frame_t* f, movie_run* run, bool stem_step) {
     return wait_for_step(f, run);
 }
 
-// A second pseudoknot stem stacked on its partner continues the partner's
-// helix beyond its innermost pair, with its own 5' strand on the partner's
-// 3' strand (as the 2D drawing stacks them): its innermost 5' base t goes
-// one backward step before c, the partner's innermost 3' base, so that the
-// two strands join. When bases lie between t and c one level is left free
-// for them; the partner's 5' strand then does not run straight on into this
-// stem's 3' strand either, whose first phosphate would take the place of
-// the partner's last link.
-void stack_on_partner(frame_t* f, int t, int c) {
-    if (!nuc_ok(f, t) || !nuc_ok(f, c) || t >= c) return;
-    const int steps = c - t - 1 > 0 ? 2 : 1;
+// Places triad t `steps` helical steps after (steps > 0) or before
+// (steps < 0) nucleotide from, along from's strand.
+void step_from(frame_t* f, int t, int from, int steps) {
+    if (!nuc_ok(f, t) || !nuc_ok(f, from) || steps == 0) return;
+    const float(*coords)[3] = steps > 0 ? xfwd_helical_coords : xbwd_helical_coords;
     float triad[9], ax[3][3];
-    for (int k = 0; k < 3; k++) std::memcpy(triad + 3 * k, f->basepos(k, c), 3 * sizeof(float));
-    for (int n = 0; n < steps; n++) {
+    for (int k = 0; k < 3; k++) std::memcpy(triad + 3 * k, f->basepos(k, from), 3 * sizeof(float));
+    for (int n = 0; n < std::abs(steps); n++) {
         get_frame(triad, ax);
         float next[9];
         for (int r = 0; r < 3; r++)
             for (int m = 0; m < 3; m++)
-                next[3 * r + m] = triad[m] + xbwd_helical_coords[r][0] * ax[0][m] +
-                                  xbwd_helical_coords[r][1] * ax[1][m] + xbwd_helical_coords[r][2] * ax[2][m];
+                next[3 * r + m] = triad[m] + coords[r][0] * ax[0][m] + coords[r][1] * ax[1][m] + coords[r][2] * ax[2][m];
         std::memcpy(triad, next, sizeof triad);
     }
     for (int k = 0; k < 3; k++) std::memcpy(f->basepos(k, t), triad + 3 * k, 3 * sizeof(float));
+}
+
+// A second pseudoknot stem s stacked on its partner P continues P's helix,
+// placed by its innermost 5' base t so that the loop the two stems leave
+// without a base between them closes:
+// - as the 2D drawing stacks them, beyond P's innermost pair with its 5'
+//   strand on P's 3' strand side: t one backward step before P's innermost
+//   3' base, the loop between them closed. When bases lie there one level
+//   is left free for them (P's 5' strand then does not run straight on into
+//   the 3' strand of s, whose first phosphate would take the place of P's
+//   last link);
+// - when s's 5' strand follows P's 5' strand directly instead, beyond P's
+//   innermost pair on that strand.
+void dock_second_stem(frame_t* f, int s, int P, int t) {
+    const stem_t& S = f->stems[s];
+    const stem_t& SP = f->stems[P];
+    const int a_in = base5(f, SP.last_pair), c_in = base3(f, SP.last_pair);
+    if (c_in == t + 1) {
+        step_from(f, t, c_in, -1);
+    } else if (SP.pk_place == 0 && o5(f, s) == a_in + 1) {
+        step_from(f, t, a_in, std::max(1, S.last_pair - S.first_pair + 1));
+    } else {
+        step_from(f, t, c_in, -2);
+    }
 }
 
 int gen_stem(int s, frame_t* f, movie_run* run, int depth) {
@@ -586,8 +656,11 @@ void generate_region_upward(int r, int s, frame_t* f) {
         } else if (const stem_join J = join_of(f, s); J.side != 0) {
             close_join(f, s, J);
         }
-    } else if (S.regions[r].stacked_prev || bulge_only(f, s, r)) {
+    } else if (S.regions[r].stacked_prev) {
         do_fwd_helical(g.a, bases_of(f, s, r - 1).t, f);
+    } else if (bulge_only(f, s, r)) {
+        do_fwd_helical(g.a, bases_of(f, s, r - 1).t, f);
+        open_bulge(f, s, r);
     }
     for (int i = g.a + 1; i <= g.t; i++) do_fwd_helical(i, i - 1, f);
     generate_nuc(g.b, g.a, f);
@@ -618,7 +691,7 @@ void generate_region_downward(int r, int s, frame_t* f) {
     }
     if (innermost) {
         const int P = partner_of(f, s);
-        if (P != 0 && S.stack_inner == P) stack_on_partner(f, g.t, base3(f, f->stems[P].last_pair));
+        if (P != 0 && S.stack_inner == P) dock_second_stem(f, s, P, g.t);
     } else {
         do_bwd_helical(g.t, bases_of(f, s, r + 1).a, f);
     }
@@ -721,6 +794,7 @@ int do_helixSubMethod(frame_t* f) {
         if (!gen_stem(0, f, run, 0)) return 0;
         generate_pseudoknot_helical_extensions(f);
         do_all_intra_pseudoknot_rotations(f);
+        close_second_stem_loops(f);
         realign_all_pseudoknots(f);
         impose_single_strand_helicity(f);
     }

@@ -160,6 +160,30 @@ void realign_pseudoknots(int s, frame_t* f) {
     }
 }
 
+void close_second_stem_loops(frame_t* f) {
+    for (int s = 1; s <= f->nstems && stem_ok(f, s); s++) {
+        const stem_t& S = f->stems[s];
+        if (S.pk_partner == 0 || S.pk_second == 0 || !stem_ok(f, S.pk_partner)) continue;
+        const int n = std::max(0, std::min(S.nincl, 20));
+        if (n < 2 || !stem_ok(f, S.incl[1]) || !stem_ok(f, S.incl[n - 1])) continue;
+        const int c = base3(f, f->stems[S.pk_partner].first_pair);
+        const int first = base5(f, f->stems[S.incl[1]].first_pair);
+        const stem_t& T = f->stems[S.incl[n - 1]];
+        const int e = base3(f, T.pk_partner && !T.pk_second && stem_ok(f, T.pk_partner)
+                                   ? f->stems[T.pk_partner].first_pair
+                                   : T.first_pair);
+        if (!nuc_ok(f, c) || !nuc_ok(f, first) || !nuc_ok(f, e) || !(c < first && first <= e)) continue;
+        float X[3], D[3], E[3], nrm[3];
+        copy3(f->basepos(0, e), X);
+        if (!unit_axis(X, f->basepos(0, first), D) || !unit_axis(X, f->basepos(0, c), E)) continue;
+        vector_prod(D, E, nrm);
+        const float sn = std::sqrt(scalar_prod(nrm, nrm));
+        if (!(sn > 1e-6f) || !std::isfinite(sn)) continue;
+        const float axis[3] = {nrm[0] / sn, nrm[1] / sn, nrm[2] / sn};
+        turn_range(f, first, e, X, std::atan2(sn, scalar_prod(D, E)), axis, true);
+    }
+}
+
 void realign_all_pseudoknots(frame_t* f) {
     for (int s = 0; s <= f->nstems && stem_ok(f, s); s++) {
         const stem_t& S = f->stems[s];
