@@ -230,21 +230,30 @@ TEST_F(HelixTest, HelicesMeetingWithoutABaseAreJoined) {
         int len;
         pairs_t pairs;
         int joined;    // the link joined..joined+1 closes
-        int from, to;  // to continues the helix one step after from
+        int from, to;  // to continues the helix one step after from (bulge:
+                       // the anchors of the bulge's base, kept apart)
+        bool bulge;
     } const cases[] = {
         // A bulge of one base (5) with no base across it: the inner region
-        // continues the helix of the outer one.
-        {"bulge", 24, {{2, 23}, {3, 22}, {4, 21}, {6, 20}, {7, 19}, {8, 18}}, 20, 4, 6},
+        // continues the helix of the outer one, bent about the joined link
+        // until the bulged base has room between its anchors.
+        {"bulge", 24, {{2, 23}, {3, 22}, {4, 21}, {6, 20}, {7, 19}, {8, 18}}, 20, 4, 6, true},
         // Two hairpins of the exterior loop, the second right after the first.
-        {"siblings", 22, {{2, 10}, {3, 9}, {11, 20}, {12, 19}}, 10, 10, 11},
+        {"siblings", 22, {{2, 10}, {3, 9}, {11, 20}, {12, 19}}, 10, 10, 11, false},
         // A stem opening its closing stem's loop with no base between them.
-        {"first inner stem", 30, {{2, 29}, {3, 28}, {4, 15}, {5, 14}, {18, 25}, {19, 24}}, 3, 3, 4},
+        {"first inner stem", 36, {{2, 35}, {3, 34}, {4, 15}, {5, 14}, {22, 31}, {23, 30}}, 3, 3, 4, false},
     };
     for (const Case& c : cases) {
         frame_t* f = load(c.what, seq40.substr(0, c.len), c.pairs);
         ASSERT_NE(f, nullptr) << c.what;
         EXPECT_LT(dist3(atom_of(f, c.joined, ROLE_O3), atom_of(f, c.joined + 1, ROLE_P)), 2.0f) << c.what;
-        expect_near_all(fwd, rel_of(f, c.to, c.from), 2e-3f, c.what);
+        if (c.bulge) {
+            const float span = dist3(atom_of(f, c.from, ROLE_O3), atom_of(f, c.to, ROLE_P));
+            EXPECT_GT(span, 5.0f) << c.what;
+            EXPECT_LE(span, 12.0f) << c.what;
+        } else {
+            expect_near_all(fwd, rel_of(f, c.to, c.from), 2e-3f, c.what);
+        }
         expect_pairs_have_template_geometry(f, c.what);
     }
 }
