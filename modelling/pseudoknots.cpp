@@ -57,6 +57,16 @@ void turn_range(frame_t* f, int first, int last, const float* X, double angle, c
 
 void copy3(const float* p, float out[3]) { std::memcpy(out, p, 3 * sizeof(float)); }
 
+// Position of an atom of nucleotide i as its triad places it now; its C1'
+// when the nucleotide has no such atom (the 5' end has no phosphate).
+void atom_now(frame_t* f, int i, int role, float out[3]) {
+    update_nuc(f, i);
+    const nuc_rec& n = f->nucs[i];
+    const atom_rec& a = n.atoms[n.role[role]];
+    if (std::strncmp(a.name, role_name[role], sizeof a.name) == 0) copy3(a.pos, out);
+    else copy3(f->basepos(0, i), out);
+}
+
 }  // namespace
 
 // A second stem stacked on its partner takes the slots beyond the partner's
@@ -149,7 +159,9 @@ void realign_pseudoknots(int s, frame_t* f) {
         for (int k = 0; k < 3; k++) T[k] = r0[k] + rel[0] * ax[0][k] + rel[1] * ax[1][k] + rel[2] * ax[2][k];
 
         float X[3], D[3], E[3], nrm[3];
-        copy3(f->basepos(0, from), X);
+        // The turn is about the group's first phosphate, where the strand
+        // before it joins (about its C1' that join would open).
+        atom_now(f, from, ROLE_P, X);
         if (!unit_axis(X, f->basepos(0, to), D) || !unit_axis(X, T, E)) continue;
         vector_prod(D, E, nrm);
         float sn = std::sqrt(scalar_prod(nrm, nrm));
@@ -174,7 +186,7 @@ void close_second_stem_loops(frame_t* f) {
                                    : T.first_pair);
         if (!nuc_ok(f, c) || !nuc_ok(f, first) || !nuc_ok(f, e) || !(c < first && first <= e)) continue;
         float X[3], D[3], E[3], nrm[3];
-        copy3(f->basepos(0, e), X);
+        atom_now(f, e, ROLE_O3, X);  // where the strand after e joins
         if (!unit_axis(X, f->basepos(0, first), D) || !unit_axis(X, f->basepos(0, c), E)) continue;
         vector_prod(D, E, nrm);
         const float sn = std::sqrt(scalar_prod(nrm, nrm));

@@ -208,9 +208,12 @@ TEST_F(PseudoknotTest, RealignmentPointsTheGroupAtItsRecordedPlace) {
             p[1] = X[1] + s * d[0] + c * d[1];
         }
     }
+    // The turn is about the group's first phosphate (the 5' end has none:
+    // about its C1' then).
     realign_pseudoknots(0, f);
     float D[3], E[3];
     for (int k = 0; k < 3; k++) {
+        EXPECT_NEAR(f->basepos(0, 1)[k], X[k], 1e-3f);
         D[k] = f->basepos(0, 28)[k] - X[k];
         E[k] = T[k] - X[k];
     }
