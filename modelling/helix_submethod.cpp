@@ -189,8 +189,10 @@ std::vector<loop_seg> loop_segments(const frame_t* f, int s, std::vector<int>* p
 // ---- joins without a base between them ------------------------------------
 //
 // Two helices joined with no base between them cannot be joined later by
-// refining a single strand (there is none): the second continues the helix
-// of the first, as a stem stacked there by the user does.
+// refining a single strand (there is none): the second is placed so that
+// the link between them is a bond, continuing the helix of the first (as a
+// stem stacked there by the user does) where that keeps its other end in
+// reach, else moved straight onto the link.
 
 // Region r > 0 of stem s follows region r-1 with no base on one side of the
 // loop between them (a bulge).
