@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "model/compaction.h"
+#include "model/crossing_stems.h"
 #include "model/file_io.h"
 #include "model/layout_2d.h"
 #include "model/model_store.h"
@@ -361,7 +362,7 @@ int mkpix(frame_t* frame, int window) {
     if (ok && frame->nstems != 0 && frame->compacted && !compact_frame(frame)) ok = 0;
     specify_stacking(frame);
     // The 2D layout from stem 0; a loop without a circle fails the frame.
-    if (ok && !layout_2D(frame)) ok = 0;
+    if (ok && !layout_2D_or_demote(frame)) ok = 0;
     if (interactive_mode_flag) hooks::call(hooks::rescale2D, window, frame);
     frame->view2d.n = 0.0f;
     identity16(frame->view2d.rot);

@@ -9,6 +9,7 @@
 // frame's `xy` rows back as they were.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "model/frame.h"
@@ -39,6 +40,11 @@ struct dir_block {
 // Lays out the whole frame from stem 0 (the last step of the 2D rebuild).
 // Checks the topology first; on failure the `xy` rows are left as they were.
 int layout_2D(frame_t* frame);
+
+// While held, a failing layout shows no message; the text of the last
+// failure is kept. Holding anew clears it.
+void hold_layout_messages(bool hold);
+const std::string& held_layout_message();
 
 // ---- stems, regions, interior loops, hairpins -------------------------------
 

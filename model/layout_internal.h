@@ -70,7 +70,9 @@ inline bool stem_ok(const frame_t* f, int s) {
     return s >= 0 && s <= f->nstems + 1 && static_cast<size_t>(s) < f->stems.size();
 }
 
-// Shows a layout failure (dialog, or a line on standard error) and gives 0.
+// Shows a layout failure (dialog, or a line on standard error) and gives 0;
+// while messages are held it only keeps the text.
 int layout_fail(const std::string& text);
+extern bool messages_held;
 
 }  // namespace layout_detail

@@ -24,12 +24,22 @@ const vec2f std_cord_vec = {1.0f, 0.0f};
 
 namespace layout_detail {
 bool index_fault = false;
+bool messages_held = false;
+std::string held_message;
 
 int layout_fail(const std::string& text) {
-    confirm_msg(text);
+    if (messages_held) held_message = text;
+    else confirm_msg(text);
     return 0;
 }
 }  // namespace layout_detail
+
+void hold_layout_messages(bool hold) {
+    messages_held = hold;
+    held_message.clear();
+}
+
+const std::string& held_layout_message() { return held_message; }
 
 namespace {
 

@@ -337,20 +337,11 @@ int bif_params(loop_param_rec* Lp) {
                    : ref == PK  ? &L.spkcord[ref_pk].angle
                    : ref == OB  ? &L.ob_angle
                                 : &L.rob_angle;
-    *theta = 0.7853975f;
-    int passes = 0, start = 0;
-    for (;;) {
-        passes++;
-        if (passes == 20) {
-            if (start == 0) *theta = 0.314159f;
-            if (start == 1) *theta = 4.712385f;
-            if (start == 2) return 0;
-            passes = 0;
-            start++;
-        }
+    // Sets every other angle from the reference angle *theta; returns the
+    // excess of the angle sum over a full turn, or NaN when a chord is longer
+    // than the circle's diameter (that start cannot go on).
+    auto evaluate = [&]() -> double {
         const double h = std::sin(*theta / 2.0);
-        // A chord longer than the circle's diameter has no angle: this start
-        // cannot go on (the next start takes over).
         bool spoilt = false;
         auto angle_of = [&](float r) {
             const double arg = r * h;
@@ -366,10 +357,7 @@ int bif_params(loop_param_rec* Lp) {
         if (L.nrob != 0 && ref != ROB) L.rob_angle = angle_of(r_rob);
         if (L.ncb != 0 && ref != CB) L.cb_angle = angle_of(r_cb);
         if (ref != CLOSE) L.close_angle = angle_of(r_close);
-        if (spoilt) {
-            passes = 19;
-            continue;
-        }
+        if (spoilt) return std::nan("");
 
         double sum = 0.0;
         for (int k = 0; k < npk; k++) {
@@ -384,7 +372,52 @@ int bif_params(loop_param_rec* Lp) {
         if (L.ob_angle < 0) std::fprintf(stderr, "pbp->ob_angle = %8.3f\n", L.ob_angle);
         if (L.rob_angle < 0) std::fprintf(stderr, "pbp->rob_angle = %8.3f\n", L.rob_angle);
         if (L.cb_angle < 0) std::fprintf(stderr, "pbp->cb_angle = %8.3f\n", L.cb_angle);
-        const double g = sum - 6.28318;
+        return sum - 6.28318;
+    };
+    // When no Newton start converges: the angle sum runs from nothing (a
+    // vanishing reference angle) to more than a full turn (the reference
+    // chords taking the whole circle, which the check above guarantees), so
+    // halving the interval of a sign change finds the circle.
+    int nref = 1;
+    if (ref == CB) nref = L.ncb;
+    if (ref == OB) nref = L.nob;
+    if (ref == ROB) nref = L.nrob;
+    auto bisect = [&]() {
+        double lo = 1e-6, hi = 6.28318 / std::max(nref, 1) - 1e-3;
+        *theta = static_cast<float>(hi);
+        const double ghi = evaluate();
+        if (!(ghi > 0.0)) return false;
+        for (int pass = 0; pass < 100; pass++) {
+            const double mid = 0.5 * (lo + hi);
+            *theta = static_cast<float>(mid);
+            const double g = evaluate();
+            if (std::isnan(g)) return false;
+            if (std::fabs(g) < 0.001) return true;
+            if (g < 0) lo = mid;
+            else hi = mid;
+        }
+        return false;
+    };
+
+    *theta = 0.7853975f;
+    int passes = 0, start = 0;
+    for (;;) {
+        passes++;
+        if (passes == 20) {
+            if (start == 0) *theta = 0.314159f;
+            if (start == 1) *theta = 4.712385f;
+            if (start == 2) {
+                if (!bisect()) return 0;
+                break;
+            }
+            passes = 0;
+            start++;
+        }
+        const double g = evaluate();
+        if (std::isnan(g)) {
+            passes = 19;
+            continue;
+        }
         if (std::fabs(g) < 0.001) break;
 
         double D = 0.0;
@@ -486,8 +519,8 @@ int get_bif_params(frame_t* f, int s, int mode) {
         }
         L.close_len = mode == 0 ? cb_eqlen : xrob_eqlen;
         if (!bif_params(&L)) {
-            confirm_msg(fmt("Bad branching loop: bif_params,stem %d\n", s));
-            output_inc_lists(f);
+            layout_fail(fmt("Bad branching loop: bif_params,stem %d\n", s));
+            if (!messages_held) output_inc_lists(f);
             return -1;
         }
         return 1;
@@ -505,7 +538,7 @@ int get_bif_params(frame_t* f, int s, int mode) {
     L.close_len = length(get_xy(f, L.close_b3) - get_xy(f, L.close_b5));
     L.straight = S.nincl <= 1 && L.close_len >= L.nrob * xrob_eqlen + L.nob * ob_eqlen ? 1 : 0;
     if (!L.straight && !bif_params(&L)) {
-        confirm_msg(fmt("stem %d: bif_param() non_convergence", s));
+        layout_fail(fmt("stem %d: bif_param() non_convergence", s));
         return -1;
     }
     return 1;

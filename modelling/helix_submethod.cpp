@@ -48,6 +48,10 @@ int partner_of(const frame_t* f, int t) {
 bool second_pk(const frame_t* f, int t) { return partner_of(f, t) != 0 && f->stems[t].pk_second != 0; }
 bool first_pk(const frame_t* f, int t) { return partner_of(f, t) != 0 && f->stems[t].pk_second == 0; }
 
+// The last base of inner stem t on its 3' side: its outer 3' base, or that
+// of its partner when t starts a pseudoknot.
+int end3_of(const frame_t* f, int t) { return first_pk(f, t) ? o3(f, partner_of(f, t)) : o3(f, t); }
+
 // Bases of region r of stem s: anchor a, top t, and their partners b, d.
 struct region_bases {
     int a, t, b, d;
@@ -182,6 +186,207 @@ std::vector<loop_seg> loop_segments(const frame_t* f, int s, std::vector<int>* p
     return segs;
 }
 
+// ---- joins without a base between them ------------------------------------
+//
+// Two helices joined with no base between them cannot be joined later by
+// refining a single strand (there is none): the second is placed so that
+// the link between them is a bond, continuing the helix of the first (as a
+// stem stacked there by the user does) where that keeps its other end in
+// reach, else moved straight onto the link.
+
+// Region r > 0 of stem s follows region r-1 with no base on one side of the
+// loop between them (a bulge).
+bool bulge_only(const frame_t* f, int s, int r) {
+    const region_bases in = bases_of(f, s, r), out = bases_of(f, s, r - 1);
+    return in.a == out.t + 1 || in.b + 1 == out.d;
+}
+
+// How inner stem s of a loop without pseudoknot partner meets the helix
+// before it with no base between them: on its 5' side (after base j, the
+// loop's closing base or the 3' end of the stem before it) or, for the last
+// stem of a loop, on its 3' side (before base j, the closing pair's 3'
+// base). A join may stack the stem coaxially only while the helix end it
+// meets is free: a stem that met its own predecessor without a gap holds
+// the end that both its strands leave from.
+struct stem_join {
+    int side = 0;  // 0 none, 5 or 3
+    int j = 0;
+    bool coaxial = false;
+};
+
+stem_join join_of(const frame_t* f, int s) {
+    stem_join J;
+    const int S = f->stems[s].parent;
+    if (!stem_ok(f, S) || partner_of(f, S) != 0 || second_pk(f, s) || f->stems[s].stack_link != 0) return J;
+    const int n = nincl_of(f, S);
+    int k = 0;
+    while (k < n && incl_of(f, S, k) != s) k++;
+    if (k == n) return J;
+    const int c = base5(f, f->stems[S].last_pair), d = base3(f, f->stems[S].last_pair);
+    // The base before place i, 0 for the exterior loop's 5' end.
+    auto before = [&](int i) {
+        if (i == 0) return S == 0 ? 0 : c;
+        const int T = incl_of(f, S, i - 1);
+        return T < 0 ? 0 : end3_of(f, T);
+    };
+    auto joined5 = [&](int i) {
+        const int p = before(i);
+        return p > 0 && p + 1 == o5(f, incl_of(f, S, i));
+    };
+    if (joined5(k)) {
+        J.side = 5;
+        J.j = before(k);
+        J.coaxial = k == 0 || !joined5(k - 1);
+    } else if (S != 0 && k == n - 1 && partner_of(f, s) == 0 && o3(f, s) + 1 == d) {
+        J.side = 3;
+        J.j = d;
+        J.coaxial = !joined5(0);
+    }
+    return J;
+}
+
+// Position of an atom of nucleotide i as its triad places it (the atoms
+// themselves are rebuilt only at the end).
+void atom_at(frame_t* f, int i, int role, float out[3]) {
+    const nuc_rec& n = f->nucs[i];
+    const float* p0 = f->basepos(0, i);
+    float ax[3][3];
+    if (!triad_frame(p0, f->basepos(1, i), f->basepos(2, i), ax)) std::memcpy(ax, n.axes, sizeof ax);
+    const float* loc = n.atoms[n.role[role]].loc;
+    for (int m = 0; m < 3; m++) out[m] = p0[m] + loc[0] * ax[0][m] + loc[1] * ax[1][m] + loc[2] * ax[2][m];
+}
+
+// O3' of a to P of b.
+float link_span(frame_t* f, int a, int b) {
+    float o3[3], p[3];
+    atom_at(f, a, ROLE_O3, o3);
+    atom_at(f, b, ROLE_P, p);
+    const float d[3] = {o3[0] - p[0], o3[1] - p[1], o3[2] - p[2]};
+    return std::sqrt(scalar_prod(d, d));
+}
+
+// Length of the O3'-P bond (Å).
+constexpr float BOND_O3P = 1.6f;
+
+// Reach of a single strand of n bases between two fixed ones.
+float strand_reach(int n) { return 6.0f * static_cast<float>(n + 1); }
+
+// Closes the join of inner stem s (its anchor not yet stepped on): the
+// stem continues the helix it meets (a coaxial stack), or else it moves
+// straight until the O3'-P link of the join has a bond's length. Either
+// move turns or shifts the stem's other end, so it is made only when the
+// strand there stays within reach of a single strand, or gets no longer.
+void close_join(frame_t* f, int s, const stem_join& J) {
+    const int S = f->stems[s].parent;
+    const int n = nincl_of(f, S);
+    int k = 0;
+    while (k < n && incl_of(f, S, k) != s) k++;
+    const int a = o5(f, s), b = o3(f, s);
+    if (k == n || !nuc_ok(f, a) || !nuc_ok(f, b)) return;
+    // The strand at the stem's other end.
+    int from, to;
+    if (J.side == 5) {
+        from = b;
+        to = k + 1 < n ? o5(f, incl_of(f, S, k + 1)) : base3(f, f->stems[S].last_pair);
+    } else {
+        from = k > 0 ? end3_of(f, incl_of(f, S, k - 1)) : base5(f, f->stems[S].last_pair);
+        to = a;
+    }
+    // A pseudoknot group is realigned afterwards: its far end is not kept.
+    const bool measured = partner_of(f, s) == 0 && nuc_ok(f, from) && nuc_ok(f, to) && from < to;
+    auto other_span = [&] {
+        generate_nuc(b, a, f);
+        return link_span(f, from, to);
+    };
+    float kept[3][3];
+    for (int r = 0; r < 3; r++) std::memcpy(kept[r], f->basepos(r, a), sizeof kept[r]);
+    auto restore = [&] {
+        for (int r = 0; r < 3; r++) std::memcpy(f->basepos(r, a), kept[r], sizeof kept[r]);
+    };
+    const float before = measured ? other_span() : 0.0f;
+    auto keeps = [&] {
+        if (!measured) return true;
+        const float after = other_span();
+        return after <= strand_reach(to - from - 1) || after <= before;
+    };
+    if (J.coaxial) {
+        do_fwd_helical(a, J.side == 5 ? J.j : base5(f, f->stems[S].last_pair), f);
+        if (keeps()) return;
+        restore();
+    }
+    // The straight move: the join's link shrinks to a bond along its line,
+    // the stem moving against it on its 5' side and along it on its 3' side.
+    float o3p[3], p[3];
+    if (J.side == 5) {
+        atom_at(f, J.j, ROLE_O3, o3p);
+        atom_at(f, a, ROLE_P, p);
+    } else {
+        generate_nuc(b, a, f);
+        atom_at(f, b, ROLE_O3, o3p);
+        atom_at(f, J.j, ROLE_P, p);
+    }
+    const float v[3] = {p[0] - o3p[0], p[1] - o3p[1], p[2] - o3p[2]};
+    const float len = std::sqrt(scalar_prod(v, v));
+    if (!(len > BOND_O3P) || !std::isfinite(len)) return;
+    const float shift = (J.side == 5 ? -1.0f : 1.0f) * (len - BOND_O3P) / len;
+    for (int r = 0; r < 3; r++)
+        for (int m = 0; m < 3; m++) f->basepos(r, a)[m] += shift * v[m];
+    if (!keeps()) restore();
+}
+
+// Region r of stem s continues the helix of region r-1 across a bulge (no
+// base on the other side): the bulge's bases need room between their two
+// anchors, which the straight helix puts a bond apart. The region is bent
+// about the joined link, as real bulges kink the helix, by the least angle
+// (up to 40 degrees) that opens the anchors to about a strand step per
+// bulge base.
+void open_bulge(frame_t* f, int s, int r) {
+    const region_bases in = bases_of(f, s, r), out = bases_of(f, s, r - 1);
+    const bool bulge3 = in.a == out.t + 1;  // the bases lie on the 3' strand
+    const int n = bulge3 ? out.d - in.b - 1 : in.a - out.t - 1;
+    if (n <= 0) return;
+    // The joined link and the bulge's anchors: p below it, q in this region.
+    const int j5 = bulge3 ? out.t : in.b, j3 = bulge3 ? in.a : out.d;
+    const int p = bulge3 ? out.d : out.t, q = bulge3 ? in.b : in.a;
+    float kept[3][3];
+    for (int k = 0; k < 3; k++) std::memcpy(kept[k], f->basepos(k, in.a), sizeof kept[k]);
+    auto restore = [&] {
+        for (int k = 0; k < 3; k++) std::memcpy(f->basepos(k, in.a), kept[k], sizeof kept[k]);
+    };
+    generate_nuc(in.b, in.a, f);
+    float o3h[3], ph[3], H[3], qpos[3], up[3];
+    atom_at(f, j5, ROLE_O3, o3h);
+    atom_at(f, j3, ROLE_P, ph);
+    for (int m = 0; m < 3; m++) H[m] = 0.5f * (o3h[m] + ph[m]);
+    // Up the helix: from the last pair below the bulge to the first above it.
+    for (int m = 0; m < 3; m++)
+        up[m] = 0.5f * (f->basepos(0, in.a)[m] + f->basepos(0, in.b)[m]) -
+                0.5f * (f->basepos(0, out.t)[m] + f->basepos(0, out.d)[m]);
+    atom_at(f, q, bulge3 ? ROLE_O3 : ROLE_P, qpos);
+    const float lever[3] = {qpos[0] - H[0], qpos[1] - H[1], qpos[2] - H[2]};
+    float axis[3];
+    vector_prod(lever, up, axis);
+    const float la = std::sqrt(scalar_prod(axis, axis));
+    if (!(la > 1e-6f) || !std::isfinite(la)) return;
+    for (float& x : axis) x /= la;
+    const float want = std::min(6.0f * static_cast<float>(n), 12.0f);
+    auto opening = [&] {
+        generate_nuc(in.b, in.a, f);
+        return bulge3 ? link_span(f, in.b, p) : link_span(f, p, in.a);
+    };
+    for (int deg = 5; deg <= 40; deg += 5) {
+        restore();
+        for (int k = 0; k < 3; k++) {
+            float* pt = f->basepos(k, in.a);
+            const float v[3] = {pt[0] - H[0], pt[1] - H[1], pt[2] - H[2]};
+            float w[3];
+            rotate_3Dvector(v, deg / 57.3, axis, w);
+            for (int m = 0; m < 3; m++) pt[m] = H[m] + w[m];
+        }
+        if (opening() >= want) return;
+    }
+}
+
 // ---- movie pauses ------------------------------------------------------------
 //
 // A pause runs a local event loop, in which any callback may run: the movie
@@ -249,30 +454,46 @@ bool movie_pause(frame_t* f, movie_run* run, bool stem_step) {
     return wait_for_step(f, run);
 }
 
-// A second pseudoknot stem stacked on its partner P continues the helix of
-// P's 5' strand beyond P's innermost pair: past P's helical extension into
-// the loop between them, its own 5' strand takes the next slots, one per
-// pair (its regions are always stacked). Its innermost 5' base t is placed
-// that many forward steps after P's innermost 5' base. (One backward step
-// before P's outer 3' base would lay this stem onto P's own 3' strand.)
-void stack_on_partner(frame_t* f, int s, int P, int t) {
-    const int from = base5(f, f->stems[P].last_pair);
-    if (!nuc_ok(f, from) || !nuc_ok(f, t)) return;
-    const stem_t& S = f->stems[s];
-    const int steps = std::max(0, f->stems[P].pk_ext_fwd) + std::max(1, S.last_pair - S.first_pair + 1);
-    float triad[9], next[9], ax[3][3];
+// Places triad t `steps` helical steps after (steps > 0) or before
+// (steps < 0) nucleotide from, along from's strand.
+void step_from(frame_t* f, int t, int from, int steps) {
+    if (!nuc_ok(f, t) || !nuc_ok(f, from) || steps == 0) return;
+    const float(*coords)[3] = steps > 0 ? xfwd_helical_coords : xbwd_helical_coords;
+    float triad[9], ax[3][3];
     for (int k = 0; k < 3; k++) std::memcpy(triad + 3 * k, f->basepos(k, from), 3 * sizeof(float));
-    for (int n = 0; n < steps; n++) {
+    for (int n = 0; n < std::abs(steps); n++) {
         get_frame(triad, ax);
-        for (int r = 0; r < 3; r++) {
-            for (int m = 0; m < 3; m++) {
-                next[3 * r + m] = triad[m] + xfwd_helical_coords[r][0] * ax[0][m] +
-                                  xfwd_helical_coords[r][1] * ax[1][m] + xfwd_helical_coords[r][2] * ax[2][m];
-            }
-        }
+        float next[9];
+        for (int r = 0; r < 3; r++)
+            for (int m = 0; m < 3; m++)
+                next[3 * r + m] = triad[m] + coords[r][0] * ax[0][m] + coords[r][1] * ax[1][m] + coords[r][2] * ax[2][m];
         std::memcpy(triad, next, sizeof triad);
     }
     for (int k = 0; k < 3; k++) std::memcpy(f->basepos(k, t), triad + 3 * k, 3 * sizeof(float));
+}
+
+// A second pseudoknot stem s stacked on its partner P continues P's helix,
+// placed by its innermost 5' base t so that the loop the two stems leave
+// without a base between them closes:
+// - as the 2D drawing stacks them, beyond P's innermost pair with its 5'
+//   strand on P's 3' strand side: t one backward step before P's innermost
+//   3' base, the loop between them closed. When bases lie there one level
+//   is left free for them (P's 5' strand then does not run straight on into
+//   the 3' strand of s, whose first phosphate would take the place of P's
+//   last link);
+// - when s's 5' strand follows P's 5' strand directly instead, beyond P's
+//   innermost pair on that strand.
+void dock_second_stem(frame_t* f, int s, int P, int t) {
+    const stem_t& S = f->stems[s];
+    const stem_t& SP = f->stems[P];
+    const int a_in = base5(f, SP.last_pair), c_in = base3(f, SP.last_pair);
+    if (c_in == t + 1) {
+        step_from(f, t, c_in, -1);
+    } else if (SP.pk_place == 0 && o5(f, s) == a_in + 1) {
+        step_from(f, t, a_in, std::max(1, S.last_pair - S.first_pair + 1));
+    } else {
+        step_from(f, t, c_in, -2);
+    }
 }
 
 int gen_stem(int s, frame_t* f, movie_run* run, int depth) {
@@ -434,9 +655,14 @@ void generate_region_upward(int r, int s, frame_t* f) {
         if (U > 0 && U < s && stem_ok(f, U)) {
             if (U == S.parent) do_fwd_helical(g.a, base5(f, f->stems[U].last_pair), f);
             else do_fwd_helical(g.a, o3(f, U), f);
+        } else if (const stem_join J = join_of(f, s); J.side != 0) {
+            close_join(f, s, J);
         }
     } else if (S.regions[r].stacked_prev) {
         do_fwd_helical(g.a, bases_of(f, s, r - 1).t, f);
+    } else if (bulge_only(f, s, r)) {
+        do_fwd_helical(g.a, bases_of(f, s, r - 1).t, f);
+        open_bulge(f, s, r);
     }
     for (int i = g.a + 1; i <= g.t; i++) do_fwd_helical(i, i - 1, f);
     generate_nuc(g.b, g.a, f);
@@ -467,7 +693,7 @@ void generate_region_downward(int r, int s, frame_t* f) {
     }
     if (innermost) {
         const int P = partner_of(f, s);
-        if (P != 0 && S.stack_inner == P) stack_on_partner(f, s, P, g.t);
+        if (P != 0 && S.stack_inner == P) dock_second_stem(f, s, P, g.t);
     } else {
         do_bwd_helical(g.t, bases_of(f, s, r + 1).a, f);
     }
@@ -570,7 +796,8 @@ int do_helixSubMethod(frame_t* f) {
         if (!gen_stem(0, f, run, 0)) return 0;
         generate_pseudoknot_helical_extensions(f);
         do_all_intra_pseudoknot_rotations(f);
-        realign_pseudoknots(0, f);
+        close_second_stem_loops(f);
+        realign_all_pseudoknots(f);
         impose_single_strand_helicity(f);
     }
     update_all_nucs(f);

@@ -57,12 +57,31 @@ void turn_range(frame_t* f, int first, int last, const float* X, double angle, c
 
 void copy3(const float* p, float out[3]) { std::memcpy(out, p, 3 * sizeof(float)); }
 
+// Position of an atom of nucleotide i as its triad places it now; its C1'
+// when the nucleotide has no such atom (the 5' end has no phosphate).
+void atom_now(frame_t* f, int i, int role, float out[3]) {
+    update_nuc(f, i);
+    const nuc_rec& n = f->nucs[i];
+    const atom_rec& a = n.atoms[n.role[role]];
+    if (std::strncmp(a.name, role_name[role], sizeof a.name) == 0) copy3(a.pos, out);
+    else copy3(f->basepos(0, i), out);
+}
+
 }  // namespace
+
+// A second stem stacked on its partner takes the slots beyond the partner's
+// innermost pair that the extensions would fill.
+static bool stacked_pseudoknot(const frame_t* f, int s) {
+    const stem_t& S = f->stems[s];
+    if (S.pk_partner == 0 || !stem_ok(f, S.pk_partner)) return false;
+    const int second = S.pk_second ? s : S.pk_partner;
+    return f->stems[second].stack_inner == f->stems[second].pk_partner;
+}
 
 void generate_pseudoknot_helical_extensions(frame_t* f) {
     for (int s = 1; s <= f->nstems && stem_ok(f, s); s++) {
         const stem_t& S = f->stems[s];
-        if (S.pk_partner == 0) continue;
+        if (S.pk_partner == 0 || stacked_pseudoknot(f, s)) continue;
         if (S.pk_second == 0) {
             const int x = base5(f, S.last_pair);
             for (int i = x + 1; i <= x + S.pk_ext_fwd; i++) do_fwd_helical(i, i - 1, f);
@@ -140,7 +159,9 @@ void realign_pseudoknots(int s, frame_t* f) {
         for (int k = 0; k < 3; k++) T[k] = r0[k] + rel[0] * ax[0][k] + rel[1] * ax[1][k] + rel[2] * ax[2][k];
 
         float X[3], D[3], E[3], nrm[3];
-        copy3(f->basepos(0, from), X);
+        // The turn is about the group's first phosphate, where the strand
+        // before it joins (about its C1' that join would open).
+        atom_now(f, from, ROLE_P, X);
         if (!unit_axis(X, f->basepos(0, to), D) || !unit_axis(X, T, E)) continue;
         vector_prod(D, E, nrm);
         float sn = std::sqrt(scalar_prod(nrm, nrm));
@@ -148,6 +169,37 @@ void realign_pseudoknots(int s, frame_t* f) {
         const float axis[3] = {nrm[0] / sn, nrm[1] / sn, nrm[2] / sn};
         if (sn > 1.0f) sn = 1.0f;
         turn_range(f, from, to, X, std::asin(sn), axis, true);
+    }
+}
+
+void close_second_stem_loops(frame_t* f) {
+    for (int s = 1; s <= f->nstems && stem_ok(f, s); s++) {
+        const stem_t& S = f->stems[s];
+        if (S.pk_partner == 0 || S.pk_second == 0 || !stem_ok(f, S.pk_partner)) continue;
+        const int n = std::max(0, std::min(S.nincl, 20));
+        if (n < 2 || !stem_ok(f, S.incl[1]) || !stem_ok(f, S.incl[n - 1])) continue;
+        const int c = base3(f, f->stems[S.pk_partner].first_pair);
+        const int first = base5(f, f->stems[S.incl[1]].first_pair);
+        const stem_t& T = f->stems[S.incl[n - 1]];
+        const int e = base3(f, T.pk_partner && !T.pk_second && stem_ok(f, T.pk_partner)
+                                   ? f->stems[T.pk_partner].first_pair
+                                   : T.first_pair);
+        if (!nuc_ok(f, c) || !nuc_ok(f, first) || !nuc_ok(f, e) || !(c < first && first <= e)) continue;
+        float X[3], D[3], E[3], nrm[3];
+        atom_now(f, e, ROLE_O3, X);  // where the strand after e joins
+        if (!unit_axis(X, f->basepos(0, first), D) || !unit_axis(X, f->basepos(0, c), E)) continue;
+        vector_prod(D, E, nrm);
+        const float sn = std::sqrt(scalar_prod(nrm, nrm));
+        if (!(sn > 1e-6f) || !std::isfinite(sn)) continue;
+        const float axis[3] = {nrm[0] / sn, nrm[1] / sn, nrm[2] / sn};
+        turn_range(f, first, e, X, std::atan2(sn, scalar_prod(D, E)), axis, true);
+    }
+}
+
+void realign_all_pseudoknots(frame_t* f) {
+    for (int s = 0; s <= f->nstems && stem_ok(f, s); s++) {
+        const stem_t& S = f->stems[s];
+        if (S.pk_partner == 0 && S.loop.nspkcord > 0) realign_pseudoknots(s, f);
     }
 }
 

@@ -23,6 +23,16 @@ void do_intra_pseudoknot_rotations(int s, frame_t* frame);
 // that its last one points at the place recorded for it (rel_triad2) relative
 // to the loop's closing base.
 void realign_pseudoknots(int s, frame_t* frame);
+// The loop of a second stem runs from its partner's outer 3' base c, at the
+// far end of the partner's helix, to the stem's own innermost 3' base; what
+// it holds is put back relative to the stem's closing base, on the
+// partner's other end. Its stems and the strands between them are turned
+// as one body about the last base of the last of them (whose join to the
+// stem's 3' strand is kept) until the first of them points back at c.
+void close_second_stem_loops(frame_t* frame);
+// realign_pseudoknots for stem 0 and every stem without a partner whose loop
+// holds pseudoknots, outer loops first.
+void realign_all_pseudoknots(frame_t* frame);
 
 // Fixed turns of every first pseudoknot stem about its partner (atoms not
 // rebuilt); and the reset of a loop's pseudoknot cord lengths.

@@ -62,6 +62,26 @@ TEST(LoopChords, LoopThatCannotCloseFails) {
     EXPECT_NE(err.find("stem 0: "), std::string::npos) << err;
 }
 
+TEST(LoopChords, NearlyFlatLoopWhereNewtonStallsIsSolved) {
+    // A loop of a 16S rRNA: three strand steps, a pseudoknot group of 25.091
+    // and the closing pair, 52.66 round a group of 25.091: a circle exists
+    // (the longest chord is shorter than the others together) but it is so
+    // flat that none of the three Newton starts reaches it.
+    loop_param_rec L{};
+    L.nob = 3;
+    L.close_len = 10.86f;
+    L.nspkcord = 1;
+    L.spkcord[0].len2D = 25.091f;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(bif_params(&L), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_NEAR(angle_sum(L), 6.28318, 0.001);
+    EXPECT_GT(L.spkcord[0].angle, 3.14159f);  // the centre lies outside the loop
+    EXPECT_NEAR(2 * L.radius * std::sin(L.spkcord[0].angle / 2), 25.091f, 0.05f);
+    EXPECT_NEAR(2 * L.radius * std::sin(L.ob_angle / 2), 5.57f, 0.05f);
+    EXPECT_NEAR(2 * L.radius * std::sin(L.close_angle / 2), 10.86f, 0.05f);
+}
+
 TEST(LoopChords, StackedSiblingsShareOneLinkChord) {
     // Closing stem 1-3/38-40 round stems 5-14, 15-24 (stacked, no base
     // between them) and 27-35.

@@ -196,8 +196,9 @@ TEST_F(HelixTest, StrandsAreSteppedAndTheLoopKeepsItsPlaceRelativeToTheClosingBa
 }
 
 TEST_F(HelixTest, UnstackedRegionKeepsItsPlaceStackedRegionContinuesTheHelix) {
-    const pairs_t pairs = {{2, 23}, {3, 22}, {4, 21}, {6, 20}, {7, 19}, {8, 18}};
-    frame_t* f = load("stacking", seq40.substr(0, 24), pairs);
+    // An interior loop of one base on each side (5 and 20).
+    const pairs_t pairs = {{2, 24}, {3, 23}, {4, 22}, {6, 20}, {7, 19}, {8, 18}};
+    frame_t* f = load("stacking", seq40.substr(0, 25), pairs);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->stems[1].nregions, 2);
     std::vector<float> fwd;
@@ -216,6 +217,45 @@ TEST_F(HelixTest, UnstackedRegionKeepsItsPlaceStackedRegionContinuesTheHelix) {
     ASSERT_EQ(do_helixSubMethod(f), 1);
     expect_near_all(anchor, rel_of(f, 6, 4), 2e-3f, "unstacked anchor");
     expect_near_all(bulge, rel_of(f, 5, 4), 2e-3f, "bulge base");
+}
+
+// Helices that meet with no base between them are joined by the backbone:
+// no single strand is there for a refinement to close the gap later.
+TEST_F(HelixTest, HelicesMeetingWithoutABaseAreJoined) {
+    make_helical_coords();
+    std::vector<float> fwd;
+    for (auto& row : xfwd_helical_coords) fwd.insert(fwd.end(), row, row + 3);
+    struct Case {
+        const char* what;
+        int len;
+        pairs_t pairs;
+        int joined;    // the link joined..joined+1 closes
+        int from, to;  // to continues the helix one step after from (bulge:
+                       // the anchors of the bulge's base, kept apart)
+        bool bulge;
+    } const cases[] = {
+        // A bulge of one base (5) with no base across it: the inner region
+        // continues the helix of the outer one, bent about the joined link
+        // until the bulged base has room between its anchors.
+        {"bulge", 24, {{2, 23}, {3, 22}, {4, 21}, {6, 20}, {7, 19}, {8, 18}}, 20, 4, 6, true},
+        // Two hairpins of the exterior loop, the second right after the first.
+        {"siblings", 22, {{2, 10}, {3, 9}, {11, 20}, {12, 19}}, 10, 10, 11, false},
+        // A stem opening its closing stem's loop with no base between them.
+        {"first inner stem", 36, {{2, 35}, {3, 34}, {4, 15}, {5, 14}, {22, 31}, {23, 30}}, 3, 3, 4, false},
+    };
+    for (const Case& c : cases) {
+        frame_t* f = load(c.what, seq40.substr(0, c.len), c.pairs);
+        ASSERT_NE(f, nullptr) << c.what;
+        EXPECT_LT(dist3(atom_of(f, c.joined, ROLE_O3), atom_of(f, c.joined + 1, ROLE_P)), 2.0f) << c.what;
+        if (c.bulge) {
+            const float span = dist3(atom_of(f, c.from, ROLE_O3), atom_of(f, c.to, ROLE_P));
+            EXPECT_GT(span, 5.0f) << c.what;
+            EXPECT_LE(span, 12.0f) << c.what;
+        } else {
+            expect_near_all(fwd, rel_of(f, c.to, c.from), 2e-3f, c.what);
+        }
+        expect_pairs_have_template_geometry(f, c.what);
+    }
 }
 
 TEST_F(HelixTest, StackLinkToAnEarlierSiblingContinuesItsHelix) {

@@ -150,8 +150,10 @@ TEST_F(PreRefine, InteriorLoopsBetweenRegions) {
     const auto after = triads_of(f);
     const std::set<int> moved = {6, 7, 12, 27, 28, 29};
     for (int i = 0; i <= f->len + 1; i++) {
-        const bool same = std::equal(before.begin() + 9 * i, before.begin() + 9 * i + 9, after.begin() + 9 * i);
-        EXPECT_EQ(moved.count(i) == 0, same) << i;
+        // Held ends have their atoms rebuilt: they stay within rounding.
+        float most = 0.0f;
+        for (int k = 9 * i; k < 9 * i + 9; k++) most = std::max(most, std::fabs(before[k] - after[k]));
+        EXPECT_EQ(moved.count(i) == 0, most < 1e-4f) << i;
     }
 }
 

@@ -81,25 +81,51 @@ TEST_F(PseudoknotTest, HTypeTopologyAndAngleWords) {
     }
 }
 
-TEST_F(PseudoknotTest, SecondStemContinuesThePartnersFivePrimeHelix) {
-    frame_t* f = load_bpl_text("stackpk", bpl_text(seq30, htype));
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(embed_2Din3D(f, 1));
-    make_helical_coords();
-    get_stem_relcoords(0, f);
-    ASSERT_EQ(generate_stem(0, f), 1);
-    // Before the loops are turned: after 3 (the partner's innermost 5' base)
-    // and the four extension slots 4..7, the second stem's 5' strand 8, 9, 10
-    // takes the next slots of the same helix.
-    const std::vector<float> placed = c1(f, 8);
-    generate_pseudoknot_helical_extensions(f);
-    do_fwd_helical(8, 7, f);
-    for (int k = 0; k < 3; k++) EXPECT_NEAR(f->basepos(0, 8)[k], placed[k], 1e-3f);
+// The second stem stacks on its partner's inner end. Where one of the loops
+// the two stems leave has no base, the strands it would join are joined;
+// every other loop can reach across from the O3' before it to the P after
+// it in steps of at most 6 Å.
+TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
+    struct Case {
+        const char* what;
+        pairs_t pairs;
+        int joined;  // the link joined..joined+1 is a bond, 0 for none
+        std::vector<std::pair<int, int>> loops;  // anchors of the other loops
+    } const cases[] = {
+        {"loops of 4, 7 and 5 bases", htype, 0, {{3, 8}, {10, 18}, {20, 26}}},
+        {"no base between the 5' strand and the partner's 3' strand",
+         {{1, 20}, {2, 19}, {3, 18}, {15, 28}, {16, 27}, {17, 26}}, 17, {{3, 15}, {20, 26}}},
+        {"the 5' strand right after the partner's 5' strand",
+         {{1, 20}, {2, 19}, {3, 18}, {4, 28}, {5, 27}, {6, 26}}, 3, {{6, 18}, {20, 26}}},
+    };
+    for (const Case& c : cases) {
+        frame_t* f = load_bpl_text("dock", bpl_text(seq30, c.pairs));
+        ASSERT_NE(f, nullptr) << c.what;
+        ASSERT_EQ(f->stems[2].pk_partner, 1) << c.what;
+        ASSERT_EQ(f->stems[2].stack_inner, 1) << c.what;
+        if (c.joined) {
+            EXPECT_LT(dist3(atom_of(f, c.joined, ROLE_O3), atom_of(f, c.joined + 1, ROLE_P)), 2.0f) << c.what;
+        }
+        for (const auto& l : c.loops) {
+            const float span = dist3(atom_of(f, l.first, ROLE_O3), atom_of(f, l.second, ROLE_P));
+            EXPECT_LE(span, 6.0f * (l.second - l.first)) << c.what << ": " << l.first << ".." << l.second;
+        }
+        for (int p = 1; p <= f->npairs; p++) {
+            EXPECT_NEAR(dist3(f->basepos(0, f->pairs[p].base5), f->basepos(0, f->pairs[p].base3)), 10.861f, 0.01f)
+                << c.what << " " << p;
+        }
+    }
 }
 
-TEST_F(PseudoknotTest, ExtensionsContinueTheStemHelices) {
+TEST_F(PseudoknotTest, ExtensionsContinueTheStemHelicesOfAnUnstackedPseudoknot) {
     frame_t* f = load_bpl_text("ext", bpl_text(seq30, htype));
     ASSERT_NE(f, nullptr);
+    // Stacked, the second stem takes the slots the extensions would fill.
+    std::vector<float> all = triads_of(f);
+    generate_pseudoknot_helical_extensions(f);
+    EXPECT_EQ(all, triads_of(f));
+
+    f->stems[1].stack_inner = f->stems[2].stack_inner = 0;
     ASSERT_TRUE(embed_2Din3D(f, 1));
     ASSERT_EQ(do_helixSubMethod(f), 1);  // leaves the step triads made
     generate_pseudoknot_helical_extensions(f);
@@ -182,9 +208,12 @@ TEST_F(PseudoknotTest, RealignmentPointsTheGroupAtItsRecordedPlace) {
             p[1] = X[1] + s * d[0] + c * d[1];
         }
     }
+    // The turn is about the group's first phosphate (the 5' end has none:
+    // about its C1' then).
     realign_pseudoknots(0, f);
     float D[3], E[3];
     for (int k = 0; k < 3; k++) {
+        EXPECT_NEAR(f->basepos(0, 1)[k], X[k], 1e-3f);
         D[k] = f->basepos(0, 28)[k] - X[k];
         E[k] = T[k] - X[k];
     }

@@ -1,0 +1,32 @@
+// Crossing stems the pseudoknot rules cannot place. When the 2D layout of a
+// frame with crossing stems fails, the fewest pairs whose removal lets it
+// succeed are moved from the secondary to the tertiary lists (kept, drawn
+// and written as tertiary contacts), one warning line names them, and the
+// frame is laid out without them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/frame.h"
+
+// The last step of the 2D build (after the topology, the compaction and the
+// stacking rules): layout_2D, and when that fails on a frame whose stems
+// cross, the demotion above. A frame whose layout succeeds, or that has no
+// crossing stems, is laid out exactly as layout_2D lays it out. Returns 1
+// when the frame is laid out, 0 after the failure's message.
+int layout_2D_or_demote(frame_t* frame);
+
+// One stem of a pair list: entries first..last (outermost to innermost) of
+// the sorted list, as the stem finder groups them.
+struct stem_span {
+    int first, last;
+};
+
+// 1 when every two crossing stems of the frame's topology are each other's
+// pseudoknot partner (the only crossing the layout and the 3D build place).
+int crossings_are_pseudoknots(const frame_t* frame);
+
+// The warning line for demoted stems: "pairs 12-40 (4 pairs), ... kept as
+// tertiary contacts: pseudoknot not placed".
+std::string demotion_message(const std::vector<pair_rec>& pairs, const std::vector<stem_span>& demoted);

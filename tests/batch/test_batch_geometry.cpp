@@ -1,0 +1,139 @@
+// Geometry of the models the batch program writes, measured by the project's
+// own check (tools/geometry_check.py, gemmi): A-form pairs, closed links in
+// stems and between stems joined without a base, loops whose anchors a
+// single strand can reach, and crossing stems kept as tertiary contacts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string corpus(const std::string& name) { return source_dir() + "/../shared/corpus/archiveII/" + name; }
+std::string sample(const std::string& name) { return source_dir() + "/samples/BPLfiles/" + name; }
+
+bool have_gemmi() { return run_capture("/usr/bin/python3 -c 'import gemmi'", nullptr, nullptr) == 0; }
+
+struct built {
+    int status = -1;
+    std::string dir, log;
+};
+
+// Runs the batch program on a BPL file in a fresh folder; its standard error
+// is kept in batch.log there.
+built run_batch(const std::string& name, const std::string& bpl, const std::string& args = "") {
+    built b;
+    b.dir = fresh_dir("batch_geometry_" + name);
+    b.status = run_capture("cd " + b.dir + " && " + build_dir() + "/strandweave_batch " + bpl + " " + args +
+                               " 2> batch.log",
+                           nullptr, nullptr);
+    b.log = read_file_text(b.dir + "/batch.log");
+    return b;
+}
+
+// The summary words of the check for one written model.
+std::map<std::string, double> geometry(const built& b, const std::string& model, const std::string& bpl,
+                                       const std::string& list) {
+    std::string out, err;
+    const int rc = run_capture("/usr/bin/python3 " + source_dir() + "/tools/geometry_check.py " + b.dir + "/" +
+                                   model + " " + bpl + " --list " + list + " --log " + b.dir +
+                                   "/batch.log --quiet",
+                               &out, &err);
+    std::map<std::string, double> words;
+    EXPECT_EQ(rc, 0) << err;
+    std::istringstream in(out);
+    std::string w;
+    in >> w;
+    EXPECT_EQ(w, "summary") << out;
+    while (in >> w) {
+        const size_t eq = w.find('=');
+        if (eq != std::string::npos) words[w.substr(0, eq)] = std::stod(w.substr(eq + 1));
+    }
+    return words;
+}
+
+// What every built model keeps: Watson-Crick pairs of A-form width, bonded
+// steps inside stems, no join without a base left open, every loop within
+// reach of its strand.
+void expect_sound(std::map<std::string, double> g, const std::string& what) {
+    EXPECT_EQ(g["off_aform"], 0) << what << ": C1'-C1' outside 10.4-11.0";
+    if (g["pairs"] > 0) {
+        EXPECT_GE(g["c1_min"], 10.4) << what;
+        EXPECT_LE(g["c1_max"], 11.0) << what;
+        EXPECT_LT(g["stem_link_max"], 2.0) << what;
+    }
+    EXPECT_EQ(g["junction_gaps"], 0) << what << ": stems joined without a base, link open";
+    EXPECT_EQ(g["unspannable"], 0) << what << ": loop beyond the reach of its strand";
+}
+
+}  // namespace
+
+TEST(BatchGeometry, SampleModelsAreSound) {
+    if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
+    struct Case {
+        const char* file;
+        std::vector<const char*> lists;
+    } const cases[] = {
+        {"hairpin", {"stem6"}},
+        {"stem_tails", {"stem7"}},
+        {"interior_bulge", {"regions3"}},
+        {"several_lists", {"both", "first", "open"}},
+        {"cloverleaf", {"cloverleaf"}},  // the T stem stacked on the acceptor stem
+        {"tertiary", {"tertiary"}},
+        {"pseudoknot", {"htype"}},
+    };
+    for (const Case& c : cases) {
+        const std::string bpl = sample(std::string(c.file) + ".bpl");
+        const built b = run_batch(c.file, bpl);
+        ASSERT_EQ(b.status, 0) << c.file << ": " << b.log;
+        for (const char* list : c.lists) {
+            const std::string model = std::string(c.file) + "_" + list + ".tinker.pdb";
+            expect_sound(geometry(b, model, bpl, list), model);
+        }
+    }
+}
+
+TEST(BatchGeometry, SingleStrandRefinementClosesThePseudoknotsLoops) {
+    if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
+    const std::string bpl = sample("pseudoknot.bpl");
+    const built b = run_batch("pseudoknot_sstrand", bpl, "-sstrand");
+    ASSERT_EQ(b.status, 0) << b.log;
+    auto g = geometry(b, "pseudoknot_htype.tinker.pdb", bpl, "htype");
+    EXPECT_EQ(g["long_links"], 0) << "largest link " << g["link_max"];
+    EXPECT_EQ(g["off_aform"], 0);
+}
+
+// Real structures whose crossing stems the layout cannot place all: the
+// fewest pairs are kept as tertiary contacts, named on one line, and the
+// rest is modelled soundly (a 16S rRNA of 1,538 nucleotides among them).
+TEST(BatchGeometry, CorpusStructuresWithUnplacedPseudoknots) {
+    if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
+    if (!fs::exists(corpus("16s_B.burgdorferi.bpl"))) GTEST_SKIP() << "no corpus";
+    struct Case {
+        const char* file;
+        const char* model;
+        const char* warning;
+    } const cases[] = {
+        {"16s_B.burgdorferi.bpl", "16s_B_ct.tinker.pdb",
+         "pairs 501-522 (3 pairs), 566-857 (2 pairs) kept as tertiary contacts: pseudoknot not placed\n"},
+        {"RNaseP_SM-A3254.bpl", "RNaseP_SM-A3254_ct.tinker.pdb",
+         "pairs 22-226 (4 pairs) kept as tertiary contacts: pseudoknot not placed\n"},
+        {"telomerase_AY058901.1-397.bpl", "telomerase_AY058901_ct.tinker.pdb", nullptr},
+    };
+    for (const Case& c : cases) {
+        const built b = run_batch(std::string(c.file).substr(0, 12), corpus(c.file));
+        ASSERT_EQ(b.status, 0) << c.file << ": " << b.log;
+        if (c.warning) {
+            EXPECT_NE(b.log.find(c.warning), std::string::npos) << c.file << ": " << b.log;
+        } else {
+            EXPECT_EQ(b.log.find("kept as tertiary contacts"), std::string::npos) << c.file;
+        }
+        auto g = geometry(b, c.model, corpus(c.file), "ct");
+        expect_sound(g, c.file);
+    }
+}

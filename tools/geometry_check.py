@@ -1,0 +1,255 @@
+#!/usr/bin/python3
+"""Geometry of a written model against its BPL file.
+
+    geometry_check.py MODEL.pdb FILE.bpl [--list NAME] [--log BATCH_STDERR] [--quiet]
+
+Reports the C1'-C1' distance of every secondary pair, the O3'-P links inside
+stems (between two directly stacked pairs), every backbone link over 2 A,
+heavy-atom contacts under 2.2 A between nucleotides that are not chain
+neighbours, and for every loop (a run of n unpaired nucleotides between two
+paired ones, n >= 0) whether the O3' before it can reach the P after it in
+n + 1 steps of at most 6 A. The last line is a summary of key=value words
+that tests read.
+
+Pairs the batch program kept as tertiary contacts (its warning lines
+"pairs A-B (K pairs), ... kept as tertiary contacts: ...", read from --log)
+count as unpaired, as they are in the model. Reads PDB files of every
+flavour the programs write (O3* or O3' names). Needs gemmi.
+"""
+import argparse
+import re
+import sys
+
+import gemmi
+
+LINK_MAX = 2.0       # A, a closed O3'-P bond
+CONTACT_MIN = 2.2    # A, heavy atoms of nucleotides that are not neighbours
+STEP_SPAN = 6.0      # A, reach of one backbone step across a loop
+AFORM = (10.4, 11.0)  # A, C1'-C1' of a Watson-Crick pair
+
+
+def read_bpl_lists(path):
+    """The secondary pairs of every list of a BPL file: [(name, [(i, j)])]."""
+    lists = []
+    with open(path) as f:
+        for line in f:
+            if line.startswith('$'):
+                words = line[1:].split()
+                lists.append((words[0][:35] if words else '', []))
+                continue
+            if not lists:
+                continue
+            nums = []
+            for w in line.split():
+                try:
+                    nums.append(int(w))
+                except ValueError:
+                    break
+                if len(nums) == 3:
+                    break
+            if len(nums) < 2:
+                continue
+            i, j = nums[0], nums[1]
+            k = nums[2] if len(nums) == 3 else 1
+            if i < 0 or j < 0 or i >= j:
+                continue  # tertiary pairs and ignored lines
+            lists[-1][1].extend((i + m, j - m) for m in range(k))
+    return [(name, sorted(pairs)) for name, pairs in lists]
+
+
+def demoted_pairs(log_text, pairs):
+    """Pairs named by the tertiary-contact warnings: each item "A-B (K pairs)"
+    stands for K consecutive entries of the sorted list from the pair A-B."""
+    out = set()
+    index = {p: k for k, p in enumerate(pairs)}
+    for line in log_text.splitlines():
+        m = re.match(r'pairs (.*) kept as tertiary contacts', line)
+        if not m:
+            continue
+        for a, b, k in re.findall(r'(\d+)-(\d+) \((\d+) pairs?\)', m.group(1)):
+            start = index.get((int(a), int(b)))
+            if start is not None:
+                out.update(pairs[start:start + int(k)])
+    return out
+
+
+def atom(res, name):
+    for n in (name, name.replace("'", '*')):
+        a = res.find_atom(n, '*')
+        if a:
+            return a
+    return None
+
+
+def dist(a, b):
+    return a.pos.dist(b.pos)
+
+
+def is_heavy(a):
+    name = a.name.lstrip('0123456789')
+    return not name.startswith('H')
+
+
+class Report:
+    def __init__(self, model_path, pairs):
+        st = gemmi.read_structure(model_path)
+        self.res = {}
+        for ch in st[0]:
+            for r in ch:
+                self.res[r.seqid.num] = r
+            break  # the first chain is the molecule
+        self.n = max(self.res) if self.res else 0
+        self.pairs = [p for p in pairs if p[0] in self.res and p[1] in self.res]
+        self.paired = set()
+        for i, j in self.pairs:
+            self.paired.update((i, j))
+
+    def link(self, i):
+        """O3'(i)-P(i+1), or None when an atom is missing."""
+        if i not in self.res or i + 1 not in self.res:
+            return None
+        o3, p = atom(self.res[i], "O3'"), atom(self.res[i + 1], 'P')
+        return dist(o3, p) if o3 and p else None
+
+    def pair_distances(self):
+        out = []
+        for i, j in self.pairs:
+            a, b = atom(self.res[i], "C1'"), atom(self.res[j], "C1'")
+            if a and b:
+                out.append((i, j, dist(a, b)))
+        return out
+
+    def stem_links(self):
+        """Links between two directly stacked pairs (i, j), (i+1, j-1)."""
+        ps = set(self.pairs)
+        out = []
+        for i, j in self.pairs:
+            if (i + 1, j - 1) in ps:
+                for k in (i, j - 1):
+                    d = self.link(k)
+                    if d is not None:
+                        out.append((k, d))
+        return out
+
+    def long_links(self):
+        out = []
+        for i in sorted(self.res):
+            d = self.link(i)
+            if d is not None and d > LINK_MAX:
+                out.append((i, d))
+        return out
+
+    def loops(self):
+        """(first, last, n, O3'(first)-P(last)) for every run of n >= 0
+        unpaired nucleotides between paired ones first and last, except the
+        step between two stacked pairs of one stem."""
+        ps = set(self.pairs)
+        partner = {}
+        for i, j in self.pairs:
+            partner[i], partner[j] = j, i
+        seq = sorted(self.paired)
+        out = []
+        for a, b in zip(seq, seq[1:]):
+            if b == a + 1 and partner[a] - 1 == partner[b]:
+                continue  # a step inside a stem
+            o3, p = atom(self.res[a], "O3'"), atom(self.res[b], 'P')
+            if o3 and p:
+                out.append((a, b, b - a - 1, dist(o3, p)))
+        return out
+
+    def contacts(self):
+        st = gemmi.Structure()
+        model = gemmi.Model('1')
+        ch = gemmi.Chain('A')
+        for num in sorted(self.res):
+            ch.add_residue(self.res[num])
+        model.add_chain(ch)
+        st.add_model(model)
+        st.setup_entities()
+        ns = gemmi.NeighborSearch(st[0], st.cell, 5).populate()
+        out = []
+        chain = st[0][0]
+        for r in chain:
+            for a in r:
+                if not is_heavy(a):
+                    continue
+                for m in ns.find_atoms(a.pos, '\0', radius=CONTACT_MIN):
+                    cra = m.to_cra(st[0])
+                    other = cra.residue.seqid.num
+                    if other <= r.seqid.num + 1 or not is_heavy(cra.atom):
+                        continue
+                    d = a.pos.dist(cra.atom.pos)
+                    if d < CONTACT_MIN:
+                        out.append((r.seqid.num, a.name, other, cra.atom.name, d))
+        return out
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument('model')
+    ap.add_argument('bpl')
+    ap.add_argument('--list', help='the base-pair list (default: the first)')
+    ap.add_argument('--log', help="the batch program's standard error")
+    ap.add_argument('--quiet', action='store_true', help='the summary line only')
+    args = ap.parse_args()
+
+    lists = read_bpl_lists(args.bpl)
+    chosen = [l for l in lists if args.list is None or l[0] == args.list]
+    if not chosen:
+        sys.exit("%s: no list '%s'" % (args.bpl, args.list))
+    pairs = chosen[0][1]
+    demoted = set()
+    if args.log:
+        with open(args.log) as f:
+            demoted = demoted_pairs(f.read(), pairs)
+    rep = Report(args.model, [p for p in pairs if p not in demoted])
+
+    c1 = rep.pair_distances()
+    stem = rep.stem_links()
+    longl = rep.long_links()
+    loops = rep.loops()
+    far = [l for l in loops if l[3] > STEP_SPAN * (l[2] + 1)]
+    junctions = [l for l in loops if l[2] == 0 and l[3] > LINK_MAX]
+    contacts = rep.contacts()
+    off_aform = [p for p in c1 if not AFORM[0] <= p[2] <= AFORM[1]]
+
+    out = []
+    if not args.quiet:
+        out.append("model %s: %d nucleotides, %d pairs (%d kept as tertiary)"
+                   % (args.model, rep.n, len(rep.pairs), len(demoted)))
+        if c1:
+            ds = [p[2] for p in c1]
+            out.append("C1'-C1' of pairs: min %.2f, max %.2f, mean %.2f; %d outside %.1f-%.1f"
+                       % (min(ds), max(ds), sum(ds) / len(ds), len(off_aform), AFORM[0], AFORM[1]))
+            out += ["  pair %d-%d: %.2f" % p for p in off_aform[:20]]
+        if stem:
+            out.append("O3'-P inside stems: %d links, max %.2f" % (len(stem), max(d for _, d in stem)))
+        out.append("backbone links over %.1f A: %d" % (LINK_MAX, len(longl)))
+        out += ["  %d-%d: %.2f" % (i, i + 1, d) for i, d in longl]
+        out.append("loops: %d, %d beyond reach (%.0f A per step)" % (len(loops), len(far), STEP_SPAN))
+        out += ["  %d..%d (%d nt): %.2f, reach %.1f" % (a, b, n, d, STEP_SPAN * (n + 1))
+                for a, b, n, d in far]
+        out.append("heavy-atom contacts under %.1f A: %d" % (CONTACT_MIN, len(contacts)))
+        out += ["  %d %s - %d %s: %.2f" % c for c in contacts[:20]]
+    summary = {
+        'nucleotides': rep.n,
+        'pairs': len(rep.pairs),
+        'tertiary': len(demoted),
+        'c1_min': min((p[2] for p in c1), default=0.0),
+        'c1_max': max((p[2] for p in c1), default=0.0),
+        'off_aform': len(off_aform),
+        'stem_link_max': max((d for _, d in stem), default=0.0),
+        'long_links': len(longl),
+        'link_max': max((d for _, d in longl), default=0.0),
+        'junction_gaps': len(junctions),
+        'loops': len(loops),
+        'unspannable': len(far),
+        'contacts': len(contacts),
+    }
+    out.append('summary ' + ' '.join(
+        '%s=%s' % (k, ('%.2f' % v) if isinstance(v, float) else v) for k, v in summary.items()))
+    print('\n'.join(out))
+
+
+if __name__ == '__main__':
+    main()
