@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "graphics/matrix4.h"
+#include "model/matrix4.h"
 #include "graphics/overlays_3d.h"
 #include "graphics/views.h"
 #include "model/frame.h"

@@ -12,7 +12,7 @@
 #include "graphics/draw_2d.h"
 #include "graphics/draw_3d.h"
 #include "graphics/draw_3d_nuc.h"
-#include "graphics/matrix4.h"
+#include "model/matrix4.h"
 #include "graphics/views.h"
 #include "model/frame.h"
 #include "model/model_store.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "graphics/matrix4.h"
+#include "model/matrix4.h"
 #include "graphics/views_3d.h"
 #include "graphics/views_joint.h"
 #include "test_draw_3d_fixture.h"

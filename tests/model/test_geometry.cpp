@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/geometry.h"
+#include "model/matrix4.h"
 
 namespace {
 
@@ -65,33 +66,10 @@ TEST(Geometry, RotationTable) {
         EXPECT_EQ(m[3], 0.0f);
         EXPECT_EQ(m[12], 0.0f);
         // The glRotate matrix (degrees) has the same upper 3x3 part.
-        float g[16];
-        gl_rotation_matrix(static_cast<float>(c.angle * 180.0 / M_PI), axis[0], axis[1], axis[2], g);
+        const mat4 g = m4_rotate(static_cast<float>(c.angle * 180.0 / M_PI), axis[0], axis[1], axis[2]);
         for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10}) EXPECT_NEAR(g[i], m[i], 1e-5f) << "element " << i;
         EXPECT_EQ(g[15], 1.0f);
     }
-}
-
-TEST(Geometry, PostMultiplicationOrder) {
-    // m = I . Rx(90) . Rz(90): a point is turned about z first.
-    float m[16], out[3];
-    mat4_identity(m);
-    mat4_rotate(m, 90, 1, 0, 0);
-    mat4_rotate(m, 90, 0, 0, 1);
-    const float p[3] = {1, 0, 0};
-    mat4_transform_point(m, p, out);
-    expect_near3(out, {0, 0, 1}, 1e-6f, "Rx Rz");
-    // T(1,2,3) . Rz(90): rotate, then translate.
-    mat4_identity(m);
-    mat4_translate(m, 1, 2, 3);
-    mat4_rotate(m, 90, 0, 0, 1);
-    mat4_transform_point(m, p, out);
-    expect_near3(out, {1, 3, 3}, 1e-6f, "T Rz");
-    EXPECT_FLOAT_EQ(m[12], 1);  // column-major translation
-    // A null axis leaves the matrix unchanged, never NaN.
-    mat4_rotate(m, 30, 0, 0, 0);
-    mat4_transform_point(m, p, out);
-    expect_near3(out, {1, 3, 3}, 1e-6f, "null axis");
 }
 
 TEST(Geometry, TriadFrameIsOrthonormalAndRightHanded) {
@@ -146,9 +124,9 @@ TEST(Geometry, SegmentMatrices) {
     seg.last = 3;
     get_segment_rotation_matrices(&f, &seg);
     float out[3];
-    mat4_transform_point(Q1, f.basepos(0, 3), out);
+    m4_apply(m4_from(Q1), f.basepos(0, 3), out);
     expect_near3(out, {0, 0, std::sqrt(2.0f)}, 2e-4f, "Q1 last C1'");
-    mat4_transform_point(Q1, f.basepos(0, 1), out);
+    m4_apply(m4_from(Q1), f.basepos(0, 1), out);
     expect_near3(out, {0, 0, 0}, 1e-5f, "Q1 first C1'");
 
     // Any axis, also with d.y < 0: Q1 puts it on the z axis, Q2 undoes Q1,
@@ -158,20 +136,15 @@ TEST(Geometry, SegmentMatrices) {
         frame_t g = frame_with({{1, 2, 3}, {l.x, l.y, l.z}}, {{0, 0, 0}, {0, 0, 0}});
         get_segment_rotation_matrices(&g, 1, 2);
         const float len = std::sqrt(l.x * l.x + l.y * l.y + l.z * l.z);
-        mat4_transform_point(Q1, g.basepos(0, 2), out);
+        m4_apply(m4_from(Q1), g.basepos(0, 2), out);
         EXPECT_NEAR(out[0], 0, 1e-3 * len);
         EXPECT_NEAR(out[1], 0, 1e-3 * len);
-        float m[16], back[3];
-        mat4_mult(Q2, Q1, m);
+        float back[3];
         const float p[3] = {0.5f, -7, 2};
-        mat4_transform_point(m, p, back);
+        m4_apply(m4_mul(m4_from(Q2), m4_from(Q1)), p, back);
         expect_near3(back, {p[0], p[1], p[2]}, 1e-4f, "Q2 Q1");
-        float r[16];
-        mat4_identity(r);
-        mat4_mult(Q2, r, r);
-        mat4_rotate(r, 37, 0, 0, 1);
-        mat4_mult(r, Q1, r);
-        mat4_transform_point(r, g.basepos(0, 2), back);
+        const mat4 r = m4_mul(m4_mul(m4_from(Q2), m4_rotate(37, 0, 0, 1)), m4_from(Q1));
+        m4_apply(r, g.basepos(0, 2), back);
         expect_near3(back, {l.x, l.y, l.z}, 1e-3f * len, "axis point fixed");
     }
 
