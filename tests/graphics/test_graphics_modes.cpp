@@ -11,7 +11,7 @@
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "shell/main_window.h"
-#include "shell/view_matrices.h"
+#include "graphics/views_joint.h"
 #include "support/layout_svg.h"
 
 namespace {
