@@ -1,6 +1,7 @@
 // Vector products, rotations, segment-axis matrices and the backbone spline.
 #include "model/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -47,6 +48,22 @@ void rotate_3Dvector(const float* v, double angle, const float* axis, float* out
     float r[16];
     get_rot_matrix(angle, axis, r);
     m4_apply(m4_from(r), v, out);
+}
+
+float torsion_angle(const float* a, const float* b, const float* c, const float* d) {
+    float u[3], v[3], w[3], p[3], q[3];
+    for (int i = 0; i < 3; i++) {
+        u[i] = a[i] - b[i];
+        v[i] = c[i] - b[i];
+        w[i] = d[i] - c[i];
+    }
+    vector_prod(u, v, p);
+    vector_prod(w, v, q);
+    const float norms = std::sqrt(scalar_prod(p, p)) * std::sqrt(scalar_prod(q, q));
+    if (!(norms > 0.0f) || !std::isfinite(norms)) return 0.0f;
+    const float cosine = std::max(-1.0f, std::min(1.0f, scalar_prod(p, q) / norms));
+    const float angle = std::acos(cosine);
+    return scalar_prod(u, q) < 0.0f ? -angle : angle;
 }
 
 namespace {

@@ -25,6 +25,12 @@ void get_rot_matrix(double angle, const float* axis, float* out);
 // out = v turned by angle (radians) about the unit axis through the origin.
 void rotate_3Dvector(const float* v, double angle, const float* axis, float* out);
 
+// Torsion of the bond b-c in radians, -pi..pi: the angle between the normals
+// (a - b) x (c - b) and (d - c) x (c - b), positive when a turns clockwise
+// onto d seen from b towards c. Three collinear points (a null normal) give
+// 0; the cosine is held to -1..1 against rounding.
+float torsion_angle(const float* a, const float* b, const float* c, const float* d);
+
 // Triad frame of p0, p1, p2: e1 = unit(p1 - p0), e2 = unit(p2 - p0),
 // e3 = unit(e1 x e2), e1 = unit(e2 x e3); rows of axes = e1, e2, e3.
 // Coincident or collinear points have no frame: axes is left as it was and

@@ -72,6 +72,29 @@ TEST(Geometry, RotationTable) {
     }
 }
 
+// Torsions of a-b-c-d with b at the origin, c on z and a on x: d at the
+// angle phi about z reads +phi (clockwise seen from b towards c).
+TEST(Geometry, TorsionAngleIsSigned) {
+    const float a[3] = {1, 0, 0}, b[3] = {0, 0, 0}, c[3] = {0, 0, 1};
+    for (float phi : {0.0f, 60.0f, -70.0f, 90.0f, 179.0f, -179.0f}) {
+        const float r = phi * kPi / 180;
+        const float d[3] = {2 * std::cos(r), 2 * std::sin(r), 3};
+        EXPECT_NEAR(torsion_angle(a, b, c, d) * 180 / kPi, phi, 1e-3f) << phi;
+    }
+    const float trans[3] = {-1, 0, 1};
+    EXPECT_NEAR(std::fabs(torsion_angle(a, b, c, trans)), kPi, 1e-6f);
+    // Three collinear atoms have no normal: 0, not NaN.
+    const float on_axis[3] = {0, 0, 2};
+    EXPECT_EQ(0.0f, torsion_angle(a, b, c, on_axis));
+    EXPECT_EQ(0.0f, torsion_angle(c, b, c, trans));
+    // A flat cis torsion far from the origin, where the cosine may round past 1.
+    const float fa[3] = {1000.001f, 1000, 1000}, fb[3] = {1000, 1000, 1000}, fc[3] = {1000, 1000, 1001},
+                fd[3] = {1000.001f, 1000, 1001};
+    const float cis = torsion_angle(fa, fb, fc, fd);
+    EXPECT_TRUE(std::isfinite(cis));
+    EXPECT_NEAR(cis, 0.0f, 1e-2f);
+}
+
 TEST(Geometry, TriadFrameIsOrthonormalAndRightHanded) {
     const float p0[3] = {6.837f, -5.134f, 1.770f}, p1[3] = {6.614f, -7.068f, 3.100f},
                 p2[3] = {5.671f, -4.305f, 1.390f};
