@@ -4,7 +4,7 @@
 #include "model/ui_hooks.h"
 #include "modelling/batch_mode.h"
 #include "modelling/modelling_hooks.h"
-#include "shell/startup.h"
+#include "modelling/startup.h"
 
 int main(int argc, char** argv) {
     install_modelling_hooks();

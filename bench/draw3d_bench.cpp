@@ -24,6 +24,8 @@
 #include "bench/bench_setup.h"
 #include "bench/synthetic_bpl.h"
 #include "graphics/gl_canvas.h"
+#include "graphics/gl_context.h"
+#include "graphics/gl_headers.h"
 #include "graphics/recording_canvas.h"
 #include "graphics/views_3d.h"
 #include "graphics/views.h"
@@ -36,8 +38,6 @@
 #include "modelling/modelling_hooks.h"
 #include "modelling/nuc_show_mode.h"
 #include "modelling/reference_data.h"
-#include "shell/gl_headers.h"
-#include "shell/interactive_start.h"
 
 namespace {
 
@@ -101,8 +101,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Display* dpy = XtDisplay(shell);
-    int attrs[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1, GLX_BLUE_SIZE, 1, None};
-    visinfo = glXChooseVisual(dpy, DefaultScreen(dpy), attrs);
+    visinfo = choose_gl_visual(dpy);
     if (!visinfo) {
         std::fprintf(stderr, "draw3d_bench: no double-buffered RGBA visual\n");
         return 1;
@@ -110,10 +109,10 @@ int main(int argc, char** argv) {
     Widget area = XtVaCreateManagedWidget("glwidget", glwMDrawingAreaWidgetClass, shell, GLwNvisualInfo, visinfo,
                                           XmNwidth, 800, XmNheight, 800, nullptr);
     XtRealizeWidget(shell);
-    glx_context = glXCreateContext(dpy, visinfo, nullptr, True);
+    const bool context = replace_gl_context(dpy, visinfo);
     while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
     GLCanvas canvas(area, 2);
-    if (!glx_context || !canvas.make_current()) {
+    if (!context || !canvas.make_current()) {
         std::fprintf(stderr, "draw3d_bench: no GL context\n");
         return 1;
     }

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <functional>
 
-#include "graphics/matrix4.h"
 #include "graphics/overlays_3d.h"
 #include "graphics/views.h"
 #include "model/frame.h"
 #include "model/layout_2d.h"
+#include "model/matrix4.h"
 
 const float whitevec[3] = {1, 1, 1}, redvec[3] = {1, 0, 0}, greenvec[3] = {0, 1, 0},
             bluevec[3] = {0, 0, 1}, yellowvec[3] = {1, 1, 0}, magentavec[3] = {1, 0, 1},
@@ -44,23 +44,23 @@ char letter_of(const frame_t* f, int i) {
     return i >= 1 && i <= f->len && static_cast<std::size_t>(i - 1) < f->sequence.size() ? f->sequence[i - 1] : 0;
 }
 
-void letter(frame_t* f, Canvas& c, int i, bool thick) {
+void letter(const frame_t* f, Canvas& c, int i, bool thick) {
     if (!valid_base(f, i) || i < 1) return;
     c.line_width(thick ? 3.0f : 1.0f);
     xdrawchar(c, letter_of(f, i), f->xy[i][0], f->xy[i][1]);
 }
 
 // Letters first..last, thick by absolute base number.
-void letters(frame_t* f, Canvas& c, int first, int last) {
+void letters(const frame_t* f, Canvas& c, int first, int last) {
     for (int i = std::max(first, 1); i <= std::min(last, f->len); i++) letter(f, c, i, i % 10 == 0);
 }
 
-void segment_letters(frame_t* f, Canvas& c, const color_segment_rec& s) {
+void segment_letters(const frame_t* f, Canvas& c, const color_segment_rec& s) {
     segment_colour(c, s);
     letters(f, c, s.first, s.last);
 }
 
-void segment_list(frame_t* f, Canvas& c, const color_segment_rec* list, int n, int cap) {
+void segment_list(const frame_t* f, Canvas& c, const color_segment_rec* list, int n, int cap) {
     for (int k = 0; k < std::min(n, cap); k++) segment_letters(f, c, list[k]);
 }
 
@@ -71,7 +71,7 @@ void line(Canvas& c, const xy_row& a, const xy_row& b, float from, float to) {
     c.end();
 }
 
-void full_line(frame_t* f, Canvas& c, int i, int j) {
+void full_line(const frame_t* f, Canvas& c, int i, int j) {
     if (valid_base(f, i) && valid_base(f, j)) line(c, f->xy[i], f->xy[j], 0.0f, 1.0f);
 }
 
@@ -105,7 +105,7 @@ void drawn_range(const frame_t* f, int* first, int* last) {
     }
 }
 
-void stem_pairs(frame_t* f, Canvas& c, int s) {
+void stem_pairs(const frame_t* f, Canvas& c, int s) {
     if (s <= 0 || !valid_stem(f, s)) return;
     const stem_t& st = f->stems[s];
     for (int p = st.first_pair; p <= st.last_pair && valid_pair(f, p); p++) {
@@ -120,7 +120,7 @@ const region_rec* region_of(const frame_t* f, int ref) {
     return &f->stems[s].regions[k];
 }
 
-void region_pairs(frame_t* f, Canvas& c, int ref) {
+void region_pairs(const frame_t* f, Canvas& c, int ref) {
     const region_rec* r = region_of(f, ref);
     if (!r) return;
     for (int p = r->first_pair; p <= r->last_pair && valid_pair(f, p); p++) {
@@ -128,7 +128,7 @@ void region_pairs(frame_t* f, Canvas& c, int ref) {
     }
 }
 
-void draw_cbonds_at(frame_t* f, Canvas& c, int stem, int skip_first, int depth);
+void draw_cbonds_at(const frame_t* f, Canvas& c, int stem, int skip_first, int depth);
 
 }  // namespace
 
@@ -156,7 +156,7 @@ void xdrawchar(Canvas& c, char ch, float x, float y) {
     }
 }
 
-int drawpix(frame_t* f, Canvas& c, int mode) {
+int drawpix(const frame_t* f, Canvas& c, int mode) {
     if (!f || !f->has_2D || mode != 1) return 1;
     if (!c.make_current()) return 1;
     c.push_attrib(attrib_viewport);
@@ -186,7 +186,7 @@ int drawpix(frame_t* f, Canvas& c, int mode) {
     return 1;
 }
 
-void drawbases(frame_t* f, Canvas& c) {
+void drawbases(const frame_t* f, Canvas& c) {
     if (const subset_rec* sub = f->selected_subset()) {
         segment_list(f, c, sub->segments, sub->nsegments, 200);
         segment_list(f, c, f->picked_segments, f->npicked_segments, 20);
@@ -288,13 +288,13 @@ void drawbases(frame_t* f, Canvas& c) {
     c.line_width(1.0f);
 }
 
-void draw_obond(frame_t* f, Canvas& c, int i) {
+void draw_obond(const frame_t* f, Canvas& c, int i) {
     if (!valid_base(f, i) || !valid_base(f, i + 1)) return;
     if (f->points_mode) line(c, f->xy[i], f->xy[i + 1], 0.0f, 1.0f);
     else line(c, f->xy[i], f->xy[i + 1], 0.33f, 0.67f);
 }
 
-void drawobnds(frame_t* f, Canvas& c) {
+void drawobnds(const frame_t* f, Canvas& c) {
     int first, last;
     drawn_range(f, &first, &last);
     for (int i = std::max(first, 1); i < std::min(last, f->len); i++) draw_obond(f, c, i);
@@ -302,7 +302,7 @@ void drawobnds(frame_t* f, Canvas& c) {
 }
 
 namespace {
-void erase_hidden_bonds_at(frame_t* f, Canvas& c, int stem, int depth) {
+void erase_hidden_bonds_at(const frame_t* f, Canvas& c, int stem, int depth) {
     if (!valid_stem(f, stem) || depth > nstems_of(f) + 1) return;
     const stem_t& st = f->stems[stem];
     for (int k = st.pk_second ? 1 : 0; k < std::min(st.nincl, 20); k++) {
@@ -319,7 +319,7 @@ void erase_hidden_bonds_at(frame_t* f, Canvas& c, int stem, int depth) {
     }
 }
 
-void draw_cbonds_at(frame_t* f, Canvas& c, int stem, int skip_first, int depth) {
+void draw_cbonds_at(const frame_t* f, Canvas& c, int stem, int skip_first, int depth) {
     if (!valid_stem(f, stem) || depth > nstems_of(f) + 1) return;
     const stem_t& st = f->stems[stem];
     if (stem != 0 && st.hidden) {
@@ -347,19 +347,19 @@ void draw_cbonds_at(frame_t* f, Canvas& c, int stem, int skip_first, int depth) 
 }
 }  // namespace
 
-void erase_hidden_bonds(frame_t* f, Canvas& c, int stem) { erase_hidden_bonds_at(f, c, stem, 0); }
+void erase_hidden_bonds(const frame_t* f, Canvas& c, int stem) { erase_hidden_bonds_at(f, c, stem, 0); }
 
-void drawcbnds(frame_t* f, Canvas& c) { draw_cbonds(f, c, f->branch_stem, 0); }
+void drawcbnds(const frame_t* f, Canvas& c) { draw_cbonds(f, c, f->branch_stem, 0); }
 
-void draw_cbonds(frame_t* f, Canvas& c, int stem, int skip_first) { draw_cbonds_at(f, c, stem, skip_first, 0); }
+void draw_cbonds(const frame_t* f, Canvas& c, int stem, int skip_first) { draw_cbonds_at(f, c, stem, skip_first, 0); }
 
-void paint_cbond(frame_t* f, Canvas& c, int i, int j) {
+void paint_cbond(const frame_t* f, Canvas& c, int i, int j) {
     if (!valid_base(f, i) || !valid_base(f, j)) return;
     if (f->points_mode) line(c, f->xy[i], f->xy[j], 0.0f, 1.0f);
     else line(c, f->xy[i], f->xy[j], 0.25f, 0.75f);
 }
 
-void drawtcbnds(frame_t* f, Canvas& c) {
+void drawtcbnds(const frame_t* f, Canvas& c) {
     if (f->hide_tcbonds) return;
     for (int p = 1; p <= f->ntpairs && valid_tpair(f, p); p++) {
         const pair_rec& t = f->tpairs[p];
@@ -370,7 +370,7 @@ void drawtcbnds(frame_t* f, Canvas& c) {
     c.disable(cap::line_stipple);
 }
 
-void draw_picked_bases(frame_t* f, Canvas& c) {
+void draw_picked_bases(const frame_t* f, Canvas& c) {
     if (!f->base_pick || f->last_base == 0) return;
     const int picks[2] = {f->pick1, f->pick2};
     const int n = std::max(0, std::min(f->npicks, 2));
@@ -399,7 +399,7 @@ void draw_picked_bases(frame_t* f, Canvas& c) {
     c.pop_attrib();
 }
 
-void draw_picked_basepairs(frame_t* f, Canvas& c) {
+void draw_picked_basepairs(const frame_t* f, Canvas& c) {
     if (!f->bp_pick) return;
     colour(c, yellowvec);
     for (int p = 1; p <= f->npairs && valid_pair(f, p); p++) {
@@ -411,7 +411,7 @@ void draw_picked_basepairs(frame_t* f, Canvas& c) {
     c.disable(cap::line_stipple);
 }
 
-void draw_picked_tbasepairs(frame_t* f, Canvas& c) {
+void draw_picked_tbasepairs(const frame_t* f, Canvas& c) {
     if (!f->tbp_pick) return;
     colour(c, yellowvec);
     for (int p = 1; p <= f->ntpairs && valid_tpair(f, p); p++) {
@@ -423,7 +423,7 @@ void draw_picked_tbasepairs(frame_t* f, Canvas& c) {
     c.disable(cap::line_stipple);
 }
 
-void draw_picked_for_addition_basepairs(frame_t* f, Canvas& c) {
+void draw_picked_for_addition_basepairs(const frame_t* f, Canvas& c) {
     colour(c, yellowvec);
     for (int k = 0; k < std::min(f->npending_pairs, 50); k++) {
         const pair_rec& pr = f->pending_pairs[k];
@@ -433,7 +433,7 @@ void draw_picked_for_addition_basepairs(frame_t* f, Canvas& c) {
     c.disable(cap::line_stipple);
 }
 
-void draw_picked_for_addition_tbasepairs(frame_t* f, Canvas& c) {
+void draw_picked_for_addition_tbasepairs(const frame_t* f, Canvas& c) {
     colour(c, yellowvec);
     for (int k = 0; k < std::min(f->npending_tpairs, 50); k++) {
         const pair_rec& t = f->pending_tpairs[k];
@@ -443,7 +443,7 @@ void draw_picked_for_addition_tbasepairs(frame_t* f, Canvas& c) {
     c.disable(cap::line_stipple);
 }
 
-void draw_picked_for_stacking_stems(frame_t* f, Canvas& c) {
+void draw_picked_for_stacking_stems(const frame_t* f, Canvas& c) {
     if (!f->stem_stack_pick) return;
     colour(c, greenvec);
     if (f->stem_pick_state != 0) stem_pairs(f, c, f->stack_stem1);
@@ -453,7 +453,7 @@ void draw_picked_for_stacking_stems(frame_t* f, Canvas& c) {
     }
 }
 
-void draw_picked_for_stacking_regs(frame_t* f, Canvas& c) {
+void draw_picked_for_stacking_regs(const frame_t* f, Canvas& c) {
     if (!f->reg_stack_pick) return;
     colour(c, greenvec);
     if (f->reg_pick_state != 0) region_pairs(f, c, f->stack_reg1);
@@ -463,7 +463,7 @@ void draw_picked_for_stacking_regs(frame_t* f, Canvas& c) {
     }
 }
 
-void draw_picked_stem_for_edit(frame_t* f, Canvas& c) {
+void draw_picked_stem_for_edit(const frame_t* f, Canvas& c) {
     if (!f->stem_length_pick || f->stem_length_stem <= 0) return;
     colour(c, greenvec);
     stem_pairs(f, c, f->stem_length_stem);
@@ -472,7 +472,7 @@ void draw_picked_stem_for_edit(frame_t* f, Canvas& c) {
 namespace {
 // Front-buffer drawing under the frame's 2D matrices.
 template <class Draw>
-void front_buffer(frame_t* f, Canvas& c, Draw draw) {
+void front_buffer(const frame_t* f, Canvas& c, Draw draw) {
     if (!f || !c.make_current()) return;
     c.push_attrib(attrib_viewport);
     unsigned w, h;
@@ -490,7 +490,7 @@ void front_buffer(frame_t* f, Canvas& c, Draw draw) {
 }
 }  // namespace
 
-void paint_branch(frame_t* f, Canvas& c) {
+void paint_branch(const frame_t* f, Canvas& c) {
     front_buffer(f, c, [&] {
         drawbases(f, c);
         if (f->branch_sel >= 1 && f->branch_sel <= nstems_of(f)) {
@@ -503,14 +503,14 @@ void paint_branch(frame_t* f, Canvas& c) {
     });
 }
 
-void paint_stem(frame_t* f, Canvas& c, int stem, const float rgb[3]) {
+void paint_stem(const frame_t* f, Canvas& c, int stem, const float rgb[3]) {
     front_buffer(f, c, [&] {
         colour(c, rgb);
         stem_pairs(f, c, stem);
     });
 }
 
-void paint_reg(frame_t* f, Canvas& c, int region, const float rgb[3]) {
+void paint_reg(const frame_t* f, Canvas& c, int region, const float rgb[3]) {
     if (!f || !region_of(f, region)) return;
     front_buffer(f, c, [&] {
         colour(c, rgb);

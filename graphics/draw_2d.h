@@ -18,34 +18,34 @@ extern float sbl;
 // mode 1 draws the frame's 2D picture under the matrices the caller set;
 // mode 0 (picking) is served by the pick code. Always 1; nothing without a
 // 2D picture.
-int drawpix(frame_t* frame, Canvas& c, int mode);
+int drawpix(const frame_t* frame, Canvas& c, int mode);
 
 void charsize();
 // One base letter centred on (x, y) in the current colour and line width.
 void xdrawchar(Canvas& c, char letter, float x, float y);
-void drawbases(frame_t* frame, Canvas& c);
-void drawobnds(frame_t* frame, Canvas& c);
-void draw_obond(frame_t* frame, Canvas& c, int i);
-void erase_hidden_bonds(frame_t* frame, Canvas& c, int stem);
-void drawcbnds(frame_t* frame, Canvas& c);
-void draw_cbonds(frame_t* frame, Canvas& c, int stem, int skip_first);
-void paint_cbond(frame_t* frame, Canvas& c, int i, int j);
-void drawtcbnds(frame_t* frame, Canvas& c);
+void drawbases(const frame_t* frame, Canvas& c);
+void drawobnds(const frame_t* frame, Canvas& c);
+void draw_obond(const frame_t* frame, Canvas& c, int i);
+void erase_hidden_bonds(const frame_t* frame, Canvas& c, int stem);
+void drawcbnds(const frame_t* frame, Canvas& c);
+void draw_cbonds(const frame_t* frame, Canvas& c, int stem, int skip_first);
+void paint_cbond(const frame_t* frame, Canvas& c, int i, int j);
+void drawtcbnds(const frame_t* frame, Canvas& c);
 
-void draw_picked_bases(frame_t* frame, Canvas& c);
-void draw_picked_basepairs(frame_t* frame, Canvas& c);
-void draw_picked_tbasepairs(frame_t* frame, Canvas& c);
-void draw_picked_for_addition_basepairs(frame_t* frame, Canvas& c);
-void draw_picked_for_addition_tbasepairs(frame_t* frame, Canvas& c);
-void draw_picked_for_stacking_stems(frame_t* frame, Canvas& c);
-void draw_picked_for_stacking_regs(frame_t* frame, Canvas& c);
-void draw_picked_stem_for_edit(frame_t* frame, Canvas& c);
+void draw_picked_bases(const frame_t* frame, Canvas& c);
+void draw_picked_basepairs(const frame_t* frame, Canvas& c);
+void draw_picked_tbasepairs(const frame_t* frame, Canvas& c);
+void draw_picked_for_addition_basepairs(const frame_t* frame, Canvas& c);
+void draw_picked_for_addition_tbasepairs(const frame_t* frame, Canvas& c);
+void draw_picked_for_stacking_stems(const frame_t* frame, Canvas& c);
+void draw_picked_for_stacking_regs(const frame_t* frame, Canvas& c);
+void draw_picked_stem_for_edit(const frame_t* frame, Canvas& c);
 
 // Front-buffer highlights on a 2D area, without a full redraw.
-void paint_branch(frame_t* frame, Canvas& c);
-void paint_stem(frame_t* frame, Canvas& c, int stem, const float colour[3]);
+void paint_branch(const frame_t* frame, Canvas& c);
+void paint_stem(const frame_t* frame, Canvas& c, int stem, const float colour[3]);
 // region: a region reference (records.h region_ref).
-void paint_reg(frame_t* frame, Canvas& c, int region, const float colour[3]);
+void paint_reg(const frame_t* frame, Canvas& c, int region, const float colour[3]);
 
 // The text at the current raster position in the raster font.
 void printString(Canvas& c, const std::string& text);

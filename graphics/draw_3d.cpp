@@ -49,11 +49,11 @@ const pair_rec* first_uncompacted(const frame_t* f, const stem_t& s) {
 // the number of stems.
 bool too_deep(const frame_t* f, int depth) { return depth > f->nstems + 1; }
 
-void walk_obonds(frame_t* f, Canvas& c, int s, int depth);
-void walk_cbonds(frame_t* f, Canvas& c, int s, int depth);
-void walk_ribbons(frame_t* f, Canvas& c, int s, int depth);
+void walk_obonds(const frame_t* f, Canvas& c, int s, int depth);
+void walk_cbonds(const frame_t* f, Canvas& c, int s, int depth);
+void walk_ribbons(const frame_t* f, Canvas& c, int s, int depth);
 
-void walk_obonds(frame_t* f, Canvas& c, int s, int depth) {
+void walk_obonds(const frame_t* f, Canvas& c, int s, int depth) {
     const stem_t* st = stem_at(f, s);
     if (!st || too_deep(f, depth)) return;
     const int lo = s == 0 ? 1 : base5_of(f, st->first_pair);
@@ -93,7 +93,7 @@ void walk_obonds(frame_t* f, Canvas& c, int s, int depth) {
     }
 }
 
-void walk_cbonds(frame_t* f, Canvas& c, int s, int depth) {
+void walk_cbonds(const frame_t* f, Canvas& c, int s, int depth) {
     const stem_t* st = stem_at(f, s);
     if (!st || too_deep(f, depth)) return;
     if (st->hidden) {
@@ -118,7 +118,7 @@ void walk_cbonds(frame_t* f, Canvas& c, int s, int depth) {
 }
 
 // The two triangles of the ribbon between pairs p and q = p + 1.
-void ribbon_step(frame_t* f, Canvas& c, const pair_rec& p, const pair_rec& q) {
+void ribbon_step(const frame_t* f, Canvas& c, const pair_rec& p, const pair_rec& q) {
     const float* a5 = trace_pos(f, p.base5);
     const float* b5 = trace_pos(f, q.base5);
     const float* b3 = trace_pos(f, q.base3);
@@ -136,7 +136,7 @@ void ribbon_step(frame_t* f, Canvas& c, const pair_rec& p, const pair_rec& q) {
     c.end();
 }
 
-void walk_ribbons(frame_t* f, Canvas& c, int s, int depth) {
+void walk_ribbons(const frame_t* f, Canvas& c, int s, int depth) {
     const stem_t* st = stem_at(f, s);
     if (!st || too_deep(f, depth) || st->hidden) return;
     const int nincl = std::max(0, std::min(st->nincl, 20));
@@ -161,7 +161,7 @@ void walk_ribbons(frame_t* f, Canvas& c, int s, int depth) {
 void vertex(Canvas& c, const float* p) { c.vertex3f(p[0], p[1], p[2]); }
 
 // The three points of the marker of base k; false when k has no trace atom.
-bool marker_points(frame_t* f, int k, float a[3], float t[3], float b[3]) {
+bool marker_points(const frame_t* f, int k, float a[3], float t[3], float b[3]) {
     const float* p = trace_pos(f, k);
     if (!p) return false;
     const float* prev = k > 1 ? trace_pos(f, k - 1) : nullptr;
@@ -175,7 +175,7 @@ bool marker_points(frame_t* f, int k, float a[3], float t[3], float b[3]) {
 }
 
 // A marker as two bonds inside an open line primitive, in its colour.
-void marker_segments(frame_t* f, Canvas& c, int k, const float rgb[3]) {
+void marker_segments(const frame_t* f, Canvas& c, int k, const float rgb[3]) {
     float a[3], t[3], b[3];
     if (!marker_points(f, k, a, t, b)) return;
     c.color3f(rgb[0], rgb[1], rgb[2]);
@@ -190,8 +190,8 @@ const pair_rec* member_tpair(const frame_t* f, const subset_rec& sub, int q) {
     return pair_at(f->tpairs, sub.tpairs[q]);
 }
 
-void subset_tpairs(frame_t* f, Canvas& c, bool picked_only) {
-    const subset_rec* sub = const_cast<frame_t*>(f)->selected_subset();
+void subset_tpairs(const frame_t* f, Canvas& c, bool picked_only) {
+    const subset_rec* sub = f->selected_subset();
     if (!sub) return;
     const int n = std::max(0, std::min(sub->ntpairs, 100));
     for (int q = 0; q < n; q++) {
@@ -228,9 +228,9 @@ void line3(Canvas& c, const float* a, const float* b) {
     c.end();
 }
 
-void trace_line(frame_t* f, Canvas& c, int i, int j) { line3(c, trace_pos(f, i), trace_pos(f, j)); }
+void trace_line(const frame_t* f, Canvas& c, int i, int j) { line3(c, trace_pos(f, i), trace_pos(f, j)); }
 
-void spline_strip(frame_t* f, Canvas& c, int first, int last) {
+void spline_strip(const frame_t* f, Canvas& c, int first, int last) {
     const int from = std::max(0, 6 * (first - 1));
     const int to = std::min(6 * (last - 1), static_cast<int>(f->spline_pts.size()));
     c.begin(prim::line_strip);
@@ -238,7 +238,7 @@ void spline_strip(frame_t* f, Canvas& c, int first, int last) {
     c.end();
 }
 
-void display_obonds(frame_t* f, Canvas& c, int first, int last) {
+void display_obonds(const frame_t* f, Canvas& c, int first, int last) {
     first = std::max(first, 0);
     last = std::min(last, static_cast<int>(f->nucs.size()) - 1);
     if (f->show_obonds) {
@@ -294,16 +294,16 @@ void display_obonds(frame_t* f, Canvas& c, int first, int last) {
     }
 }
 
-void display_obonds_of_stem(frame_t* f, Canvas& c, int s) { walk_obonds(f, c, s, 0); }
+void display_obonds_of_stem(const frame_t* f, Canvas& c, int s) { walk_obonds(f, c, s, 0); }
 
-void display_obonds_of_subset(frame_t* f, Canvas& c) {
+void display_obonds_of_subset(const frame_t* f, Canvas& c) {
     const subset_rec* sub = f->selected_subset();
     if (!sub) return;
     const int n = std::max(0, std::min(sub->nsegments, 200));
     for (int q = 0; q < n; q++) display_obonds(f, c, sub->segments[q].first, sub->segments[q].last);
 }
 
-void display_cbonds_of_subset(frame_t* f, Canvas& c) {
+void display_cbonds_of_subset(const frame_t* f, Canvas& c) {
     const subset_rec* sub = f->selected_subset();
     if (!sub || !f->show_cbonds) return;
     const int n = std::max(0, std::min(sub->npairs, 200));
@@ -326,21 +326,21 @@ void display_cbonds_of_subset(frame_t* f, Canvas& c) {
     }
 }
 
-void display_tcbonds_of_subset(frame_t* f, Canvas& c) {
+void display_tcbonds_of_subset(const frame_t* f, Canvas& c) {
     colour3(c, redvec);
     subset_tpairs(f, c, false);
 }
 
-void color_picked_tcbonds_of_subset(frame_t* f, Canvas& c) {
+void color_picked_tcbonds_of_subset(const frame_t* f, Canvas& c) {
     colour3(c, yellowvec);
     subset_tpairs(f, c, true);
 }
 
-void color_stem(frame_t* f, Canvas& c, int s, int) { walk_cbonds(f, c, s, 0); }
+void color_stem(const frame_t* f, Canvas& c, int s, int) { walk_cbonds(f, c, s, 0); }
 
-void render_stem(frame_t* f, Canvas& c, int s) { walk_ribbons(f, c, s, 0); }
+void render_stem(const frame_t* f, Canvas& c, int s) { walk_ribbons(f, c, s, 0); }
 
-void draw_tcbonds(frame_t* f, Canvas& c, int first, int last) {
+void draw_tcbonds(const frame_t* f, Canvas& c, int first, int last) {
     colour3(c, redvec);
     const int n = std::min<int>(f->ntpairs, static_cast<int>(f->tpairs.size()) - 1);
     for (int k = 1; k <= n; k++) {
@@ -353,7 +353,7 @@ void draw_tcbonds(frame_t* f, Canvas& c, int first, int last) {
     set_dashed(c, false);
 }
 
-void draw_nuc(frame_t* f, Canvas& c, int n) {
+void draw_nuc(const frame_t* f, Canvas& c, int n) {
     if (!nuc_in_frame(f, n)) return;
     const nuc_rec& nuc = f->nucs[n];
     float rgb[3] = {1, 1, 1};
@@ -381,12 +381,12 @@ void draw_nuc(frame_t* f, Canvas& c, int n) {
     if (open) c.end();
 }
 
-void draw_ppbond(frame_t* f, Canvas& c, int n) {
+void draw_ppbond(const frame_t* f, Canvas& c, int n) {
     if (!nuc_in_frame(f, n + 1)) return;
     line3(c, role_atom_pos(f, n, ROLE_O3), role_atom_pos(f, n + 1, ROLE_P));
 }
 
-void draw_nuc_marker(frame_t* f, Canvas& c, int k, float width, const float colour[3]) {
+void draw_nuc_marker(const frame_t* f, Canvas& c, int k, float width, const float colour[3]) {
     float a[3], t[3], b[3];
     if (!marker_points(f, k, a, t, b)) return;
     colour3(c, colour);

@@ -141,13 +141,6 @@ bool base_letter_colour(char base, float rgb[3]) {
     return true;
 }
 
-const float* role_atom_pos(const frame_t* f, int n, int role) {
-    if (n < 0 || static_cast<size_t>(n) >= f->nucs.size() || role < 0 || role >= NUM_ROLES) return nullptr;
-    const nuc_rec& nuc = f->nucs[n];
-    const int a = nuc.role[role];
-    return a >= 0 && a < MAX_NUC_ATOMS ? nuc.atoms[a].pos : nullptr;
-}
-
 const float* trace_pos(const frame_t* f, int n) {
     const int role = f->spline_atom == 0 ? ROLE_C1 : f->spline_atom == 1 ? ROLE_C3 : ROLE_P;
     return role_atom_pos(f, n, role);

@@ -30,9 +30,6 @@ bool base_letter_colour(char base, float rgb[3]);
 // Position of the trace atom (C1', C3' or P for spline_atom 0, 1, 2) of
 // nucleotide n, or null when n has no record.
 const float* trace_pos(const frame_t* f, int n);
-// Position of the atom of a role of nucleotide n, or null (no record, or the
-// role table names no atom inside the record).
-const float* role_atom_pos(const frame_t* f, int n, int role);
 // Position of the atom named by an atom code (nucleotide x 100 + atom index),
 // or null when the nucleotide is outside 1..len or the index outside its
 // atoms.

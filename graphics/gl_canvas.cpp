@@ -4,11 +4,11 @@
 
 #include <malloc.h>
 
+#include "graphics/gl_context.h"
+#include "graphics/gl_headers.h"
+#include "graphics/raster_font.h"
 #include "graphics/views.h"
-#include "shell/gl_headers.h"
-#include "shell/interactive_start.h"
-#include "shell/main_window.h"
-#include "shell/raster_font.h"
+#include "graphics/window_registry.h"
 
 namespace {
 
@@ -77,8 +77,7 @@ GLCanvas::GLCanvas(Widget w, int window)
     : Canvas(window, widget_dim(w, XmNwidth), widget_dim(w, XmNheight)), widget_(w) {}
 
 bool GLCanvas::make_current() {
-    if (!widget_ || !glx_context || !XtIsRealized(widget_)) return false;
-    return glXMakeCurrent(XtDisplay(widget_), XtWindow(widget_), glx_context) == True;
+    return widget_ && XtIsRealized(widget_) && make_gl_current(XtDisplay(widget_), XtWindow(widget_));
 }
 
 void GLCanvas::viewport(int x, int y, int w, int h) { glViewport(x, y, w, h); }
@@ -160,38 +159,6 @@ void GLCanvas::init_names() { glInitNames(); }
 void GLCanvas::load_name(unsigned name) { glLoadName(name); }
 void GLCanvas::push_name(unsigned name) { glPushName(name); }
 void GLCanvas::pop_name() { glPopName(); }
-
-// 3D views
-
-Widget window_widget(int window) {
-    switch (window) {
-    case 1: return glw01;
-    case 2: return glw02;
-    case 3: return glw03;
-    case 4: return glw04;
-    case 5: return glw05;
-    case 6: return glw06;
-    case 7: return glw07;
-    case 8: return glw08;
-    case 11: return glw001;
-    case 12: return glw002;
-    case 13: return glw003;
-    case 14: return glw004;
-    case 15: return glw005;
-    case 16: return glw006;
-    case 18: return glw008;
-    default: return nullptr;
-    }
-}
-
-int window_number(Widget w) {
-    if (!w) return 0;
-    static const int numbers[] = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 18};
-    for (int n : numbers) {
-        if (window_widget(n) == w) return n;
-    }
-    return 0;
-}
 
 void install_gl_canvases() {
     canvas_for_window = [](int window) -> std::unique_ptr<Canvas> {

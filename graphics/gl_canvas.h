@@ -55,19 +55,13 @@ public:
     void push_name(unsigned name) override;
     void pop_name() override;
 
-    // 3D views
-
 private:
     Widget widget_;
 };
 
-// The drawing area of a number (canvas.h), null for another number or before
-// the widget tree exists; and the number of a drawing-area widget (0 if none).
-Widget window_widget(int window);
-int window_number(Widget w);
-
 // Installs the canvas source of the views (graphics/views.h) that opens a
-// GLCanvas on the numbered drawing area.
+// GLCanvas on the drawing area registered under the number
+// (window_registry.h).
 void install_gl_canvases();
 
 // Mesa's immediate mode takes a large vertex buffer at each flush; keeping

@@ -5,14 +5,14 @@
 
 #include "graphics/views.h"
 #include "graphics/views_3d.h"
+#include "graphics/views_joint.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "modelling/centre_of_mass.h"
-#include "shell/main_window.h"
-#include "shell/view_matrices.h"
 
 int graphics_mode = 0;
 int model = 2;
+int whole_screen_flag = 0;
 std::vector<int> childList[12];
 panel_ops_t panel_ops;
 std::function<void(int slot)> open_frame_browser;

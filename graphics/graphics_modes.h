@@ -11,6 +11,9 @@ struct frame_t;
 
 extern int graphics_mode;  // 0..11; 0 at start
 extern int model;          // what the A+B arrow panel moves: 0 A, 1 B, 2 both
+// 1 while a full-screen area is shown (the shell's full-screen swap sets it):
+// the scene refresh then draws into the full-screen twins.
+extern int whole_screen_flag;
 // Per mode the panels (1..8 = mainw01..mainw08) the mode hides.
 extern std::vector<int> childList[12];
 
@@ -26,8 +29,8 @@ struct mode_layout {
 // The layout of mode 0..11 (an empty layout for another value).
 mode_layout graphics_mode_layout(int mode);
 
-// What the panel layout does to the widgets; the GL side sets these
-// (install_panel_ops), tests record them. left/right: 0 and 100 attach to
+// What the panel layout does to the widgets; the shell sets these
+// (install_panel_layout), tests record them. left/right: 0 and 100 attach to
 // the form, 50 to the middle position.
 struct panel_ops_t {
     std::function<void(int panel, int left, int right)> attach;

@@ -12,34 +12,28 @@
 #include "graphics/draw_2d.h"
 #include "graphics/draw_3d.h"
 #include "graphics/draw_3d_nuc.h"
-#include "graphics/matrix4.h"
 #include "graphics/views.h"
 #include "model/frame.h"
+#include "model/matrix4.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
+#include "modelling/backbone_dihedrals.h"
+#include "modelling/centre_of_mass.h"
 #include "modelling/loop_refine.h"
 #include "modelling/nucleotides.h"
+#include "modelling/pseudoknot_axes.h"
 #include "modelling/tinker_readback.h"
 
 rot_segment_rec* protseg_global = nullptr;
-float group_com[3];
 const float* seg_group_axis_origin = nullptr;
-float pknot_ref_point[4][3];
-float pknot_unit_vec[4][3];
 int baseRotAxis = 0;
 float dh[10];
 float dh_mpt[10][3];
 const char* const atom_format[2] = {"%d:%s", "-%d:%s"};
 
 namespace overlay_hooks {
-std::function<void(frame_t*)> get_group_com;
-std::function<void(frame_t*)> get_seg_group_com;
-std::function<void(frame_t*)> get_pknot_rot_axes;
-std::function<void(frame_t*)> update_seg_midpoint;
-std::function<void(frame_t*)> update_seg_com;
 std::function<bool()> pknot_box_shown;
 std::function<void(const std::string&)> set_new_hbond;
-std::function<float(int, int, frame_t*, float[3])> get_dihedral;
 }  // namespace overlay_hooks
 
 namespace {
@@ -67,7 +61,7 @@ std::string base_label(const frame_t* f, int n) {
 // One segment bond by bond (first <= k < last, or <= last when inclusive),
 // or along the spline; with the hidden jump k skips to a hidden stem's 3'
 // base as the backbone does.
-void segment_overlay(frame_t* f, Canvas& c, int first, int last, bool inclusive, bool hidden_jump) {
+void segment_overlay(const frame_t* f, Canvas& c, int first, int last, bool inclusive, bool hidden_jump) {
     if (f->splinefit) {
         spline_strip(f, c, first, last);
         return;
@@ -80,7 +74,7 @@ void segment_overlay(frame_t* f, Canvas& c, int first, int last, bool inclusive,
     }
 }
 
-void segment_list(frame_t* f, Canvas& c, const color_segment_rec* segs, int n, bool inclusive, bool jump) {
+void segment_list(const frame_t* f, Canvas& c, const color_segment_rec* segs, int n, bool inclusive, bool jump) {
     for (int q = 0; q < n; q++) {
         scale_colour(c, &segs[q].red);
         segment_overlay(f, c, segs[q].first, segs[q].last, inclusive, jump);
@@ -101,21 +95,21 @@ void axis_triple(Canvas& c, const float* o) {
     }
 }
 
-void hbond_line(frame_t* f, Canvas& c, const hbond_rec& hb) {
+void hbond_line(const frame_t* f, Canvas& c, const hbond_rec& hb) {
     line3(c, atom_code_pos(f, hb.donor), atom_code_pos(f, hb.acceptor));
 }
 
-void pair_lines(frame_t* f, Canvas& c, const std::vector<pair_rec>& pairs, int first, int last) {
+void pair_lines(const frame_t* f, Canvas& c, const std::vector<pair_rec>& pairs, int first, int last) {
     for (int k = std::max(first, 0); k <= last && static_cast<size_t>(k) < pairs.size(); k++)
         trace_line(f, c, pairs[k].base5, pairs[k].base3);
 }
 
-void stem_pair_lines(frame_t* f, Canvas& c, int s) {
+void stem_pair_lines(const frame_t* f, Canvas& c, int s) {
     if (s < 0 || s > f->nstems || static_cast<size_t>(s) >= f->stems.size()) return;
     pair_lines(f, c, f->pairs, f->stems[s].first_pair, f->stems[s].last_pair);
 }
 
-void region_pair_lines(frame_t* f, Canvas& c, std::int32_t ref) {
+void region_pair_lines(const frame_t* f, Canvas& c, std::int32_t ref) {
     const int s = region_ref_stem(ref), r = region_ref_index(ref);
     if (ref == 0 || s < 0 || static_cast<size_t>(s) >= f->stems.size()) return;
     const stem_t& st = f->stems[s];
@@ -123,7 +117,7 @@ void region_pair_lines(frame_t* f, Canvas& c, std::int32_t ref) {
     pair_lines(f, c, f->pairs, st.regions[r].first_pair, st.regions[r].last_pair);
 }
 
-void picked_pairs(frame_t* f, Canvas& c, const std::vector<pair_rec>& pairs, int n) {
+void picked_pairs(const frame_t* f, Canvas& c, const std::vector<pair_rec>& pairs, int n) {
     colour3(c, yellowvec);
     n = std::min<int>(n, static_cast<int>(pairs.size()) - 1);
     for (int k = 1; k <= n; k++) {
@@ -134,7 +128,7 @@ void picked_pairs(frame_t* f, Canvas& c, const std::vector<pair_rec>& pairs, int
     set_dashed(c, false);
 }
 
-void pending_pairs(frame_t* f, Canvas& c, const pair_rec* pairs, int n) {
+void pending_pairs(const frame_t* f, Canvas& c, const pair_rec* pairs, int n) {
     colour3(c, yellowvec);
     for (int k = 0; k < bounded(n, 50); k++) {
         set_dashed(c, pairs[k].compact != 0);
@@ -144,7 +138,7 @@ void pending_pairs(frame_t* f, Canvas& c, const pair_rec* pairs, int n) {
 }
 
 bool in_subset(const frame_t* f, int n) {
-    const subset_rec* sub = const_cast<frame_t*>(f)->selected_subset();
+    const subset_rec* sub = f->selected_subset();
     if (!sub) return false;
     for (int q = 0; q < bounded(sub->nsegments, 200); q++) {
         if (sub->segments[q].first <= n && n <= sub->segments[q].last) return true;
@@ -158,30 +152,24 @@ bool in_branch(const frame_t* f, int n) {
 }
 
 // The label "%-5.1f(%-5.1f)" of a dihedral constraint at its label point.
-void dhc_label(frame_t* f, Canvas& c, const dihedral_rec& d, int code) {
-    if (!overlay_hooks::get_dihedral) return;
+void dhc_label(const frame_t* f, Canvas& c, const dihedral_rec& d, int code) {
     float mid[3] = {0, 0, 0};
-    const float now = overlay_hooks::get_dihedral(code, d.nucleotide, f, mid);
+    const float now = get_dihedral(code, d.nucleotide, f, mid);
     c.raster_pos3f(mid[0], mid[1], mid[2]);
     printString(c, format("%-5.1f(%-5.1f)", d.value, now));
-}
-
-void update_segment_point(frame_t* f, bool midpoint, bool com) {
-    if (midpoint) hooks::call(overlay_hooks::update_seg_midpoint, f);
-    if (com) hooks::call(overlay_hooks::update_seg_com, f);
 }
 
 }  // namespace
 
 // ---- segment overlays ---------------------------------------------------------
 
-void color_refine_segments(frame_t* f, Canvas& c) {
+void color_refine_segments(const frame_t* f, Canvas& c) {
     if (!(nBPL[1] > 0 && f == &Model[1][0] && f->ss_refine_shown)) return;
     c.line_width(f->backbone_width.value);
     segment_list(f, c, sstrand, bounded(nsstrands, MAX_SSTRANDS), false, false);
 }
 
-void color_refine_loops(frame_t* f, Canvas& c) {
+void color_refine_loops(const frame_t* f, Canvas& c) {
     if (!f->loop_refine_shown) return;
     c.line_width(f->backbone_width.value);
     const int n = bounded(f->nloops, static_cast<int>(loops.size()));
@@ -195,12 +183,12 @@ void color_refine_loops(frame_t* f, Canvas& c) {
     }
 }
 
-void color_bg_segments(frame_t* f, Canvas& c) {
+void color_bg_segments(const frame_t* f, Canvas& c) {
     c.line_width(f->backbone_width.value);
     segment_list(f, c, f->bg_segments, bounded(f->nbelly_groups, 245), false, false);
 }
 
-void color_segments(frame_t* f, Canvas& c) {
+void color_segments(const frame_t* f, Canvas& c) {
     c.line_width(f->backbone_width.value);
     const branch_rec* br = f->cur_branch >= 0 && f->cur_branch < 30 ? &f->branch_colors[f->cur_branch] : nullptr;
     const subset_rec& sub = f->subset_list[0];
@@ -222,7 +210,7 @@ void color_segments(frame_t* f, Canvas& c) {
     }
 }
 
-void color_rot_segments(frame_t* f, Canvas& c) {
+void color_rot_segments(const frame_t* f, Canvas& c) {
     const rot_segment_rec* seg = protseg_global;
     if (!f->rot_seg_mode || !seg) return;
     c.line_width(f->backbone_width.value);
@@ -234,7 +222,7 @@ void color_rot_segments(frame_t* f, Canvas& c) {
     set_dashed(c, false);
 }
 
-void color_align_segment(frame_t* f, Canvas& c) {
+void color_align_segment(const frame_t* f, Canvas& c) {
     if (f->align_kind != 1 || f->align_seg_set != 1) return;
     colour3(c, c.window() == 2 ? greenvec : yellowvec);
     segment_overlay(f, c, f->align_segment[0], f->align_segment[1], true, false);
@@ -261,7 +249,7 @@ void window_label(Canvas& c, int x, int y, const std::string& text) {
     c.pop_attrib();
 }
 
-void color_picked_branch(frame_t* f, Canvas& c) {
+void color_picked_branch(const frame_t* f, Canvas& c) {
     if (f->branch_sel < 1 || f->branch_sel > f->nstems || static_cast<size_t>(f->branch_sel) >= f->stems.size()) return;
     const int p = f->stems[f->branch_sel].first_pair;
     if (p < 0 || static_cast<size_t>(p) >= f->pairs.size()) return;
@@ -270,7 +258,7 @@ void color_picked_branch(frame_t* f, Canvas& c) {
         line3(c, role_atom_pos(f, i, ROLE_P), role_atom_pos(f, i + 1, ROLE_P));
 }
 
-void color_bb_distance_pair(frame_t* f, Canvas& c) {
+void color_bb_distance_pair(const frame_t* f, Canvas& c) {
     colour3(c, yellowvec);
     set_dashed(c, true);
     trace_line(f, c, f->pick1, f->pick2);
@@ -279,7 +267,7 @@ void color_bb_distance_pair(frame_t* f, Canvas& c) {
     window_label(c, 90, 10, base_label(f, f->pick2));
 }
 
-void color_picked_bases(frame_t* f, Canvas& c) {
+void color_picked_bases(const frame_t* f, Canvas& c) {
     const int picks[2] = {f->pick1, f->pick2};
     const int n = bounded(f->npicks, 2);
     for (int q = 0; q < n; q++) draw_nuc_marker(f, c, picks[q], 8, redvec);
@@ -287,7 +275,7 @@ void color_picked_bases(frame_t* f, Canvas& c) {
     for (int q = 0; q < n; q++) window_label(c, 10 + 80 * q, 10, base_label(f, picks[q]));
 }
 
-void color_picked_atoms(frame_t* f, Canvas& c) {
+void color_picked_atoms(const frame_t* f, Canvas& c) {
     const int n = bounded(f->natoms_picked, 2);
     colour3(c, redvec);
     c.point_size(1);
@@ -322,17 +310,17 @@ void draw_torsion_angles(Canvas& c) {
 
 // ---- H-bonds -----------------------------------------------------------------------
 
-int hbond_in_subset(int k, frame_t* f) {
+int hbond_in_subset(int k, const frame_t* f) {
     if (k < 0 || k >= 100) return 0;
     return in_subset(f, f->hbonds[k].donor / 100) && in_subset(f, f->hbonds[k].acceptor / 100) ? 1 : 0;
 }
 
-int hbond_in_branch(int k, frame_t* f) {
+int hbond_in_branch(int k, const frame_t* f) {
     if (k < 0 || k >= 100) return 0;
     return in_branch(f, f->hbonds[k].donor / 100) && in_branch(f, f->hbonds[k].acceptor / 100) ? 1 : 0;
 }
 
-void draw_hbonds(frame_t* f, Canvas& c) {
+void draw_hbonds(const frame_t* f, Canvas& c) {
     colour3(c, whitevec);
     set_dashed(c, true);
     for (int a = 0; a < bounded(f->nhbonds, 100); a++) {
@@ -351,7 +339,7 @@ void draw_hbonds(frame_t* f, Canvas& c) {
     set_dashed(c, false);
 }
 
-void color_picked_for_addition_hbonds(frame_t* f, Canvas& c) {
+void color_picked_for_addition_hbonds(const frame_t* f, Canvas& c) {
     colour3(c, yellowvec);
     for (int a = 0; a < bounded(f->npending_hbonds, 50); a++) {
         set_dashed(c, f->pending_hbonds[a].dashed != 0);
@@ -360,7 +348,7 @@ void color_picked_for_addition_hbonds(frame_t* f, Canvas& c) {
     set_dashed(c, false);
 }
 
-void color_picked_for_deletion_hbonds(frame_t* f, Canvas& c) {
+void color_picked_for_deletion_hbonds(const frame_t* f, Canvas& c) {
     colour3(c, greenvec);
     for (int a = 0; a < bounded(f->nhbonds, 100); a++) {
         if (f->hbonds[a].voided != 1) continue;
@@ -372,10 +360,15 @@ void color_picked_for_deletion_hbonds(frame_t* f, Canvas& c) {
 
 // ---- axes -----------------------------------------------------------------------------
 
-void draw_stem_group_axes(Canvas& c) { axis_triple(c, group_com); }
+void draw_stem_group_axes(const frame_t* f, Canvas& c) {
+    float com[3];
+    if (get_group_com(f, com)) axis_triple(c, com);
+}
 
-void draw_seg_group_axes(Canvas& c) {
+void draw_seg_group_axes(const frame_t* f, Canvas& c) {
+    float com[3];
     if (seg_group_axis_origin) axis_triple(c, seg_group_axis_origin);
+    else if (get_seg_group_com(f, com)) axis_triple(c, com);
 }
 
 void drawaxes(Canvas& c) {
@@ -383,9 +376,10 @@ void drawaxes(Canvas& c) {
     axis_triple(c, o);
 }
 
-void draw_rot_segment_axes(frame_t* f, Canvas& c) {
-    rot_segment_rec* seg = protseg_global;
+void draw_rot_segment_axes(const frame_t* f, Canvas& c) {
+    const rot_segment_rec* seg = protseg_global;
     if (!seg) return;
+    float mid[3], com[3];
     switch (seg->axis) {
     case 0:
     case 1:
@@ -393,9 +387,8 @@ void draw_rot_segment_axes(frame_t* f, Canvas& c) {
         c.line_width(3);
         if (seg->axis == 0) {
             line3(c, role_atom_pos(f, seg->first, ROLE_P), role_atom_pos(f, seg->last, ROLE_P));
-        } else {
-            update_segment_point(f, true, true);
-            line3(c, seg->midpoint, seg->com);
+        } else if (get_seg_midpoint(f, seg->first, seg->last, mid) && get_seg_com(f, seg->first, seg->last, com)) {
+            line3(c, mid, com);
         }
         c.line_width(2);
         break;
@@ -406,23 +399,22 @@ void draw_rot_segment_axes(frame_t* f, Canvas& c) {
         if (const float* p = role_atom_pos(f, seg->first, ROLE_P)) axis_triple(c, p);
         break;
     case 4:
-        update_segment_point(f, true, false);
-        axis_triple(c, seg->midpoint);
+        if (get_seg_midpoint(f, seg->first, seg->last, mid)) axis_triple(c, mid);
         break;
     case 5:
-        update_segment_point(f, false, true);
-        axis_triple(c, seg->com);
+        if (get_seg_com(f, seg->first, seg->last, com)) axis_triple(c, com);
         break;
     default: break;
     }
 }
 
-void draw_pseudoknot_rot_axes(frame_t* f, Canvas& c) {
+void draw_pseudoknot_rot_axes(const frame_t* f, Canvas& c) {
     static const float* const colours[4] = {cyanvec, bluevec, whitevec, redvec};
-    hooks::call(overlay_hooks::get_pknot_rot_axes, f);
+    float points[4][3], units[4][3];
+    if (!get_pknot_rot_axes(f, points, units)) return;
     for (int i = 0; i < 4; i++) {
-        const float* o = pknot_ref_point[i];
-        const float* u = pknot_unit_vec[i];
+        const float* o = points[i];
+        const float* u = units[i];
         colour3(c, colours[i]);
         c.begin(prim::line_strip);
         c.vertex3f(o[0], o[1], o[2]);
@@ -433,11 +425,10 @@ void draw_pseudoknot_rot_axes(frame_t* f, Canvas& c) {
 
 // ---- rotation base ----------------------------------------------------------------------
 
-void draw_rotBase(frame_t* f, Canvas& c) {
+void draw_rotBase(const frame_t* f, Canvas& c) {
     const int b = f->rot_base;
     if (!in_chain(f, b)) return;
     c.line_width(4);
-    get_triads(f, b, 'V');
     draw_nuc(f, c, b);
     const float *from = nullptr, *to = nullptr;
     if (baseRotAxis == 0) {
@@ -451,14 +442,11 @@ void draw_rotBase(frame_t* f, Canvas& c) {
     line3(c, from, to);
 }
 
-void draw_base_rot_context(frame_t* f, Canvas& c) {
+void draw_base_rot_context(const frame_t* f, Canvas& c) {
     if (f->show_context) {
         c.line_width(f->nbond_width.value);
         const int first = std::max(f->rot_base_first, 1), last = std::min(f->rot_base_last, f->len);
-        for (int j = first; j <= last; j++) {
-            get_triads(f, j, 'V');
-            draw_nuc(f, c, j);
-        }
+        for (int j = first; j <= last; j++) draw_nuc(f, c, j);
         for (int j = first; j < last; j++) draw_ppbond(f, c, j);
     }
     draw_rotBase(f, c);
@@ -466,19 +454,19 @@ void draw_base_rot_context(frame_t* f, Canvas& c) {
 
 // ---- pick highlights ----------------------------------------------------------------------
 
-void color_picked_basepairs(frame_t* f, Canvas& c) { picked_pairs(f, c, f->pairs, f->npairs); }
+void color_picked_basepairs(const frame_t* f, Canvas& c) { picked_pairs(f, c, f->pairs, f->npairs); }
 
-void color_picked_tbasepairs(frame_t* f, Canvas& c) { picked_pairs(f, c, f->tpairs, f->ntpairs); }
+void color_picked_tbasepairs(const frame_t* f, Canvas& c) { picked_pairs(f, c, f->tpairs, f->ntpairs); }
 
-void color_picked_for_addition_basepairs(frame_t* f, Canvas& c) {
+void color_picked_for_addition_basepairs(const frame_t* f, Canvas& c) {
     pending_pairs(f, c, f->pending_pairs, f->npending_pairs);
 }
 
-void color_picked_for_addition_tbasepairs(frame_t* f, Canvas& c) {
+void color_picked_for_addition_tbasepairs(const frame_t* f, Canvas& c) {
     pending_pairs(f, c, f->pending_tpairs, f->npending_tpairs);
 }
 
-void color_picked_for_stacking_stems(frame_t* f, Canvas& c) {
+void color_picked_for_stacking_stems(const frame_t* f, Canvas& c) {
     if (!f->stem_stack_pick) return;
     colour3(c, greenvec);
     if (f->stem_pick_state) stem_pair_lines(f, c, f->stack_stem1);
@@ -488,7 +476,7 @@ void color_picked_for_stacking_stems(frame_t* f, Canvas& c) {
     }
 }
 
-void color_picked_for_stacking_regs(frame_t* f, Canvas& c) {
+void color_picked_for_stacking_regs(const frame_t* f, Canvas& c) {
     if (!f->reg_stack_pick) return;
     colour3(c, greenvec);
     if (f->reg_pick_state) region_pair_lines(f, c, f->stack_reg1);
@@ -498,7 +486,7 @@ void color_picked_for_stacking_regs(frame_t* f, Canvas& c) {
     }
 }
 
-void color_seg_group(frame_t* f, Canvas& c) {
+void color_seg_group(const frame_t* f, Canvas& c) {
     const int n = bounded(f->seg_group.count, 20);
     if (n == 0) return;
     colour3(c, magentavec);
@@ -512,7 +500,7 @@ void color_seg_group(frame_t* f, Canvas& c) {
     }
 }
 
-void draw_nuc_display_list(frame_t* f, Canvas& c) {
+void draw_nuc_display_list(const frame_t* f, Canvas& c) {
     int prev = 0;
     for (int q = 0; q < 30 && f->nuc_display_list[q] != 0; q++) {
         const int n = f->nuc_display_list[q];
@@ -530,15 +518,7 @@ void draw_nuc_display_list(frame_t* f, Canvas& c) {
     }
 }
 
-int dihedral_code(const char* name) {
-    static const char* const names[6] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta"};
-    for (int i = 0; i < 6; i++) {
-        if (std::strncmp(name, names[i], 12) == 0) return i;
-    }
-    return -1;
-}
-
-void draw_browse_dhc_value(frame_t* f, Canvas& c) {
+void draw_browse_dhc_value(const frame_t* f, Canvas& c) {
     const int k = f->browse_index - 1;
     if (k < 0 || k >= bounded(f->ndihedrals, 100)) return;
     const dihedral_rec& d = f->dihedrals[k];
@@ -548,7 +528,7 @@ void draw_browse_dhc_value(frame_t* f, Canvas& c) {
     dhc_label(f, c, d, code);
 }
 
-void render_dhc_list(frame_t* f, Canvas& c) {
+void render_dhc_list(const frame_t* f, Canvas& c) {
     std::vector<int> drawn;
     int last_nuc = 0;
     for (int k = 0; k < bounded(f->ndihedrals, 100); k++) {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "graphics/canvas.h"
-#include "graphics/matrix4.h"
+#include "model/matrix4.h"
 
 struct frame_t;
 

@@ -4,19 +4,19 @@
 
 #include "graphics/draw_2d.h"
 #include "graphics/draw_3d.h"
+#include "graphics/graphics_modes.h"
 #include "graphics/overlays_3d.h"
 #include "graphics/views.h"
 #include "graphics/views_joint.h"
 #include "model/frame.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
-#include "shell/main_window.h"
 
 std::function<void(frame_t*, Canvas&)> pick_struct3D;
 
 namespace {
 
-void subset_view(frame_t* f, Canvas& c) {
+void subset_view(const frame_t* f, Canvas& c) {
     display_obonds_of_subset(f, c);
     display_cbonds_of_subset(f, c);
     display_tcbonds_of_subset(f, c);
@@ -45,7 +45,7 @@ void drawn_range(const frame_t* f, int* first, int* last) {
     }
 }
 
-void chain_view(frame_t* f, Canvas& c) {
+void chain_view(const frame_t* f, Canvas& c) {
     if (f->rot_base_active && f->isolate_context) {
         // The rotation base with only its context's backbone.
         display_obonds(f, c, f->rot_base_first, f->rot_base_last);
@@ -62,14 +62,8 @@ void chain_view(frame_t* f, Canvas& c) {
     if (!f->hide_tcbonds) draw_tcbonds(f, c, first, last);
     colour3(c, whitevec);
     if (f->helixfill) render_stem(f, c, f->branch_stem);
-    if (f->stem_group_mode && f->stem_group.count > 0) {
-        hooks::call(overlay_hooks::get_group_com, f);
-        draw_stem_group_axes(c);
-    }
-    if (f->seg_group_mode && f->seg_group.count > 0) {
-        hooks::call(overlay_hooks::get_seg_group_com, f);
-        draw_seg_group_axes(c);
-    }
+    if (f->stem_group_mode && f->stem_group.count > 0) draw_stem_group_axes(f, c);
+    if (f->seg_group_mode && f->seg_group.count > 0) draw_seg_group_axes(f, c);
     if (f->rot_seg_mode && protseg_global) draw_rot_segment_axes(f, c);
     if (overlay_hooks::pknot_box_shown && overlay_hooks::pknot_box_shown()) draw_pseudoknot_rot_axes(f, c);
     color_refine_segments(f, c);

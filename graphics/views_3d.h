@@ -9,7 +9,8 @@
 struct frame_t;
 
 // Draws the frame's 3D model (mode 1) under the matrices the caller set, or
-// picks in it (mode 0, through pick_struct3D). Returns 1. An illegal base
+// picks in it (mode 0, through pick_struct3D, whose actions change the
+// frame; the drawing itself only reads it). Returns 1. An illegal base
 // letter is reported once per drawing on standard error.
 int draw_struct(frame_t* frame, Canvas& c, int mode);
 // The 3D pick of a press, run by draw_struct in mode 0; unset, a pick does nothing.

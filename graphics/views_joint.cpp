@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "graphics/views_3d.h"
-#include "model/geometry.h"
+#include "model/matrix4.h"
 #include "model/model_store.h"
 #include "modelling/centre_of_mass.h"
 
@@ -25,37 +25,24 @@ namespace {
 
 // m := R_axis(angle) . m, the angle chosen by the axis letter.
 void fold(float* m, char axis, float ax, float ay, float az) {
-    float r[16];
-    switch (axis) {
-    case 'X': gl_rotation_matrix(ax, 1, 0, 0, r); break;
-    case 'Y': gl_rotation_matrix(ay, 0, 1, 0, r); break;
-    case 'Z': gl_rotation_matrix(az, 0, 0, 1, r); break;
-    default: return;
-    }
-    mat4_mult(r, m, m);
-}
-
-void scale_by(float* m, float x, float y, float z) {
-    float s[16];
-    mat4_identity(s);
-    s[0] = x, s[5] = y, s[10] = z;
-    mat4_mult(m, s, m);
+    const float angle = axis == 'X' ? ax : axis == 'Y' ? ay : az;
+    if (axis == 'X' || axis == 'Y' || axis == 'Z') m4_store(m4_mul(m4_axis_rotation(axis, angle), m4_from(m)), m);
 }
 
 }  // namespace
 
 void init_cm3Dab_matrix() {
-    mat4_identity(cm_3Dab_reset);
-    mat4_identity(cm_3Dab);
+    m4_store(m4_identity(), cm_3Dab_reset);
+    m4_store(m4_identity(), cm_3Dab);
 }
 
 void init_cm3Dcdef_matrices() {
     for (int k = 0; k < max_tecto_monomer_views; k++) {
-        mat4_identity(cm_3Dcdef[k]);
-        mat4_identity(cm_3Dcdef_reset[k]);
+        m4_store(m4_identity(), cm_3Dcdef[k]);
+        m4_store(m4_identity(), cm_3Dcdef_reset[k]);
     }
-    mat4_identity(cm_3Dcdef_all);
-    mat4_identity(cm_3Dcdef_all_reset);
+    m4_store(m4_identity(), cm_3Dcdef_all);
+    m4_store(m4_identity(), cm_3Dcdef_all_reset);
 }
 
 void updatemat3Dab(char axis) { fold(cm_3Dab, axis, rx_3Dab, ry_3Dab, rz_3Dab); }
@@ -93,12 +80,12 @@ void ab_view_centre(frame_t* a, float p[3]) {
 }
 
 void ab_model_matrix(const frame_t* x, const frame_t* a, const float p[3], float out[16]) {
-    mat4_identity(out);
-    mat4_translate(out, x->view3d.centre[0], x->view3d.centre[1], x->view3d.centre[2]);
-    scale_by(out, a->view3d.scale[0], a->view3d.scale[1], a->view3d.scale[2]);
-    mat4_translate(out, x->view3d.user_t[0], x->view3d.user_t[1], x->view3d.user_t[2]);
-    mat4_mult(out, cm_3Dab, out);
-    mat4_translate(out, -p[0], -p[1], -p[2]);
+    const view_3d_rec& v = x->view3d;
+    mat4 m = m4_mul(m4_translate(v.centre[0], v.centre[1], v.centre[2]),
+                    m4_scale(a->view3d.scale[0], a->view3d.scale[1], a->view3d.scale[2]));
+    m = m4_mul(m, m4_translate(v.user_t[0], v.user_t[1], v.user_t[2]));
+    m = m4_mul(m, m4_from(cm_3Dab));
+    m4_store(m4_mul(m, m4_translate(-p[0], -p[1], -p[2])), out);
 }
 
 int tecto_monomer_count() { return nBPL[2] > 1 ? nBPL[2] - 1 : 0; }
@@ -143,10 +130,9 @@ void rescale3DTECTO(unsigned w, unsigned h) {
 }
 
 void tecto_model_matrix(float out[16]) {
-    mat4_identity(out);
-    mat4_translate(out, all_xtrans3D, all_ytrans3D, all_ztrans3D);
-    scale_by(out, all_xscale3D, all_yscale3D, all_zscale3D);
-    mat4_translate(out, trans_3Dcdef_all[0], trans_3Dcdef_all[1], trans_3Dcdef_all[2]);
-    mat4_mult(out, cm_3Dcdef_all, out);
-    mat4_translate(out, -com_all[0], -com_all[1], -com_all[2]);
+    mat4 m = m4_mul(m4_translate(all_xtrans3D, all_ytrans3D, all_ztrans3D),
+                    m4_scale(all_xscale3D, all_yscale3D, all_zscale3D));
+    m = m4_mul(m, m4_translate(trans_3Dcdef_all[0], trans_3Dcdef_all[1], trans_3Dcdef_all[2]));
+    m = m4_mul(m, m4_from(cm_3Dcdef_all));
+    m4_store(m4_mul(m, m4_translate(-com_all[0], -com_all[1], -com_all[2])), out);
 }

@@ -43,11 +43,18 @@ struct frame_t : frame_rec {
         nuc_rec& n = nucs[i];
         return n.atoms[n.triad_atom[k]].pos;
     }
+    const float* basepos(int k, int i) const {
+        const nuc_rec& n = nucs[i];
+        return n.atoms[n.triad_atom[k]].pos;
+    }
     float* basevel(int k, int i) {
         nuc_rec& n = nucs[i];
         return n.atoms[n.triad_atom[k]].vel;
     }
     subset_rec* selected_subset() {
+        return cur_subset >= 0 && cur_subset < 20 ? &subset_list[cur_subset] : nullptr;
+    }
+    const subset_rec* selected_subset() const {
         return cur_subset >= 0 && cur_subset < 20 ? &subset_list[cur_subset] : nullptr;
     }
     frame_rec& image() { return *this; }

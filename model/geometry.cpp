@@ -1,8 +1,11 @@
 // Vector products, rotations, segment-axis matrices and the backbone spline.
 #include "model/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "model/matrix4.h"
 
 const float cardinalmatrix[16] = {-0.5f, 1.5f,  -1.5f, 0.5f, 1.0f, -2.5f, 2.0f, -0.5f,
                                   -0.5f, 0.0f,  0.5f,  0.0f, 0.0f, 1.0f,  0.0f, 0.0f};
@@ -44,65 +47,23 @@ void get_rot_matrix(double angle, const float* axis, float* out) {
 void rotate_3Dvector(const float* v, double angle, const float* axis, float* out) {
     float r[16];
     get_rot_matrix(angle, axis, r);
-    mat4_transform_point(r, v, out);
+    m4_apply(m4_from(r), v, out);
 }
 
-void mat4_identity(float* m) {
-    for (int i = 0; i < 16; i++) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
-}
-
-void mat4_mult(const float* a, const float* b, float* out) {
-    float r[16];
-    for (int c = 0; c < 4; c++) {
-        for (int row = 0; row < 4; row++) {
-            r[4 * c + row] = a[row] * b[4 * c] + a[4 + row] * b[4 * c + 1] + a[8 + row] * b[4 * c + 2] +
-                             a[12 + row] * b[4 * c + 3];
-        }
+float torsion_angle(const float* a, const float* b, const float* c, const float* d) {
+    float u[3], v[3], w[3], p[3], q[3];
+    for (int i = 0; i < 3; i++) {
+        u[i] = a[i] - b[i];
+        v[i] = c[i] - b[i];
+        w[i] = d[i] - c[i];
     }
-    std::memcpy(out, r, sizeof r);
-}
-
-void gl_rotation_matrix(float angle, float x, float y, float z, float* out) {
-    mat4_identity(out);
-    const float len = std::sqrt(x * x + y * y + z * z);
-    if (!(len > 0.0f) || !std::isfinite(len)) return;
-    x /= len;
-    y /= len;
-    z /= len;
-    const float rad = angle * static_cast<float>(M_PI / 180.0);
-    const float c = std::cos(rad), s = std::sin(rad), t = 1.0f - c;
-    out[0] = x * x * t + c;
-    out[1] = y * x * t + z * s;
-    out[2] = x * z * t - y * s;
-    out[4] = x * y * t - z * s;
-    out[5] = y * y * t + c;
-    out[6] = y * z * t + x * s;
-    out[8] = x * z * t + y * s;
-    out[9] = y * z * t - x * s;
-    out[10] = z * z * t + c;
-}
-
-void mat4_rotate(float* m, float angle, float x, float y, float z) {
-    float r[16];
-    gl_rotation_matrix(angle, x, y, z, r);
-    mat4_mult(m, r, m);
-}
-
-void mat4_translate(float* m, float x, float y, float z) {
-    float t[16];
-    mat4_identity(t);
-    t[12] = x;
-    t[13] = y;
-    t[14] = z;
-    mat4_mult(m, t, m);
-}
-
-void mat4_transform_point(const float* m, const float* p, float* out) {
-    float r[3];
-    for (int row = 0; row < 3; row++) {
-        r[row] = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row];
-    }
-    std::memcpy(out, r, sizeof r);
+    vector_prod(u, v, p);
+    vector_prod(w, v, q);
+    const float norms = std::sqrt(scalar_prod(p, p)) * std::sqrt(scalar_prod(q, q));
+    if (!(norms > 0.0f) || !std::isfinite(norms)) return 0.0f;
+    const float cosine = std::max(-1.0f, std::min(1.0f, scalar_prod(p, q) / norms));
+    const float angle = std::acos(cosine);
+    return scalar_prod(u, q) < 0.0f ? -angle : angle;
 }
 
 namespace {
@@ -134,8 +95,8 @@ bool triad_frame(const float* p0, const float* p1, const float* p2, float axes[3
 }
 
 void get_segment_rotation_matrices(frame_t* frame, int first, int last) {
-    mat4_identity(Q1);
-    mat4_identity(Q2);
+    m4_store(m4_identity(), Q1);
+    m4_store(m4_identity(), Q2);
     const int n = static_cast<int>(frame->nucs.size());
     if (first < 0 || last < 0 || first >= n || last >= n) return;
     const float* a = frame->basepos(0, first);
@@ -150,15 +111,10 @@ void get_segment_rotation_matrices(frame_t* frame, int first, int last) {
     if (r != 0.0f || d[2] != 0.0f) theta2 = 57.3f * std::atan(r / d[2]);
     if (d[1] < 0.0f) theta2 = -theta2;
 
-    mat4_identity(Q1);
-    mat4_rotate(Q1, theta2, 1.0f, 0.0f, 0.0f);
-    mat4_rotate(Q1, theta1, 0.0f, 0.0f, 1.0f);
-    mat4_translate(Q1, -a[0], -a[1], -a[2]);
-
-    mat4_identity(Q2);
-    mat4_translate(Q2, a[0], a[1], a[2]);
-    mat4_rotate(Q2, -theta1, 0.0f, 0.0f, 1.0f);
-    mat4_rotate(Q2, -theta2, 1.0f, 0.0f, 0.0f);
+    const mat4 q1 = m4_mul(m4_rotate(theta2, 1.0f, 0.0f, 0.0f), m4_rotate(theta1, 0.0f, 0.0f, 1.0f));
+    m4_store(m4_mul(q1, m4_translate(-a[0], -a[1], -a[2])), Q1);
+    const mat4 q2 = m4_mul(m4_translate(a[0], a[1], a[2]), m4_rotate(-theta1, 0.0f, 0.0f, 1.0f));
+    m4_store(m4_mul(q2, m4_rotate(-theta2, 1.0f, 0.0f, 0.0f)), Q2);
 }
 
 void get_segment_rotation_matrices(frame_t* frame, const color_segment_rec* segment) {
@@ -177,13 +133,12 @@ int cardinal(int n, const xyz_pt* points, int k, xyz_pt* out) {
                          h * h * h,     h * h, h, 0, 0, 0, 0, 1};
     int written = 0;
     for (int r = 0; r <= n - 4; r++) {
-        float g[16], gc[16], m[16];
+        mat4 g;
         for (int c = 0; c < 4; c++) {
             for (int i = 0; i < 3; i++) g[4 * c + i] = points[r + c][i];
             g[4 * c + 3] = 1.0f;
         }
-        mat4_mult(g, cardinalmatrix, gc);
-        mat4_mult(gc, e, m);
+        mat4 m = m4_mul(m4_mul(g, m4_from(cardinalmatrix)), m4_from(e));
         if (r == 0) {
             for (int i = 0; i < 3; i++) out[written][i] = m[12 + i] / m[15];
             written++;

@@ -1,7 +1,6 @@
-// Vector and 4x4 matrix helpers of the 3D code: products, rotations about an
-// axis, the segment-axis matrices and the backbone spline. Matrices are
-// float[16] in OpenGL's conventions (column-major, element (r, c) at 4c + r,
-// products applied by post-multiplication), computed without any display so
+// Vector helpers of the 3D code: products, rotations about an axis, the
+// segment-axis matrices and the backbone spline. Matrices are float[16] in
+// OpenGL's conventions, built with model/matrix4.h without any display, so
 // the batch and interactive modes get the same numbers.
 #pragma once
 
@@ -26,16 +25,11 @@ void get_rot_matrix(double angle, const float* axis, float* out);
 // out = v turned by angle (radians) about the unit axis through the origin.
 void rotate_3Dvector(const float* v, double angle, const float* axis, float* out);
 
-// glRotate/glTranslate arithmetic (angles in degrees).
-void mat4_identity(float* m);
-void mat4_mult(const float* a, const float* b, float* out);  // out = a . b
-// The glRotatef matrix: angle in degrees about (x, y, z), normalised; a null
-// axis gives the identity.
-void gl_rotation_matrix(float angle, float x, float y, float z, float* out);
-void mat4_rotate(float* m, float angle, float x, float y, float z);  // m = m . R
-void mat4_translate(float* m, float x, float y, float z);            // m = m . T
-// out = first three components of m . (p, 1).
-void mat4_transform_point(const float* m, const float* p, float* out);
+// Torsion of the bond b-c in radians, -pi..pi: the angle between the normals
+// (a - b) x (c - b) and (d - c) x (c - b), positive when a turns clockwise
+// onto d seen from b towards c. Three collinear points (a null normal) give
+// 0; the cosine is held to -1..1 against rounding.
+float torsion_angle(const float* a, const float* b, const float* c, const float* d);
 
 // Triad frame of p0, p1, p2: e1 = unit(p1 - p0), e2 = unit(p2 - p0),
 // e3 = unit(e1 x e2), e1 = unit(e2 x e3); rows of axes = e1, e2, e3.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/geometry.h"
+#include "model/matrix4.h"
 #include "model/model_store.h"
 #include "model/text_format.h"
 #include "model/ui_hooks.h"
@@ -128,19 +129,18 @@ bool solve3(double A[3][3], const double b[3], double x[3]) {
 }  // namespace
 
 void align_rotation(float ax, float ay, float az, float* M) {
-    mat4_identity(M);
-    mat4_rotate(M, ax, 1.0f, 0.0f, 0.0f);
-    mat4_rotate(M, ay, 0.0f, 1.0f, 0.0f);
-    mat4_rotate(M, az, 0.0f, 0.0f, 1.0f);
+    const mat4 xy = m4_mul(m4_rotate(ax, 1.0f, 0.0f, 0.0f), m4_rotate(ay, 0.0f, 1.0f, 0.0f));
+    m4_store(m4_mul(xy, m4_rotate(az, 0.0f, 0.0f, 1.0f)), M);
 }
 
 float global_matrix_test(const float* M) {
     const int n = std::min(pmA->len, pmB->len);
     const float* com = pmB->view3d.com;
+    const mat4 m = m4_from(M);
     for (int s = 1; s <= n; s++) {
         float p[3];
         for (int c = 0; c < 3; c++) p[c] = c1(pmB, s)[c] - com[c];
-        mat4_transform_point(M, p, bp_ModelB[s].data());
+        m4_apply(m, p, bp_ModelB[s].data());
     }
     return rms(bp_ModelA, 1, bp_ModelB, 1, n);
 }
@@ -148,10 +148,11 @@ float global_matrix_test(const float* M) {
 float local_matrix_test(const float* M) {
     const int firstB = pmB->align_segment[0];
     const float* centre = pmB->align_centre;
+    const mat4 m = m4_from(M);
     for (int s = 0; s < local_len; s++) {
         float p[3];
         for (int c = 0; c < 3; c++) p[c] = c1(pmB, firstB + s)[c] - centre[c];
-        mat4_transform_point(M, p, bp_ModelB[s].data());
+        m4_apply(m, p, bp_ModelB[s].data());
     }
     return rms(bp_ModelA, 0, bp_ModelB, 0, local_len);
 }

@@ -57,14 +57,6 @@ void sum_stem(frame_t* f, int s, float sum[3], int* count, int depth) {
     }
 }
 
-// Atom of role `role` of nucleotide i, or null.
-const float* role_pos(const frame_t* f, int i, int role) {
-    if (i < 0 || static_cast<size_t>(i) >= f->nucs.size()) return nullptr;
-    const nuc_rec& n = f->nucs[i];
-    const int a = n.role[role];
-    return a >= 0 && a < MAX_NUC_ATOMS ? n.atoms[a].pos : nullptr;
-}
-
 // Unit vector of b - a; the null vector for coincident or missing atoms.
 void unit_between(const float* a, const float* b, float out[3]) {
     out[0] = out[1] = out[2] = 0.0f;
@@ -113,12 +105,87 @@ void center_of_mass_subset(frame_t* f) {
     for (int m = 0; m < 3; m++) sub->com[m] = sum[m] / static_cast<float>(count);
 }
 
+namespace {
+
+// Adds the triad points of the nucleotides first..last that lie in the chain.
+void add_triads(const frame_t* f, int first, int last, double sum[3], int* count) {
+    first = std::max(first, 1);
+    last = std::min({last, f->len, static_cast<int>(f->nucs.size()) - 1});
+    for (int j = first; j <= last; j++) {
+        for (int k = 0; k < 3; k++) {
+            const float* p = f->basepos(k, j);
+            for (int m = 0; m < 3; m++) sum[m] += p[m];
+        }
+        *count += 3;
+    }
+}
+
+bool mean_of(const double sum[3], int count, float out[3]) {
+    if (count == 0) return false;
+    for (int m = 0; m < 3; m++) out[m] = static_cast<float>(sum[m] / count);
+    return true;
+}
+
+// The P atom of nucleotide n, its O5' when it has none.
+const float* p_atom(const frame_t* f, int n) {
+    const float* p = role_atom_pos(f, n, ROLE_P);
+    return p ? p : role_atom_pos(f, n, ROLE_O5);
+}
+
+}  // namespace
+
+bool get_group_com(const frame_t* f, float com[3]) {
+    double sum[3] = {0, 0, 0};
+    int count = 0;
+    const int n = std::max(0, std::min(f->stem_group.count, 20));
+    for (int k = 0; k < n; k++) {
+        const int s = f->stem_group.stem[k];
+        if (s < 1 || !stem_ok(f, s)) continue;
+        const stem_t& st = f->stems[s];
+        const int o5 = base5(f, st.first_pair), o3 = base3(f, st.first_pair);
+        const int i5 = base5(f, st.last_pair), i3 = base3(f, st.last_pair);
+        if (o5 < 0 || i5 < 0) continue;
+        add_triads(f, o5, i5, sum, &count);
+        add_triads(f, i3, o3, sum, &count);
+        if (!st.pk_partner) add_triads(f, i5 + 1, i3 - 1, sum, &count);
+    }
+    return mean_of(sum, count, com);
+}
+
+bool get_seg_group_com(const frame_t* f, float com[3]) {
+    double sum[3] = {0, 0, 0};
+    int count = 0;
+    const int n = std::max(0, std::min(f->seg_group.count, 20));
+    for (int k = 0; k < n; k++) add_triads(f, f->seg_group.member[k].first, f->seg_group.member[k].last, sum, &count);
+    return mean_of(sum, count, com);
+}
+
+bool get_seg_midpoint(const frame_t* f, int first, int last, float out[3]) {
+    const float* a = p_atom(f, first);
+    const float* b = p_atom(f, last);
+    if (!a || !b) return false;
+    for (int m = 0; m < 3; m++) out[m] = a[m] + 0.5f * (b[m] - a[m]);
+    return true;
+}
+
+bool get_seg_com(const frame_t* f, int first, int last, float out[3]) {
+    double sum[3] = {0, 0, 0};
+    int count = 0;
+    for (int j = first; j <= last; j++) {
+        if (const float* p = j >= 1 && j <= f->len ? p_atom(f, j) : nullptr) {
+            for (int m = 0; m < 3; m++) sum[m] += p[m];
+            count++;
+        }
+    }
+    return mean_of(sum, count, out);
+}
+
 void get_base_rotation_axes(frame_t* f, int a) {
     float axes[6];
-    if (a < 2) unit_between(role_pos(f, a, ROLE_O5), role_pos(f, a, ROLE_C5), axes);
-    else unit_between(role_pos(f, a, ROLE_P), role_pos(f, a, ROLE_O5), axes);
-    if (a < f->len) unit_between(role_pos(f, a, ROLE_O3), role_pos(f, a + 1, ROLE_P), axes + 3);
-    else unit_between(role_pos(f, a, ROLE_C3), role_pos(f, a, ROLE_O3), axes + 3);
+    if (a < 2) unit_between(role_atom_pos(f, a, ROLE_O5), role_atom_pos(f, a, ROLE_C5), axes);
+    else unit_between(role_atom_pos(f, a, ROLE_P), role_atom_pos(f, a, ROLE_O5), axes);
+    if (a < f->len) unit_between(role_atom_pos(f, a, ROLE_O3), role_atom_pos(f, a + 1, ROLE_P), axes + 3);
+    else unit_between(role_atom_pos(f, a, ROLE_C3), role_atom_pos(f, a, ROLE_O3), axes + 3);
     std::memcpy(f->base_rot_axes, axes, sizeof axes);
 }
 
@@ -130,8 +197,8 @@ void new_auto_rotate_base(frame_t* f, int a, int b, double angle) {
     if (a <= 0 || a > f->len || static_cast<size_t>(a) >= f->nucs.size()) return;
     get_base_rotation_axes(f, a);
     const float* pivot;
-    if (b == 0) pivot = role_pos(f, a, a < 2 ? ROLE_O5 : ROLE_P);
-    else if (b == 1) pivot = role_pos(f, a, a < f->len ? ROLE_O3 : ROLE_C3);
+    if (b == 0) pivot = role_atom_pos(f, a, a < 2 ? ROLE_O5 : ROLE_P);
+    else if (b == 1) pivot = role_atom_pos(f, a, a < f->len ? ROLE_O3 : ROLE_C3);
     else return;
     if (!pivot) return;
     float X[3], axis[3];

@@ -15,6 +15,19 @@ void sum_baseposns(frame_t* frame, int first, int last, float sum[3], int* count
 // com of the selected subset; nothing without a 3D model or a selection.
 void center_of_mass_subset(frame_t* frame);
 
+// The centres the move boxes turn about and the views draw their axes from.
+// Each is false, with com left as it was, when it covers no nucleotide.
+// Stem group: the mean of the triad points of every member's moved set (its
+// two strands and, without a pseudoknot partner, the loop it closes).
+bool get_group_com(const frame_t* frame, float com[3]);
+// Segment group: the mean of the triad points of nucleotides first..last of
+// every member.
+bool get_seg_group_com(const frame_t* frame, float com[3]);
+// Segment first..last by its P atoms (O5' for a nucleotide without one, the
+// 5'-terminal form): the midpoint of its two end atoms, and the mean of all.
+bool get_seg_midpoint(const frame_t* frame, int first, int last, float out[3]);
+bool get_seg_com(const frame_t* frame, int first, int last, float out[3]);
+
 // base_rot_axes: axis 0 along the base's P-O5' bond (O5'-C5' for nucleotide
 // 1), axis 1 along its O3'-P bond to the next base (C3'-O3' for the last).
 void get_base_rotation_axes(frame_t* frame, int a);

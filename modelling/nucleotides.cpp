@@ -27,6 +27,13 @@ int atom_role(const char* name) {
     return -1;
 }
 
+const float* role_atom_pos(const frame_t* f, int n, int role) {
+    if (n < 0 || static_cast<size_t>(n) >= f->nucs.size() || role < 0 || role >= NUM_ROLES) return nullptr;
+    const nuc_rec& nuc = f->nucs[n];
+    const int a = nuc.role[role];
+    return a >= 0 && a < MAX_NUC_ATOMS ? nuc.atoms[a].pos : nullptr;
+}
+
 int ref_form_index(char c, int i, int n) {
     int base;
     switch (c) {

@@ -27,6 +27,10 @@ enum atom_role_index {
 // Role index of an atom name, -1 when the name has no role.
 int atom_role(const char* name);
 
+// Position of the atom of a role of nucleotide n, or null (no record, or the
+// role table names no atom inside the record).
+const float* role_atom_pos(const frame_t* f, int n, int role);
+
 // Index into refnuc of the form for sequence letter c at position i of a
 // chain of n (the 5'-end form is tested first, so a chain of one takes it);
 // -1 for a letter other than A, C, G, U and V.

@@ -30,7 +30,7 @@ std::string not_available_text(const std::string& label);
 // Names registered so far, sorted.
 std::vector<std::string> registered_commands();
 
-// Registers every command of shell/ (file loading, QUIT, ...). Called by the
-// interactive start-up; graphics/ registers its own in its start-up call and
-// controlboxes/ in a function the program entry calls.
+// Registers every command of shell/ (file loading, QUIT, ...) and the View
+// and Reset commands of the views. Called by the interactive start-up;
+// controlboxes/ registers its own in a function the program entry calls.
 void register_shell_commands();

@@ -6,12 +6,13 @@
 #include <cstdlib>
 
 #include "graphics/gl_canvas.h"
+#include "graphics/gl_context.h"
+#include "graphics/gl_headers.h"
 #include "graphics/graphics_modes.h"
 #include "graphics/views.h"
 #include "graphics/views_3d.h"
+#include "graphics/window_registry.h"
 #include "model/model_store.h"
-#include "shell/gl_headers.h"
-#include "shell/interactive_start.h"
 #include "shell/main_window.h"
 #include "shell/pointer_actions.h"
 
@@ -21,8 +22,7 @@ void make_first_context(Widget w) {
     if (first_window != 1 || !XtIsManaged(w)) return;
     XVisualInfo* vi = nullptr;
     XtVaGetValues(w, GLwNvisualInfo, &vi, nullptr);
-    glx_context = vi ? glXCreateContext(XtDisplay(w), vi, nullptr, True) : nullptr;
-    if (!glx_context) {
+    if (!replace_gl_context(XtDisplay(w), vi)) {
         std::fprintf(stderr, "bad glx_context\n");
         std::exit(1);
     }

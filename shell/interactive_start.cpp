@@ -8,26 +8,24 @@
 #include <Xm/Form.h>
 #include <Xm/Xm.h>
 
+#include "graphics/gl_canvas.h"
+#include "graphics/gl_context.h"
+#include "graphics/graphics_init.h"
+#include "graphics/raster_font.h"
+#include "graphics/views_joint.h"
 #include "model/dir_paths.h"
 #include "model/pdb_convert.h"
 #include "model/ui_hooks.h"
-#include "graphics/gl_canvas.h"
-#include "graphics/graphics_init.h"
 #include "modelling/reference_data.h"
+#include "modelling/startup.h"
 #include "shell/command_registry.h"
 #include "shell/dialogs.h"
-#include "shell/gl_headers.h"
 #include "shell/main_window.h"
+#include "shell/panel_layout.h"
 #include "shell/pointer_actions.h"
-#include "shell/raster_font.h"
-#include "shell/startup.h"
-#include "shell/view_matrices.h"
 
 XtAppContext app_context = nullptr;
 Widget toplevel = nullptr;
-XVisualInfo* visinfo = nullptr;
-GLXContext glx_context = nullptr;
-int first_window = 1;
 
 const char* const toplevel_title = "Strandweave 5.6.3 (Linux/OpenGL & Tinker 4.2)";
 
@@ -37,24 +35,18 @@ const char* const toplevel_title = "Strandweave 5.6.3 (Linux/OpenGL & Tinker 4.2
 }
 
 static void choose_visual() {
-    int attribs[] = {GLX_RGBA, GLX_DOUBLEBUFFER, None};
-    Display* dpy = XtDisplay(toplevel);
-    visinfo = glXChooseVisual(dpy, DefaultScreen(dpy), attribs);
+    visinfo = choose_gl_visual(XtDisplay(toplevel));
     // The toolkit's fatal error handler prints the line and exits with 1.
     if (!visinfo) XtAppError(app_context, "No suitable visual fitting attribs.");
 }
 
 static void make_context() {
-    Display* dpy = XtDisplay(glw01);
-    GLXContext ctx = glXCreateContext(dpy, visinfo, nullptr, True);
-    if (!ctx) {
+    // The context an init callback may have made is replaced by this one.
+    if (!replace_gl_context(XtDisplay(glw01), visinfo)) {
         std::fprintf(stderr, "bad glx_context: cannot create a GLX context\n");
         std::exit(1);
     }
-    // The context an init callback may have made is replaced by this one.
-    if (glx_context) glXDestroyContext(dpy, glx_context);
-    glx_context = ctx;
-    if (!glXMakeCurrent(dpy, XtWindow(glw01), glx_context)) {
+    if (!make_gl_current(XtDisplay(glw01), XtWindow(glw01))) {
         std::fprintf(stderr, "bad glx_context: cannot make the GLX context current\n");
         std::exit(1);
     }
@@ -84,7 +76,8 @@ void interactive_startup(int argc, char** argv) {
     XtRealizeWidget(toplevel);
 
     installColormap(toplevel, glw01);
-    init_graphics();  // per-mode window lists, canvases, redraw hooks, View commands
+    init_graphics();  // per-mode window lists, canvases, redraw hooks
+    install_panel_layout();
 
     install_dialog_hooks();
     install_window_hooks();

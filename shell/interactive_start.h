@@ -1,16 +1,11 @@
-// Start-up of the interactive program: toolkit, main window, GLX context and
-// raster font.
+// Start-up of the interactive program: toolkit, main window, GLX context
+// (graphics/gl_context.h) and raster font.
 #pragma once
 
 #include <X11/Intrinsic.h>
-#include <X11/Xutil.h>
-#include <GL/glx.h>
 
 extern XtAppContext app_context;
 extern Widget toplevel;          // the application shell
-extern XVisualInfo* visinfo;     // the visual of every GL drawing area
-extern GLXContext glx_context;   // the program's rendering context
-extern int first_window;         // 1 until a drawing area's init made a context
 
 extern const char* const toplevel_title;
 

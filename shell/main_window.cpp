@@ -11,8 +11,9 @@
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
 
-#include "graphics/gl_canvas.h"
+#include "graphics/graphics_modes.h"
 #include "graphics/views.h"
+#include "graphics/window_registry.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "shell/drawing_areas.h"
@@ -38,7 +39,6 @@ Widget refine_item[4];
 
 Pixel process_label_bg_color, process_label_white_color, process_label_bisque3_color,
     process_label_grey80_color;
-int whole_screen_flag = 0;
 
 #define RES(text) const_cast<String>(text)
 String fallback_resources[] = {
@@ -332,6 +332,15 @@ void build_text_pane() {
     XtManageChild(help_text);
 }
 
+// The views find each drawing area by its window number.
+void register_drawing_areas() {
+    const Widget areas[] = {glw01, glw02, glw03, glw04, glw05, glw06, glw07, glw08};
+    for (int n = 1; n <= 8; n++) register_window(n, areas[n - 1]);
+    const Widget twins[] = {glw001, glw002, glw003, glw004, glw005, glw006};
+    for (int n = 1; n <= 6; n++) register_window(full_screen_twin(n), twins[n - 1]);
+    register_window(18, glw008);
+}
+
 }  // namespace
 
 void build_widget_tree() {
@@ -354,6 +363,7 @@ void build_widget_tree() {
     build_panel_windows();
     build_side_panel();
     build_text_pane();
+    register_drawing_areas();
 }
 
 void installColormap(Widget shell, Widget drawing_area) {

@@ -35,16 +35,15 @@ extern Widget refine_item[4];
 
 extern Pixel process_label_bg_color, process_label_white_color, process_label_bisque3_color,
     process_label_grey80_color;
-extern int whole_screen_flag;  // 1 while a full-screen area is shown
 
 // The 33 fallback resource lines, null-terminated.
 extern String fallback_resources[];
 
 // Creates the widget tree under top_form and the application shell: the
 // full-screen areas, the main panel with its menus, title page, text pane and
-// panel windows, and the side panel. Needs visinfo and the parsed
-// translations; leaves top_form, form_mainpanel and form_sidepanel to be
-// managed by the caller.
+// panel windows, and the side panel, and registers the drawing areas
+// (window_registry.h). Needs visinfo and the parsed translations; leaves
+// top_form, form_mainpanel and form_sidepanel to be managed by the caller.
 void build_widget_tree();
 
 // Sets the shell's WM_COLORMAP_WINDOWS to the drawing area's window followed
@@ -52,7 +51,7 @@ void build_widget_tree();
 void installColormap(Widget shell, Widget drawing_area);
 
 // Full-screen action: swaps a panel's drawing area with its full-screen twin
-// and back.
+// and back, with whole_screen_flag (graphics_modes.h) telling which.
 void whole_screen(Widget w, XEvent* event, String* params, Cardinal* num_params);
 
 // Title and View-menu sensitivity for the model code.

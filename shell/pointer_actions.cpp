@@ -4,15 +4,15 @@
 
 #include <cstdlib>
 
-#include "graphics/gl_canvas.h"
 #include "graphics/graphics_modes.h"
+#include "graphics/view_drags.h"
 #include "graphics/views.h"
 #include "graphics/views_3d.h"
 #include "graphics/views_joint.h"
+#include "graphics/window_registry.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "shell/main_window.h"
-#include "shell/view_drags.h"
 
 int mx_2D = 0, my_2D = 0;
 int omx_2D = 0, omy_2D = 0;

@@ -1,7 +1,26 @@
-// The shell's own menu commands, registered by name: one call per unit.
+// The shell's own menu commands and the View-menu and Reset commands of the
+// views, registered by name: one call per unit.
+#include "graphics/graphics_modes.h"
 #include "shell/command_registry.h"
 #include "shell/file_loading.h"
 
+namespace {
+
+int client_int(XtPointer client_data) { return client_data ? *static_cast<int*>(client_data) : 0; }
+
+void register_view_commands() {
+    register_command("graphics_windows", [](Widget, XtPointer c, XtPointer) { graphics_windows(client_int(c)); });
+    register_command("xrefresh_2DmodelA", [](Widget, XtPointer c, XtPointer) { xrefresh_2DmodelA(client_int(c)); });
+    register_command("xrefresh_3DmodelA", [](Widget, XtPointer c, XtPointer) { xrefresh_3DmodelA(client_int(c)); });
+    register_command("xrefresh_2DmodelB", [](Widget, XtPointer c, XtPointer) { xrefresh_2DmodelB(client_int(c)); });
+    register_command("xrefresh_3DmodelB", [](Widget, XtPointer c, XtPointer) { xrefresh_3DmodelB(client_int(c)); });
+    register_command("xrefresh_2DmodelC", [](Widget, XtPointer c, XtPointer) { xrefresh_2DmodelC(client_int(c)); });
+    register_command("xrefresh_3DmodelC", [](Widget, XtPointer c, XtPointer) { xrefresh_3DmodelC(client_int(c)); });
+}
+
+}  // namespace
+
 void register_shell_commands() {
     register_file_commands();
+    register_view_commands();
 }

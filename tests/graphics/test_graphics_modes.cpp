@@ -8,10 +8,9 @@
 #include "graphics/graphics_modes.h"
 #include "graphics/recording_canvas.h"
 #include "graphics/views.h"
+#include "graphics/views_joint.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
-#include "shell/main_window.h"
-#include "shell/view_matrices.h"
 #include "support/layout_svg.h"
 
 namespace {

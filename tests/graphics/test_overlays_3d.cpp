@@ -9,8 +9,11 @@
 
 #include "graphics/draw_3d.h"
 #include "graphics/overlays_3d.h"
+#include "modelling/backbone_dihedrals.h"
+#include "modelling/centre_of_mass.h"
 #include "modelling/loop_refine.h"
 #include "modelling/nucleotides.h"
+#include "modelling/pseudoknot_axes.h"
 #include "modelling/tinker_readback.h"
 #include "test_draw_3d_fixture.h"
 
@@ -26,8 +29,8 @@ protected:
         f->splinefit = 0;
     }
     void TearDown() override {
-        overlay_hooks::get_dihedral = nullptr;
         overlay_hooks::set_new_hbond = nullptr;
+        seg_group_axis_origin = nullptr;
         empty_slot(0);
     }
     frame_t* f = nullptr;
@@ -188,16 +191,40 @@ TEST_F(Overlays3D, PickedAtomsAreLabelledInTurn) {
     EXPECT_EQ((std::vector<float>{10, 10}), c.of_kind(op_kind::raster_pos)[0].v);
 }
 
-TEST_F(Overlays3D, AxisTriplesAndBaseDistanceLabels) {
-    group_com[0] = 1, group_com[1] = 2, group_com[2] = 3;
-    RecordingCanvas c(2);
-    draw_stem_group_axes(c);
-    const std::vector<drawn> d = primitives(c);
+// Three 20 A axes, X red, Y blue, Z white, 3 pixels wide, from o.
+void expect_axis_triple(const std::vector<drawn>& d, const float* o) {
     ASSERT_EQ(3u, d.size());
     EXPECT_TRUE(colour_is(d[0], 1, 0, 0) && colour_is(d[1], 0, 0, 1) && colour_is(d[2], 1, 1, 1));
-    EXPECT_EQ((std::array<float, 3>{21, 2, 3}), d[0].v[1]);
-    EXPECT_EQ((std::array<float, 3>{1, 2, 23}), d[2].v[1]);
+    EXPECT_EQ((std::array<float, 3>{o[0], o[1], o[2]}), d[0].v[0]);
+    EXPECT_EQ((std::array<float, 3>{o[0] + 20, o[1], o[2]}), d[0].v[1]);
+    EXPECT_EQ((std::array<float, 3>{o[0], o[1], o[2] + 20}), d[2].v[1]);
     EXPECT_EQ(3.0f, d[0].width);
+}
+
+TEST_F(Overlays3D, AxisTriplesAndBaseDistanceLabels) {
+    // Group axes from the centres computed on the frame; none for an empty group.
+    RecordingCanvas none(2);
+    draw_stem_group_axes(f, none);
+    draw_seg_group_axes(f, none);
+    EXPECT_TRUE(primitives(none).empty());
+    f->stem_group.count = 1;
+    f->stem_group.stem[0] = 1;
+    float com[3];
+    ASSERT_TRUE(get_group_com(f, com));
+    RecordingCanvas c(2);
+    draw_stem_group_axes(f, c);
+    expect_axis_triple(primitives(c), com);
+    f->seg_group.count = 1;
+    f->seg_group.member[0] = segment(5, 9, 255, 255, 0);
+    ASSERT_TRUE(get_seg_group_com(f, com));
+    RecordingCanvas centre(2);
+    draw_seg_group_axes(f, centre);
+    expect_axis_triple(primitives(centre), com);
+    // An origin the box chose (a P atom) instead of the centre.
+    seg_group_axis_origin = role_atom_pos(f, 7, ROLE_P);
+    RecordingCanvas o(2);
+    draw_seg_group_axes(f, o);
+    expect_axis_triple(primitives(o), seg_group_axis_origin);
 
     f->pick1 = 3;
     f->pick2 = 40;
@@ -206,6 +233,53 @@ TEST_F(Overlays3D, AxisTriplesAndBaseDistanceLabels) {
     EXPECT_TRUE(primitives(b)[0].dashed);
     const std::string s = std::string(1, f->sequence[2]) + "(3)";
     EXPECT_EQ((std::vector<std::string>{s, std::string(1, f->sequence[39]) + "(40)"}), texts(b));
+}
+
+TEST_F(Overlays3D, SegmentAndPseudoknotAxesFromTheirComputedPoints) {
+    rot_segment_rec seg{};
+    seg.first = 20;
+    seg.last = 26;
+    protseg_global = &seg;
+    float mid[3], com[3];
+    ASSERT_TRUE(get_seg_midpoint(f, 20, 26, mid) && get_seg_com(f, 20, 26, com));
+    seg.axis = 1;  // S:MP-COM, a red line from the midpoint to the centre
+    RecordingCanvas line(2);
+    draw_rot_segment_axes(f, line);
+    ASSERT_EQ(1u, primitives(line).size());
+    EXPECT_TRUE(joins(primitives(line)[0], mid, com) && colour_is(primitives(line)[0], 1, 0, 0));
+    seg.axis = 4;
+    RecordingCanvas at_mid(2);
+    draw_rot_segment_axes(f, at_mid);
+    expect_axis_triple(primitives(at_mid), mid);
+    seg.axis = 5;
+    RecordingCanvas at_com(2);
+    draw_rot_segment_axes(f, at_com);
+    expect_axis_triple(primitives(at_com), com);
+    protseg_global = nullptr;
+
+    // The four pseudoknot axes, 20 A each: X cyan, Y blue, Z white, V red.
+    frame_t* pk = load_named(1, "pseudoknot");
+    ASSERT_NE(nullptr, pk);
+    for (int s = 1; s <= pk->nstems; s++) {
+        if (pk->stems[s].pk_second) pk->picked_stem = s;
+    }
+    float points[4][3], units[4][3];
+    ASSERT_TRUE(get_pknot_rot_axes(pk, points, units));
+    RecordingCanvas axes(4);
+    draw_pseudoknot_rot_axes(pk, axes);
+    const std::vector<drawn> d = primitives(axes);
+    ASSERT_EQ(4u, d.size());
+    const float colours[4][3] = {{0, 1, 1}, {0, 0, 1}, {1, 1, 1}, {1, 0, 0}};
+    for (int a = 0; a < 4; a++) {
+        EXPECT_TRUE(colour_is(d[a], colours[a][0], colours[a][1], colours[a][2])) << a;
+        EXPECT_EQ((std::array<float, 3>{points[a][0], points[a][1], points[a][2]}), d[a].v[0]);
+        for (int c = 0; c < 3; c++) EXPECT_NEAR(points[a][c] + 20 * units[a][c], d[a].v[1][c], 1e-4f);
+    }
+    pk->picked_stem = 0;  // no pseudoknot picked: nothing
+    RecordingCanvas empty(4);
+    draw_pseudoknot_rot_axes(pk, empty);
+    EXPECT_TRUE(primitives(empty).empty());
+    empty_slot(1);
 }
 
 TEST_F(Overlays3D, NucleotideDisplayListJoinsConsecutiveEntries) {
@@ -240,13 +314,19 @@ TEST_F(Overlays3D, DihedralListDrawsEachNucleotideOnceAndSkipsBadNumbers) {
     set(2, 500, "gamma", 30);  // outside the chain
     set(3, 9, "zeta", 40);
     f->ndihedrals = 4;
-    overlay_hooks::get_dihedral = [](int code, int, frame_t*, float mid[3]) {
-        mid[0] = mid[1] = mid[2] = 0;
-        return 100.0f + code;
-    };
     RecordingCanvas c(2);
     render_dhc_list(f, c);
-    EXPECT_EQ((std::vector<std::string>{"10.0 (100.0)", "20.0 (101.0)", "40.0 (105.0)"}), texts(c));
+    // Each label: the target, then the present torsion at its bond's midpoint.
+    auto label = [&](float target, int code, int nuc) {
+        float mid[3];
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%-5.1f(%-5.1f)", target, get_dihedral(code, nuc, f, mid));
+        return std::string(buf);
+    };
+    EXPECT_EQ((std::vector<std::string>{label(10, 0, 4), label(20, 1, 4), label(40, 5, 9)}), texts(c));
+    float mid[3];
+    get_dihedral(5, 9, f, mid);
+    EXPECT_EQ((std::vector<float>{mid[0], mid[1], mid[2]}), c.of_kind(op_kind::raster_pos).back().v);
     const std::vector<drawn> d = primitives(c);
     auto count_pp = [&](int k) {
         return std::count_if(d.begin(), d.end(), [&](const drawn& p) {

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "graphics/matrix4.h"
 #include "graphics/views_3d.h"
 #include "graphics/views_joint.h"
+#include "model/matrix4.h"
 #include "test_draw_3d_fixture.h"
 
 using namespace g3d;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/geometry.h"
+#include "model/matrix4.h"
 
 namespace {
 
@@ -65,33 +66,33 @@ TEST(Geometry, RotationTable) {
         EXPECT_EQ(m[3], 0.0f);
         EXPECT_EQ(m[12], 0.0f);
         // The glRotate matrix (degrees) has the same upper 3x3 part.
-        float g[16];
-        gl_rotation_matrix(static_cast<float>(c.angle * 180.0 / M_PI), axis[0], axis[1], axis[2], g);
+        const mat4 g = m4_rotate(static_cast<float>(c.angle * 180.0 / M_PI), axis[0], axis[1], axis[2]);
         for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10}) EXPECT_NEAR(g[i], m[i], 1e-5f) << "element " << i;
         EXPECT_EQ(g[15], 1.0f);
     }
 }
 
-TEST(Geometry, PostMultiplicationOrder) {
-    // m = I . Rx(90) . Rz(90): a point is turned about z first.
-    float m[16], out[3];
-    mat4_identity(m);
-    mat4_rotate(m, 90, 1, 0, 0);
-    mat4_rotate(m, 90, 0, 0, 1);
-    const float p[3] = {1, 0, 0};
-    mat4_transform_point(m, p, out);
-    expect_near3(out, {0, 0, 1}, 1e-6f, "Rx Rz");
-    // T(1,2,3) . Rz(90): rotate, then translate.
-    mat4_identity(m);
-    mat4_translate(m, 1, 2, 3);
-    mat4_rotate(m, 90, 0, 0, 1);
-    mat4_transform_point(m, p, out);
-    expect_near3(out, {1, 3, 3}, 1e-6f, "T Rz");
-    EXPECT_FLOAT_EQ(m[12], 1);  // column-major translation
-    // A null axis leaves the matrix unchanged, never NaN.
-    mat4_rotate(m, 30, 0, 0, 0);
-    mat4_transform_point(m, p, out);
-    expect_near3(out, {1, 3, 3}, 1e-6f, "null axis");
+// Torsions of a-b-c-d with b at the origin, c on z and a on x: d at the
+// angle phi about z reads +phi (clockwise seen from b towards c).
+TEST(Geometry, TorsionAngleIsSigned) {
+    const float a[3] = {1, 0, 0}, b[3] = {0, 0, 0}, c[3] = {0, 0, 1};
+    for (float phi : {0.0f, 60.0f, -70.0f, 90.0f, 179.0f, -179.0f}) {
+        const float r = phi * kPi / 180;
+        const float d[3] = {2 * std::cos(r), 2 * std::sin(r), 3};
+        EXPECT_NEAR(torsion_angle(a, b, c, d) * 180 / kPi, phi, 1e-3f) << phi;
+    }
+    const float trans[3] = {-1, 0, 1};
+    EXPECT_NEAR(std::fabs(torsion_angle(a, b, c, trans)), kPi, 1e-6f);
+    // Three collinear atoms have no normal: 0, not NaN.
+    const float on_axis[3] = {0, 0, 2};
+    EXPECT_EQ(0.0f, torsion_angle(a, b, c, on_axis));
+    EXPECT_EQ(0.0f, torsion_angle(c, b, c, trans));
+    // A flat cis torsion far from the origin, where the cosine may round past 1.
+    const float fa[3] = {1000.001f, 1000, 1000}, fb[3] = {1000, 1000, 1000}, fc[3] = {1000, 1000, 1001},
+                fd[3] = {1000.001f, 1000, 1001};
+    const float cis = torsion_angle(fa, fb, fc, fd);
+    EXPECT_TRUE(std::isfinite(cis));
+    EXPECT_NEAR(cis, 0.0f, 1e-2f);
 }
 
 TEST(Geometry, TriadFrameIsOrthonormalAndRightHanded) {
@@ -146,9 +147,9 @@ TEST(Geometry, SegmentMatrices) {
     seg.last = 3;
     get_segment_rotation_matrices(&f, &seg);
     float out[3];
-    mat4_transform_point(Q1, f.basepos(0, 3), out);
+    m4_apply(m4_from(Q1), f.basepos(0, 3), out);
     expect_near3(out, {0, 0, std::sqrt(2.0f)}, 2e-4f, "Q1 last C1'");
-    mat4_transform_point(Q1, f.basepos(0, 1), out);
+    m4_apply(m4_from(Q1), f.basepos(0, 1), out);
     expect_near3(out, {0, 0, 0}, 1e-5f, "Q1 first C1'");
 
     // Any axis, also with d.y < 0: Q1 puts it on the z axis, Q2 undoes Q1,
@@ -158,20 +159,15 @@ TEST(Geometry, SegmentMatrices) {
         frame_t g = frame_with({{1, 2, 3}, {l.x, l.y, l.z}}, {{0, 0, 0}, {0, 0, 0}});
         get_segment_rotation_matrices(&g, 1, 2);
         const float len = std::sqrt(l.x * l.x + l.y * l.y + l.z * l.z);
-        mat4_transform_point(Q1, g.basepos(0, 2), out);
+        m4_apply(m4_from(Q1), g.basepos(0, 2), out);
         EXPECT_NEAR(out[0], 0, 1e-3 * len);
         EXPECT_NEAR(out[1], 0, 1e-3 * len);
-        float m[16], back[3];
-        mat4_mult(Q2, Q1, m);
+        float back[3];
         const float p[3] = {0.5f, -7, 2};
-        mat4_transform_point(m, p, back);
+        m4_apply(m4_mul(m4_from(Q2), m4_from(Q1)), p, back);
         expect_near3(back, {p[0], p[1], p[2]}, 1e-4f, "Q2 Q1");
-        float r[16];
-        mat4_identity(r);
-        mat4_mult(Q2, r, r);
-        mat4_rotate(r, 37, 0, 0, 1);
-        mat4_mult(r, Q1, r);
-        mat4_transform_point(r, g.basepos(0, 2), back);
+        const mat4 r = m4_mul(m4_mul(m4_from(Q2), m4_rotate(37, 0, 0, 1)), m4_from(Q1));
+        m4_apply(r, g.basepos(0, 2), back);
         expect_near3(back, {l.x, l.y, l.z}, 1e-3f * len, "axis point fixed");
     }
 

@@ -11,6 +11,7 @@
 
 #include "build_fixtures.h"
 #include "model/geometry.h"
+#include "model/matrix4.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "modelling/alignment.h"
@@ -42,12 +43,12 @@ struct Messages {
 };
 
 // Every atom of every nucleotide through p -> R p + t.
-void transform(frame_t* f, const float* R, const float t[3]) {
+void transform(frame_t* f, const mat4& R, const float t[3]) {
     for (int i = 0; i <= f->len + 1; i++) {
         nuc_rec& n = f->nucs[i];
         for (int a = 0; a < n.atom_count; a++) {
             float q[3];
-            mat4_transform_point(R, n.atoms[a].pos, q);
+            m4_apply(R, n.atoms[a].pos, q);
             for (int c = 0; c < 3; c++) n.atoms[a].pos[c] = q[c] + t[c];
         }
     }
@@ -91,8 +92,7 @@ TEST_F(Alignment, GlobalRecoversTheInverseTurn) {
     for (const turn& t : turns) {
         SCOPED_TRACE(t.angle);
         Model[1][0] = original;
-        float R[16];
-        gl_rotation_matrix(t.angle, t.x, t.y, t.z, R);
+        const mat4 R = m4_rotate(t.angle, t.x, t.y, t.z);
         const float shift[3] = {12.0f, -7.5f, 30.0f};
         transform(pmB, R, shift);
         Messages m;
@@ -103,8 +103,7 @@ TEST_F(Alignment, GlobalRecoversTheInverseTurn) {
         EXPECT_EQ(pmB->aligned, 1);
         EXPECT_EQ(pmB->align_kind, 0);
         // align_matrix . R is the identity in its 3 x 3 part.
-        float P[16];
-        mat4_mult(pmB->align_matrix, R, P);
+        const mat4 P = m4_mul(m4_from(pmB->align_matrix), R);
         for (int r = 0; r < 3; r++) {
             for (int c = 0; c < 3; c++) EXPECT_NEAR(P[4 * c + r], r == c ? 1.0f : 0.0f, 2e-3f) << r << c;
         }
@@ -125,8 +124,7 @@ TEST_F(Alignment, IdenticalModelsStopAtTheFirstTest) {
 // Local alignment on segments of different lengths: the shorter length is
 // used from each segment's first nucleotide.
 TEST_F(Alignment, LocalAlignsTheSegmentsAboutTheirCentres) {
-    float R[16];
-    gl_rotation_matrix(60.0f, 0.2f, 1.0f, 0.4f, R);
+    const mat4 R = m4_rotate(60.0f, 0.2f, 1.0f, 0.4f);
     const float shift[3] = {-5.0f, 3.0f, 8.0f};
     transform(pmB, R, shift);
     pmA->align_seg_set = pmB->align_seg_set = 1;
@@ -156,8 +154,7 @@ TEST_F(Alignment, LocalAlignsTheSegmentsAboutTheirCentres) {
 // The base-pair alignment moves B rigidly so that the two picked C1' atoms
 // stand as the template's pair does; the matrix is left alone.
 TEST_F(Alignment, BasePairPlacesTheTemplatePartner) {
-    float R[16];
-    gl_rotation_matrix(110.0f, 1.0f, 0.5f, -0.3f, R);
+    const mat4 R = m4_rotate(110.0f, 1.0f, 0.5f, -0.3f);
     const float shift[3] = {20.0f, 0.0f, -10.0f};
     transform(pmB, R, shift);
     pmB->align_matrix[0] = 7.0f;
@@ -233,8 +230,7 @@ TEST_F(Alignment, FramesOfOneSlotAlignOnTheCurrentFrame) {
     const frame_t one = Model[1][0];
     new_slot_frames(1, 3);
     for (int i = 0; i < 3; i++) Model[1][i] = one;
-    float R[16];
-    gl_rotation_matrix(45.0f, 0.0f, 0.0f, 1.0f, R);
+    const mat4 R = m4_rotate(45.0f, 0.0f, 0.0f, 1.0f);
     const float shift[3] = {1.0f, 2.0f, 3.0f};
     transform(&Model[1][0], R, shift);
     transform(&Model[1][2], R, shift);

@@ -181,3 +181,64 @@ TEST_F(ComTest, BackboneRotationOfABase) {
     new_auto_rotate_base(f, 3, 2, 1.0);
     EXPECT_EQ(all, triads_of(f));
 }
+
+namespace {
+void expect_point(const float* got, const std::vector<double>& want, const std::string& what) {
+    for (int c = 0; c < 3; c++) EXPECT_NEAR(got[c], want[c], 1e-3) << what;
+}
+}  // namespace
+
+TEST_F(ComTest, GroupCentresCoverTheMovedSets) {
+    // Stem 1 (1-20 .. 3-18) and the crossing stem 2 (8-28 .. 10-26): with a
+    // partner a member moves only its two strands.
+    frame_t* f = load_bpl_text("com_groups", bpl_text(seq30, {{1, 20}, {2, 19}, {3, 18}, {8, 28}, {9, 27}, {10, 26}}));
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->stems[1].pk_partner && f->stems[2].pk_partner);
+    float com[3] = {7, 7, 7};
+    EXPECT_FALSE(get_group_com(f, com));  // an empty group
+    EXPECT_EQ(7.0f, com[0]);
+    f->stem_group.count = 2;
+    f->stem_group.stem[0] = 1;
+    f->stem_group.stem[1] = 2;
+    std::vector<int> moved = {1, 2, 3, 18, 19, 20, 8, 9, 10, 26, 27, 28};
+    ASSERT_TRUE(get_group_com(f, com));
+    expect_point(com, mean_of(f, moved), "pseudoknot members");
+
+    // Without a partner the loop the stem closes moves too.
+    frame_t* g = load_bpl_text("com_group", bpl_text(seq30, {{2, 19}, {3, 18}, {4, 17}, {5, 16}, {22, 29}, {23, 28}}));
+    ASSERT_NE(g, nullptr);
+    g->stem_group.count = 1;
+    g->stem_group.stem[0] = 1;
+    ASSERT_TRUE(get_group_com(g, com));
+    expect_point(com, mean_of(g, range(2, 19)), "stem and its loop");
+
+    // Segment group: nucleotides first..last of every member, each counted
+    // once per member.
+    g->seg_group.count = 2;
+    g->seg_group.member[0] = seg(4, 6);
+    g->seg_group.member[1] = seg(6, 9);
+    ASSERT_TRUE(get_seg_group_com(g, com));
+    expect_point(com, mean_of(g, {4, 5, 6, 6, 7, 8, 9}), "segment group");
+    g->seg_group.count = 0;
+    EXPECT_FALSE(get_seg_group_com(g, com));
+}
+
+TEST_F(ComTest, SegmentPointsOfThePAtoms) {
+    frame_t* f = load_bpl_text("com_seg", bpl_text("ACGUACGUAC", {}));
+    ASSERT_NE(f, nullptr);
+    float mid[3], com[3];
+    ASSERT_TRUE(get_seg_midpoint(f, 3, 7, mid));
+    ASSERT_TRUE(get_seg_com(f, 3, 7, com));
+    std::vector<double> half(3), mean(3, 0.0);
+    for (int c = 0; c < 3; c++) {
+        half[c] = (atom_of(f, 3, ROLE_P)[c] + atom_of(f, 7, ROLE_P)[c]) / 2.0;
+        for (int i = 3; i <= 7; i++) mean[c] += atom_of(f, i, ROLE_P)[c] / 5.0;
+    }
+    expect_point(mid, half, "midpoint");
+    expect_point(com, mean, "centre");
+    // Nucleotide 1 has no P: its O5' stands in.
+    ASSERT_EQ(nullptr, atom_of(f, 1, ROLE_P));
+    ASSERT_TRUE(get_seg_midpoint(f, 1, 2, mid));
+    for (int c = 0; c < 3; c++) half[c] = (atom_of(f, 1, ROLE_O5)[c] + atom_of(f, 2, ROLE_P)[c]) / 2.0;
+    expect_point(mid, half, "5' end");
+}

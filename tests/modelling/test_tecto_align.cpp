@@ -7,6 +7,7 @@
 
 #include "build_fixtures.h"
 #include "model/geometry.h"
+#include "model/matrix4.h"
 #include "model/model_files.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
@@ -31,13 +32,12 @@ void fill_slot_C(int n) {
     for (int k = 1; k <= n; k++) {
         Model[2][k] = monomer;
         frame_t* f = &Model[2][k];
-        float R[16];
-        gl_rotation_matrix(25.0f * k, 0.3f, 1.0f, 0.2f * k, R);
+        const mat4 R = m4_rotate(25.0f * k, 0.3f, 1.0f, 0.2f * k);
         for (int i = 0; i <= f->len + 1; i++) {
             nuc_rec& nu = f->nucs[i];
             for (int a = 0; a < nu.atom_count; a++) {
                 float q[3];
-                mat4_transform_point(R, nu.atoms[a].pos, q);
+                m4_apply(R, nu.atoms[a].pos, q);
                 for (int c = 0; c < 3; c++) nu.atoms[a].pos[c] = q[c] + 15.0f * k;
             }
         }

@@ -8,11 +8,13 @@
 #include <X11/CoreP.h>
 #include <Xm/Xm.h>
 
+#include "graphics/gl_context.h"
+#include "graphics/graphics_modes.h"
+#include "graphics/views_joint.h"
 #include "gui_support/xvfb_harness.h"
 #include "model/ui_hooks.h"
 #include "shell/interactive_start.h"
 #include "shell/main_window.h"
-#include "shell/view_matrices.h"
 
 namespace {
 

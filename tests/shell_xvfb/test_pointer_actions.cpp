@@ -7,6 +7,7 @@
 
 #include <Xm/Xm.h>
 
+#include "graphics/graphics_modes.h"
 #include "gui_support/xvfb_harness.h"
 #include "model/bpl_reader.h"
 #include "model/model_store.h"

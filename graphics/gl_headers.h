@@ -7,7 +7,6 @@
 #include <X11/Intrinsic.h>
 #include <Xm/Xm.h>
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <GL/glx.h>
 
 #undef GLAPI

@@ -1,5 +1,5 @@
 // Configuration from the environment.
-#include "shell/startup.h"
+#include "modelling/startup.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // Raster font display lists from an X font.
-#include "shell/raster_font.h"
+#include "graphics/raster_font.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/gl_headers.h"
+#include "graphics/gl_headers.h"
 
 unsigned int fontoffset = 0;
 

@@ -1,5 +1,5 @@
 // Pointer arithmetic of the drawing areas.
-#include "shell/view_drags.h"
+#include "graphics/view_drags.h"
 
 drag_view drag_view_of(int window) {
     switch (window) {

@@ -1,7 +1,9 @@
 // 4x4 matrix arithmetic against matrices and points worked out by hand.
 #include <gtest/gtest.h>
 
-#include "graphics/matrix4.h"
+#include <cmath>
+
+#include "model/matrix4.h"
 
 namespace {
 
@@ -44,6 +46,29 @@ TEST(Matrix4, ProductAppliesTheRightFactorFirst) {
             EXPECT_FLOAT_EQ(e, p[4 * c + r]);
         }
     }
+}
+
+TEST(Matrix4, PostMultiplicationOrder) {
+    // Rx(90) . Rz(90): a point is turned about z first.
+    expect_point(m4_apply(m4_mul(m4_rotate(90, 1, 0, 0), m4_rotate(90, 0, 0, 1)), 1, 0, 0), 0, 0, 1);
+    // T(1,2,3) . Rz(90): rotate, then translate; the translation is column-major.
+    const mat4 m = m4_mul(m4_translate(1, 2, 3), m4_rotate(90, 0, 0, 1));
+    expect_point(m4_apply(m, 1, 0, 0), 1, 3, 3);
+    EXPECT_FLOAT_EQ(1.0f, m[12]);
+    // The point form writes in place.
+    float p[3] = {1, 0, 0};
+    m4_apply(m, p, p);
+    expect_point({p[0], p[1], p[2]}, 1, 3, 3);
+}
+
+TEST(Matrix4, RotationAboutAnAxisAsGlRotate) {
+    // A third of a turn about the (unnormalised) body diagonal cycles the axes.
+    expect_point(m4_apply(m4_rotate(120, 2, 2, 2), 1, 0, 0), 0, 1, 0);
+    expect_point(m4_apply(m4_rotate(-90, 0, 0, 5), 1, 0, 0), 0, -1, 0);
+    EXPECT_EQ(1.0f, m4_rotate(33, 1, 2, 3)[15]);
+    // A null or non-finite axis gives the identity, never NaN.
+    EXPECT_EQ(m4_identity(), m4_rotate(30, 0, 0, 0));
+    EXPECT_EQ(m4_identity(), m4_rotate(30, NAN, 0, 1));
 }
 
 TEST(Matrix4, AxisRotationsTurnCounterClockwise) {

@@ -1,9 +1,8 @@
-// 4x4 matrix arithmetic of the views (column-major, as GL).
-#include "graphics/matrix4.h"
+// 4x4 matrix arithmetic (column-major, as GL).
+#include "model/matrix4.h"
 
+#include <cmath>
 #include <cstring>
-
-#include "model/geometry.h"
 
 mat4 m4_identity() {
     mat4 m{};
@@ -21,7 +20,12 @@ void m4_store(const mat4& m, float* out) { std::memcpy(out, m.data(), sizeof(flo
 
 mat4 m4_mul(const mat4& a, const mat4& b) {
     mat4 r;
-    mat4_mult(a.data(), b.data(), r.data());
+    for (int c = 0; c < 4; c++) {
+        for (int row = 0; row < 4; row++) {
+            r[4 * c + row] = a[row] * b[4 * c] + a[4 + row] * b[4 * c + 1] + a[8 + row] * b[4 * c + 2] +
+                             a[12 + row] * b[4 * c + 3];
+        }
+    }
     return r;
 }
 
@@ -43,8 +47,23 @@ mat4 m4_scale(float x, float y, float z) {
 }
 
 mat4 m4_rotate(float angle, float x, float y, float z) {
-    mat4 m;
-    gl_rotation_matrix(angle, x, y, z, m.data());
+    mat4 m = m4_identity();
+    const float len = std::sqrt(x * x + y * y + z * z);
+    if (!(len > 0.0f) || !std::isfinite(len)) return m;
+    x /= len;
+    y /= len;
+    z /= len;
+    const float rad = angle * static_cast<float>(M_PI / 180.0);
+    const float c = std::cos(rad), s = std::sin(rad), t = 1.0f - c;
+    m[0] = x * x * t + c;
+    m[1] = y * x * t + z * s;
+    m[2] = x * z * t - y * s;
+    m[4] = x * y * t - z * s;
+    m[5] = y * y * t + c;
+    m[6] = y * z * t + x * s;
+    m[8] = x * z * t + y * s;
+    m[9] = y * z * t - x * s;
+    m[10] = z * z * t + c;
     return m;
 }
 
@@ -81,4 +100,9 @@ mat4 m4_pick(double x, double y, double w, double h, const int vp[4]) {
 std::array<float, 3> m4_apply(const mat4& m, float x, float y, float z) {
     return {m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
             m[2] * x + m[6] * y + m[10] * z + m[14]};
+}
+
+void m4_apply(const mat4& m, const float* p, float* out) {
+    const std::array<float, 3> r = m4_apply(m, p[0], p[1], p[2]);
+    std::memcpy(out, r.data(), sizeof(float) * 3);
 }

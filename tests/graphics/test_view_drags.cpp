@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "shell/view_drags.h"
+#include "graphics/view_drags.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "model/ui_hooks.h"
 #include "modelling/batch_mode.h"
 #include "modelling/modelling_hooks.h"
+#include "modelling/startup.h"
 #include "shell/interactive_start.h"
-#include "shell/startup.h"
 
 int main(int argc, char** argv) {
     require_environment("strandweave");

@@ -3,11 +3,11 @@
 
 #include <vector>
 
+#include "graphics/gl_context.h"
+#include "graphics/gl_headers.h"
+#include "graphics/raster_font.h"
 #include "gui_support/xvfb_harness.h"
-#include "shell/gl_headers.h"
-#include "shell/interactive_start.h"
 #include "shell/main_window.h"
-#include "shell/raster_font.h"
 
 namespace {
 

@@ -1,0 +1,47 @@
+// The panel layout of the graphics modes as Motif form attachments.
+#include "shell/panel_layout.h"
+
+#include <Xm/Form.h>
+#include <Xm/Xm.h>
+
+#include "graphics/graphics_init.h"
+#include "graphics/graphics_modes.h"
+#include "shell/main_window.h"
+
+namespace {
+
+Widget panel_widget(int panel) {
+    static Widget* const panels[] = {&mainw01, &mainw02, &mainw03, &mainw04,
+                                     &mainw05, &mainw06, &mainw07, &mainw08};
+    return panel >= 1 && panel <= 8 ? *panels[panel - 1] : nullptr;
+}
+
+// left/right 0 and 100 attach to the form, any other value to that position.
+void attach_panel(int panel, int left, int right) {
+    Widget w = panel_widget(panel);
+    if (!w) return;
+    if (left == 0) XtVaSetValues(w, XmNleftAttachment, XmATTACH_FORM, nullptr);
+    else XtVaSetValues(w, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, left, nullptr);
+    if (right == 100) XtVaSetValues(w, XmNrightAttachment, XmATTACH_FORM, nullptr);
+    else XtVaSetValues(w, XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, right, nullptr);
+}
+
+void show_autorot_row(int row, bool managed) {
+    Widget rows[] = {cb_autoRot_modelA, cb_autoRot_modelB, cb_autoRot_modelAB, cb_autoRot_modelC};
+    if (row < 0 || row > 3 || !rows[row]) return;
+    if (managed) XtManageChild(rows[row]);
+    else XtUnmanageChild(rows[row]);
+}
+
+}  // namespace
+
+void install_panel_layout() {
+    panel_ops.attach = attach_panel;
+    panel_ops.manage = [](int panel) {
+        if (Widget w = panel_widget(panel)) XtManageChild(w);
+    };
+    panel_ops.unmanage = [](int panel) {
+        if (Widget w = panel_widget(panel)) XtUnmanageChild(w);
+    };
+    panel_ops.autorot_row = show_autorot_row;
+}
