@@ -6,10 +6,6 @@
 
 #include "graphics/gl_canvas.h"
 #include "graphics/graphics_modes.h"
-#include "graphics/views.h"
-#include "graphics/views_3d.h"
-#include "model/model_store.h"
-#include "model/ui_hooks.h"
 #include "shell/command_registry.h"
 #include "shell/main_window.h"
 
@@ -51,23 +47,6 @@ void install_panel_ops() {
 
 int client_int(XtPointer client_data) { return client_data ? *static_cast<int*>(client_data) : 0; }
 
-void install_model_hooks() {
-    hooks::refresh_2DmodelA = refresh_2DmodelA;
-    hooks::refresh_2DmodelB = refresh_2DmodelB;
-    hooks::refresh_3DmodelA = refresh_3DmodelA;
-    hooks::refresh_3DmodelB = refresh_3DmodelB;
-    hooks::refresh_scene = refresh_scene;
-    hooks::set_graphics_mode = set_graphics_mode;
-    hooks::rescale2D = [](int window, frame_t* f) { rescale2D(window, f); };
-    hooks::rescale3D = [](int window, frame_t* f) { rescale3D(window, f); };
-    hooks::rescale_pdb3D = [](int window, frame_t* f) { rescale_pdb3D(window, f); };
-    hooks::view_scene2D = [](int window, frame_t* f) { view_scene2D(window, f, 't'); };
-    hooks::show_frame3D = [](frame_t* f) { view_scene3D(f == current_frame(0) ? 2 : 4, f, 't'); };
-    hooks::refresh_3DmodelAB = [] {
-        if (auto c = open_canvas(5)) view_scene3DAB(*c, 't');
-    };
-}
-
 void register_view_commands() {
     register_command("graphics_windows", [](Widget, XtPointer c, XtPointer) { graphics_windows(client_int(c)); });
     register_command("xrefresh_2DmodelA", [](Widget, XtPointer c, XtPointer) { xrefresh_2DmodelA(client_int(c)); });
@@ -84,6 +63,5 @@ void init_graphics() {
     install_gl_canvases();
     install_panel_ops();
     defChildLists();
-    install_model_hooks();
     register_view_commands();
 }

@@ -1,6 +1,5 @@
 // Start-up of the views: canvases on the drawing areas, the per-mode panel
-// lists and widget operations, the model's redraw and fit hooks and the
-// View-menu and Reset commands.
+// lists and widget operations and the View-menu and Reset commands.
 #pragma once
 
 #include <X11/Intrinsic.h>

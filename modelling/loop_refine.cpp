@@ -68,7 +68,7 @@ std::string fmt(const char* f, int a, int b) {
     return buf;
 }
 
-void redraw_B() { hooks::call(hooks::refresh_3DmodelB); }
+void redraw_B() { slot_changed(1, slot_change::frames_changed); }
 
 std::string loop_base(int i) { return "loop_" + std::to_string(i + 1); }
 
@@ -251,12 +251,12 @@ void minimize_loops() {
     for (int i = 0; i < n && size_t(i) < loops.size(); i++) {
         current_loop = i;
         if (f->loop_movie) {
-            hooks::call(hooks::set_process_names, fmt("Current loop is\n#%d of %d", i + 1, n));
+            set_status_text(status_line::mode, fmt("Current loop is\n#%d of %d", i + 1, n));
             set_current_loop_color(greenvecs);
             redraw_B();
             const int answer = loop_step_test();
             if (answer == 2) {
-                hooks::call(hooks::busy_cursor, false);
+                show_busy(false);
                 return;
             }
             if (answer == 1) {
@@ -268,13 +268,13 @@ void minimize_loops() {
         }
         set_current_loop_color(redvecs);
         redraw_B();
-        hooks::call(hooks::set_process_names, fmt("\nRefining loop\n#%d of %d", i + 1, n));
-        hooks::call(hooks::busy_cursor, true);
+        set_status_text(status_line::mode, fmt("\nRefining loop\n#%d of %d", i + 1, n));
+        show_busy(true);
         hooks::call(hooks::loop_result_buttons, 0);
         minimize_current_loop();
         set_current_loop_color(yellowvecs);
         redraw_B();
-        hooks::call(hooks::busy_cursor, false);
+        show_busy(false);
         hooks::call(hooks::loop_result_buttons, 1);
     }
     redraw_B();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/geometry.h"
+#include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "modelling/frame_access.h"
 #include "modelling/tinker_files.h"
@@ -23,7 +24,7 @@ int nsstrands_refined = 0;
 
 namespace {
 
-frame_t* pmx = nullptr;  // the bound frame
+held_frame pmx;  // the bound frame; null once the store lets it go
 
 std::string fmt(const char* f, const char* s, int a, int b) {
     char buf[160];
@@ -39,8 +40,8 @@ void set_color(color_segment_rec& seg, const std::int16_t* c) {
 
 bool is_free(const frame_t* f, int i) { return f->nucs[i].paired == 0 && f->nucs[i].tpaired == 0; }
 
-void redraw_B() { hooks::call(hooks::refresh_3DmodelB); }
-void busy(bool on) { hooks::call(hooks::busy_cursor, on); }
+void redraw_B() { slot_changed(1, slot_change::frames_changed); }
+void busy(bool on) { show_busy(on); }
 
 // Outermost pair of s without the compaction flag.
 int first_uncompacted(const frame_t* f, int s) {
@@ -59,7 +60,7 @@ void run_sstrands(int start, bool stem_flow) {
     for (int i = start; i < nsstrands; i++) {
         current_sstrand = i;
         if (pmx->ss_movie) {
-            hooks::call(hooks::set_process_names, fmt("%s\n\nCurrent sstrand is\n#%d of %d", title, i + 1, nsstrands));
+            set_status_text(status_line::mode, fmt("%s\n\nCurrent sstrand is\n#%d of %d", title, i + 1, nsstrands));
             set_current_sstrand_color(begin_color);
             redraw_B();
             const int answer = sstrand_step_test();
@@ -74,7 +75,7 @@ void run_sstrands(int start, bool stem_flow) {
         }
         set_current_sstrand_color(redvecs);
         redraw_B();
-        hooks::call(hooks::set_process_names, fmt("%s\n\nRefining sstrand\n#%d of %d", title, i + 1, nsstrands));
+        set_status_text(status_line::mode, fmt("%s\n\nRefining sstrand\n#%d of %d", title, i + 1, nsstrands));
         busy(true);
         minimize_current_sstrand(pmx);
         set_current_sstrand_color(end_color);
@@ -91,7 +92,7 @@ void run_sstrands(int start, bool stem_flow) {
         std::snprintf(buf, sizeof buf, "SStrand Refinement\n\n%d of %d sstrands\nrefined", nsstrands_refined, nsstrands);
     else
         std::snprintf(buf, sizeof buf, "SStrand Refinement\n\n%d of %d refined", nsstrands_refined, nsstrands);
-    hooks::call(hooks::set_process_names, std::string(buf));
+    set_status_text(status_line::mode, std::string(buf));
 }
 
 }  // namespace
@@ -107,10 +108,6 @@ void setup_rna_tinker(frame_t* frame) {
 }
 
 frame_t* rna_tinker_frame() { return pmx; }
-
-void release_refine_frames(const frame_t* first, int n) {
-    if (pmx && first && pmx >= first && pmx < first + n) pmx = nullptr;
-}
 
 int find_range_sstrands(int a, int b) {
     if (!pmx) return 0;
@@ -178,10 +175,7 @@ bool refine_pause(const std::function<bool()>& answered) {
     }
     // The interactive program's local event loop serves when no pause of
     // its own is set.
-    if (interactive_mode_flag && hooks::wait_until) {
-        hooks::wait_until(answered);
-        return true;
-    }
+    if (interactive_mode_flag && local_wait(answered)) return true;
     return false;  // batch mode: every pause answers Step
 }
 

@@ -48,10 +48,7 @@ int sstrand_step_test();
 void set_current_sstrand_color(const std::int16_t* color);
 
 // Waits in hooks::refine_step_wait (or, in the interactive program without
-// it, hooks::wait_until) until answered() holds; false when there is no
+// it, local_wait) until answered() holds; false when there is no
 // pause to wait in (batch mode: the pause answers Step).
 bool refine_pause(const std::function<bool()>& answered);
 
-// Forgets the bound frame when it lies in first..first+n-1 (the frame is
-// about to be freed): a run paused inside a step wait ends at once.
-void release_refine_frames(const frame_t* first, int n);

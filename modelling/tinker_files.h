@@ -65,9 +65,6 @@ float atom_distance(int a, int b, int c, int d, int frame_index);
 
 // The frame bound by setup_utils_tinker (null before any binding).
 frame_t* tinker_bound_frame();
-// Drops the binding when the bound frame is among the n frames released
-// from first.
-void release_tinker_frames(const frame_t* first, int n);
 
 // Loop mode of the next key file: the loop refinement raises loop_flag and
 // sets loop_type (0 hairpin, 1 to 3 other loops) before its key file;

@@ -99,7 +99,7 @@ int run_tinker(const std::string& base, int type) {
         return 0;
     }
     run_tinker_program("xyzpdb", {out}, "xyz to pdb command is %s\n");
-    hooks::call(hooks::refresh_3DmodelB);
+    slot_changed(1, slot_change::frames_changed);
     return 1;
 }
 

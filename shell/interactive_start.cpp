@@ -20,6 +20,7 @@
 #include "shell/main_window.h"
 #include "shell/pointer_actions.h"
 #include "shell/raster_font.h"
+#include "shell/slot_display.h"
 #include "shell/startup.h"
 #include "shell/view_matrices.h"
 
@@ -86,8 +87,7 @@ void interactive_startup(int argc, char** argv) {
     installColormap(toplevel, glw01);
     init_graphics();  // per-mode window lists, canvases, redraw hooks, View commands
 
-    install_dialog_hooks();
-    install_window_hooks();
+    install_ui(interactive_ui());
     register_shell_commands();
 
     set_dir_paths();

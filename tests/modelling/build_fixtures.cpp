@@ -10,15 +10,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "model/bpl_reader.h"
 #include "model/dir_paths.h"
-#include "model/layout_2d.h"
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
 #include "model/pdb_writer.h"
 #include "model/ui_hooks.h"
-#include "modelling/embedding.h"
-#include "modelling/modelling_hooks.h"
+#include "modelling/bpl_load.h"
 #include "modelling/nucleotides.h"
 #include "modelling/reference_data.h"
 #include "modelling/sstrand_refine.h"
@@ -35,25 +32,15 @@ bool ensure_reference_data() {
 }
 
 void clear_slot0() {
-    hooks::call(hooks::frames_released, Model[0], nBPL[0]);
     delete_model(0);
     Frame[0] = 0;
 }
 
 frame_t* load_bpl_path(const std::string& path) {
     interactive_mode_flag = 0;
-    install_modelling_hooks();
     if (!ensure_reference_data()) return nullptr;
     clear_slot0();
     if (!load_BPL_path(0, path)) return nullptr;
-    for (int h = 0; h < nBPL[0]; h++) {
-        // A loader that has not laid the drawing out leaves every row at the
-        // origin: lay it out and build the model again.
-        frame_t* f = &Model[0][h];
-        bool flat = true;
-        for (int i = 1; i <= f->len && flat; i++) flat = f->xy[i][0] == 0.0f && f->xy[i][1] == 0.0f;
-        if (flat && f->len > 1 && (!layout_2D(f) || !build_full_atom_model(f))) return nullptr;
-    }
     return nBPL[0] > 0 ? &Model[0][0] : nullptr;
 }
 

@@ -15,8 +15,8 @@
 // reference data once. Returns false when it cannot be loaded.
 bool ensure_reference_data();
 
-// Loads BPL text into slot 0 through the BPL loader with the modelling hooks
-// installed; returns the slot's first frame, or null when the load failed.
+// Loads BPL text into slot 0 through the BPL loader (2D layout and 3D
+// model); returns the slot's first frame, or null when the load failed.
 // The slot is emptied first.
 frame_t* load_bpl_text(const std::string& name, const std::string& text);
 // Loads a BPL file into slot 0 the same way.

@@ -68,14 +68,19 @@ protected:
         work = std::make_unique<job_dir>(std::string("sstrand_refine_") +
                                          testing::UnitTest::GetInstance()->current_test_info()->name());
         TINKER_DIR = work->path + "/no_tinker";
-        hooks::refresh_3DmodelB = [this] { redraws.push_back(colours()); };
-        hooks::set_process_names = [this](const std::string& t) { texts.push_back(t); };
+        program_ui u;
+        u.slot_changed = [this](int slot, slot_change what) {
+            if (slot == 1 && what == slot_change::frames_changed) redraws.push_back(colours());
+        };
+        u.status = [this](status_line line, const std::string& t) {
+            if (line == status_line::mode) texts.push_back(t);
+        };
+        install_ui(u);
         current_sstrand = 0;
         nsstrands = 0;
     }
     void TearDown() override {
-        hooks::refresh_3DmodelB = nullptr;
-        hooks::set_process_names = nullptr;
+        install_ui(program_ui{});
         hooks::refine_step_wait = nullptr;
         work.reset();
         clear_slot0();
