@@ -51,7 +51,7 @@ int decode_pairing_word(const std::string& text, pairing_word* w, std::string* w
         *why = format("pairing word '%s' lacks a separator (expected a:b-c:d)", text.c_str());
         return 0;
     }
-    int a, b, c, d;
+    int a = 0, b = 0, c = 0, d = 0;
     if (!parse_int(t.substr(0, c1), &a) || !parse_int(t.substr(c1 + 1, dash - c1 - 1), &b) ||
         !parse_int(t.substr(dash + 1, c2 - dash - 1), &c) || !parse_int(t.substr(c2 + 1), &d)) {
         *why = format("pairing word '%s' holds a part that is not a number (expected a:b-c:d)", text.c_str());
