@@ -9,6 +9,7 @@ int ask_replace(int slot) {
 }
 
 void commit_slot_load(int slot, slot_record rec, const std::function<void()>& after_swap) {
+    // Kept until the program has been told: a box bound to them may read them.
     const std::vector<frame_t> former = load_slot(slot, std::move(rec));
     if (after_swap) after_swap();
     slot_changed(slot, slot_change::loaded);

@@ -54,6 +54,17 @@ frame_t* load_bpl_text(const std::string& name, const std::string& text) {
     return load_bpl_path(path);
 }
 
+void watch_model_B(std::function<void()> on_redraw, std::vector<std::string>* texts) {
+    program_ui u;
+    u.slot_changed = [on_redraw](int slot, slot_change what) {
+        if (slot == 1 && what == slot_change::frames_changed) on_redraw();
+    };
+    u.status = [texts](status_line line, const std::string& t) {
+        if (line == status_line::mode) texts->push_back(t);
+    };
+    install_ui(u);
+}
+
 std::string bpl_text(const std::string& seq, const std::vector<std::pair<int, int>>& pairs) {
     std::string t = ">test\n" + seq + "\n$test\n";
     for (const auto& p : pairs) t += std::to_string(p.first) + " " + std::to_string(p.second) + "\n";

@@ -3,6 +3,7 @@
 // whole load chain, and geometric checks on the result.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,10 @@ frame_t* load_bpl_text(const std::string& name, const std::string& text);
 frame_t* load_bpl_path(const std::string& path);
 // Empties slot 0.
 void clear_slot0();
+
+// Installs a program interface that calls on_redraw whenever model B is to
+// be redrawn and keeps the side panel's mode texts in *texts.
+void watch_model_B(std::function<void()> on_redraw, std::vector<std::string>* texts);
 
 // BPL text for a sequence and secondary pairs (one list named "test").
 std::string bpl_text(const std::string& seq, const std::vector<std::pair<int, int>>& pairs);

@@ -64,14 +64,7 @@ protected:
         ASSERT_TRUE(ensure_reference_data());
         work = std::make_unique<job_dir>(std::string("loop_refine_") +
                                          testing::UnitTest::GetInstance()->current_test_info()->name());
-        program_ui u;
-        u.slot_changed = [this](int slot, slot_change what) {
-            if (slot == 1 && what == slot_change::frames_changed) redraws.push_back(colours());
-        };
-        u.status = [this](status_line line, const std::string& t) {
-            if (line == status_line::mode) texts.push_back(t);
-        };
-        install_ui(u);
+        watch_model_B([this] { redraws.push_back(colours()); }, &texts);
         hooks::loop_result_buttons = [this](int on) { buttons.push_back(on); };
     }
     void TearDown() override {

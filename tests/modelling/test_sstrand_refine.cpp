@@ -68,14 +68,7 @@ protected:
         work = std::make_unique<job_dir>(std::string("sstrand_refine_") +
                                          testing::UnitTest::GetInstance()->current_test_info()->name());
         TINKER_DIR = work->path + "/no_tinker";
-        program_ui u;
-        u.slot_changed = [this](int slot, slot_change what) {
-            if (slot == 1 && what == slot_change::frames_changed) redraws.push_back(colours());
-        };
-        u.status = [this](status_line line, const std::string& t) {
-            if (line == status_line::mode) texts.push_back(t);
-        };
-        install_ui(u);
+        watch_model_B([this] { redraws.push_back(colours()); }, &texts);
         current_sstrand = 0;
         nsstrands = 0;
     }
