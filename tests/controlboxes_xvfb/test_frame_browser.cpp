@@ -123,10 +123,10 @@ TEST_F(FrameBrowser, StepButtonsWrapAndFieldsChooseFrames) {
     ASSERT_EQ(1, load_BPL_path(0, five_lists()));
     ASSERT_EQ(5, nBPL[0]);
     Frame_step[0] = 4;
-    Frame[0] = 3;
+    set_current_frame(0, 3);
     press("step->");
     EXPECT_EQ(0, Frame[0]);  // 7 is beyond the last frame
-    Frame[0] = 1;
+    set_current_frame(0, 1);
     press("<-step");
     EXPECT_EQ(4, Frame[0]);
     EXPECT_EQ("  4", field(frame_value));

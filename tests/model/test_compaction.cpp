@@ -244,7 +244,7 @@ TEST(Compaction, SlotCommandsTouchTheFramesAsked) {
     const pair_list p = {{1, 30}, {2, 29}, {3, 28}};  // a hairpin of 24 bases
     new_slot_frames(0, 2);
     for (int h = 0; h < 2; h++) Model[0][h] = std::move(*make_layout_frame(30, p));
-    Frame[0] = 1;
+    set_current_frame(0, 1);
     int slot = 0;
     test_ui shown;
     shown.record();

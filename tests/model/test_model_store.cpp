@@ -181,7 +181,7 @@ TEST(Slots, DeleteLeavesTheSlotEmptyAndAnEmptySlotAlone) {
     frame_t* frames = new_slot_frames(3, 2);
     filled_frame(&frames[0], 5);
     filled_frame(&frames[1], 6);
-    Frame[3] = 1;
+    set_current_frame(3, 1);
     EXPECT_EQ(&frames[1], current_frame(3));
     delete_model(3);
     EXPECT_EQ(0, nBPL[3]);

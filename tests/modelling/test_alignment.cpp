@@ -71,7 +71,7 @@ protected:
         ASSERT_NE(load_bpl_text("align", bpl_text(kSeq, kPairs)), nullptr);
         new_slot_frames(1, 1);
         Model[1][0] = Model[0][0];
-        Frame[1] = 0;
+        set_current_frame(1, 0);
         pmA = &Model[0][0];
         pmB = &Model[1][0];
     }
@@ -244,7 +244,7 @@ TEST_F(Alignment, FramesOfOneSlotAlignOnTheCurrentFrame) {
     const float shift[3] = {1.0f, 2.0f, 3.0f};
     transform(&Model[1][0], R, shift);
     transform(&Model[1][2], R, shift);
-    Frame[1] = 1;
+    set_current_frame(1, 1);
     m.text.clear();
     align_to_thisFrame(1);
     ASSERT_EQ(m.text.size(), 2u);

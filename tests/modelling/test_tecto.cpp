@@ -366,6 +366,8 @@ TEST_F(Tecto, DamagedFilesAreRefused) {
         EXPECT_NE(m.text[0].find(d.says), std::string::npos) << m.text[0];
         EXPECT_EQ(Model[2], array);
         EXPECT_EQ(mono_count, 4);
+        EXPECT_STREQ(tecto_hdr.name, "good");
+        EXPECT_TRUE(m.changes.empty());
     }
     testing::internal::CaptureStderr();
     EXPECT_EQ(load_TECTO_path(TECTO_MODELS_DIR, "absent"), 0);

@@ -42,7 +42,7 @@ void fill_slot_C(int n) {
         }
         center_of_mass(f, 0);
     }
-    Frame[2] = 1;
+    set_current_frame(2, 1);
 }
 
 // Triad of nucleotide q of Y in the frame of nucleotide x of X.
