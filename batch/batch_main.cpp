@@ -3,11 +3,9 @@
 
 #include "model/ui_hooks.h"
 #include "modelling/batch_mode.h"
-#include "modelling/modelling_hooks.h"
 #include "modelling/startup.h"
 
 int main(int argc, char** argv) {
-    install_modelling_hooks();
     if (argc != 1) {
         interactive_mode_flag = 0;
         require_environment("strandweave_batch");

@@ -1,5 +1,5 @@
-// Start-up shared by the benchmarks that build models: batch mode, the
-// modelling hooks and the reference nucleotides of the data tree.
+// Start-up shared by the benchmarks that build models: batch mode and the
+// reference nucleotides of the data tree.
 #pragma once
 
 #include <cstdio>
@@ -8,7 +8,6 @@
 
 #include "model/dir_paths.h"
 #include "model/ui_hooks.h"
-#include "modelling/modelling_hooks.h"
 #include "modelling/reference_data.h"
 
 namespace bench {
@@ -20,7 +19,6 @@ inline bool load_reference_data(const char* program) {
     const char* context = std::getenv("KEL_RNA_CONTEXT");
     REFNUCDIR = std::string(root ? root : "data") + "/" + (context ? context : "default") + "/residue.dir";
     interactive_mode_flag = 0;
-    install_modelling_hooks();
     if (load_ref_data()) return true;
     std::fprintf(stderr, "%s: no reference data in %s\n", program, REFNUCDIR.c_str());
     return false;

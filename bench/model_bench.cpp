@@ -14,13 +14,12 @@
 
 #include "bench/bench_setup.h"
 #include "bench/synthetic_bpl.h"
-#include "model/bpl_reader.h"
+#include "modelling/bpl_load.h"
 #include "model/dir_paths.h"
 #include "model/layout_2d.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "modelling/embedding.h"
-#include "modelling/modelling_hooks.h"
 #include "modelling/reference_data.h"
 
 using bench::synthetic_bpl;

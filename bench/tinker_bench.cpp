@@ -19,14 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "model/bpl_reader.h"
+#include "modelling/bpl_load.h"
 #include "model/dir_paths.h"
 #include "model/layout_2d.h"
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
 #include "model/ui_hooks.h"
 #include "modelling/embedding.h"
-#include "modelling/modelling_hooks.h"
 #include "modelling/reference_data.h"
 #include "modelling/tinker_job.h"
 #include "modelling/tinker_readback.h"
@@ -70,7 +69,6 @@ int main(int argc, char** argv) {
     TINKER_DIR = fs::absolute(env_or("TINKER_DIR", "platform/tinker")).string();
     SAMPLE_DIR = fs::absolute(env_or("SAMPLE_DIR", "samples")).string();
     interactive_mode_flag = 0;
-    install_modelling_hooks();
     if (!load_ref_data() || !mk_pdb_conversion_table()) {
         std::fprintf(stderr, "tinker_bench: no reference data in %s\n", REFNUCDIR.c_str());
         return 1;

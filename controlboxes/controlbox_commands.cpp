@@ -4,17 +4,18 @@
 #include "controlboxes/frame_browser.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/graphics_modes.h"
-#include "model/ui_hooks.h"
 #include "shell/command_registry.h"
+#include "shell/slot_display.h"
 
 void register_controlbox_commands() {
     register_command("BPL_displayCtrlModelA", BPL_displayCtrlModelA);
     register_command("BPL_displayCtrlModelB", BPL_displayCtrlModelB);
     register_command("clear_panel", clear_panel);
-    hooks::init_BPLInfoDisplay = init_BPLInfoDisplay;
     open_frame_browser = [](int slot) {
         if (slot == 0) BPL_displayCtrlModelA(nullptr, nullptr, nullptr);
         if (slot == 1) BPL_displayCtrlModelB(nullptr, nullptr, nullptr);
     };
-    install_sidepanel_hooks();
+    box_hooks.replaced = close_box_bound_to;
+    box_hooks.shown = init_BPLInfoDisplay;
+    box_hooks.mode_text = [](const std::string& text) { setProcessNames(text.c_str()); };
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 // Registers every box command by name (menu rows find them there), sets the
-// loaders' frame-browser hook and the View menu's browser opener, and chains
-// the side panel's release hook after the modelling hooks. Call after
-// install_modelling_hooks.
+// View menu's browser opener and the boxes' part of the slot display (the
+// box bound to a reloaded slot closes, the frame browser follows a load,
+// the mode text).
 void register_controlbox_commands();

@@ -17,9 +17,8 @@
 #include "controlboxes/frame_steps.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/views.h"
-#include "model/ga_reader.h"
 #include "model/model_store.h"
-#include "model/ui_hooks.h"
+#include "modelling/ga_feed.h"
 #include "shell/interactive_start.h"
 #include "shell/main_window.h"
 #include "shell/menu_builder.h"
@@ -162,7 +161,7 @@ void show_slot_settings(int slot) {
 bool browsable(int slot) { return (slot == 0 || slot == 1) && nBPL[slot] > 0; }
 
 void show_frame(int f) {
-    Frame[lm] = f;
+    set_current_frame(lm, f);
     updateFrameNumber();
     loadFrame();
 }
@@ -258,14 +257,14 @@ void init_BPLInfoDisplay(int slot) {
     lm = slot;
     if (!form_BPL) createControlbox_BPL();
     if (nBPL[slot] <= 1 && !ga_input_flag) {
-        Frame[slot] = 0;
+        set_current_frame(slot, 0);
         loadFrame();
         clear_sidepanel();
         return;
     }
     Frame_step[slot] = 1;
     Frame_display_time[slot] = 16;
-    Frame[slot] = ga_input_flag && nBPL[slot] > 0 ? nBPL[slot] - 1 : 0;
+    set_current_frame(slot, ga_input_flag && nBPL[slot] > 0 ? nBPL[slot] - 1 : 0);
     ga_input_flag = 0;
     updateFrameNumber();
     loadFrame();
@@ -346,7 +345,7 @@ void getFrameNumberCB(Widget, XtPointer, XtPointer) {
         return;
     }
     // The field keeps the text as typed.
-    Frame[lm] = f;
+    set_current_frame(lm, f);
     loadFrame();
 }
 

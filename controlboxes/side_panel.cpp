@@ -10,15 +10,14 @@
 #include "controlboxes/frame_browser.h"
 #include "graphics/graphics_modes.h"
 #include "model/model_store.h"
-#include "model/ui_hooks.h"
 #include "shell/main_window.h"
 
 XtCallbackProc controlbox_quit = nullptr;
 Widget managed_sidepanel = nullptr;
 
 namespace {
-// The frames the open box was opened on; a release of one closes it.
-std::vector<const frame_t*> bound_frames;
+// The slots the open box was opened on; a load into one closes it.
+std::vector<int> bound_slots;
 bool subset_open = false;  // the open box is the subset box
 
 bool open_box_is_subset() { return controlbox_quit && subset_open; }
@@ -81,8 +80,8 @@ Widget create_panelDisplayCtrl() {
 void call_controlbox_quit() {
     XtCallbackProc quit = controlbox_quit;
     if (!quit) return;
-    // Cleared first: a quit function that frees a slot must not close itself
-    // again through the release hook.
+    // Cleared first: a quit function that reloads a slot must not close
+    // itself again.
     set_controlbox_quit(nullptr);
     quit(nullptr, nullptr, nullptr);
 }
@@ -131,7 +130,7 @@ void lower_picking_flags(frame_rec* frame) {
 
 void set_controlbox_quit(XtCallbackProc quit) {
     controlbox_quit = quit;
-    bound_frames.clear();
+    bound_slots.clear();
     subset_open = false;
 }
 
@@ -146,10 +145,10 @@ void open_controlbox(const controlbox_spec& box, int slot) {
     set_controlbox_quit(box.quit);
     if (box.both_models) {
         for (int s = 0; s < 2; s++) {
-            if (frame_t* f = current_frame(s)) bound_frames.push_back(f);
+            if (current_frame(s)) bound_slots.push_back(s);
         }
-    } else if (frame_t* f = current_frame(slot)) {
-        bound_frames.push_back(f);
+    } else if (current_frame(slot)) {
+        bound_slots.push_back(slot);
     }
     subset_open = box.subset_box;
 
@@ -170,15 +169,11 @@ void close_controlbox(frame_rec* frame) {
     setProcessNames("");
 }
 
-void install_sidepanel_hooks() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    auto earlier = hooks::frames_released;
-    hooks::frames_released = [earlier](const frame_t* first, int n) {
-        bool bound = false;
-        for (const frame_t* f : bound_frames) bound = bound || (f >= first && f < first + n);
-        if (controlbox_quit && bound) call_controlbox_quit();
-        if (earlier) earlier(first, n);
-    };
+void close_box_bound_to(int slot) {
+    for (int s : bound_slots) {
+        if (s == slot) {
+            call_controlbox_quit();
+            return;
+        }
+    }
 }

@@ -74,6 +74,6 @@ void set_controlbox_quit(XtCallbackProc quit);
 // Runs the open box's quit function, if any, once.
 void call_controlbox_quit();
 
-// A loader about to free frames first closes the open box bound to one of
-// them; chains itself before the release hook installed earlier.
-void install_sidepanel_hooks();
+// Runs the quit function of the open box when it was opened on the slot
+// (the slot has just been loaded anew; its former frames still exist).
+void close_box_bound_to(int slot);

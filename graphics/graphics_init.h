@@ -1,5 +1,5 @@
-// Start-up of the views: canvases on the drawing areas, the per-mode panel
-// lists and the model's redraw and fit hooks.
+// Start-up of the views: canvases on the drawing areas and the per-mode
+// panel lists.
 #pragma once
 
 #include <X11/Intrinsic.h>

@@ -6,13 +6,11 @@
 #include "controlboxes/controlbox_commands.h"
 #include "model/ui_hooks.h"
 #include "modelling/batch_mode.h"
-#include "modelling/modelling_hooks.h"
 #include "modelling/startup.h"
 #include "shell/interactive_start.h"
 
 int main(int argc, char** argv) {
     require_environment("strandweave");
-    install_modelling_hooks();
     if (argc > 1) {
         interactive_mode_flag = 0;
         set_dir_paths();

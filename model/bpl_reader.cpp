@@ -1,37 +1,23 @@
-// BPL file reader: the file is read and checked whole into temporaries, then
-// the slot is replaced by one frame per base-pair list.
-#include "model/text_format.h"
+// BPL file reader: the description block, the sequence and the base-pair
+// lists of a file, read and checked whole into a bpl_contents.
 #include "model/bpl_reader.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdarg>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
 
-#include "model/compaction.h"
-#include "model/crossing_stems.h"
 #include "model/file_io.h"
-#include "model/layout_2d.h"
-#include "model/model_store.h"
 #include "model/stem_topology.h"
-#include "model/ui_hooks.h"
-
-bpl_file_choice bpl_file;
-std::string BPL_File;
-int compacting_flag = 0;
+#include "model/text_format.h"
 
 namespace {
 
 constexpr int MAX_DESCRIPTION = 60;
 constexpr size_t MAX_LIST_NAME = 35;
-constexpr size_t MAX_MODEL_NAME = 51;
-
 
 bool starts_with(const std::string& line, char c) { return !line.empty() && line[0] == c; }
 
@@ -160,86 +146,10 @@ int check_topology(bpl_contents* bpl) {
     return 1;
 }
 
-void identity16(float* m) {
-    for (int i = 0; i < 16; i++) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
-}
-
 void copy_name(char* dst, size_t room, const std::string& src) {
     const size_t n = std::min(src.size(), room - 1);
     std::memcpy(dst, src.data(), n);
     dst[n] = '\0';
-}
-
-// One frame of a slot from the slot's sequence and list h.
-void fill_frame(frame_t* f, int slot, const bpl_t& list) {
-    const int n = nBases[slot];
-    f->len = f->len_orig = n;
-    f->sequence.assign(static_cast<size_t>(n) + 52, '\0');
-    std::copy(Sequence[slot].begin(), Sequence[slot].end(), f->sequence.begin());
-    f->sequence_orig = f->sequence;
-    copy_name(f->name, sizeof f->name, seq_name.substr(0, MAX_MODEL_NAME));
-    copy_name(f->label, sizeof f->label, list.name);
-    f->xy.assign(static_cast<size_t>(n) + 52, xy_row{});
-    f->xy_saved.assign(static_cast<size_t>(n) + 52, xy_row{});
-
-    f->npairs = f->npairs_saved = list.npairs;
-    f->ntpairs = f->ntpairs_saved = list.ntpairs;
-    f->pair_cap = f->npairs + 400;
-    f->tpair_cap = f->ntpairs + 50;
-    f->pairs.assign(static_cast<size_t>(f->pair_cap), pair_rec{});
-    f->pairs_saved.assign(static_cast<size_t>(f->pair_cap), pair_rec{});
-    f->tpairs.assign(static_cast<size_t>(f->tpair_cap), pair_rec{});
-    f->tpairs_saved.assign(static_cast<size_t>(f->tpair_cap), pair_rec{});
-    auto copy_in = [](std::vector<pair_rec>& dst, const std::vector<pair_rec>& src, int count) {
-        for (int e = 1; e <= count; e++) {
-            pair_rec p{};
-            p.base5 = src[e].base5;
-            p.base3 = src[e].base3;
-            dst[e] = p;  // compaction, inactive, void, no-show and picked words cleared
-        }
-    };
-    copy_in(f->pairs, list.pairs, list.npairs);
-    copy_in(f->pairs_saved, list.pairs_saved, list.npairs);
-    copy_in(f->tpairs, list.tpairs, list.ntpairs);
-    copy_in(f->tpairs_saved, list.tpairs_saved, list.ntpairs);
-    if (compacting_flag) f->compacted = 1;
-}
-
-std::string base_name_of(const std::string& selected) {
-    const size_t slash = selected.rfind('/');
-    std::string b = slash == std::string::npos ? selected : selected.substr(slash + 1);
-    const size_t dot = b.find('.');
-    return dot == std::string::npos ? b : b.substr(0, dot);
-}
-
-// The part of a path after its last '/', or empty when that is no file name.
-std::string link_name_of(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string b = slash == std::string::npos ? path : path.substr(slash + 1);
-    return (b == "." || b == "..") ? std::string() : b;
-}
-
-// Common part of the link and the copy: the target path, or empty when refused.
-std::string external_target(int slot) {
-    if (slot < 0 || slot >= NSLOTS) return {};
-    if (BPL_source_type[slot] != 2) {
-        confirm_msg(slot == 0 ? "The Model A BPLfile is not EXTERNAL." : "The Model B BPLfile is not EXTERNAL.");
-        return {};
-    }
-    if (!mk_dirs_BPLfiles()) {
-        confirm_msg("Error in mk_dirs_BPLfiles()!");
-        return {};
-    }
-    const std::string name = link_name_of(BPL_source_path[slot]);
-    if (name.empty()) return {};
-    return "./Strandweave/BPLfiles/" + name;
-}
-
-void print_sequence_lines(const char* seq, int n) {
-    for (int i = 0; i < n; i++) {
-        std::fputc(seq[i], stderr);
-        if ((i + 1) % 10 == 0 || i + 1 == n) std::fputc('\n', stderr);
-    }
 }
 
 }  // namespace
@@ -343,153 +253,3 @@ int read_BPL_file(const std::string& path, bpl_contents* bpl) {
     return read_BPL_text(text, path, bpl);
 }
 
-int mkpix(frame_t* frame, int window) {
-    if (frame->nstems != 0) free_stems(frame);
-    int ok = 1;
-    find_stems(frame);
-    if (frame->npairs == 0) {
-        frame->stems[0].nincl = 0;
-    } else {
-        output_stems(frame);
-        if (mk_incl_list(frame, 0) < 0) {
-            ok = 0;
-            confirm_msg(incl_overflow_message(frame));
-        }
-        output_inc_lists(frame);
-    }
-    // A frame marked `compacted` is compacted (it is the current frame of
-    // loading_model), without a redraw.
-    if (ok && frame->nstems != 0 && frame->compacted && !compact_frame(frame)) ok = 0;
-    specify_stacking(frame);
-    // The 2D layout from stem 0; a loop without a circle fails the frame.
-    if (ok && !layout_2D_or_demote(frame)) ok = 0;
-    if (interactive_mode_flag) hooks::call(hooks::rescale2D, window, frame);
-    frame->view2d.n = 0.0f;
-    identity16(frame->view2d.rot);
-    identity16(frame->view3d.rot);
-    identity16(frame->view3d.rot_home);
-    frame->nuser_segments = 0;
-    frame->has_2D = 1;
-    return ok;
-}
-
-int load_BPL_path(int slot, const std::string& path, int source_type, const std::string& selected) {
-    std::fprintf(stderr, "lm = %d,interactive_mode_flag = %d\n", slot, interactive_mode_flag);
-    std::fprintf(stderr, "bpl_file.selected = %s\n", selected.c_str());
-    if (slot < 0 || slot >= NSLOTS) return 0;
-
-    bpl_contents bpl;
-    if (!read_BPL_file(path, &bpl)) {
-        confirm_msg(bpl.error);
-        return 0;
-    }
-    if (nBPL[slot] != 0) {
-        if (!post_question(slot == 0 ? "Model A exists! Replace it?" : "Model B exists! Replace it?")) return 0;
-        delete_model(slot);
-    }
-
-    BPL_source_type[slot] = source_type;
-    BPL_source_path[slot] = path;
-    BPL_description[slot] = std::move(bpl.description);
-    Sequence[slot] = bpl.sequence;
-    nBases[slot] = static_cast<int>(bpl.sequence.size());
-    seq_name = bpl.seq_name;
-    BPL[slot] = std::move(bpl.lists);
-    const int n = static_cast<int>(BPL[slot].size());
-    if (interactive_mode_flag && source_type == 2) save_BPLfile_link(slot);
-
-    const bool first_slot = slot == 0;
-    const int win2D = first_slot ? 1 : 3;
-    const int win3D = first_slot ? 2 : 4;
-    frame_t* frames = new_slot_frames(slot, n);
-    int ok = 1;
-    for (int h = 0; h < n && ok; h++) {
-        Frame[slot] = h;
-        frame_t* f = &frames[h];
-        fill_frame(f, slot, BPL[slot][h]);
-        ok = mkpix(f, interactive_mode_flag ? win2D : 0);
-        // Embedding in 3D, centre of mass, backbone spline, nucleotide show mode.
-        if (ok && hooks::build_3D) ok = hooks::build_3D(f);
-    }
-    Frame[slot] = 0;
-    BPL_name[slot] = base_name_of(selected);
-    if (slot <= 1) M3D_name[slot].clear();
-    if (!ok) {
-        // A frame that cannot be built leaves no half-built model behind.
-        delete_model(slot);
-        if (interactive_mode_flag) update_sensitivity_graphicsModes();
-        return 0;
-    }
-    if (!interactive_mode_flag) return 1;
-
-    hooks::call(hooks::set_graphics_mode, first_slot ? 2 : 5);
-    for (int h = 0; h < n; h++) {
-        hooks::call(hooks::rescale2D, win2D, &frames[h]);
-        if (frames[h].has_3D) hooks::call(hooks::rescale3D, win3D, &frames[h]);
-    }
-    if (slot == 0) stringA = "ModelA: '" + BPL_name[0] + "'(BPL)";
-    if (slot == 1) stringB = "ModelB: '" + BPL_name[1] + "'(BPL)";
-    refresh_toplevel_title();
-    hooks::call(hooks::init_BPLInfoDisplay, slot);
-    update_sensitivity_graphicsModes();
-    return 1;
-}
-
-int load_BPL_path(int slot, const std::string& path) { return load_BPL_path(slot, path, 2, path); }
-
-void load_BPL_file() {
-    const int slot = loading_model;
-    if (!interactive_mode_flag) {
-        load_BPL_path(slot, BPL_File, 2, BPL_File);
-        return;
-    }
-    const std::string& name = bpl_file.selected;
-    if (name.find('/') != std::string::npos) {
-        load_BPL_path(slot, name, 2, name);
-    } else {
-        load_BPL_path(slot, bpl_file.directory + "/BPLfiles/" + name, 1, name);
-    }
-}
-
-int mk_dirs_BPLfiles() {
-    return make_folder_or_report("./Strandweave", "Strandweave") &&
-           make_folder_or_report("./Strandweave/BPLfiles", "Strandweave/BPLfiles");
-}
-
-int save_BPLfile_link(int slot) {
-    const std::string target = external_target(slot);
-    if (target.empty()) return 0;
-    const std::string& source = BPL_source_path[slot];
-    std::fprintf(stderr, "ln %s %s\n", source.c_str(), target.c_str());
-    (void)link(source.c_str(), target.c_str());  // an existing target stays as it is
-    return 1;
-}
-
-int save_BPLfile_copy(int slot) {
-    const std::string target = external_target(slot);
-    if (target.empty()) return 0;
-    std::string text, err;
-    if (!read_file(BPL_source_path[slot], &text, &err) || !write_file_atomic(target, text, &err))
-        confirm_msg("Cannot copy '" + BPL_source_path[slot] + "' to '" + target + "': " + err);
-    return 1;
-}
-
-void output_BPL_lists(int slot) {
-    if (slot < 0 || slot >= NSLOTS) return;
-    print_sequence_lines(Sequence[slot].data(), static_cast<int>(Sequence[slot].size()));
-    for (const bpl_t& list : BPL[slot]) {
-        std::fprintf(stderr, "$\n");
-        for (int e = 1; e <= list.npairs; e++) std::fprintf(stderr, "%d\t%d\n", list.pairs[e].base5, list.pairs[e].base3);
-    }
-}
-
-void output_BPL_frames(int slot) {
-    if (slot < 0 || slot >= NSLOTS) return;
-    for (int h = 0; h < nBPL[slot]; h++) {
-        const frame_t& f = Model[slot][h];
-        std::fprintf(stderr, ">\n");
-        print_sequence_lines(f.sequence.data(), std::min(f.len, static_cast<int>(f.sequence.size())));
-        std::fprintf(stderr, "$\n");
-        for (int e = 1; e <= f.npairs; e++) std::fprintf(stderr, "\t%d\t%d\n", f.pairs[e].base5, f.pairs[e].base3);
-    }
-}

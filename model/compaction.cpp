@@ -141,21 +141,13 @@ void rebuild(frame_t* f, int* ok) {
     }
 }
 
-int window_of(int slot) { return slot == 0 ? 1 : 3; }
-
-// Lays out, fits and draws the frames just changed; rebuilds the current
-// frame's 3D model.
+// Lays out the frames just changed and tells the program, which fits and
+// redraws them.
 int relayout(int slot, const std::vector<int>& frames, int ok) {
     for (int h : frames) {
-        frame_t* f = &Model[slot][h];
-        if (!layout_2D(f)) ok = 0;
-        if (interactive_mode_flag) hooks::call(hooks::rescale2D, window_of(slot), f);
+        if (!layout_2D(&Model[slot][h])) ok = 0;
     }
-    frame_t* cur = current_frame(slot);
-    if (cur && interactive_mode_flag) {
-        hooks::call(hooks::view_scene2D, window_of(slot), cur);
-        if (cur->has_3D) hooks::call(hooks::wind_auto_mode, slot);
-    }
+    slot_changed(slot, slot_change::layout_2D);
     return ok;
 }
 

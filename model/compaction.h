@@ -10,12 +10,13 @@
 #include "model/frame.h"
 
 // Compacts the current frame of *slot, or every frame when all_frames is 1.
-// With redraw 1 the frames are laid out again, fitted to the slot's 2D window
-// and drawn, and a 3D model of the current frame is rebuilt. Returns 1, or 0
-// when a frame's topology or layout failed (message shown).
+// With redraw 1 the frames are laid out again and the program is told
+// (slot_change::layout_2D: it fits and draws them). Returns 1, or 0 when a
+// frame's topology or layout failed (message shown).
 int compact_stems(int* slot, int redraw, int all_frames);
 // Removes the compaction pairs of the current frame of *slot (of every frame
-// when all_frames is 1), rebuilds and always redraws. Returns as above.
+// when all_frames is 1), rebuilds, lays out and tells the program. Returns
+// as above.
 int decompact_stems(int* slot, int all_frames);
 
 // One frame, without layout or redraw: adds the compaction pairs, sorts the

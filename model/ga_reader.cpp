@@ -1,38 +1,20 @@
-// Genetic-algorithm feed: sequence and pair-list texts into frames of a slot.
+// Genetic-algorithm input: the sequence and pair-list texts of the feed.
 #include "model/ga_reader.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "model/bpl_reader.h"
 #include "model/text_format.h"
 #include "model/ui_hooks.h"
 
-int ga_frames_cap[NSLOTS];
-int bpl_count = 0;
-int ga_input_flag = 0;
-
-namespace {
-
-// The frame array a feed allocated for each slot; nBPL counts the frames
-// filled, ga_frames_cap the frames allocated.
-frame_t* ga_array[NSLOTS];
-int ga_filled[NSLOTS];  // nBPL as the feed last left it
-
-struct ga_sequence {
-    std::string name;
-    std::string letters;
-};
-
-bool parse_sequence(const std::string& text, ga_sequence* out, std::string* why) {
+int parse_ga_sequence(const std::string& text, ga_sequence* out, std::string* why) {
     const std::size_t nl = text.find('\n');
     if (nl == std::string::npos || nl + 1 >= text.size()) {
         *why = "GA sequence text: no sequence after the name line.";
-        return false;
+        return 0;
     }
     out->name = text.substr(0, nl);
     if (!out->name.empty() && out->name.back() == '\r') out->name.pop_back();
@@ -44,12 +26,14 @@ bool parse_sequence(const std::string& text, ga_sequence* out, std::string* why)
             *why = format("GA sequence text: invalid base '%s' at position %zu.",
                           std::isprint(static_cast<unsigned char>(text[i])) ? std::string(1, text[i]).c_str() : "?",
                           i - nl);
-            return false;
+            return 0;
         }
         out->letters.push_back(c);
     }
-    return true;
+    return 1;
 }
+
+namespace {
 
 void copy_text(char* dst, std::size_t room, const std::string& src) {
     const std::size_t n = std::min(src.size(), room - 1);
@@ -57,46 +41,7 @@ void copy_text(char* dst, std::size_t room, const std::string& src) {
     std::memcpy(dst, src.data(), n);
 }
 
-// Frees whatever the slot holds, including a fed array with no frame yet.
-void release_slot(int slot) {
-    if (nBPL[slot] != 0) {
-        delete_model(slot);
-    } else if (Model[slot] && Model[slot] == ga_array[slot]) {
-        delete[] Model[slot];
-        Model[slot] = nullptr;
-    }
-    ga_array[slot] = nullptr;
-    ga_frames_cap[slot] = 0;
-    ga_filled[slot] = 0;
-}
-
-// The slot still holds the array of the feed, as the feed left it (another
-// loader may have replaced it meanwhile).
-bool fed_slot(int slot) {
-    return slot >= 0 && slot <= 1 && Model[slot] && Model[slot] == ga_array[slot] && nBPL[slot] == ga_filled[slot] &&
-           ga_filled[slot] <= ga_frames_cap[slot];
-}
-
 }  // namespace
-
-int load_ga_seq(const std::string& text, int slot) {
-    ga_sequence seq;
-    std::string why;
-    if (!fed_slot(slot)) return 0;
-    if (!parse_sequence(text, &seq, &why)) {
-        confirm_msg(why);
-        return 0;
-    }
-    frame_t* f = &Model[slot][0];
-    copy_text(f->name, sizeof f->name, seq.name);
-    f->len = f->len_orig = static_cast<int>(seq.letters.size());
-    f->sequence.assign(seq.letters.size() + 52, '\0');
-    std::copy(seq.letters.begin(), seq.letters.end(), f->sequence.begin());
-    f->sequence_orig = f->sequence;
-    nBases[slot] = f->len;
-    Sequence[slot] = seq.letters;
-    return 1;
-}
 
 int load_ga_bpl(const std::string& text, frame_t* frame) {
     const std::size_t nl = text.find('\n');
@@ -173,86 +118,5 @@ int load_ga_bpl(const std::string& text, frame_t* frame) {
     std::copy(ter.begin() + 1, ter.end(), frame->tpairs.begin() + 1);
     frame->pairs_saved = frame->pairs;
     frame->tpairs_saved = frame->tpairs;
-    return 1;
-}
-
-int update_bpl(const my_update_info& info) {
-    const int slot = info.slot;
-    if (slot != 0 && slot != 1) return 0;
-    loading_model = slot;
-
-    if (info.flag == 1) {
-        ga_sequence seq;
-        std::string why;
-        if (!parse_sequence(info.sequence, &seq, &why)) {
-            confirm_msg(why);
-            return 0;
-        }
-        release_slot(slot);
-        Model[slot] = ga_array[slot] = new frame_t[GA_FIRST_FRAMES]();
-        ga_frames_cap[slot] = GA_FIRST_FRAMES;
-        init_model(&Model[slot][0]);
-        load_ga_seq(info.sequence, slot);
-        bpl_count = 0;
-        nBPL[slot] = 0;
-        ga_filled[slot] = 0;
-        Frame[slot] = 0;
-        return 1;
-    }
-
-    if (!fed_slot(slot)) {
-        confirm_msg("No GA sequence has been fed for this model.");
-        return 0;
-    }
-    const int count = nBPL[slot];
-    const frame_t& first = Model[slot][0];
-
-    // The new frame is built apart and placed only when it is complete.
-    auto f = std::make_unique<frame_t>();
-    if (count == 0) {
-        *f = first;
-    } else {
-        init_model(f.get());
-        std::memcpy(f->name, first.name, sizeof f->name);
-        f->len = f->len_orig = nBases[slot];
-        f->sequence = first.sequence;
-        f->sequence_orig = first.sequence;
-    }
-    f->compacted = 0;
-    const std::size_t rows = static_cast<std::size_t>(f->len) + 52;
-    f->xy.assign(rows, xy_row{});
-    f->xy_saved.assign(rows, xy_row{});
-    if (!load_ga_bpl(info.pairs, f.get())) return 0;
-    const int win2D = slot == 0 ? 1 : 3;
-    if (!mkpix(f.get(), interactive_mode_flag ? win2D : 0)) return 0;
-    if (hooks::build_fed_3D && !hooks::build_fed_3D(f.get())) return 0;
-
-    if (count == ga_frames_cap[slot]) {
-        // A larger array; the filled frames move into it.
-        const int cap = ga_frames_cap[slot] + GA_MORE_FRAMES;
-        frame_t* grown = new frame_t[cap]();
-        hooks::call(hooks::frames_released, Model[slot], count);
-        for (int i = 0; i < count; i++) grown[i] = std::move(Model[slot][i]);
-        delete[] Model[slot];
-        Model[slot] = ga_array[slot] = grown;
-        ga_frames_cap[slot] = cap;
-    }
-    Model[slot][count] = std::move(*f);
-    nBPL[slot] = ga_filled[slot] = count + 1;
-    Frame[slot] = count;
-    bpl_count++;
-
-    if (interactive_mode_flag) {
-        frame_t* nf = &Model[slot][count];
-        hooks::call(hooks::set_graphics_mode, slot == 0 ? 2 : 5);
-        hooks::call(hooks::rescale2D, win2D, nf);
-        hooks::call(hooks::rescale3D, slot == 0 ? 2 : 4, nf);
-        if (slot == 0) stringA = format("ModelA: '%s'(BPL)", nf->name);
-        else stringB = format("ModelB: '%s'(BPL)", nf->name);
-        refresh_toplevel_title();
-        ga_input_flag = 1;
-        hooks::call(hooks::init_BPLInfoDisplay, slot);
-        update_sensitivity_graphicsModes();
-    }
     return 1;
 }

@@ -15,10 +15,9 @@
 
 int save_mix;
 const char* const MODELS_DIR = "./Strandweave/3DModels";
-
-namespace hooks {
-std::function<void(frame_t*)> rebuild_3DM_frame;
-}
+const char* const BAD_FILE_NAME_TEXT =
+    "Invalid file name: a name must not be empty and must not hold '/', '..' or control "
+    "characters.";
 
 namespace {
 
@@ -27,17 +26,16 @@ constexpr std::size_t AUX_SIZE = sizeof(aux_rec);
 // lists hold the pairs read plus a few hundred of room.
 constexpr long MAX_LIST_CAP = 200000;
 
-const char* const BAD_NAME_TEXT =
-    "Invalid file name: a name must not be empty and must not hold '/', '..' or control "
-    "characters.";
 
 std::string model_path(const std::string& name) { return std::string(MODELS_DIR) + "/" + name; }
 
+// The title part of a slot named by its 3DM file.
 void set_3DM_title(int slot) {
-    if (slot == 0) stringA = "ModelA: '" + M3D_name[0] + "'(3DM)";
-    else if (slot == 1) stringB = "ModelB: '" + M3D_name[1] + "'(3DM)";
+    if (slot == 0) stringA = model_file_title(0, M3D_name[0]);
+    else if (slot == 1) stringB = model_file_title(1, M3D_name[1]);
     else return;
     refresh_toplevel_title();
+    slot_changed(slot, slot_change::renamed);
 }
 
 // Checks of the reader; the first failure is kept as the reason.
@@ -154,6 +152,10 @@ const typename V::value_type* entry(const V& v, std::size_t i) {
 }
 
 }  // namespace
+
+std::string model_file_title(int slot, const std::string& name) {
+    return std::string(slot == 0 ? "ModelA: '" : "ModelB: '") + name + "'(3DM)";
+}
 
 bool is_plain_file_name(const std::string& name) {
     if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
@@ -372,9 +374,7 @@ bool read_3DM_body(byte_reader& b, frame_t& out, std::string* why) {
     return true;
 }
 
-void rebuild_loaded_frame(frame_t* f) { hooks::call(hooks::rebuild_3DM_frame, f); }
-
-int get_model(frame_t* frame, const std::string& path) {
+int read_model_file(const std::string& path, frame_t* frame) {
     std::vector<std::uint8_t> bytes;
     if (!read_file(path, &bytes)) {
         std::fprintf(stderr, "could not open '%s'\n", path.c_str());
@@ -391,11 +391,9 @@ int get_model(frame_t* frame, const std::string& path) {
         confirm_msg("Bad 3DM file '" + path + "': " + why + ".");
         return 0;
     }
-    rebuild_loaded_frame(tmp.get());
     *frame = std::move(*tmp);
     return 1;
 }
-
 
 int save_model(const std::string& typed_name) {
     const int s = save_mix;
@@ -405,7 +403,7 @@ int save_model(const std::string& typed_name) {
         return 0;
     }
     if (!is_plain_file_name(typed_name)) {
-        confirm_msg(BAD_NAME_TEXT);
+        confirm_msg(BAD_FILE_NAME_TEXT);
         return 0;
     }
     if (!mk_dirs_3DModels()) {
@@ -447,7 +445,7 @@ int rename_model(const std::string& typed_name) {
         return 0;
     }
     if (!is_plain_file_name(typed_name)) {
-        confirm_msg(BAD_NAME_TEXT);
+        confirm_msg(BAD_FILE_NAME_TEXT);
         return 0;
     }
     const std::string from = model_path(M3D_name[s]);
@@ -458,39 +456,5 @@ int rename_model(const std::string& typed_name) {
     }
     M3D_name[s] = typed_name;
     set_3DM_title(s);
-    return 1;
-}
-
-int load_model(const std::string& folder, const std::string& name) {
-    const int s = loading_model;
-    if (s != 0 && s != 1) return 0;
-    if (!is_plain_file_name(name)) {
-        confirm_msg(BAD_NAME_TEXT);
-        return 0;
-    }
-    const std::string path = folder + "/" + name;
-    const int mode = s == 0 ? 2 : 5;
-
-    auto loaded = std::make_unique<frame_t>();
-    if (!get_model(loaded.get(), path)) return 0;
-    if (nBPL[s] != 0 &&
-        !post_question(s == 0 ? "Model A exists! Replace it?" : "Model B exists! Replace it?")) {
-        return 0;
-    }
-    delete_model(s);
-    Model[s] = new frame_t[1]();
-    nBPL[s] = 1;
-    Frame[s] = 0;
-    Model[s][0] = std::move(*loaded);
-    M3D_name[s] = name;
-    BPL_description[s].clear();
-    frame_t& f = Model[s][0];
-    std::memset(f.file_name, 0, sizeof f.file_name);
-    std::memcpy(f.file_name, name.data(), std::min(name.size(), sizeof f.file_name - 1));
-
-    set_3DM_title(s);
-    hooks::call(hooks::set_graphics_mode, mode);
-    update_sensitivity_graphicsModes();
-    hooks::call(hooks::init_BPLInfoDisplay, s);
     return 1;
 }

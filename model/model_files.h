@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,8 @@ extern const char* const MODELS_DIR;  // "./Strandweave/3DModels"
 // A typed or listed file name that is one path component: not empty, no
 // '/', no "..", no control characters.
 bool is_plain_file_name(const std::string& name);
+// The message that refuses any other name.
+extern const char* const BAD_FILE_NAME_TEXT;
 
 // Makes ./Strandweave and ./Strandweave/3DModels when missing; 1 when both
 // exist afterwards, 0 after the system error on standard error.
@@ -46,15 +47,15 @@ void write_3DM_body(byte_writer& w, const frame_t& f);
 // returns false with the reason in `why`; `out` is then to be discarded.
 bool read_3DM_body(byte_reader& b, frame_t& out, std::string* why);
 
-// Rebuilds what a loaded frame derives from its stored data (backbone spline,
-// helical step coordinates, atoms and reset triads) through the hook below.
-void rebuild_loaded_frame(frame_t* f);
+// Reads the 3DM file into *frame without rebuilding what it derives (the
+// modelling code's get_model does that); 1 on success. A file that cannot
+// be opened gives "could not open '%s'\n" on standard error (and a message
+// in the interactive program), a damaged one a message naming it; in both
+// cases *frame is unchanged and the result is 0.
+int read_model_file(const std::string& path, frame_t* frame);
 
-// Reads the 3DM file into *frame and rebuilds it; 1 on success. A file that
-// cannot be opened gives "could not open '%s'\n" on standard error (and a
-// message in the interactive program), a damaged one a message naming it; in
-// both cases *frame is unchanged and the result is 0.
-int get_model(frame_t* frame, const std::string& path);
+// "ModelA: '%s'(3DM)" (slot 0) or "ModelB: '%s'(3DM)" with the name.
+std::string model_file_title(int slot, const std::string& name);
 
 // Writes the current frame of slot save_mix as MODELS_DIR/<typed_name>
 // through a temporary file beside it; records the name and sets the title.
@@ -66,16 +67,3 @@ int save_model(const std::string& typed_name);
 // name (replacing a file of that name); records the name and sets the
 // title. 1 on success; a failure is reported and keeps the old name.
 int rename_model(const std::string& typed_name);
-
-// Loads <folder>/<name> into slot loading_model (0 or 1) as its only frame,
-// asking before it replaces a loaded model, then shows it. 1 on success;
-// the slot is unchanged on any failure or a No.
-int load_model(const std::string& folder, const std::string& name);
-
-
-namespace hooks {
-// Set by the 3D modelling code: refits the spline, recomputes the helical
-// step coordinates and rebuilds every nucleotide's atoms from its triad.
-// Unset, a loaded frame keeps its stored atoms.
-extern std::function<void(frame_t*)> rebuild_3DM_frame;
-}  // namespace hooks

@@ -1,9 +1,9 @@
 // Model slots: allocation, defaults, copies and freeing of frames.
 #include "model/model_store.h"
 
+#include <algorithm>
 #include <cstring>
-
-#include "model/ui_hooks.h"
+#include <functional>
 
 frame_t* Model[NSLOTS];
 int nBPL[NSLOTS];
@@ -22,16 +22,147 @@ std::string stringA, stringB;
 std::string title;
 int loading_model;
 
+slot_source model_source[NSLOTS];
+
+
+namespace {
+
+// The frames of each slot; Model and nBPL mirror them.
+std::vector<frame_t> slot_frames[NSLOTS];
+
+bool valid_slot(int slot) { return slot >= 0 && slot < NSLOTS; }
+
+void mirror(int slot) {
+    std::vector<frame_t>& v = slot_frames[slot];
+    Model[slot] = v.empty() ? nullptr : v.data();
+    nBPL[slot] = static_cast<int>(v.size());
+}
+
+void release_slot_frames(int slot) {
+    const std::vector<frame_t>& v = slot_frames[slot];
+    if (!v.empty()) release_held_frames(v.data(), v.size());
+}
+
+void set_tables(int slot, slot_tables t) {
+    if (t.lists) BPL[slot] = std::move(*t.lists);
+    if (t.sequence) {
+        Sequence[slot] = std::move(*t.sequence);
+        nBases[slot] = static_cast<int>(Sequence[slot].size());
+    }
+    if (t.description) BPL_description[slot] = std::move(*t.description);
+    if (t.bpl_name) BPL_name[slot] = std::move(*t.bpl_name);
+    if (t.m3d_name) M3D_name[slot] = std::move(*t.m3d_name);
+    if (t.source_type) BPL_source_type[slot] = *t.source_type;
+    if (t.source_path) BPL_source_path[slot] = std::move(*t.source_path);
+    if (t.seq_name) seq_name = std::move(*t.seq_name);
+    if (t.title && slot == 0) stringA = std::move(*t.title);
+    if (t.title && slot == 1) stringB = std::move(*t.title);
+    if (t.title) refresh_toplevel_title();
+}
+
+// The held references, in a list whose head needs no construction.
+held_frame* held_head = nullptr;
+
+}  // namespace
+
+void held_frame::hold(frame_t* frame) {
+    frame_ = frame;
+    if (!frame_) return;
+    prev_ = nullptr;
+    next_ = held_head;
+    if (held_head) held_head->prev_ = this;
+    held_head = this;
+}
+
+void held_frame::drop() {
+    if (!frame_) return;
+    if (prev_) prev_->next_ = next_;
+    else held_head = next_;
+    if (next_) next_->prev_ = prev_;
+    frame_ = nullptr;
+    prev_ = next_ = nullptr;
+}
+
+void release_held_frames(const frame_t* first, std::size_t n) {
+    const std::less<const frame_t*> before;
+    for (held_frame* h = held_head; h;) {
+        held_frame* next = h->next_;
+        if (!before(h->frame_, first) && before(h->frame_, first + n)) h->drop();
+        h = next;
+    }
+}
+
 frame_t* current_frame(int slot) {
-    if (slot < 0 || slot >= NSLOTS || nBPL[slot] == 0 || !Model[slot]) return nullptr;
+    if (!valid_slot(slot) || nBPL[slot] == 0 || !Model[slot]) return nullptr;
+    if (Frame[slot] < 0 || Frame[slot] >= nBPL[slot]) return nullptr;
     return &Model[slot][Frame[slot]];
 }
 
+int slot_of(const frame_t* frame) {
+    const std::less<const frame_t*> before;
+    for (int s = 0; s < NSLOTS; s++) {
+        const std::vector<frame_t>& v = slot_frames[s];
+        if (!v.empty() && !before(frame, v.data()) && before(frame, v.data() + v.size())) return s;
+    }
+    return -1;
+}
+
+std::vector<frame_t> load_slot(int slot, slot_record rec) {
+    if (!valid_slot(slot)) return {};
+    release_slot_frames(slot);
+    std::vector<frame_t> former = std::move(slot_frames[slot]);
+    slot_frames[slot] = std::move(rec.frames);
+    if (rec.capacity > slot_frames[slot].size()) slot_frames[slot].reserve(rec.capacity);
+    mirror(slot);
+    Frame[slot] = rec.current >= 0 && rec.current < nBPL[slot] ? rec.current : 0;
+    model_source[slot] = rec.source;
+    set_tables(slot, std::move(rec.tables));
+    return former;
+}
+
+int replace_frame(int slot, int index, frame_t&& frame, slot_source source, slot_tables tables) {
+    if (!valid_slot(slot) || index < 0 || index >= nBPL[slot]) return 0;
+    slot_frames[slot][static_cast<std::size_t>(index)] = std::move(frame);
+    model_source[slot] = source;
+    set_tables(slot, std::move(tables));
+    return 1;
+}
+
+frame_t* add_frame(int slot, frame_t&& frame, std::size_t capacity, slot_tables tables) {
+    if (!valid_slot(slot)) return nullptr;
+    std::vector<frame_t>& v = slot_frames[slot];
+    if (v.size() == v.capacity()) {
+        release_slot_frames(slot);
+        v.reserve(std::max(capacity, v.size() + 1));
+    }
+    v.push_back(std::move(frame));
+    mirror(slot);
+    Frame[slot] = nBPL[slot] - 1;
+    set_tables(slot, std::move(tables));
+    return &v.back();
+}
+
+int set_current_frame(int slot, int index) {
+    if (!valid_slot(slot) || index < 0 || index >= nBPL[slot]) return 0;
+    Frame[slot] = index;
+    return 1;
+}
+
+void delete_model(int slot) {
+    if (!valid_slot(slot) || slot_frames[slot].empty()) return;
+    release_slot_frames(slot);
+    // Taken out first, so that nothing reaches the frames while they go.
+    std::vector<frame_t> gone = std::move(slot_frames[slot]);
+    slot_frames[slot] = {};
+    mirror(slot);
+    model_source[slot] = slot_source::none;
+}
+
 frame_t* new_slot_frames(int slot, int n) {
-    delete_model(slot);
-    Model[slot] = new frame_t[n]();
-    nBPL[slot] = n;
-    for (int i = 0; i < n; i++) init_model(&Model[slot][i]);
+    slot_record rec;
+    rec.frames.resize(static_cast<std::size_t>(n < 0 ? 0 : n));
+    for (frame_t& f : rec.frames) init_model(&f);
+    load_slot(slot, std::move(rec));
     return Model[slot];
 }
 
@@ -121,15 +252,6 @@ void free_model(frame_t* frame) {
     }
 }
 
-void delete_model(int slot) {
-    if (nBPL[slot] == 0) return;
-    hooks::call(hooks::frames_released, Model[slot], nBPL[slot]);
-    for (int i = 0; i < nBPL[slot]; i++) free_model(&Model[slot][i]);
-    delete[] Model[slot];
-    Model[slot] = nullptr;
-    nBPL[slot] = 0;
-}
-
 // A frame owns every array it uses, so the member-wise copy is deep; the
 // selected subset is an index and so names the copy's own subset_list entry.
 void copy_model(frame_t* dst, const frame_t* src) {
@@ -148,11 +270,10 @@ void reset_3D(frame_t* frame) {
 
 int refresh_toplevel_title() {
     title = stringA + "            " + stringB + " ";
-    hooks::call(hooks::set_title, title);
     return 1;
 }
 
-void update_sensitivity_graphicsModes() {
+std::array<bool, 12> graphicsModes_sensitivity() {
     std::array<bool, 12> on{};
     for (int b = 0; b < 12; b++) {
         if (b <= 2) on[b] = nBPL[0] != 0;
@@ -160,5 +281,5 @@ void update_sensitivity_graphicsModes() {
         else if (b <= 8) on[b] = nBPL[0] != 0 && nBPL[1] != 0;
         else on[b] = nBPL[2] != 0;
     }
-    hooks::call(hooks::set_mode_sensitivity, on);
+    return on;
 }

@@ -256,12 +256,12 @@ void global_alignment() {
     bp_ModelA = {};
     bp_ModelB = {};
     report_search(r);
-    hooks::call(hooks::set_process_names, std::string());
+    set_status_text(status_line::mode, std::string());
     B->aligned = 1;
 }
 
-void local_alignment() {
-    if (!frame_in_slots(pmA) || !frame_in_slots(pmB)) return;
+int local_alignment() {
+    if (!frame_in_slots(pmA) || !frame_in_slots(pmB)) return 0;
     frame_t* A = pmA;
     frame_t* B = pmB;
     auto segment_ok = [](const frame_t* f) {
@@ -270,13 +270,13 @@ void local_alignment() {
     };
     if (!segment_ok(A)) {
         confirm_msg("Model A align segment undefined!");
-        return;
+        return 0;
     }
     if (!segment_ok(B)) {
         confirm_msg("Model B align segment undefined!");
-        return;
+        return 0;
     }
-    if (!models_ready()) return;
+    if (!models_ready()) return 0;
     A->aligned = B->aligned = 1;
     A->align_kind = B->align_kind = 1;
     const int firstA = A->align_segment[0], firstB = B->align_segment[0];
@@ -299,11 +299,8 @@ void local_alignment() {
     bp_ModelB = {};
     report_search(r);
     tell_align_type("LOCAL_SEGMENT");
-    hooks::call(hooks::quit_align_box);
-    A->aligned = B->aligned = 1;
-    A->align_kind = B->align_kind = 1;
-    hooks::call(hooks::set_graphics_mode, 8);
-    hooks::call(hooks::refresh_3DmodelAB);
+    slot_changed(1, slot_change::aligned);
+    return 1;
 }
 
 bool bp_template_partner(float Q[3][3]) {
@@ -366,9 +363,8 @@ void basepair_alignment() {
     A->aligned = B->aligned = 1;
     A->align_kind = B->align_kind = 3;
     center_of_mass(B, 0);
-    hooks::call(hooks::set_graphics_mode, 8);
     do_splinefit(B);
-    hooks::call(hooks::refresh_3DmodelAB);
+    slot_changed(1, slot_change::aligned);
 }
 
 void no_alignment() {
@@ -378,7 +374,7 @@ void no_alignment() {
         pmB->aligned = 0;
     }
     tell_align_type("NONE");
-    hooks::call(hooks::refresh_3DmodelAB);
+    slot_changed(1, slot_change::frames_changed);
 }
 
 void align_to_thisFrame(int slot) {
@@ -388,15 +384,14 @@ void align_to_thisFrame(int slot) {
     }
     pmA = &Model[slot][Frame[slot]];
     pmA->aligned = 0;
-    hooks::call(hooks::set_process_names, std::string("COMPUTING ALIGNMENTS"));
-    hooks::call(hooks::busy_cursor, true);
+    set_status_text(status_line::mode, "COMPUTING ALIGNMENTS");
+    show_busy(true);
     for (int i = 0; i < nBPL[slot]; i++) {
         pmB = &Model[slot][i];
         pmB->aligned = 0;
         if (i != Frame[slot]) global_alignment();  // aligned = 1 when it succeeds
     }
-    hooks::call(hooks::busy_cursor, false);
-    hooks::call(hooks::ring_bell, 50);
+    show_busy(false);
 }
 
-void tell_align_type(const std::string& word) { hooks::call(hooks::set_align_label, "alignment:" + word); }
+void tell_align_type(const std::string& word) { set_status_text(status_line::alignment, "alignment:" + word); }

@@ -41,14 +41,20 @@ float rot_scan(float range, float* ax, float* ay, float* az, const align_error_f
 // Global search of pmB on pmA; the rotation into pmB's align_matrix, its
 // aligned = 1. Reports "count=%d,error_change=%8.3f\n" and the final RMSD.
 void global_alignment();
-// Local-segment search over the two frames' picked segments.
-void local_alignment();
+// Local-segment search over the two frames' picked segments; then both
+// frames are aligned with kind 1 and the program told (slot_change::aligned
+// of model B: the superposed view). Returns 1 when aligned, 0 after a
+// message. The alignment box that runs it closes itself on 1, lowering its
+// pick words and leaving the alignment words as they are.
+int local_alignment();
 // Moves pmB so that its bp_align_pair nucleotide forms the template base
-// pair with pmA's bp_align_pair nucleotide.
+// pair with pmA's bp_align_pair nucleotide; the program is told as above.
 void basepair_alignment();
-// Clears the alignment of pmA and pmB.
+// Clears the alignment of pmA and pmB; the program redraws model B.
 void no_alignment();
-// Aligns every frame of the slot globally on its current frame.
+// Aligns every frame of the slot globally on its current frame, with the
+// mode text "COMPUTING ALIGNMENTS" and the busy cursor meanwhile. The
+// command that runs it rings the bell at volume 50 when it returns.
 void align_to_thisFrame(int slot);
 // "alignment:<word>" in the A+B panel.
 void tell_align_type(const std::string& word);

@@ -7,14 +7,14 @@
 #include <unistd.h>
 #include <vector>
 
-#include "model/bpl_reader.h"
 #include "model/dir_paths.h"
 #include "model/file_io.h"
 #include "model/model_files.h"
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
 #include "model/pdb_writer.h"
-#include "modelling/modelling_hooks.h"
+#include "model/ui_hooks.h"
+#include "modelling/bpl_load.h"
 #include "modelling/nuc_show_mode.h"
 #include "modelling/sstrand_refine.h"
 #include "modelling/tinker_job.h"
@@ -221,7 +221,9 @@ int do_standAlone_mode(int argc, char** argv) {
         std::fprintf(stderr, "The atom-name tables of '%s' cannot be read.\n", REFNUCDIR.c_str());
         return 1;
     }
-    install_modelling_hooks();
+    // The batch mode's interface: every message on standard error, no
+    // question, nothing shown.
+    install_ui(program_ui{});
     loading_model = 0;
     if (!load_BPL_path(0, BPL_File)) return 1;
     // Single strands first, whatever the order of the options.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/geometry.h"
+#include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "modelling/nucleotides.h"
 #include "modelling/pseudoknots.h"
@@ -400,6 +401,8 @@ void open_bulge(frame_t* f, int s, int r) {
 struct movie_run {
     const frame_t* frame;
     bool dead;
+    held_frame held;  // reads as null once the store has let the frame go
+    bool gone() const { return dead || !held; }
 };
 
 std::vector<movie_run*> runs;
@@ -407,9 +410,9 @@ std::vector<movie_run*> runs;
 struct run_guard {
     movie_run run;
     bool superseded = false;  // a paused rebuild of the frame was abandoned
-    explicit run_guard(const frame_t* f) : run{f, false} {
+    explicit run_guard(frame_t* f) : run{f, false, f} {
         for (movie_run* r : runs) {
-            if (r->frame == f && !r->dead) {
+            if (r->frame == f && !r->gone()) {
                 r->dead = true;
                 superseded = true;
             }
@@ -431,13 +434,11 @@ movie_run* run_of(const frame_t* f) {
 // Waits until the user asks for the next step. Returns true to go on, false
 // when the rebuild is abandoned (the abort word is cleared then).
 bool wait_for_step(frame_t* f, movie_run* run) {
-    if (hooks::wait_until) {
-        hooks::wait_until([f, run] {
-            return run->dead || f->movie_word != 0 || f->movie_mode == 0 || f->movie_bp_step != 0 ||
-                   f->movie_stem_step != 0;
-        });
-    }
-    if (run->dead) return false;
+    local_wait([f, run] {
+        return run->gone() || f->movie_word != 0 || f->movie_mode == 0 || f->movie_bp_step != 0 ||
+               f->movie_stem_step != 0;
+    });
+    if (run->gone()) return false;
     if (f->movie_word != 0) {
         f->movie_word = 0;
         return false;
@@ -779,7 +780,8 @@ void impose_single_strand_helicity(frame_t* f) {
 void show_substitution(frame_t* f) {
     update_all_nucs(f);
     do_splinefit(f);
-    hooks::call(hooks::show_frame3D, f);
+    const int slot = slot_of(f);
+    if (slot >= 0) slot_changed(slot, slot_change::frames_changed);
 }
 
 int do_helixSubMethod(frame_t* f) {
@@ -805,17 +807,9 @@ int do_helixSubMethod(frame_t* f) {
     return 1;
 }
 
-void release_movie_frames(const frame_t* first, int n) {
-    if (!first || n <= 0) return;
-    std::less<const frame_t*> before;
-    for (movie_run* r : runs) {
-        if (!before(r->frame, first) && before(r->frame, first + n)) r->dead = true;
-    }
-}
-
 int movie_rebuild_paused(const frame_t* frame) {
     for (movie_run* r : runs) {
-        if (r->frame == frame && !r->dead) return 1;
+        if (r->frame == frame && !r->gone()) return 1;
     }
     return 0;
 }

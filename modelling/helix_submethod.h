@@ -63,10 +63,11 @@ void impose_single_strand_helicity(frame_t* frame);
 // every nucleotide after last rigidly with last; atoms rebuilt. Returns 0.
 int do_stacking(frame_t* frame, int first, int last);
 
-// Rebuilds all atoms and the spline and redraws the frame's 3D view.
+// Rebuilds all atoms and the spline and tells the program to redraw the
+// frame's slot.
 void show_substitution(frame_t* frame);
 
-// The whole method. While movie_mode is set it pauses (hooks::wait_until)
+// The whole method. While movie_mode is set it pauses (local_wait)
 // before the first region, after each region while movie_bp_step is set and
 // after each stem while movie_stem_step is set. Returns 1 when the model was
 // built, 0 when there is no 3D model or the rebuild was abandoned at a
@@ -76,8 +77,6 @@ void show_substitution(frame_t* frame);
 // An abandoned rebuild touches the frame no more.
 int do_helixSubMethod(frame_t* frame);
 
-// Tells paused rebuilds that frames first..first+n-1 are about to be freed.
-void release_movie_frames(const frame_t* first, int n);
 // 1 while a rebuild of the frame is paused inside a movie pause.
 int movie_rebuild_paused(const frame_t* frame);
 

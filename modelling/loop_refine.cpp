@@ -72,7 +72,7 @@ std::string fmt(const char* f, int a, int b) {
     return buf;
 }
 
-void redraw_B() { hooks::call(hooks::refresh_3DmodelB); }
+void redraw_B() { slot_changed(1, slot_change::frames_changed); }
 
 std::string loop_base(int i) { return "loop_" + std::to_string(i + 1); }
 
@@ -239,23 +239,23 @@ void minimize_loops() {
         if (s != part_state::waiting) redraw_B();
     };
     steps.announce_next = [n](int i) {
-        hooks::call(hooks::set_process_names, fmt("Current loop is\n#%d of %d", i + 1, n));
+        set_status_text(status_line::mode, fmt("Current loop is\n#%d of %d", i + 1, n));
     };
     steps.announce_refining = [n](int i) {
-        hooks::call(hooks::set_process_names, fmt("\nRefining loop\n#%d of %d", i + 1, n));
+        set_status_text(status_line::mode, fmt("\nRefining loop\n#%d of %d", i + 1, n));
     };
     steps.refine = [](int i) {
         // The box may have dropped the loops during a wait.
         if (size_t(i) >= loops.size()) return false;
         current_loop = i;
-        hooks::call(hooks::busy_cursor, true);
+        show_busy(true);
         const bool ok = minimize_current_loop() == 1;
-        hooks::call(hooks::busy_cursor, false);
+        show_busy(false);
         return ok;
     };
     const refine_run_result r = run_refine_parts(stepper, n, 0, steps);
     if (r.quit) {
-        hooks::call(hooks::busy_cursor, false);
+        show_busy(false);
         return;
     }
     redraw_B();

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "model/file_io.h"
-#include "model/bpl_reader.h"
+#include "model/build_2d.h"
 #include "model/geometry.h"
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
@@ -16,6 +16,7 @@
 #include "modelling/centre_of_mass.h"
 #include "modelling/nucleotides.h"
 #include "modelling/reference_data.h"
+#include "modelling/slot_load.h"
 
 pdb_file_choice pdb_file;
 
@@ -74,6 +75,16 @@ std::unique_ptr<frame_t> build_pdb_frame(const pdb_chain_text& chain, const std:
     return f;
 }
 
+// What a loaded frame derives: the 3D model, its spline, centre of mass
+// and the file's base name as its name.
+void finish_pdb_frame(frame_t* f, const std::string& base) {
+    f->has_3D = 1;
+    do_splinefit(f);
+    center_of_mass(f, 0);
+    std::memset(f->name, 0, sizeof f->name);
+    std::memcpy(f->name, base.data(), std::min(base.size(), sizeof f->name - 1));
+}
+
 }  // namespace
 
 int get_pdbFile(const std::string& name) {
@@ -103,57 +114,44 @@ int get_pdbFile(const std::string& name) {
     }
     std::unique_ptr<frame_t> built = build_pdb_frame(chain, label);
     if (!built) return 0;
+    // The 2D drawing of the unpaired chain.
+    if (!mkpix(built.get())) return 0;
+    get_3D_space_part2(built.get(), 0);
+    const std::string base = base_name(name);
+    finish_pdb_frame(built.get(), base);
+    if (!ask_replace(slot)) return 0;
 
-    frame_t* cur = current_frame(slot);
-    bool coords_only = false;
-    if (cur) {
-        const char letter = static_cast<char>('A' + slot);
-        if (!post_question(std::string("Model ") + letter + " exists! Replace it?")) return 0;
-        coords_only = built->len == cur->len && same_primary_sequence(chain, cur) == 1;
+    slot_tables t;
+    t.source_type = status;
+    t.source_path = path;
+    t.description = std::vector<std::string>();
+    if (slot <= 1) {
+        t.m3d_name = std::string();
+        t.title = std::string(slot == 0 ? "ModelA: '" : "ModelB: '") + base + "'(PDB)";
     }
-    BPL_source_type[slot] = status;
-    BPL_source_path[slot] = path;
-
-    if (coords_only) {
+    // Asked for after the question, during which the slot may have changed.
+    const frame_t* cur = current_frame(slot);
+    if (cur && built->len == cur->len && same_primary_sequence(chain, cur) == 1) {
         // The current frame keeps its 2D drawing, pairs and stems.
-        cur->nucs = std::move(built->nucs);
-        get_3D_space_part2(cur, 0);
-        cur->has_3D = 1;
+        auto f = std::make_unique<frame_t>(*cur);
+        f->nucs = std::move(built->nucs);
+        get_3D_space_part2(f.get(), 0);
+        finish_pdb_frame(f.get(), base);
+        replace_frame(slot, Frame[slot], std::move(*f), slot_source::pdb, std::move(t));
+        slot_changed(slot, slot_change::loaded);
         return 1;
     }
-    if (nBPL[slot] != 0) hooks::call(hooks::frames_released, Model[slot], nBPL[slot]);
-    frame_t* f = new_slot_frames(slot, 1);
-    *f = std::move(*built);
-    Frame[slot] = 0;
-    mkpix(f, interactive_mode_flag ? (slot == 0 ? 1 : 3) : 0);
-    get_3D_space_part2(f, 0);
-    f->has_3D = 1;
-    update_sensitivity_graphicsModes();
-    if (status == 2) save_PDBfile_link(slot);
+    slot_record rec;
+    rec.frames.push_back(std::move(*built));
+    rec.source = slot_source::pdb;
+    rec.tables = std::move(t);
+    commit_slot_load(slot, std::move(rec), [slot, status] {
+        if (status == 2) save_PDBfile_link(slot);
+    });
     return 1;
 }
 
-int load_pdb_model() {
-    const int slot = loading_model;
-    if (!get_pdbFile(pdb_file.selected)) return 0;
-    frame_t* f = current_frame(slot);
-    f->has_3D = 1;
-    do_splinefit(f);
-    hooks::call(hooks::set_graphics_mode, slot == 0 ? 2 : 5);
-    center_of_mass(f, 0);
-    hooks::call(hooks::rescale_pdb3D, slot == 0 ? 2 : 4, f);
-    BPL_description[slot].clear();
-    hooks::call(hooks::init_BPLInfoDisplay, slot);
-
-    const std::string base = base_name(pdb_file.selected);
-    if (slot == 0) stringA = "ModelA: '" + base + "'(PDB)";
-    if (slot == 1) stringB = "ModelB: '" + base + "'(PDB)";
-    if (slot <= 1) M3D_name[slot].clear();
-    std::memset(f->name, 0, sizeof f->name);
-    std::memcpy(f->name, base.data(), std::min(base.size(), sizeof f->name - 1));
-    refresh_toplevel_title();
-    return 1;
-}
+int load_pdb_model() { return get_pdbFile(pdb_file.selected); }
 
 int standardPDB_to_biosymPDB(const std::string& in, const std::string& out) {
     return load_ref_data() ? standardPDB_to_biosymPDB(in, out, refnuc) : 0;

@@ -1,7 +1,7 @@
 // Loading a PDB file of one RNA chain into model slot A or B: the file is
 // converted to BIOSYM naming in memory when it is of another flavour, read
-// and matched against the reference forms into a temporary frame, and only
-// then put into the slot. Also the converters bound to the reference
+// and matched against the reference forms into a frame built apart, and only
+// then put into the slot (slot_load.h). Also the converters bound to the reference
 // nucleotides of this process.
 #pragma once
 
@@ -16,18 +16,19 @@ struct pdb_file_choice {
 extern pdb_file_choice pdb_file;
 
 // Reads the file `name` of flavour pdbfile_type (found as pdb_file.status and
-// .directory say) into slot loading_model. The whole file is checked first:
-// one chain, residues with base letters, each residue's atoms exactly those
-// of its reference form. Then, when the slot holds frames, the question
-// "Model A exists! Replace it?" (or B); a file of the current frame's length
-// and bases replaces only that frame's nucleotides, any other replaces the
-// slot by one new frame. Returns 1 when a frame was filled, 0 when nothing
-// changed (a message has been given).
+// .directory say) into slot loading_model. The whole file is checked and
+// the frame built (2D drawing of the unpaired chain, nucleotides, spline,
+// centre of mass) first: one chain, residues with base letters, each
+// residue's atoms exactly those of its reference form. Then, when the slot
+// holds frames, the question "Model A exists! Replace it?" (or B); a file of
+// the current frame's length and bases replaces only that frame's
+// nucleotides, any other replaces the slot by the one new frame, in one
+// step; an external file is then linked into the PDB store and the program
+// told. Returns 1 when a frame was filled, 0 when nothing changed (a message
+// has been given).
 int get_pdbFile(const std::string& name);
 
-// The file-list load: get_pdbFile(pdb_file.selected), then the spline,
-// centre of mass, graphics mode, view fit, frame browser and title.
-// Returns 1 on success, else 0.
+// The file-list load: get_pdbFile(pdb_file.selected).
 int load_pdb_model();
 
 // The converters with the reference nucleotides (read once per process).

@@ -1,6 +1,8 @@
 // Pause and step control of refinement runs.
 #include "modelling/refine_stepping.h"
 
+#include "model/ui_hooks.h"
+
 const std::int16_t whitevecs[3] = {255, 255, 255};
 const std::int16_t greenvecs[3] = {0, 255, 0};
 const std::int16_t redvecs[3] = {255, 0, 0};
@@ -26,10 +28,6 @@ void refine_stepper::bind(frame_t* frame) {
     if (frame) frame->*words_.step = frame->*words_.skip = frame->*words_.movie = frame->*words_.quit = 0;
 }
 
-void refine_stepper::release(const frame_t* first, int n) {
-    if (frame_ && first && frame_ >= first && frame_ < first + n) frame_ = nullptr;
-}
-
 void refine_stepper::request_automatic() {
     if (frame_) frame_->*words_.movie = 0;
 }
@@ -42,7 +40,11 @@ bool refine_stepper::answered() const {
 }
 
 step_answer refine_stepper::pause() {
-    if (!answered() && wait_) wait_([this] { return answered(); });
+    if (!answered()) {
+        auto done = [this] { return answered(); };
+        if (wait_) wait_(done);
+        else local_wait(done);
+    }
     frame_t* f = frame_;
     if (!f) return step_answer::quit;  // the frame was freed during the wait
     if (!(f->*words_.movie)) return step_answer::go;

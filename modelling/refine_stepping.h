@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "model/frame.h"
+#include "model/model_store.h"
 
 // State colours (0-255): white waiting or skipped, green next, red being
 // refined, yellow refined.
@@ -41,11 +42,9 @@ public:
     // Binds the run to the frame and clears its four words.
     void bind(frame_t* frame);
     frame_t* frame() const { return frame_; }
-    // Forgets the frame when it lies in first..first+n-1 (it is about to be
-    // freed): a run paused on it ends at once.
-    void release(const frame_t* first, int n);
-
-    // The wait of a pause; unset (the batch mode), every pause answers Step.
+    // The wait of a pause; unset, the program's local wait (ui_hooks.h), and
+    // without one (the batch mode) every pause answers Step. A run paused on
+    // a frame the store frees ends at once.
     void set_wait(step_wait wait) { wait_ = std::move(wait); }
     // Told of every state a part takes, after the run's own display (the
     // loop box keeps its result buttons off while a part is refined).
@@ -73,7 +72,7 @@ private:
         if (frame_) frame_->*word = 1;
     }
     step_words words_;
-    frame_t* frame_ = nullptr;
+    held_frame frame_;
     step_wait wait_;
     std::function<void(int, part_state)> watch_;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/geometry.h"
+#include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "modelling/frame_access.h"
 #include "modelling/loop_refine.h"
@@ -22,7 +23,7 @@ int nsstrands_failed = 0;
 
 namespace {
 
-frame_t* pmx = nullptr;  // the bound frame
+held_frame pmx;  // the bound frame; null once the store lets it go
 refine_stepper stepper(sstrand_step_words);
 
 std::string fmt(const char* f, const char* s, int a, int b) {
@@ -39,8 +40,8 @@ void set_color(color_segment_rec& seg, const std::int16_t* c) {
 
 bool is_free(const frame_t* f, int i) { return f->nucs[i].paired == 0 && f->nucs[i].tpaired == 0; }
 
-void redraw_B() { hooks::call(hooks::refresh_3DmodelB); }
-void busy(bool on) { hooks::call(hooks::busy_cursor, on); }
+void redraw_B() { slot_changed(1, slot_change::frames_changed); }
+void busy(bool on) { show_busy(on); }
 
 // Outermost pair of s without the compaction flag.
 int first_uncompacted(const frame_t* f, int s) {
@@ -66,10 +67,10 @@ void run_sstrands(int start, bool stem_flow) {
         if (s == part_state::current || s == part_state::refining) redraw_B();
     };
     steps.announce_next = [](int i) {
-        hooks::call(hooks::set_process_names, fmt("%s\n\nCurrent sstrand is\n#%d of %d", title, i + 1, nsstrands));
+        set_status_text(status_line::mode, fmt("%s\n\nCurrent sstrand is\n#%d of %d", title, i + 1, nsstrands));
     };
     steps.announce_refining = [](int i) {
-        hooks::call(hooks::set_process_names, fmt("%s\n\nRefining sstrand\n#%d of %d", title, i + 1, nsstrands));
+        set_status_text(status_line::mode, fmt("%s\n\nRefining sstrand\n#%d of %d", title, i + 1, nsstrands));
     };
     steps.refine = [](int i) {
         current_sstrand = i;
@@ -96,7 +97,7 @@ void run_sstrands(int start, bool stem_flow) {
         std::snprintf(buf, sizeof buf, "SStrand Refinement\n\n%d of %d sstrands\nrefined", nsstrands_refined, nsstrands);
     else
         std::snprintf(buf, sizeof buf, "SStrand Refinement\n\n%d of %d refined", nsstrands_refined, nsstrands);
-    hooks::call(hooks::set_process_names, std::string(buf));
+    set_status_text(status_line::mode, std::string(buf));
 }
 
 }  // namespace
@@ -112,12 +113,6 @@ void setup_rna_tinker(frame_t* frame) {
 frame_t* rna_tinker_frame() { return pmx; }
 
 refine_stepper& sstrand_stepper() { return stepper; }
-
-void release_refine_frames(const frame_t* first, int n) {
-    if (pmx && first && pmx >= first && pmx < first + n) pmx = nullptr;
-    stepper.release(first, n);
-    loop_stepper().release(first, n);
-}
 
 int find_range_sstrands(int a, int b) {
     if (!pmx) return 0;

@@ -49,6 +49,3 @@ int minimize_current_sstrand(frame_t* frame);
 int sstrand_step_test();
 void set_current_sstrand_color(const std::int16_t* color);
 
-// Forgets the bound frame when it lies in first..first+n-1 (the frame is
-// about to be freed): a run paused inside a step wait ends at once.
-void release_refine_frames(const frame_t* first, int n);

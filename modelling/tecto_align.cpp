@@ -2,6 +2,7 @@
 #include "modelling/tecto_align.h"
 
 #include <cstring>
+#include <functional>
 
 #include "model/geometry.h"
 #include "model/model_store.h"
@@ -81,25 +82,25 @@ int basepair_alignmentCDEF() {
     return 1;
 }
 
-int frame_alignmentCDEF() {
+int align_monomer_group(frame_t* frames, int nframes) {
     frame_t* X = pmX;
     frame_t* Y = pmY;
-    if (!pair_ok(X, Y) || !Model[2]) return 0;
-    const int last_frame = nBPL[2] - 1;
-    if (Ygroup_start < 1 || Ygroup_end < Ygroup_start || Ygroup_end > last_frame) return 0;
-    if (Y < &Model[2][Ygroup_start] || Y > &Model[2][Ygroup_end]) return 0;
+    if (!pair_ok(X, Y) || !frames) return 0;
+    if (Ygroup_start < 1 || Ygroup_end < Ygroup_start || Ygroup_end > nframes - 1) return 0;
+    const std::less<const frame_t*> before;
+    if (before(Y, &frames[Ygroup_start]) || before(&frames[Ygroup_end], Y)) return 0;
     float Q[3][3];
     if (!bp_template_partner(Q)) return 0;
     const int q = Y->bp_align_pair;
     get_triads(Y, q, 'V');
     for (int s = Ygroup_start; s <= Ygroup_end; s++) {
-        frame_t* S = &Model[2][s];
+        frame_t* S = &frames[s];
         if (!S->has_3D) continue;
         for (int i = 1; i <= S->len; i++) my_get_nuc_relcoords(i, q, S, Y);
     }
     place_bp_partner(X, X->bp_align_pair, Y, q, Q);
     for (int s = Ygroup_start; s <= Ygroup_end; s++) {
-        frame_t* S = &Model[2][s];
+        frame_t* S = &frames[s];
         if (!S->has_3D) continue;
         for (int i = 1; i <= S->len; i++) {
             my_generate_nuc(i, q, S, Y);
@@ -107,7 +108,11 @@ int frame_alignmentCDEF() {
         }
         do_splinefit(S);
     }
-    hooks::call(hooks::set_graphics_mode, 10);
-    hooks::call(hooks::refresh_scene);
+    return 1;
+}
+
+int frame_alignmentCDEF() {
+    if (!align_monomer_group(Model[2], nBPL[2])) return 0;
+    slot_changed(2, slot_change::aligned);
     return 1;
 }

@@ -14,9 +14,13 @@ extern int Ygroup_start, Ygroup_end;  // monomer numbers (frames of slot C)
 // 0 when a nucleotide is outside its monomer or the template cannot be read
 // (nothing moved).
 int basepair_alignmentCDEF();
-// Moves monomers Ygroup_start..Ygroup_end together, then graphics mode 10
-// and a redraw. Returns 1, or 0 with nothing moved as above.
+// Moves monomers Ygroup_start..Ygroup_end of slot C together and tells the
+// program (slot_change::aligned: graphics mode 10 and a redraw). Returns 1,
+// or 0 with nothing moved as above.
 int frame_alignmentCDEF();
+// The same move over monomer frames built apart (frame k is monomer k,
+// nframes frames), telling nobody.
+int align_monomer_group(frame_t* frames, int nframes);
 
 // Nucleotide i of frame s relative to nucleotide j of frame y (j's frame as
 // last stored) into s's rel_triad of i.

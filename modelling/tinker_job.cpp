@@ -20,7 +20,7 @@
 #include "modelling/tinker_run.h"
 #include "modelling/tinker_xyz_writer.h"
 
-static frame_t* pmx = nullptr;  // the frame the boxes bound
+static held_frame pmx;  // the frame the boxes bound; null once the store lets it go
 
 frame_t* setup_utils_tinker(frame_t* frame) {
     pmx = frame;
@@ -28,10 +28,6 @@ frame_t* setup_utils_tinker(frame_t* frame) {
 }
 
 frame_t* tinker_bound_frame() { return pmx; }
-
-void release_tinker_frames(const frame_t* first, int n) {
-    if (pmx && first && pmx >= first && pmx < first + n) pmx = nullptr;
-}
 
 int tinker_time_limit() {
     const char* v = std::getenv("TINKER_TIME_LIMIT");
@@ -180,7 +176,7 @@ int mk_tinker_files(tinker_job& job) {
 }
 
 float atom_distance(int a, int b, int c, int d, int frame_index) {
-    frame_t* f = frame_index == 0 ? pmx : frame_index == 1 && pmx && pmx->ab_model ? current_frame(0) : nullptr;
+    frame_t* f = frame_index == 0 ? pmx.get() : frame_index == 1 && pmx && pmx->ab_model ? current_frame(0) : nullptr;
     if (!f) return -1.0f;
     auto atom = [&](int n, int k) -> const float* {
         if (n < 0 || size_t(n) >= f->nucs.size() || k < 0 || k >= f->nucs[n].atom_count || k >= MAX_NUC_ATOMS)

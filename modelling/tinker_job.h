@@ -91,11 +91,10 @@ void remove_tinker_job_files(const tinker_job& job);
 // after a message (nothing is written when the check fails).
 int mk_tinker_files(tinker_job& job);
 
-// The frame the refinement boxes bound the writers to (and its binding
-// dropped when the frame is freed).
+// The frame the refinement boxes bound the writers to (null once the store
+// frees it).
 frame_t* setup_utils_tinker(frame_t* frame);
 frame_t* tinker_bound_frame();
-void release_tinker_frames(const frame_t* first, int n);
 
 // Distance (Å) between atom b of nucleotide a and atom d of nucleotide c of
 // the bound frame (frame_index 0) or, in the two-model form, of model A's

@@ -108,7 +108,7 @@ int run_tinker(const tinker_job& job, std::string* why) {
     const std::string pdb_out = job.base + ".tinker.pdb_2";
     if (!run_tinker_program(job, "xyzpdb", {out}, "xyz to pdb command is %s\n", why) || !left(pdb_out, "xyzpdb"))
         return 0;
-    hooks::call(hooks::refresh_3DmodelB);
+    slot_changed(1, slot_change::frames_changed);
     return 1;
 }
 

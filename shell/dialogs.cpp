@@ -178,12 +178,3 @@ Widget PostPromptDialog(Widget parent, const char* label, XtCallbackProc callbac
     XtManageChild(dialog);
     return dialog;
 }
-
-void install_dialog_hooks() {
-    hooks::message = [](const std::string& text) { confirm_msg(menu_bar0, text); };
-    hooks::question = [](const std::string& text) {
-        int answer = 0;
-        post_question(menu_bar0, text, &answer);
-        return answer;
-    };
-}

@@ -42,7 +42,3 @@ Widget PostPromptDialog(Widget parent, const char* label, XtCallbackProc callbac
 // OK and Cancel callbacks of the message dialogs.
 void raise_okFlag(Widget w, XtPointer client_data, XtPointer call_data);
 void raise_cancelFlag(Widget w, XtPointer client_data, XtPointer call_data);
-
-// Routes the model code's messages and questions to these dialogs, under
-// menu_bar0 (or the application shell before the menu bar exists).
-void install_dialog_hooks();

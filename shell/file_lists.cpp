@@ -3,13 +3,15 @@
 
 #include <algorithm>
 
-#include "model/bpl_reader.h"
 #include "model/dir_paths.h"
 #include "model/model_files.h"
 #include "model/model_store.h"
 #include "model/pdb_reader.h"
 #include "modelling/pdb_loader.h"
-#include "modelling/tecto.h"
+#include "modelling/bpl_load.h"
+#include "modelling/model_file_load.h"
+#include "modelling/tecto_assembly.h"
+#include "modelling/tecto_model_files.h"
 #include "shell/command_registry.h"
 #include "shell/dir_listings.h"
 

@@ -6,10 +6,12 @@
 #include "model/model_store.h"
 #include "model/pdb_reader.h"
 #include "modelling/reference_data.h"
-#include "modelling/tecto.h"
+#include "modelling/tecto_assembly.h"
+#include "modelling/tecto_model_files.h"
 #include "shell/command_registry.h"
 #include "shell/file_list_dialog.h"
 #include "shell/main_window.h"
+#include "shell/slot_display.h"
 
 namespace {
 enum class view_entries { update, keep };

@@ -23,6 +23,7 @@
 #include "shell/main_window.h"
 #include "shell/panel_layout.h"
 #include "shell/pointer_actions.h"
+#include "shell/slot_display.h"
 
 XtAppContext app_context = nullptr;
 Widget toplevel = nullptr;
@@ -76,11 +77,10 @@ void interactive_startup(int argc, char** argv) {
     XtRealizeWidget(toplevel);
 
     installColormap(toplevel, glw01);
-    init_graphics();  // per-mode window lists, canvases, redraw hooks
+    init_graphics();  // per-mode window lists, canvases
     install_panel_layout();
 
-    install_dialog_hooks();
-    install_window_hooks();
+    install_ui(interactive_ui());
     register_shell_commands();
 
     set_dir_paths();

@@ -427,14 +427,3 @@ void whole_screen(Widget w, XEvent*, String*, Cardinal*) {
         whole_screen_flag = 0;
     }
 }
-
-void install_window_hooks() {
-    hooks::set_title = [](const std::string& title) {
-        if (toplevel) XtVaSetValues(toplevel, XmNtitle, title.c_str(), nullptr);
-    };
-    hooks::set_mode_sensitivity = [](const std::array<bool, 12>& on) {
-        for (int i = 0; i < 12; i++) {
-            if (graphicsWindows_item[i]) XtSetSensitive(graphicsWindows_item[i], on[i]);
-        }
-    };
-}

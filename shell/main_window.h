@@ -53,6 +53,3 @@ void installColormap(Widget shell, Widget drawing_area);
 // Full-screen action: swaps a panel's drawing area with its full-screen twin
 // and back, with whole_screen_flag (graphics_modes.h) telling which.
 void whole_screen(Widget w, XEvent* event, String* params, Cardinal* num_params);
-
-// Title and View-menu sensitivity for the model code.
-void install_window_hooks();

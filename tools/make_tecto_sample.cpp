@@ -15,12 +15,11 @@
 #include <string>
 
 #include "model/file_io.h"
-#include "model/bpl_reader.h"
+#include "modelling/bpl_load.h"
 #include "model/dir_paths.h"
 #include "model/model_files.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
-#include "modelling/modelling_hooks.h"
 
 static const char* const MONOMER_BPL =
     "# Kissing-loop hairpin: stem of five pairs, loop U GGCGCC A\n"
@@ -48,7 +47,6 @@ int main(int argc, char** argv) {
     REFNUCDIR = argv[1];
     const std::string out = argv[2];
     interactive_mode_flag = 0;
-    install_modelling_hooks();
 
     const std::string bpl_path = out + "/.kiss_hairpin.bpl.tmp";
     std::ofstream(bpl_path) << MONOMER_BPL;

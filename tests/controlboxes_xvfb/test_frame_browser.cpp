@@ -15,7 +15,7 @@
 #include "controlboxes/frame_browser.h"
 #include "controlboxes/side_panel.h"
 #include "gui_support/xvfb_harness.h"
-#include "model/bpl_reader.h"
+#include "modelling/bpl_load.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "shell/main_window.h"
@@ -69,7 +69,7 @@ protected:
     void SetUp() override {
         start_program_window();
         register_controlbox_commands();
-        hooks::question = [](const std::string&) { return 1; };
+        answers.answer_questions(1);
         clear_panel(nullptr, nullptr, nullptr);
     }
     void TearDown() override {
@@ -79,8 +79,8 @@ protected:
         stop_auto_step_fwd = stop_auto_step_bwd = 0;
         clear_panel(nullptr, nullptr, nullptr);
         for (int s = 0; s < 2; s++) delete_model(s);
-        hooks::question = nullptr;
     }
+    test_ui answers;
 };
 
 TEST_F(FrameBrowser, OneListLeavesThePanelEmpty) {
@@ -123,10 +123,10 @@ TEST_F(FrameBrowser, StepButtonsWrapAndFieldsChooseFrames) {
     ASSERT_EQ(1, load_BPL_path(0, five_lists()));
     ASSERT_EQ(5, nBPL[0]);
     Frame_step[0] = 4;
-    Frame[0] = 3;
+    set_current_frame(0, 3);
     press("step->");
     EXPECT_EQ(0, Frame[0]);  // 7 is beyond the last frame
-    Frame[0] = 1;
+    set_current_frame(0, 1);
     press("<-step");
     EXPECT_EQ(4, Frame[0]);
     EXPECT_EQ("  4", field(frame_value));

@@ -12,7 +12,7 @@
 #include "controlboxes/side_panel.h"
 #include "graphics/graphics_modes.h"
 #include "gui_support/xvfb_harness.h"
-#include "model/bpl_reader.h"
+#include "modelling/bpl_load.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "shell/main_window.h"
@@ -70,7 +70,7 @@ protected:
     void SetUp() override {
         start_program_window();
         register_controlbox_commands();
-        hooks::question = [](const std::string&) { return 1; };
+        answers.answer_questions(1);
         declare<box_x>("BOX X\nPICK", {&frame_rec::keep_picking, &frame_rec::base_pick,
                                        &frame_rec::bp_add_mode});
         declare<box_y>("BOX Y", {&frame_rec::keep_picking, &frame_rec::stem_pick});
@@ -86,8 +86,8 @@ protected:
     void TearDown() override {
         clear_panel(nullptr, nullptr, nullptr);
         for (int s = 0; s < 2; s++) delete_model(s);
-        hooks::question = nullptr;
     }
+    test_ui answers;
 };
 
 TEST_F(SidePanel, OpeningABoxOverAnotherQuitsTheOtherOnce) {

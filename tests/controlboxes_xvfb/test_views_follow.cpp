@@ -16,10 +16,9 @@
 #include "graphics/graphics_modes.h"
 #include "gui_support/images.h"
 #include "gui_support/xvfb_harness.h"
-#include "model/bpl_reader.h"
+#include "modelling/bpl_load.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
-#include "modelling/modelling_hooks.h"
 #include "shell/main_window.h"
 #include "support/test_support.h"
 
@@ -80,13 +79,12 @@ class ViewsFollow : public ::testing::Test {
 protected:
     void SetUp() override {
         start_program_window();
-        static bool hooks_installed = false;
-        if (!hooks_installed) {
-            install_modelling_hooks();
+        static bool registered = false;
+        if (!registered) {
             register_controlbox_commands();
-            hooks_installed = true;
+            registered = true;
         }
-        hooks::question = [](const std::string&) { return 1; };
+        answers.answer_questions(1);
         if (title_page) XtUnmanageChild(title_page);
         if (form0) XtManageChild(form0);
         ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/several_lists.bpl"));
@@ -98,9 +96,9 @@ protected:
         clear_panel(nullptr, nullptr, nullptr);
         delete_model(0);
         set_graphics_mode(0);
-        hooks::question = nullptr;
         settle();
     }
+    test_ui answers;
 };
 
 TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {

@@ -11,13 +11,10 @@
 
 #include "graphics/draw_3d_nuc.h"
 #include "graphics/recording_canvas.h"
-#include "model/bpl_reader.h"
 #include "model/dir_paths.h"
-#include "model/layout_2d.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
-#include "modelling/embedding.h"
-#include "modelling/modelling_hooks.h"
+#include "modelling/bpl_load.h"
 #include "modelling/reference_data.h"
 #include "support/test_support.h"
 
@@ -35,18 +32,10 @@ inline bool reference_data() {
 // slot's current frame, or null.
 inline frame_t* load_sample(int slot, const std::string& path) {
     interactive_mode_flag = 0;
-    install_modelling_hooks();
     if (!reference_data()) return nullptr;
-    hooks::call(hooks::frames_released, Model[slot], nBPL[slot]);
     delete_model(slot);
     Frame[slot] = 0;
     if (!load_BPL_path(slot, path)) return nullptr;
-    for (int h = 0; h < nBPL[slot]; h++) {
-        frame_t* f = &Model[slot][h];
-        bool flat = true;
-        for (int i = 1; i <= f->len && flat; i++) flat = f->xy[i][0] == 0.0f && f->xy[i][1] == 0.0f;
-        if (flat && f->len > 1 && (!layout_2D(f) || !build_full_atom_model(f))) return nullptr;
-    }
     return current_frame(slot);
 }
 
@@ -55,7 +44,6 @@ inline frame_t* load_named(int slot, const std::string& name) {
 }
 
 inline void empty_slot(int slot) {
-    hooks::call(hooks::frames_released, Model[slot], nBPL[slot]);
     delete_model(slot);
     Frame[slot] = 0;
 }

@@ -83,12 +83,14 @@ protected:
         for (int s = 0; s < 3; s++) delete_model(s);
         whole_screen_flag = 0;
         graphics_mode = 0;
-        hooks::message = [this](const std::string& t) { messages.push_back(t); };
+        program_ui u;
+        u.message = [this](const std::string& t) { messages.push_back(t); };
+        install_ui(u);
         interactive_mode_flag = 1;
     }
     void TearDown() override {
         for (int s = 0; s < 3; s++) delete_model(s);
-        hooks::message = nullptr;
+        install_ui(program_ui{});
         interactive_mode_flag = 0;
         whole_screen_flag = 0;
         graphics_mode = 0;

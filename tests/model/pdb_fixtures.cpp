@@ -158,13 +158,15 @@ void write_text(const std::string& path, const std::string& text) {
     out << text;
 }
 
-message_capture::message_capture() {
+message_capture::message_capture() : saved_(ui()) {
     interactive_mode_flag = 1;
-    hooks::message = [this](const std::string& m) { messages.push_back(m); };
+    program_ui u = saved_;
+    u.message = [this](const std::string& m) { messages.push_back(m); };
+    install_ui(u);
 }
 
 message_capture::~message_capture() {
-    hooks::message = nullptr;
+    install_ui(saved_);
     interactive_mode_flag = 0;
 }
 

@@ -31,4 +31,7 @@ struct message_capture {
     ~message_capture();
     std::vector<std::string> messages;
     std::string all() const;
+
+private:
+    program_ui saved_;
 };

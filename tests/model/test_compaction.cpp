@@ -12,6 +12,7 @@
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "support/layout_svg.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -243,40 +244,27 @@ TEST(Compaction, SlotCommandsTouchTheFramesAsked) {
     const pair_list p = {{1, 30}, {2, 29}, {3, 28}};  // a hairpin of 24 bases
     new_slot_frames(0, 2);
     for (int h = 0; h < 2; h++) Model[0][h] = std::move(*make_layout_frame(30, p));
-    Frame[0] = 1;
+    set_current_frame(0, 1);
     int slot = 0;
-    int drawn = 0, rebuilt = 0;
-    hooks::view_scene2D = [&](int win, frame_t* f) {
-        EXPECT_EQ(win, 1);
-        EXPECT_EQ(f, &Model[0][1]);
-        drawn++;
-    };
-    hooks::wind_auto_mode = [&](int s) {
-        EXPECT_EQ(s, 0);
-        rebuilt++;
-    };
-    interactive_mode_flag = 1;
-    Model[0][1].has_3D = 1;
+    test_ui shown;
+    shown.record();
+    using change = std::pair<int, slot_change>;
+    const change relaid{0, slot_change::layout_2D};
 
     EXPECT_EQ(compact_stems(&slot, 1, 0), 1);
     EXPECT_EQ(Model[0][0].npairs, 3);
     EXPECT_EQ(Model[0][1].npairs, 13);
-    EXPECT_EQ(drawn, 1);
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(shown.changes, std::vector<change>{relaid});
     EXPECT_EQ(layout_problems(Model[0][1], 5.57f / 2), std::vector<std::string>{});
 
     EXPECT_EQ(compact_stems(&slot, 0, 1), 1);  // no redraw
     EXPECT_EQ(Model[0][0].npairs, 13);
-    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(shown.changes.size(), 1u);
 
     EXPECT_EQ(decompact_stems(&slot, 1), 1);  // always redraws
     EXPECT_EQ(Model[0][0].npairs, 3);
     EXPECT_EQ(Model[0][1].npairs, 3);
-    EXPECT_EQ(drawn, 2);
-
-    interactive_mode_flag = 0;
-    hooks::view_scene2D = nullptr;
-    hooks::wind_auto_mode = nullptr;
+    EXPECT_EQ(shown.changes, std::vector<change>(2, relaid));
     delete_model(0);
 }
 

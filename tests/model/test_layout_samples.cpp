@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/bpl_reader.h"
+#include "model/build_2d.h"
 #include "model/compaction.h"
 #include "model/layout_2d.h"
 #include "model/model_store.h"
@@ -101,15 +102,16 @@ TEST(LayoutSamples, EverySampleListLaysOutCleanly) {
     EXPECT_GT(lists, 0);
 }
 
-TEST(LayoutSamples, LoadingASampleLaysOutEveryFrame) {
+TEST(LayoutSamples, BuildingASampleLaysOutEveryFrame) {
     for (const std::string& name : sample_files()) {
-        ASSERT_EQ(load_BPL_path(0, source_dir() + "/samples/BPLfiles/" + name), 1) << name;
-        for (int h = 0; h < nBPL[0]; h++) {
-            const frame_t& f = Model[0][h];
+        bpl_contents bpl;
+        ASSERT_EQ(read_BPL_file(source_dir() + "/samples/BPLfiles/" + name, &bpl), 1) << name;
+        std::vector<frame_t> frames;
+        ASSERT_EQ(build_BPL_frames(bpl, 0, &frames), 1) << name;
+        for (const frame_t& f : frames) {
             EXPECT_EQ(f.has_2D, 1);
             EXPECT_EQ(layout_problems(f, HALF_STEP), std::vector<std::string>{}) << name;
         }
-        delete_model(0);
     }
 }
 
@@ -146,7 +148,7 @@ TEST(LayoutSamples, NestedMultiloopsOfAThousandBasesCloseEveryLoop) {
     }
 }
 
-TEST(LayoutSamples, AFrameThatCannotBeLaidOutFailsTheLoad) {
+TEST(LayoutSamples, AFrameThatCannotBeLaidOutFailsTheBuild) {
     // Sixteen hairpins in the exterior loop need more chords than a loop holds.
     const std::string path = output_dir() + "/layout_sixteen_hairpins.bpl";
     {
@@ -154,12 +156,14 @@ TEST(LayoutSamples, AFrameThatCannotBeLaidOutFailsTheLoad) {
         out << ">sixteen\n" << std::string(2 + 8 * 16, 'G') << "\n$ all\n";
         for (int k = 0; k < 16; k++) out << 2 + 8 * k << " " << 7 + 8 * k << "\n";
     }
+    bpl_contents bpl;
+    ASSERT_EQ(read_BPL_file(path, &bpl), 1) << bpl.error;
+    std::vector<frame_t> frames;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(load_BPL_path(0, path), 0);
+    EXPECT_EQ(build_BPL_frames(bpl, 0, &frames), 0);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("more than 30 chords"), std::string::npos) << err;
-    EXPECT_EQ(nBPL[0], 0);
-    EXPECT_EQ(current_frame(0), nullptr);
+    EXPECT_EQ(frames[0].has_2D, 0);
 }
 
 }  // namespace

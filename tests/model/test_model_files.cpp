@@ -1,5 +1,5 @@
-// 3DM model files: layout and size, round trips through the slots, damaged
-// and missing files, names, and the save, rename and load failures.
+// 3DM model files: layout and size, round trips, damaged and missing files,
+// names, and the save and rename failures.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +10,6 @@
 
 #include "model/model_files.h"
 #include "model/model_store.h"
-#include "model/ui_hooks.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -155,21 +154,10 @@ protected:
         stringA.clear();
         stringB.clear();
         interactive_mode_flag = 1;
-        hooks::message = [this](const std::string& t) { messages_.push_back(t); };
-        hooks::question = [this](const std::string& t) {
-            questions_.push_back(t);
-            return answer_;
-        };
-        hooks::set_graphics_mode = [this](int m) { modes_.push_back(m); };
-        hooks::init_BPLInfoDisplay = [this](int s) { browsers_.push_back(s); };
+        shown_.record();
     }
     void TearDown() override {
         for (int s = 0; s < NSLOTS; s++) delete_model(s);
-        hooks::message = nullptr;
-        hooks::question = nullptr;
-        hooks::set_graphics_mode = nullptr;
-        hooks::init_BPLInfoDisplay = nullptr;
-        hooks::rebuild_3DM_frame = nullptr;
         interactive_mode_flag = 0;
         fs::current_path(old_cwd_);
     }
@@ -197,9 +185,8 @@ protected:
 
     std::string dir_;
     fs::path old_cwd_;
-    std::vector<std::string> messages_, questions_;
-    std::vector<int> modes_, browsers_;
-    bool answer_ = true;
+    test_ui shown_;
+    std::vector<std::string>& messages_ = shown_.messages;
 };
 
 TEST_F(ModelFiles, SizeFollowsTheCountsAndTheLayout) {
@@ -236,13 +223,14 @@ TEST_F(ModelFiles, RoundTripKeepsEveryStoredByte) {
     ASSERT_EQ(save_model("kept"), 1) << (messages_.empty() ? "" : messages_.back());
     EXPECT_EQ(M3D_name[0], "kept");
     EXPECT_EQ(stringA, "ModelA: 'kept'(3DM)");
+    using change = std::pair<int, slot_change>;
+    EXPECT_EQ(shown_.changes, std::vector<change>{change(0, slot_change::renamed)});
 
-    loading_model = 1;
-    ASSERT_EQ(load_model(MODELS_DIR, "kept"), 1) << (messages_.empty() ? "" : messages_.back());
+    auto read = std::make_unique<frame_t>();
+    ASSERT_EQ(read_model_file(std::string(MODELS_DIR) + "/kept", read.get()), 1)
+        << (messages_.empty() ? "" : messages_.back());
     a = current_frame(0);
-    const frame_t* b = current_frame(1);
-    ASSERT_NE(b, nullptr);
-    EXPECT_EQ(nBPL[1], 1);
+    const frame_t* b = read.get();
 
     EXPECT_EQ(image_of([&](byte_writer& w) { write_frame_rec(w, a->image()); }),
               image_of([&](byte_writer& w) { write_frame_rec(w, b->image()); }));
@@ -271,9 +259,6 @@ TEST_F(ModelFiles, RoundTripKeepsEveryStoredByte) {
     EXPECT_EQ(b->nuc_aux.size(), 61u);
     EXPECT_EQ(b->spline_pts.size(), 360u);
     EXPECT_EQ(b->cur_subset, -1);
-    EXPECT_EQ(stringB, "ModelB: 'kept'(3DM)");
-    EXPECT_EQ(modes_, std::vector<int>{5});
-    EXPECT_EQ(browsers_, std::vector<int>{1});
 }
 
 TEST_F(ModelFiles, StoredPointerValuesAreNeverUsed) {
@@ -283,13 +268,9 @@ TEST_F(ModelFiles, StoredPointerValuesAreNeverUsed) {
     }
     put32(bytes, 282504 + 10 + 96 + 112 + 28 + 3672 + 164, 0xdeadbeef);  // stem 1 regions
     spit("m2", bytes);
-    bool rebuilt = false;
-    hooks::rebuild_3DM_frame = [&](frame_t* f) {
-        rebuilt = f->nucs.size() == 62 && f->stems.size() >= 2;
-    };
     frame_t f;
-    ASSERT_EQ(get_model(&f, "m2"), 1);
-    EXPECT_TRUE(rebuilt);
+    ASSERT_EQ(read_model_file("m2", &f), 1);
+    EXPECT_EQ(f.nucs.size(), 62u);
     EXPECT_EQ(f.stems_p, 0u);
     EXPECT_EQ(f.nucs_p, 0u);
     EXPECT_EQ(f.cur_subset_p, 0u);
@@ -334,8 +315,7 @@ TEST_F(ModelFiles, DamagedFileIsRefusedAndTheSlotKept) {
         c.apply(b);
         spit(std::string(MODELS_DIR) + "/bad", b);
         messages_.clear();
-        loading_model = 0;
-        EXPECT_EQ(load_model(MODELS_DIR, "bad"), 0);
+        EXPECT_EQ(read_model_file(std::string(MODELS_DIR) + "/bad", kept), 0);
         ASSERT_EQ(messages_.size(), 1u);
         EXPECT_NE(messages_[0].find("Bad 3DM file './Strandweave/3DModels/bad': "), std::string::npos)
             << messages_[0];
@@ -343,16 +323,14 @@ TEST_F(ModelFiles, DamagedFileIsRefusedAndTheSlotKept) {
         EXPECT_EQ(nBPL[0], 1);
         EXPECT_EQ(0, std::memcmp(&before, &kept->image(), sizeof(frame_rec)));
         EXPECT_EQ(M3D_name[0], "good");
-        EXPECT_TRUE(questions_.empty());
     }
 }
 
 TEST_F(ModelFiles, MissingFileIsReportedAndTheSlotKept) {
     put_in_slot(0, small_frame());
     frame_t* kept = current_frame(0);
-    loading_model = 0;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(load_model(MODELS_DIR, "absent"), 0);
+    EXPECT_EQ(read_model_file(std::string(MODELS_DIR) + "/absent", kept), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "could not open './Strandweave/3DModels/absent'\n");
     EXPECT_EQ(messages_, std::vector<std::string>{"could not open './Strandweave/3DModels/absent'"});
     EXPECT_EQ(current_frame(0), kept);
@@ -361,29 +339,8 @@ TEST_F(ModelFiles, MissingFileIsReportedAndTheSlotKept) {
     interactive_mode_flag = 0;
     frame_t f;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(get_model(&f, "nowhere/x"), 0);
+    EXPECT_EQ(read_model_file("nowhere/x", &f), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "could not open 'nowhere/x'\n");
-}
-
-TEST_F(ModelFiles, LoadAsksBeforeReplacing) {
-    saved_file("m");
-    frame_t* kept = current_frame(0);
-    loading_model = 0;
-    answer_ = false;
-    EXPECT_EQ(load_model(MODELS_DIR, "m"), 0);
-    EXPECT_EQ(questions_, std::vector<std::string>{"Model A exists! Replace it?"});
-    EXPECT_EQ(current_frame(0), kept);
-    EXPECT_TRUE(modes_.empty());
-
-    answer_ = true;
-    BPL_description[0] = {"line\n"};
-    EXPECT_EQ(load_model(MODELS_DIR, "m"), 1);
-    EXPECT_EQ(nBPL[0], 1);
-    EXPECT_EQ(std::string(current_frame(0)->file_name), "m");
-    EXPECT_TRUE(BPL_description[0].empty());
-    EXPECT_EQ(stringA, "ModelA: 'm'(3DM)");
-    EXPECT_EQ(modes_, std::vector<int>{2});
-    EXPECT_EQ(browsers_, std::vector<int>{0});
 }
 
 TEST_F(ModelFiles, NamesMustBeOneFileName) {
@@ -399,9 +356,6 @@ TEST_F(ModelFiles, NamesMustBeOneFileName) {
         messages_.clear();
         EXPECT_EQ(save_model(name), 0);
         EXPECT_EQ(messages_.size(), 1u);
-        loading_model = 1;
-        EXPECT_EQ(load_model(MODELS_DIR, name), 0);
-        EXPECT_EQ(nBPL[1], 0);
     }
     EXPECT_TRUE(leftovers().empty());
     EXPECT_TRUE(M3D_name[0].empty());

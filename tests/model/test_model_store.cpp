@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <set>
 
 #include "model/model_store.h"
@@ -180,7 +181,7 @@ TEST(Slots, DeleteLeavesTheSlotEmptyAndAnEmptySlotAlone) {
     frame_t* frames = new_slot_frames(3, 2);
     filled_frame(&frames[0], 5);
     filled_frame(&frames[1], 6);
-    Frame[3] = 1;
+    set_current_frame(3, 1);
     EXPECT_EQ(&frames[1], current_frame(3));
     delete_model(3);
     EXPECT_EQ(0, nBPL[3]);
@@ -205,41 +206,42 @@ TEST(Slots, ResetRestoresTheSavedTriads) {
 }
 
 TEST(Title, EmptySlotsGiveTwelveBlanksAndOne) {
-    std::string shown;
-    hooks::set_title = [&](const std::string& t) { shown = t; };
     stringA.clear();
     stringB.clear();
     EXPECT_EQ(1, refresh_toplevel_title());
-    EXPECT_EQ(std::string(13, ' '), shown);
+    EXPECT_EQ(std::string(13, ' '), title);
     stringA = "A: tRNA";
     stringB = "B: hairpin";
     refresh_toplevel_title();
-    EXPECT_EQ("A: tRNA            B: hairpin ", shown);
-    hooks::set_title = nullptr;
+    EXPECT_EQ("A: tRNA            B: hairpin ", title);
+    stringA.clear();
+    stringB.clear();
 }
 
 TEST(Sensitivity, ViewButtonsFollowTheFilledSlots) {
-    std::array<bool, 12> on{};
-    hooks::set_mode_sensitivity = [&](const std::array<bool, 12>& s) { on = s; };
     new_slot_frames(0, 1);
-    update_sensitivity_graphicsModes();
+    std::array<bool, 12> on = graphicsModes_sensitivity();
     EXPECT_TRUE(on[0] && on[1] && on[2]);
     EXPECT_FALSE(on[3] || on[6] || on[9]);
     new_slot_frames(1, 1);
-    update_sensitivity_graphicsModes();
+    on = graphicsModes_sensitivity();
     EXPECT_TRUE(on[5] && on[8]);
     EXPECT_FALSE(on[11]);
     delete_model(0);
     delete_model(1);
-    update_sensitivity_graphicsModes();
-    for (bool b : on) EXPECT_FALSE(b);
-    hooks::set_mode_sensitivity = nullptr;
+    for (bool b : graphicsModes_sensitivity()) EXPECT_FALSE(b);
 }
 
 TEST(Messages, BatchModeWritesToStandardErrorAndAnswersNo) {
     interactive_mode_flag = 0;
     bool dialog = false;
-    hooks::question = [&](const std::string&) { dialog = true; return 1; };
+    const program_ui saved = ui();
+    program_ui u;
+    u.question = [&](const std::string&) {
+        dialog = true;
+        return 1;
+    };
+    install_ui(u);
     testing::internal::CaptureStderr();
     EXPECT_EQ(0, confirm_msg("cannot read"));
     EXPECT_EQ(0, post_question("Model A exists! Replace it?"));
@@ -248,5 +250,112 @@ TEST(Messages, BatchModeWritesToStandardErrorAndAnswersNo) {
     interactive_mode_flag = 1;
     EXPECT_EQ(1, post_question("Model A exists! Replace it?"));
     interactive_mode_flag = 0;
-    hooks::question = nullptr;
+    install_ui(saved);
 }
+
+// A record of three frames named by their labels, frame 1 current.
+static slot_record three_frames() {
+    slot_record rec;
+    rec.frames.resize(3);
+    for (int h = 0; h < 3; h++) {
+        init_model(&rec.frames[h]);
+        rec.frames[h].label[0] = static_cast<char>('a' + h);
+    }
+    rec.current = 1;
+    rec.source = slot_source::bpl;
+    return rec;
+}
+
+TEST(Store, LoadPutsTheRecordInWholeAndKeepsWhatItDoesNotSet) {
+    BPL_name[4] = "kept";
+    Sequence[4] = "GG";
+    nBases[4] = 2;
+    slot_record rec = three_frames();
+    const frame_t* built = rec.frames.data();
+    rec.tables.sequence = "ACGU";
+    rec.tables.description = std::vector<std::string>{"# about\n"};
+    EXPECT_TRUE(load_slot(4, std::move(rec)).empty());
+    EXPECT_EQ(Model[4], built);  // the frames keep their addresses
+    EXPECT_EQ(nBPL[4], 3);
+    EXPECT_EQ(Frame[4], 1);
+    EXPECT_EQ(model_source[4], slot_source::bpl);
+    EXPECT_EQ(Sequence[4], "ACGU");
+    EXPECT_EQ(nBases[4], 4);
+    EXPECT_EQ(BPL_description[4], std::vector<std::string>{"# about\n"});
+    EXPECT_EQ(BPL_name[4], "kept");
+    EXPECT_EQ(slot_of(&Model[4][2]), 4);
+    auto apart = std::make_unique<frame_t>();
+    EXPECT_EQ(slot_of(apart.get()), -1);
+
+    // The next load hands the former frames back, still readable.
+    const std::vector<frame_t> former = load_slot(4, three_frames());
+    ASSERT_EQ(former.size(), 3u);
+    EXPECT_EQ(former[2].label[0], 'c');
+    EXPECT_NE(Model[4], built);
+    delete_model(4);
+    EXPECT_EQ(model_source[4], slot_source::none);
+    EXPECT_EQ(Sequence[4], "ACGU");
+}
+
+TEST(Store, CurrentFrameAndReplacedFrame) {
+    load_slot(4, three_frames());
+    EXPECT_EQ(set_current_frame(4, 3), 0);
+    EXPECT_EQ(set_current_frame(4, -1), 0);
+    EXPECT_EQ(Frame[4], 1);
+    EXPECT_EQ(set_current_frame(4, 2), 1);
+    EXPECT_EQ(current_frame(4), &Model[4][2]);
+
+    frame_t* f = &Model[4][0];
+    held_frame held = f;
+    auto other = std::make_unique<frame_t>();
+    init_model(other.get());
+    other->label[0] = 'z';
+    slot_tables t;
+    t.m3d_name = "new";
+    EXPECT_EQ(replace_frame(4, 0, std::move(*other), slot_source::pdb, std::move(t)), 1);
+    EXPECT_EQ(held.get(), f);  // the same frame, a new content
+    EXPECT_EQ(f->label[0], 'z');
+    EXPECT_EQ(M3D_name[4], "new");
+    EXPECT_EQ(model_source[4], slot_source::pdb);
+    EXPECT_EQ(replace_frame(4, 3, std::move(*other), slot_source::pdb, {}), 0);
+    delete_model(4);
+    M3D_name[4].clear();
+}
+
+TEST(Store, HeldFramesReadNullOnceTheStoreLetsThemGo) {
+    load_slot(4, three_frames());
+    held_frame a = &Model[4][0], b = &Model[4][2];
+    held_frame copy = b;
+    auto apart = std::make_unique<frame_t>();
+    held_frame apart_ref;
+    apart_ref = apart.get();
+    load_slot(4, three_frames());
+    EXPECT_EQ(a.get(), nullptr);
+    EXPECT_EQ(b.get(), nullptr);
+    EXPECT_EQ(copy.get(), nullptr);
+    EXPECT_EQ(apart_ref.get(), apart.get());  // a frame apart is not the store's
+
+    held_frame c = &Model[4][1];
+    delete_model(4);
+    EXPECT_FALSE(c);
+
+    // Appending within the room keeps the frames; growing moves them.
+    slot_record rec;
+    rec.capacity = 2;
+    load_slot(4, std::move(rec));
+    std::vector<frame_t> fs(3);
+    frame_t* first = add_frame(4, std::move(fs[0]), 2, {});
+    held_frame d = first;
+    add_frame(4, std::move(fs[1]), 2, {});
+    EXPECT_EQ(d.get(), first);
+    EXPECT_EQ(Frame[4], 1);
+    slot_tables t;
+    t.title = "ModelA: 'x'(BPL)";  // slot 4 has no title part
+    add_frame(4, std::move(fs[2]), 12, std::move(t));
+    EXPECT_EQ(nBPL[4], 3);
+    EXPECT_EQ(Frame[4], 2);
+    EXPECT_EQ(d.get(), nullptr);
+    EXPECT_TRUE(stringA.empty());
+    delete_model(4);
+}
+

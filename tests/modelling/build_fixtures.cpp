@@ -10,15 +10,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "model/bpl_reader.h"
 #include "model/dir_paths.h"
-#include "model/layout_2d.h"
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
 #include "model/pdb_writer.h"
 #include "model/ui_hooks.h"
-#include "modelling/embedding.h"
-#include "modelling/modelling_hooks.h"
+#include "modelling/bpl_load.h"
 #include "modelling/nucleotides.h"
 #include "modelling/reference_data.h"
 #include "modelling/loop_refine.h"
@@ -37,25 +34,15 @@ bool ensure_reference_data() {
 }
 
 void clear_slot0() {
-    hooks::call(hooks::frames_released, Model[0], nBPL[0]);
     delete_model(0);
     Frame[0] = 0;
 }
 
 frame_t* load_bpl_path(const std::string& path) {
     interactive_mode_flag = 0;
-    install_modelling_hooks();
     if (!ensure_reference_data()) return nullptr;
     clear_slot0();
     if (!load_BPL_path(0, path)) return nullptr;
-    for (int h = 0; h < nBPL[0]; h++) {
-        // A loader that has not laid the drawing out leaves every row at the
-        // origin: lay it out and build the model again.
-        frame_t* f = &Model[0][h];
-        bool flat = true;
-        for (int i = 1; i <= f->len && flat; i++) flat = f->xy[i][0] == 0.0f && f->xy[i][1] == 0.0f;
-        if (flat && f->len > 1 && (!layout_2D(f) || !build_full_atom_model(f))) return nullptr;
-    }
     return nBPL[0] > 0 ? &Model[0][0] : nullptr;
 }
 
@@ -67,6 +54,17 @@ frame_t* load_bpl_text(const std::string& name, const std::string& text) {
     std::ofstream(tmp, std::ios::binary) << text;
     if (std::rename(tmp.c_str(), path.c_str()) != 0) return nullptr;
     return load_bpl_path(path);
+}
+
+void watch_model_B(std::function<void()> on_redraw, std::vector<std::string>* texts) {
+    program_ui u;
+    u.slot_changed = [on_redraw](int slot, slot_change what) {
+        if (slot == 1 && what == slot_change::frames_changed) on_redraw();
+    };
+    u.status = [texts](status_line line, const std::string& t) {
+        if (line == status_line::mode) texts->push_back(t);
+    };
+    install_ui(u);
 }
 
 std::string bpl_text(const std::string& seq, const std::vector<std::pair<int, int>>& pairs) {

@@ -3,6 +3,7 @@
 // whole load chain, and geometric checks on the result.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,14 +17,18 @@
 // reference data once. Returns false when it cannot be loaded.
 bool ensure_reference_data();
 
-// Loads BPL text into slot 0 through the BPL loader with the modelling hooks
-// installed; returns the slot's first frame, or null when the load failed.
+// Loads BPL text into slot 0 through the BPL loader (2D layout and 3D
+// model); returns the slot's first frame, or null when the load failed.
 // The slot is emptied first.
 frame_t* load_bpl_text(const std::string& name, const std::string& text);
 // Loads a BPL file into slot 0 the same way.
 frame_t* load_bpl_path(const std::string& path);
 // Empties slot 0.
 void clear_slot0();
+
+// Installs a program interface that calls on_redraw whenever model B is to
+// be redrawn and keeps the side panel's mode texts in *texts.
+void watch_model_B(std::function<void()> on_redraw, std::vector<std::string>* texts);
 
 // BPL text for a sequence and secondary pairs (one list named "test").
 std::string bpl_text(const std::string& seq, const std::vector<std::pair<int, int>>& pairs);

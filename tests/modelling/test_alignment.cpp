@@ -17,6 +17,7 @@
 #include "modelling/alignment.h"
 #include "modelling/centre_of_mass.h"
 #include "modelling/reference_data.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -24,22 +25,23 @@ namespace {
 const std::vector<std::pair<int, int>> kPairs = {{1, 20}, {2, 19}, {3, 18}, {4, 17}, {5, 16}, {6, 15}, {7, 14}, {8, 13}};
 const char* const kSeq = "GGCGCAGCGAAAGCUGCGCC";
 
+using changes_t = std::vector<std::pair<int, slot_change>>;
+
+// The messages, the alignment labels and the slot changes reported.
 struct Messages {
-    std::vector<std::string> text;
-    std::vector<std::string> labels;
-    std::vector<int> modes;
+    test_ui shown;
+    std::vector<std::string>& text = shown.messages;
+    std::vector<std::string> labels, mode_texts;
     Messages() {
         interactive_mode_flag = 1;
-        hooks::message = [this](const std::string& t) { text.push_back(t); };
-        hooks::set_align_label = [this](const std::string& t) { labels.push_back(t); };
-        hooks::set_graphics_mode = [this](int m) { modes.push_back(m); };
+        shown.record();
+        program_ui u = ui();
+        u.status = [this](status_line line, const std::string& t) {
+            (line == status_line::alignment ? labels : mode_texts).push_back(t);
+        };
+        install_ui(u);
     }
-    ~Messages() {
-        interactive_mode_flag = 0;
-        hooks::message = nullptr;
-        hooks::set_align_label = nullptr;
-        hooks::set_graphics_mode = nullptr;
-    }
+    ~Messages() { interactive_mode_flag = 0; }
 };
 
 // Every atom of every nucleotide through p -> R p + t.
@@ -70,7 +72,7 @@ protected:
         ASSERT_NE(load_bpl_text("align", bpl_text(kSeq, kPairs)), nullptr);
         new_slot_frames(1, 1);
         Model[1][0] = Model[0][0];
-        Frame[1] = 0;
+        set_current_frame(1, 0);
         pmA = &Model[0][0];
         pmB = &Model[1][0];
     }
@@ -133,7 +135,7 @@ TEST_F(Alignment, LocalAlignsTheSegmentsAboutTheirCentres) {
     pmB->align_segment[0] = 3;
     pmB->align_segment[1] = 14;
     Messages m;
-    local_alignment();
+    EXPECT_EQ(local_alignment(), 1);
     EXPECT_EQ(local_len, 7);
     ASSERT_EQ(m.text.size(), 1u);
     EXPECT_LT(rmsd_of(m.text[0]), 0.01f) << m.text[0];
@@ -142,7 +144,7 @@ TEST_F(Alignment, LocalAlignsTheSegmentsAboutTheirCentres) {
     EXPECT_EQ(pmA->aligned, 1);
     EXPECT_EQ(pmB->aligned, 1);
     EXPECT_EQ(m.labels, std::vector<std::string>{"alignment:LOCAL_SEGMENT"});
-    EXPECT_EQ(m.modes, std::vector<int>{8});
+    EXPECT_EQ(m.shown.changes, (changes_t{{1, slot_change::aligned}}));
     // A's centre is the mean of C1' 3..9.
     float sum[3] = {0, 0, 0};
     for (int i = 3; i <= 9; i++) {
@@ -176,6 +178,7 @@ TEST_F(Alignment, BasePairPlacesTheTemplatePartner) {
     EXPECT_EQ(pmB->align_kind, 3);
     EXPECT_EQ(pmB->align_matrix[0], 7.0f);
     EXPECT_EQ(m.labels, std::vector<std::string>{"alignment:LOCAL_BASEPAIR"});
+    EXPECT_EQ(m.shown.changes, (changes_t{{1, slot_change::aligned}}));
 }
 
 // Each missing pick gives its message and changes neither frame.
@@ -185,9 +188,10 @@ TEST_F(Alignment, MissingPicksChangeNothing) {
         void (*run)();
         const char* message;
     };
+    const auto local = [] { EXPECT_EQ(local_alignment(), 0); };
     const pick_case cases[] = {
-        {false, true, local_alignment, "Model A align segment undefined!"},
-        {true, false, local_alignment, "Model B align segment undefined!"},
+        {false, true, local, "Model A align segment undefined!"},
+        {true, false, local, "Model B align segment undefined!"},
         {false, true, basepair_alignment, "Model A basepair base undefined!"},
         {true, false, basepair_alignment, "Model B basepair base undefined!"},
     };
@@ -205,6 +209,7 @@ TEST_F(Alignment, MissingPicksChangeNothing) {
         Messages m;
         c.run();
         EXPECT_EQ(m.text, std::vector<std::string>{c.message});
+        EXPECT_TRUE(m.shown.changes.empty());
         EXPECT_EQ(triads_of(pmB), before);
         EXPECT_EQ(pmA->aligned + pmB->aligned + pmA->align_kind + pmB->align_kind, 0);
     }
@@ -219,6 +224,7 @@ TEST_F(Alignment, NoAlignmentClearsBothFrames) {
     EXPECT_EQ(pmB->align_kind, 0);
     EXPECT_EQ(pmB->aligned, 0);
     EXPECT_EQ(m.labels, std::vector<std::string>{"alignment:NONE"});
+    EXPECT_EQ(m.shown.changes, (changes_t{{1, slot_change::frames_changed}}));
 }
 
 // Every frame of a slot onto its current frame; one frame is refused.
@@ -234,7 +240,7 @@ TEST_F(Alignment, FramesOfOneSlotAlignOnTheCurrentFrame) {
     const float shift[3] = {1.0f, 2.0f, 3.0f};
     transform(&Model[1][0], R, shift);
     transform(&Model[1][2], R, shift);
-    Frame[1] = 1;
+    set_current_frame(1, 1);
     m.text.clear();
     align_to_thisFrame(1);
     ASSERT_EQ(m.text.size(), 2u);
@@ -243,6 +249,7 @@ TEST_F(Alignment, FramesOfOneSlotAlignOnTheCurrentFrame) {
     EXPECT_EQ(Model[1][1].aligned, 0);
     EXPECT_EQ(Model[1][2].aligned, 1);
     EXPECT_EQ(pmA, &Model[1][1]);
+    EXPECT_EQ(m.mode_texts, std::vector<std::string>({"COMPUTING ALIGNMENTS", "", ""}));
 }
 
 }  // namespace

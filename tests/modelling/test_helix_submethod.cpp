@@ -77,16 +77,21 @@ void expect_pairs_have_template_geometry(frame_t* f, const std::string& what) {
     }
 }
 
+// Changes members of the installed program interface.
+void on_ui(const std::function<void(program_ui&)>& change) {
+    program_ui u = ui();
+    change(u);
+    install_ui(u);
+}
+
 class HelixTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(ensure_reference_data());
-        hooks::wait_until = nullptr;
-        hooks::show_frame3D = nullptr;
+        install_ui(program_ui{});
     }
     void TearDown() override {
-        hooks::wait_until = nullptr;
-        hooks::show_frame3D = nullptr;
+        install_ui(program_ui{});
         clear_slot0();
     }
     frame_t* load(const std::string& name, const std::string& seq, const pairs_t& pairs) {
@@ -318,7 +323,12 @@ protected:
         f = load("movie", seq40.substr(0, 24), pairs);
         ASSERT_NE(f, nullptr);
         automatic = triads_of(f);
-        hooks::show_frame3D = [this](frame_t*) { pauses++; };
+        on_ui([this](program_ui& u) {
+            u.slot_changed = [this](int slot, slot_change what) {
+                EXPECT_EQ(slot, 0);
+                if (what == slot_change::frames_changed) pauses++;
+            };
+        });
     }
     // Starts the movie as the movie command does.
     void start_movie() {
@@ -330,9 +340,11 @@ protected:
     }
     // The user's answer at every pause, bounded so a fault cannot hang.
     void answer_with(std::function<void()> step) {
-        hooks::wait_until = [this, step](const std::function<bool()>& done) {
-            for (int n = 0; n < 100 && !done(); n++) step();
-        };
+        on_ui([step](program_ui& u) {
+            u.wait = [step](const std::function<bool()>& done) {
+                for (int n = 0; n < 100 && !done(); n++) step();
+            };
+        });
     }
 };
 
@@ -402,7 +414,7 @@ TEST_F(MovieTest, FramesFreedDuringAPauseAreNotTouchedAgain) {
 
 TEST_F(MovieTest, WithoutAnEventLoopTheMovieRunsThrough) {
     start_movie();
-    hooks::wait_until = nullptr;  // batch mode
+    on_ui([](program_ui& u) { u.wait = nullptr; });  // batch mode
     EXPECT_EQ(do_helixSubMethod(f), 1);
     expect_near_all(automatic, triads_of(f), 1e-4f, "batch movie");
 }

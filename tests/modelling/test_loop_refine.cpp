@@ -65,8 +65,7 @@ protected:
         ASSERT_TRUE(load_name_tables());  // the Tinker PDB writer's atom names
         work = std::make_unique<job_dir>(std::string("loop_refine_") +
                                          testing::UnitTest::GetInstance()->current_test_info()->name());
-        hooks::refresh_3DmodelB = [this] { redraws.push_back(colours()); };
-        hooks::set_process_names = [this](const std::string& t) { texts.push_back(t); };
+        watch_model_B([this] { redraws.push_back(colours()); }, &texts);
         // The box's result buttons: off while a loop is refined.
         loop_stepper().set_watch([this](int, part_state s) {
             if (s == part_state::refining) buttons.push_back(0);
@@ -74,8 +73,7 @@ protected:
         });
     }
     void TearDown() override {
-        hooks::refresh_3DmodelB = nullptr;
-        hooks::set_process_names = nullptr;
+        install_ui(program_ui{});
         free_loops();
         work.reset();
         clear_slot0();

@@ -9,6 +9,7 @@
 #include "model/ui_hooks.h"
 #include "modelling/nucleotides.h"
 #include "modelling/reference_data.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -50,7 +51,6 @@ protected:
         std::memcpy(refnuc, saved_, sizeof saved_);
         phetrna_data_flag = saved_flag_;
         interactive_mode_flag = 0;
-        hooks::message = nullptr;
     }
     nuc_rec saved_[NREFNUCS];
     int saved_flag_ = 0;
@@ -115,13 +115,13 @@ TEST_F(Nucleotides, InvalidLetterEndsTheBatchMode) {
 
 TEST_F(Nucleotides, InvalidLetterKeepsTheFrameInteractively) {
     interactive_mode_flag = 1;
-    std::string shown;
-    hooks::message = [&](const std::string& t) { shown = t; };
+    test_ui ui_shown;
+    ui_shown.record();
     frame_t f = frame_of("AC");
     ASSERT_EQ(get_3D_space(&f), 1);
     f.sequence[1] = 'X';
     EXPECT_EQ(get_3D_space_part1(&f, 0), 0);
-    EXPECT_EQ(shown, "Invalid base 'X' at position 2.");
+    EXPECT_EQ(ui_shown.messages, std::vector<std::string>{"Invalid base 'X' at position 2."});
     EXPECT_STREQ(f.nucs[2].form_name, "cytosine3");  // the old array stays
 }
 

@@ -70,20 +70,11 @@ protected:
         ASSERT_NE(model, nullptr);
         ASSERT_EQ(chdir(dir.c_str()), 0);
         interactive_mode_flag = 1;
-        hooks::message = [this](const std::string& m) { messages.push_back(m); };
-        hooks::question = [this](const std::string& q) {
-            questions.push_back(q);
-            return answer;
-        };
+        shown.record();
     }
     void TearDown() override {
-        hooks::message = nullptr;
-        hooks::question = nullptr;
         interactive_mode_flag = 0;
-        for (int s = 0; s < 2; s++) {
-            hooks::call(hooks::frames_released, Model[s], nBPL[s]);
-            delete_model(s);
-        }
+        for (int s = 0; s < 2; s++) delete_model(s);
         EXPECT_EQ(chdir(old_cwd.c_str()), 0);
     }
     // Writes model A as a standard file.
@@ -106,8 +97,10 @@ protected:
 
     std::string old_cwd, dir;
     frame_t* model = nullptr;
-    std::vector<std::string> messages, questions;
-    int answer = 1;
+    test_ui shown;
+    std::vector<std::string>& messages = shown.messages;
+    std::vector<std::string>& questions = shown.questions;
+    int& answer = shown.answer;
 };
 
 TEST_F(PdbLoad, StandardFileGivesTheModelBack) {
@@ -141,6 +134,9 @@ TEST_F(PdbLoad, StandardFileGivesTheModelBack) {
     ASSERT_GT(readlink("Strandweave/PDBfiles/standard/hairpin.std.pdb", target, sizeof target - 1), 0);
     EXPECT_EQ(std::string(target), path);
     EXPECT_EQ(BPL_source_path[1], path);
+    EXPECT_EQ(model_source[1], slot_source::pdb);
+    using change = std::pair<int, slot_change>;
+    EXPECT_EQ(shown.changes, std::vector<change>{change(1, slot_change::loaded)});
 }
 
 TEST_F(PdbLoad, SameSequenceReplacesOnlyTheNucleotides) {
@@ -170,6 +166,9 @@ TEST_F(PdbLoad, SameSequenceReplacesOnlyTheNucleotides) {
     EXPECT_EQ(current_frame(0), a);  // the same frame, its pairs kept
     EXPECT_EQ(a->npairs, npairs);
     EXPECT_NEAR(a->basepos(0, 5)[0], x0 + 3.0f, 0.001);
+    EXPECT_STREQ(a->name, "same.std.pdb");
+    EXPECT_EQ(stringA, "ModelA: 'same.std.pdb'(PDB)");
+    EXPECT_EQ(model_source[0], slot_source::pdb);
 }
 
 TEST_F(PdbLoad, OtherBasesOfTheSameLengthMakeANewModel) {
@@ -210,6 +209,10 @@ TEST_F(PdbLoad, RefusalsLeaveTheSlotAsItWas) {
     frame_t* a = current_frame(0);
     const std::vector<nuc_rec> nucs = a->nucs;
     const std::string source = BPL_source_path[0];
+    const std::string title_a = stringA;
+    M3D_name[0] = "kept.3dm";
+    BPL_description[0] = {"# kept\n"};
+    shown.changes.clear();
     for (const auto& c : cases) {
         messages.clear();
         answer = c.answer;
@@ -220,6 +223,13 @@ TEST_F(PdbLoad, RefusalsLeaveTheSlotAsItWas) {
         EXPECT_EQ(nBPL[0], 1) << c.what;
         EXPECT_EQ(std::memcmp(a->nucs.data(), nucs.data(), nucs.size() * sizeof(nuc_rec)), 0) << c.what;
         EXPECT_EQ(BPL_source_path[0], source) << c.what;
+        EXPECT_EQ(BPL_source_type[0], 2) << c.what;
+        EXPECT_EQ(stringA, title_a) << c.what;
+        EXPECT_EQ(M3D_name[0], "kept.3dm") << c.what;
+        EXPECT_EQ(BPL_description[0], std::vector<std::string>{"# kept\n"}) << c.what;
+        EXPECT_EQ(model_source[0], slot_source::bpl) << c.what;
+        EXPECT_TRUE(shown.changes.empty()) << c.what;
+        EXPECT_FALSE(fs::exists("Strandweave")) << c.what;  // nothing linked into the working tree
         if (c.message) {
             ASSERT_FALSE(messages.empty()) << c.what;
             EXPECT_NE(messages.back().find(c.message), std::string::npos) << c.what << ": " << messages.back();
@@ -267,7 +277,6 @@ TEST(PdbGemmi, ReadsTheStandardFilesOfTheSampleModels) {
         }
     }
     EXPECT_GE(files, 7);
-    hooks::call(hooks::frames_released, Model[0], nBPL[0]);
     delete_model(0);
 }
 

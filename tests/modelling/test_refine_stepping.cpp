@@ -60,7 +60,7 @@ TEST(RefineStepping, ScriptedAnswersGiveTheStateSequence) {
                 if (a == 'k') stepper.request_skip();
                 if (a == 'q') stepper.request_quit();
                 if (a == 'a') stepper.request_automatic();
-                if (a == 'x') stepper.release(frame.get(), 1);
+                if (a == 'x') release_held_frames(frame.get(), 1);
                 EXPECT_TRUE(answered());
             });
         stepper.set_watch([&](int i, part_state s) { watched += std::to_string(i) + letter(s); });
@@ -100,6 +100,6 @@ TEST(RefineStepping, EachRunHasItsOwnWords) {
     EXPECT_EQ(0, frame.loop_step);
     EXPECT_EQ(1, frame.loop_movie);
     // Without a frame every pause is a quit.
-    loops.release(&frame, 1);
+    release_held_frames(&frame, 1);
     EXPECT_EQ(step_answer::quit, loops.pause());
 }

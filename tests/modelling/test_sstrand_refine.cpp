@@ -69,14 +69,12 @@ protected:
         work = std::make_unique<job_dir>(std::string("sstrand_refine_") +
                                          testing::UnitTest::GetInstance()->current_test_info()->name());
         TINKER_DIR = make_fake_tinker(work->path + "/tk");
-        hooks::refresh_3DmodelB = [this] { redraws.push_back(colours()); };
-        hooks::set_process_names = [this](const std::string& t) { texts.push_back(t); };
+        watch_model_B([this] { redraws.push_back(colours()); }, &texts);
         current_sstrand = 0;
         nsstrands = 0;
     }
     void TearDown() override {
-        hooks::refresh_3DmodelB = nullptr;
-        hooks::set_process_names = nullptr;
+        install_ui(program_ui{});
         work.reset();
         clear_slot0();
     }

@@ -19,8 +19,10 @@
 #include "model/record_io.h"
 #include "model/ui_hooks.h"
 #include "modelling/alignment.h"
-#include "modelling/modelling_hooks.h"
-#include "modelling/tecto.h"
+#include "modelling/model_file_load.h"
+#include "modelling/tecto_assembly.h"
+#include "modelling/tecto_model_files.h"
+#include "modelling/tecto_pdb.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -29,19 +31,19 @@ namespace {
 
 const std::string kSampleTPL = source_dir() + "/samples/TPLfiles";
 
+using changes_t = std::vector<std::pair<int, slot_change>>;
+const changes_t loaded_C = {{2, slot_change::loaded}};
+
+// The messages and slot changes reported.
 struct Messages {
-    std::vector<std::string> text;
-    std::vector<int> modes;
+    test_ui shown;
+    std::vector<std::string>& text = shown.messages;
+    changes_t& changes = shown.changes;
     Messages() {
         interactive_mode_flag = 1;
-        hooks::message = [this](const std::string& t) { text.push_back(t); };
-        hooks::set_graphics_mode = [this](int m) { modes.push_back(m); };
+        shown.record();
     }
-    ~Messages() {
-        interactive_mode_flag = 0;
-        hooks::message = nullptr;
-        hooks::set_graphics_mode = nullptr;
-    }
+    ~Messages() { interactive_mode_flag = 0; }
 };
 
 // C1' distance of the template pair.
@@ -88,7 +90,6 @@ class Tecto : public ::testing::Test {
 protected:
     void SetUp() override {
         interactive_mode_flag = 0;
-        install_modelling_hooks();
         ASSERT_TRUE(ensure_reference_data());
     }
     void TearDown() override {
@@ -202,17 +203,14 @@ TEST_F(Tecto, SampleSquareIsPaired) {
     EXPECT_NEAR(c1_distance(3, 7, 4, 12), d, 1e-3f);  // 4 moved with 3
     EXPECT_NEAR(c1_distance(2, 13, 3, 6), d, 1e-3f);
     EXPECT_GT(c1_distance(1, 1, 3, 1), 5.0f);  // 3 no longer where 1 is
-    ASSERT_FALSE(m.modes.empty());
-    EXPECT_EQ(m.modes.back(), 11);
+    // The monomers were paired before slot C changed: one report, the load.
+    EXPECT_EQ(m.changes, loaded_C);
 
-    // DISPLAY shows the file and changes nothing.
-    std::vector<std::string> shown;
-    hooks::show_text_file = [&](const std::string& p) { shown.push_back(p); };
+    // DISPLAY reads and checks the file and changes nothing.
     const std::vector<float> before = all_atoms();
     frame_t* const array = Model[2];
     EXPECT_EQ(load_TPL_path(kSampleTPL + "/kiss_square.tpl", kSampleTPL, "kiss_square.tpl", 1, 0), 1);
-    hooks::show_text_file = nullptr;
-    EXPECT_EQ(shown, std::vector<std::string>{kSampleTPL + "/kiss_square.tpl"});
+    EXPECT_EQ(m.changes, loaded_C);
     EXPECT_EQ(Model[2], array);
     EXPECT_EQ(all_atoms(), before);
 }
@@ -276,6 +274,7 @@ TEST_F(Tecto, RefusedFilesKeepTheOldAssembly) {
         EXPECT_EQ(Model[2], array);
         EXPECT_EQ(mono_count, 4);
         EXPECT_EQ(all_atoms(), before);
+        EXPECT_TRUE(m.changes.empty());
     }
     testing::internal::CaptureStderr();
     EXPECT_EQ(load_TPL_path(kSampleTPL + "/none.tpl", kSampleTPL, "none.tpl", 0, 1), 0);
@@ -326,7 +325,7 @@ TEST_F(Tecto, SaveThenLoadGivesTheSameAssembly) {
     const std::vector<float> again = all_atoms();
     ASSERT_EQ(again.size(), atoms.size());
     for (size_t i = 0; i < atoms.size(); i++) ASSERT_NEAR(again[i], atoms[i], 1e-4f) << i;
-    EXPECT_EQ(m.modes, std::vector<int>{11});
+    EXPECT_EQ(m.changes, loaded_C);
 }
 
 // Damaged tecto files are refused whole, with the old assembly kept.
@@ -367,6 +366,8 @@ TEST_F(Tecto, DamagedFilesAreRefused) {
         EXPECT_NE(m.text[0].find(d.says), std::string::npos) << m.text[0];
         EXPECT_EQ(Model[2], array);
         EXPECT_EQ(mono_count, 4);
+        EXPECT_STREQ(tecto_hdr.name, "good");
+        EXPECT_TRUE(m.changes.empty());
     }
     testing::internal::CaptureStderr();
     EXPECT_EQ(load_TECTO_path(TECTO_MODELS_DIR, "absent"), 0);

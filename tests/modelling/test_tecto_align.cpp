@@ -13,7 +13,7 @@
 #include "model/ui_hooks.h"
 #include "modelling/alignment.h"
 #include "modelling/centre_of_mass.h"
-#include "modelling/modelling_hooks.h"
+#include "modelling/model_file_load.h"
 #include "modelling/nucleotides.h"
 #include "modelling/reference_data.h"
 #include "modelling/tecto_align.h"
@@ -24,7 +24,6 @@ namespace {
 // Slot C with n copies of the sample monomer, copy k turned and moved by k.
 void fill_slot_C(int n) {
     interactive_mode_flag = 0;
-    install_modelling_hooks();
     ASSERT_TRUE(ensure_reference_data());
     frame_t monomer;
     ASSERT_EQ(get_model(&monomer, source_dir() + "/samples/3DModels/kiss_hairpin.3dm"), 1);
@@ -43,7 +42,7 @@ void fill_slot_C(int n) {
         }
         center_of_mass(f, 0);
     }
-    Frame[2] = 1;
+    set_current_frame(2, 1);
 }
 
 // Triad of nucleotide q of Y in the frame of nucleotide x of X.
@@ -76,7 +75,6 @@ protected:
     void TearDown() override {
         delete_model(2);
         pmX = pmY = nullptr;
-        hooks::set_graphics_mode = nullptr;
     }
 };
 
@@ -126,8 +124,8 @@ TEST_F(TectoAlign, GroupOfOneMatchesTheSingleMove) {
     Model[2][2] = start;
     pmY->bp_align_pair = 12;
     pmY->aligned = pmY->align_kind = 0;
-    std::vector<int> modes;
-    hooks::set_graphics_mode = [&](int m) { modes.push_back(m); };
+    test_ui shown;
+    shown.record();
     Ygroup_start = Ygroup_end = 2;
     ASSERT_EQ(frame_alignmentCDEF(), 1);
     const std::vector<float> group = triads_of(pmY);
@@ -135,7 +133,8 @@ TEST_F(TectoAlign, GroupOfOneMatchesTheSingleMove) {
     expect_near(std::vector<float>(group.begin() + 9, group.end() - 9),
                 std::vector<float>(single.begin() + 9, single.end() - 9), 2e-3f);
     EXPECT_EQ(pmY->aligned + pmY->align_kind, 0);
-    EXPECT_EQ(modes, std::vector<int>{10});
+    using change = std::pair<int, slot_change>;
+    EXPECT_EQ(shown.changes, std::vector<change>{change(2, slot_change::aligned)});
 }
 
 // A group of two moves as one body with the monomer that is paired.

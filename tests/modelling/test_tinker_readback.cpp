@@ -207,8 +207,6 @@ TEST(TinkerReadback, TwoModelJobReadsBothChainsBack) {
     frame_t* b = new_slot_frames(1, 1);
     ASSERT_NE(nullptr, b);
     copy_model(b, a);
-    nBPL[1] = 1;
-    Frame[1] = 0;
     b->ab_model = 1;
     workdir w("ab");
     tinker_job job = job_here(b, "ab", {});
@@ -227,6 +225,5 @@ TEST(TinkerReadback, TwoModelJobReadsBothChainsBack) {
     expect_moved(before_b, snapshot(b), {2, 3, 4, 5, 6});
     expect_moved(before_a, snapshot(a), {2, 3, 4, 5, 6});
     delete_model(1);
-    nBPL[1] = 0;
     clear_slot0();
 }

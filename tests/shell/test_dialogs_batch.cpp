@@ -4,6 +4,7 @@
 
 #include "model/ui_hooks.h"
 #include "shell/dialogs.h"
+#include "shell/slot_display.h"
 
 TEST(DialogsBatch, MessageGoesToStandardErrorAndQuestionAnswersNo) {
     interactive_mode_flag = 0;
@@ -21,7 +22,7 @@ TEST(DialogsBatch, MessageGoesToStandardErrorAndQuestionAnswersNo) {
 TEST(DialogsBatch, InteractiveFlagWithoutAToolkitStillWritesToStandardError) {
     // Before the toolkit is up nothing can be posted: nothing is lost.
     interactive_mode_flag = 1;
-    install_dialog_hooks();
+    install_ui(interactive_ui());
     testing::internal::CaptureStderr();
     EXPECT_EQ(0, confirm_msg(std::string("early message")));
     EXPECT_EQ(0, post_question(std::string("early question")));

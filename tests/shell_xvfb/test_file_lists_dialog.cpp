@@ -20,8 +20,9 @@
 #include "model/model_store.h"
 #include "model/pdb_reader.h"
 #include "modelling/reference_data.h"
-#include "modelling/tecto.h"
-#include "modelling/modelling_hooks.h"
+#include "modelling/bpl_load.h"
+#include "modelling/tecto_assembly.h"
+#include "modelling/tecto_model_files.h"
 #include "shell/command_registry.h"
 #include "shell/file_list_dialog.h"
 #include "shell/file_loading.h"
@@ -35,7 +36,6 @@ class FileListDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         start_program_window();
-        install_modelling_hooks();
     }
     void TearDown() override {
         // A list left open goes with the test.

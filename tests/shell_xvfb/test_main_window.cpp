@@ -12,9 +12,11 @@
 #include "graphics/graphics_modes.h"
 #include "graphics/views_joint.h"
 #include "gui_support/xvfb_harness.h"
+#include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "shell/interactive_start.h"
 #include "shell/main_window.h"
+#include "shell/slot_display.h"
 
 namespace {
 
@@ -200,20 +202,28 @@ TEST_F(MainWindow, ViewMenuStartsInsensitiveWithTwelveModeEntries) {
     EXPECT_STREQ("Stem Length", XtName(EditButtons_2DmodelA[5]));
 }
 
-TEST_F(MainWindow, HooksReachTheWindow) {
+TEST_F(MainWindow, TheInstalledInterfaceReachesTheWindow) {
     EXPECT_EQ(1, interactive_mode_flag);
-    ASSERT_TRUE(hooks::message);
-    ASSERT_TRUE(hooks::question);
-    ASSERT_TRUE(hooks::set_title);
-    ASSERT_TRUE(hooks::set_mode_sensitivity);
+    ASSERT_TRUE(ui().message);
+    ASSERT_TRUE(ui().question);
+    ASSERT_TRUE(ui().slot_changed);
+    ASSERT_TRUE(ui().busy);
+    ASSERT_TRUE(ui().wait);
+    ASSERT_TRUE(ui().status);
 
-    hooks::set_title("A: hairpin.bpl            ");
-    EXPECT_EQ("A: hairpin.bpl            ", title_of_shell());
+    const std::string saved = stringA;
+    stringA = "A: hairpin.bpl";
+    slot_changed(0, slot_change::renamed);
+    EXPECT_EQ("A: hairpin.bpl" + std::string(12, ' ') + stringB + " ", title_of_shell());
+    stringA = saved;
+    show_toplevel_title();
 
-    std::array<bool, 12> on{};
-    on[0] = on[2] = true;
-    hooks::set_mode_sensitivity(on);
-    for (int i = 0; i < 12; i++) EXPECT_EQ(on[i], XtIsSensitive(graphicsWindows_item[i]) == True) << i;
+    new_slot_frames(0, 1);
+    update_sensitivity_graphicsModes();
+    for (int i = 0; i < 12; i++) EXPECT_EQ(i <= 2, XtIsSensitive(graphicsWindows_item[i]) == True) << i;
+    delete_model(0);
+    update_sensitivity_graphicsModes();
+    for (int i = 0; i < 12; i++) EXPECT_FALSE(XtIsSensitive(graphicsWindows_item[i])) << i;
 }
 
 TEST_F(MainWindow, ViewMatricesAreIdentityAfterStart) {

@@ -9,7 +9,7 @@
 
 #include "graphics/graphics_modes.h"
 #include "gui_support/xvfb_harness.h"
-#include "model/bpl_reader.h"
+#include "modelling/bpl_load.h"
 #include "model/model_store.h"
 #include "shell/interactive_start.h"
 #include "shell/main_window.h"

@@ -67,3 +67,38 @@ int run_capture(const std::string& cmd, std::string* out, std::string* err) {
     std::remove((base + ".err").c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
+
+test_ui::test_ui() = default;
+
+test_ui::~test_ui() {
+    if (taken_) install_ui(saved_);
+}
+
+program_ui test_ui::take_over() {
+    if (!taken_) saved_ = ui();
+    taken_ = true;
+    return ui();
+}
+
+test_ui& test_ui::record() {
+    program_ui u = take_over();
+    u.message = [this](const std::string& t) { messages.push_back(t); };
+    u.question = [this](const std::string& t) {
+        questions.push_back(t);
+        return answer;
+    };
+    u.slot_changed = [this](int slot, slot_change what) { changes.emplace_back(slot, what); };
+    install_ui(u);
+    return *this;
+}
+
+test_ui& test_ui::answer_questions(int yes) {
+    answer = yes;
+    program_ui u = take_over();
+    u.question = [this](const std::string& t) {
+        questions.push_back(t);
+        return answer;
+    };
+    install_ui(u);
+    return *this;
+}

@@ -22,3 +22,33 @@ std::string reference_residue_copy(const std::string& name);
 // Runs a command line through the shell (tests only) and returns its exit
 // status; standard output and standard error are captured into the strings.
 int run_capture(const std::string& cmd, std::string* out, std::string* err);
+
+#include <utility>
+#include <vector>
+
+#include "model/ui_hooks.h"
+
+// The program interface for one test: starts from the set installed when it
+// first takes members over (that set comes back when it goes).
+// record() keeps messages, questions (answered with `answer`) and slot
+// changes instead of showing them; answer_questions() takes over the
+// questions alone.
+class test_ui {
+public:
+    test_ui();
+    ~test_ui();
+    test_ui(const test_ui&) = delete;
+    test_ui& operator=(const test_ui&) = delete;
+
+    test_ui& record();
+    test_ui& answer_questions(int yes);
+
+    int answer = 1;
+    std::vector<std::string> messages, questions;
+    std::vector<std::pair<int, slot_change>> changes;
+
+private:
+    program_ui take_over();  // the set to change
+    program_ui saved_;
+    bool taken_ = false;
+};
