@@ -1,6 +1,7 @@
 // Whole-slot edits of the 2D structure and the 3D rebuild after them.
 #include "modelling/structure_edits.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "model/compaction.h"
@@ -21,17 +22,12 @@ std::vector<frame_t*> frames_of(int slot, int all_frames) {
     return v;
 }
 
-bool any_3D(const std::vector<frame_t*>& frames) {
-    for (const frame_t* f : frames) {
-        if (f->has_3D) return true;
-    }
-    return false;
-}
-
 // One rebuild however many of the frames have a model: the rebuild is of
 // the current frame, and a second one would build the same model again.
 void rebuild_if_3D(int slot, const std::vector<frame_t*>& frames) {
-    if (any_3D(frames)) rebuild_current_3D(slot);
+    if (std::any_of(frames.begin(), frames.end(), [](const frame_t* f) { return f->has_3D != 0; })) {
+        rebuild_current_3D(slot);
+    }
 }
 
 }  // namespace
