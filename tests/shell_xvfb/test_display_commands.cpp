@@ -13,6 +13,7 @@
 
 #include "controlboxes/controlbox_commands.h"
 #include "graphics/graphics_modes.h"
+#include "gui_support/programs.h"
 #include "gui_support/xvfb_harness.h"
 #include "model/display_settings.h"
 #include "model/model_store.h"
@@ -35,6 +36,35 @@ void press(Widget w) {
 }
 
 bool differ(const rgb_image& a, const rgb_image& b) { return a.width > 0 && a.data != b.data; }
+
+// A click of the pointer in the middle of a widget or gadget, through the
+// server as a user makes it; then the events are handled.
+void click_on_screen(Widget w) {
+    Widget window = XtIsWidget(w) ? w : XtParent(w);
+    Position x = 0, y = 0, rx = 0, ry = 0;
+    Dimension width = 0, height = 0;
+    XtVaGetValues(w, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
+    if (XtIsWidget(w)) x = y = 0;
+    XtTranslateCoords(window, Position(x + width / 2), Position(y + height / 2), &rx, &ry);
+    ASSERT_EQ(0, click_at(gui_environment(DisplayString(XtDisplay(window))), rx, ry));
+    settle();
+}
+
+bool shown_on_screen(Widget w) {
+    XWindowAttributes a{};
+    return XtIsRealized(w) && XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
+}
+
+// Features of the 3D A panel opened, then its row clicked.
+void click_feature_row(Widget row) {
+    Widget cascade = XtNameToWidget(menubar02, "Features");
+    ASSERT_NE(nullptr, cascade);
+    Widget pane = XtParent(row);
+    click_on_screen(cascade);
+    ASSERT_TRUE(wait_until([&] { return shown_on_screen(pane); })) << "the menu did not open";
+    click_on_screen(row);
+    ASSERT_TRUE(wait_until([&] { return !shown_on_screen(pane); })) << "the menu stayed open";
+}
 
 class DisplayCommands : public ::testing::Test {
 protected:
@@ -178,4 +208,30 @@ TEST_F(DisplayCommands, BasesAndTertiaryBondsHideShowRedraw) {
     find_command("tcbonds_show")(nullptr, &Mix[0], nullptr);
     EXPECT_EQ(0, f->hide_tcbonds);
     EXPECT_FALSE(differ(d3, shot(glw02)));
+}
+
+TEST_F(DisplayCommands, ClickedFeatureRowsDrawWhatTheirMarksShow) {
+    frame_t* f = load(0, "hairpin.bpl");
+    ASSERT_NE(nullptr, f);
+    test_ui shown;
+    shown.record();
+    // Built: Nucleotides goes on, its mark with it, and the picture changes.
+    Widget nucleotides = FeatureToggles_3DmodelA[0];
+    ASSERT_FALSE(mark(nucleotides));
+    const rgb_image before = shot(glw02);
+    click_feature_row(nucleotides);
+    EXPECT_TRUE(mark(nucleotides));
+    EXPECT_EQ(1, f->nucs_mode);
+    EXPECT_TRUE(differ(before, shot(glw02)));
+    // Not built: Cbonds says so, and its mark and the picture stay.
+    Widget cbonds = FeatureToggles_3DmodelA[6];
+    const command_proc proc = find_command("show_cbonds_mode");
+    register_command("show_cbonds_mode", nullptr);
+    const rgb_image drawn = shot(glw02);
+    click_feature_row(cbonds);
+    register_command("show_cbonds_mode", proc);
+    EXPECT_TRUE(mark(cbonds));
+    EXPECT_EQ(1, f->show_cbonds);
+    EXPECT_EQ(std::vector<std::string>{not_available_text("Cbonds")}, shown.messages);
+    EXPECT_FALSE(differ(drawn, shot(glw02)));
 }
