@@ -2,6 +2,7 @@
 #include "controlboxes/controlbox_commands.h"
 
 #include "controlboxes/frame_browser.h"
+#include "controlboxes/molecule_level.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/graphics_modes.h"
 #include "shell/command_registry.h"
@@ -11,6 +12,7 @@ void register_controlbox_commands() {
     register_command("BPL_displayCtrlModelA", BPL_displayCtrlModelA);
     register_command("BPL_displayCtrlModelB", BPL_displayCtrlModelB);
     register_command("clear_panel", clear_panel);
+    register_command("set_level0", set_level0);
     open_frame_browser = [](int slot) {
         if (slot == 0) BPL_displayCtrlModelA(nullptr, nullptr, nullptr);
         if (slot == 1) BPL_displayCtrlModelB(nullptr, nullptr, nullptr);

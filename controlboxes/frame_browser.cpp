@@ -17,6 +17,7 @@
 #include "controlboxes/frame_steps.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/views.h"
+#include "model/display_settings.h"
 #include "model/model_store.h"
 #include "modelling/ga_feed.h"
 #include "shell/interactive_start.h"
@@ -233,10 +234,8 @@ void init_3Dtoggles(int slot) {
     frame_t* f = current_frame(slot);
     if (!f || (slot != 0 && slot != 1)) return;
     Widget* toggles = slot == 0 ? FeatureToggles_3DmodelA : FeatureToggles_3DmodelB;
-    const int on[7] = {f->nucs_mode,   f->splinefit,   f->helixfill, f->hydrogens_mode,
-                       f->nuc_markers_mode, f->show_obonds, f->show_cbonds};
-    for (int i = 0; i < 7; i++) {
-        if (toggles[i]) XmToggleButtonSetState(toggles[i], on[i] ? True : False, False);
+    for (size_t i = 0; i < feature_flags_3D.size(); i++) {
+        if (toggles[i]) XmToggleButtonSetState(toggles[i], f->*feature_flags_3D[i] ? True : False, False);
     }
 }
 

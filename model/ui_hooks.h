@@ -21,6 +21,7 @@ enum class slot_change {
     layout_2D,       // the 2D drawings were laid out again: fit and redraw
     renamed,         // the slot's 3DM name and title part changed
     aligned,         // the slot's frames were aligned: B on A, or the monomers of C
+    rebuilt_3D,      // the current frame's 3D model was built anew from its 2D drawing
 };
 
 // The texts the code writes for the user besides its messages.

@@ -160,10 +160,16 @@ int embed_2Din3D(frame_t* f, int movie) {
     return 1;
 }
 
-int build_full_atom_model(frame_t* f) {
+int rebuild_3D_model(frame_t* f) {
     if (!embed_2Din3D(f, 0)) return 0;
-    center_of_mass(f, 0);
+    center_of_mass(f, f->branch_stem);
     do_splinefit(f);
+    return 1;
+}
+
+// A frame being loaded is at molecule level: its branch is the whole model.
+int build_full_atom_model(frame_t* f) {
+    if (!rebuild_3D_model(f)) return 0;
     set_nucShowMode(f, 4);
     return 1;
 }

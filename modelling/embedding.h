@@ -29,3 +29,8 @@ void substitute_b_template_info(frame_t* frame);
 // whole model, backbone spline and nucleotide show mode 4. Returns 1, or 0
 // when no model could be built.
 int build_full_atom_model(frame_t* frame);
+
+// The 3D model built anew after a change of the 2D structure:
+// embed_2Din3D(frame, 0), centre of mass over the current branch, backbone
+// spline. Returns 1, or 0 when no model could be built (message given).
+int rebuild_3D_model(frame_t* frame);

@@ -14,6 +14,7 @@
 #include "model/geometry.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
+#include "modelling/centre_of_mass.h"
 #include "modelling/nucleotides.h"
 #include "modelling/pseudoknots.h"
 #include "modelling/reference_data.h"
@@ -775,6 +776,15 @@ void impose_single_strand_helicity(frame_t* f) {
         update_nuc(f, first);
     }
     do_stacking(f, first, f->len);
+}
+
+void do_sstrand_stacking(int slot) {
+    frame_t* f = slot >= 0 && slot < NSLOTS ? current_frame(slot) : nullptr;
+    if (!f || !f->has_3D) return;
+    impose_single_strand_helicity(f);
+    do_splinefit(f);
+    center_of_mass(f, 0);
+    slot_changed(slot, slot_change::frames_changed);
 }
 
 void show_substitution(frame_t* f) {

@@ -3,6 +3,9 @@
 
 #include <map>
 
+#include <Xm/ToggleB.h>
+#include <Xm/ToggleBG.h>
+
 #include "model/ui_hooks.h"
 
 namespace {
@@ -31,8 +34,16 @@ void run_command(const std::string& name, Widget w, XtPointer client_data, XtPoi
         proc(w, client_data, call_data);
         return;
     }
+    undo_toggle_press(w);
     confirm_msg(not_available_text(w ? XtName(w) : name));
 }
+
+void undo_toggle_press(Widget w) {
+    if (!w || !(XmIsToggleButtonGadget(w) || XmIsToggleButton(w))) return;
+    XmToggleButtonSetState(w, XmToggleButtonGetState(w) ? False : True, False);
+}
+
+int client_int(XtPointer client_data) { return client_data ? *static_cast<int*>(client_data) : 0; }
 
 std::vector<std::string> registered_commands() {
     std::vector<std::string> names;

@@ -21,11 +21,19 @@ command_proc find_command(const std::string& name);
 
 // Runs the named command with the row's client data, or, when the name is
 // not registered, shows "<label>: this command is not available yet." under
-// menu_bar0 (the label is the widget's name, the row's label).
+// menu_bar0 (the label is the widget's name, the row's label); a toggle row
+// then gets its mark back.
 void run_command(const std::string& name, Widget w, XtPointer client_data, XtPointer call_data);
+
+// Puts back the mark of a toggle row whose press changed nothing (the mark
+// always shows what is drawn); nothing for another widget.
+void undo_toggle_press(Widget w);
 
 // The text that run_command shows for a row of that label.
 std::string not_available_text(const std::string& label);
+
+// The int a row's client data points to (a slot, a mode, ...); 0 for none.
+int client_int(XtPointer client_data);
 
 // Names registered so far, sorted.
 std::vector<std::string> registered_commands();

@@ -2,11 +2,12 @@
 // views, registered by name: one call per unit.
 #include "graphics/graphics_modes.h"
 #include "shell/command_registry.h"
+#include "shell/display_commands.h"
 #include "shell/file_loading.h"
+#include "shell/small_commands.h"
+#include "shell/structure_commands.h"
 
 namespace {
-
-int client_int(XtPointer client_data) { return client_data ? *static_cast<int*>(client_data) : 0; }
 
 void register_view_commands() {
     register_command("graphics_windows", [](Widget, XtPointer c, XtPointer) { graphics_windows(client_int(c)); });
@@ -23,4 +24,7 @@ void register_view_commands() {
 void register_shell_commands() {
     register_file_commands();
     register_view_commands();
+    register_display_commands();
+    register_structure_commands();
+    register_small_commands();
 }

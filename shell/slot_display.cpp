@@ -80,6 +80,15 @@ void show_new_layout(int slot) {
     else refresh_2DmodelB();
 }
 
+// Shown in the slot's 2D and 3D layout, the 3D view fitted to the new model.
+void show_rebuilt_3D(int slot) {
+    frame_t* f = current_frame(slot);
+    if (!f || slot > 1) return;
+    set_graphics_mode(slot == 0 ? 2 : 5);
+    rescale3D(window3D(slot), f);
+    view_scene3D(window3D(slot), f, 't');
+}
+
 void show_alignment(int slot) {
     if (slot == 1) {
         set_graphics_mode(8);
@@ -101,6 +110,7 @@ void show_slot_change(int slot, slot_change what) {
     case slot_change::layout_2D: show_new_layout(slot); break;
     case slot_change::renamed: show_toplevel_title(); break;
     case slot_change::aligned: show_alignment(slot); break;
+    case slot_change::rebuilt_3D: show_rebuilt_3D(slot); break;
     }
 }
 

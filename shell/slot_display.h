@@ -23,7 +23,8 @@ extern slot_box_hooks box_hooks;
 // (model C), every frame fitted as its source asks (a BPL file or the feed:
 // 2D and 3D; a PDB file: the current frame, its 3D about its centre of
 // mass; a 3DM file: the views it stored), the title, the frame browser and
-// the View-menu sensitivity.
+// the View-menu sensitivity; for a 3D rebuild of A or B graphics mode 2 or 5
+// and the 3D view fitted and drawn.
 void show_slot_change(int slot, slot_change what);
 
 // Makes the twelve View-menu buttons of the graphics modes sensitive as the

@@ -293,20 +293,65 @@ TEST_F(HelixTest, ChainWithoutStemsStartsAtNucleotideOne) {
     expect_near_all(first, std::vector<float>(f->basepos(0, 1), f->basepos(0, 1) + 3), 1e-4f, "nucleotide 1");
 }
 
+// Distances between every two atoms of nucleotides first..last.
+static std::vector<float> atom_distances(frame_t* f, int first, int last) {
+    std::vector<const float*> atoms;
+    for (int i = first; i <= last; i++) {
+        for (int a = 0; a < f->nucs[i].atom_count; a++) atoms.push_back(f->nucs[i].atoms[a].pos);
+    }
+    std::vector<float> d;
+    for (size_t a = 0; a < atoms.size(); a++) {
+        for (size_t b = a + 1; b < atoms.size(); b++) d.push_back(dist3(atoms[a], atoms[b]));
+    }
+    return d;
+}
+
 TEST_F(HelixTest, DoStackingCarriesTheRestRigidly) {
     frame_t* f = load("dostack", "ACGUACGUACGUAC", {{2, 13}, {3, 12}});
     ASSERT_NE(f, nullptr);
     const std::vector<float> tail = rel_of(f, 12, 8);
+    const std::vector<float> rigid = atom_distances(f, 8, f->len);
+    std::vector<float> head = triads_of(f);
+    head.resize(5 * 9);  // nucleotides 0..4
     EXPECT_EQ(do_stacking(f, 4, 8), 0);
     make_helical_coords();
     std::vector<float> fwd;
     for (auto& row : xfwd_helical_coords) fwd.insert(fwd.end(), row, row + 3);
     for (int i = 5; i <= 8; i++) expect_near_all(fwd, rel_of(f, i, i - 1), 2e-3f, "stacked " + std::to_string(i));
     expect_near_all(tail, rel_of(f, 12, 8), 2e-3f, "carried");
+    expect_near_all(rigid, atom_distances(f, 8, f->len), 2e-3f, "3' of last, atom by atom");
+    std::vector<float> head_after = triads_of(f);
+    head_after.resize(head.size());
+    expect_near_all(head, head_after, 0.0f, "up to first");
     // first = last rebuilds nothing.
     const std::vector<float> all = triads_of(f);
     do_stacking(f, 6, 6);
     expect_near_all(all, triads_of(f), 0.0f, "first = last");
+    // The whole chain: one helix from nucleotide 1, nothing carried.
+    do_stacking(f, 1, f->len);
+    for (int i = 2; i <= f->len; i++) expect_near_all(fwd, rel_of(f, i, i - 1), 2e-3f, "whole " + std::to_string(i));
+}
+
+TEST_F(HelixTest, ExteriorSingleStrandStackingOfASlot) {
+    // stem_tails: a seven-pair stem 5-22 with four-base tails.
+    frame_t* f = load("sstrand_stack", "ACAAGCCGAUCUUCGGAUCGGCAUUA", {{5, 22}, {6, 21}, {7, 20}, {8, 19}, {9, 18},
+                                                                     {10, 17}, {11, 16}});
+    ASSERT_NE(f, nullptr);
+    // Tails pushed off their helices, at both ends.
+    for (int i : {2, 3, 24, 26}) {
+        for (int k = 0; k < 3; k++) f->basepos(k, i)[0] += 3.0f * float(i % 4 + 1);
+    }
+    f->view3d.com[0] = 1e6f;
+    int redraws = 0;
+    on_ui([&](program_ui& u) { u.slot_changed = [&](int, slot_change what) { redraws += what == slot_change::frames_changed; }; });
+    do_sstrand_stacking(0);
+    EXPECT_EQ(1, redraws);
+    make_helical_coords();
+    std::vector<float> fwd;
+    for (auto& row : xfwd_helical_coords) fwd.insert(fwd.end(), row, row + 3);
+    for (int i = 2; i <= 5; i++) expect_near_all(fwd, rel_of(f, i, i - 1), 2e-3f, "5' tail " + std::to_string(i));
+    for (int i = 23; i <= f->len; i++) expect_near_all(fwd, rel_of(f, i, i - 1), 2e-3f, "3' tail " + std::to_string(i));
+    EXPECT_LT(std::fabs(f->view3d.com[0]), 1e3f);  // the whole model's centre again
 }
 
 // ---- movie pauses --------------------------------------------------------------

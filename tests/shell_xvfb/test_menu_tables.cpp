@@ -209,32 +209,30 @@ TEST(MenuTables, CommandsNotAvailableYet) {
         }
     }
     const std::set<std::string> not_yet = {
-        "align_to_concensusFrame", "align_to_minEnergyFrame", "align_to_thisFrame",
-        "atom_atom_distance", "backboneAtom_modelA", "backboneAtom_modelB", "backboneColor",
-        "backboneWidth", "backbone_dihedrals", "base_base_distance", "bases_hide_show",
-        "bases_hide_show_all", "bpl_descpn", "bpl_description", "branch", "cbondWidth",
-        "colorStem", "color_segment", "compact_all", "compact_single", "copy_AtoB", "copy_BtoA",
-        "cutSegment", "decompact_all", "decompact_single", "define_bg_globalLocalMode",
+        "align_to_thisFrame",
+        "atom_atom_distance", "backboneColor",
+        "backboneWidth", "backbone_dihedrals", "base_base_distance",
+        "branch", "cbondWidth",
+        "colorStem", "color_segment", "copy_AtoB", "copy_BtoA",
+        "define_bg_globalLocalMode",
         "delete_3Dmodel", "dq_clip", "edit_basepairSecondary", "edit_basepairTertiary",
         "edit_comments_current_model", "edit_dihedral_constraints", "edit_hydrogen_bonding",
         "edit_pseudoknot_stacking", "edit_reg_stacking", "edit_seg_group_position",
         "edit_segment_position", "edit_segment_positionModelC", "edit_sstrand_helicity",
         "edit_stem_group_position", "edit_stem_length", "edit_stem_stacking",
-        "edit_tail_pairing", "get_next_bpl_test", "get_sequence_test", "helixfill_mode",
-        "insertSegment", "make_bpl_file", "make_pdbFileModelA", "make_pdbFileModelAB",
-        "make_pdbFileModelB", "make_pdbFileModelCDEF", "make_xyz_file", "mk_3Dfeatures_common",
-        "mk_3Dparams_common", "model_descpn", "nbondWidth", "new_help", "no_alignment",
-        "nuc_showMode_modelA", "nuc_showMode_modelB", "recompute_com", "redefineSegment",
+        "edit_tail_pairing", "get_next_bpl_test", "get_sequence_test",
+        "make_bpl_file", "make_pdbFileModelA", "make_pdbFileModelAB",
+        "make_pdbFileModelB", "make_pdbFileModelCDEF", "make_xyz_file",
+        "nbondWidth", "new_help", "no_alignment",
         "refineGlobal3DmodelAB", "refineGlobal3DmodelCDEF", "refine_sstrand_global_context",
         "refine_sstrand_local_context", "rename_current_3Dmodel",
         "replace_Bsubset_with_Asubset", "replace_current_3Dmodel", "save_3Dmodel",
         "save_BPLfile_copy", "save_BPLfile_link", "save_PDBfile_copy", "save_PDBfile_link",
-        "save_tectoModel", "seq_descpn", "seqgrp_descpn", "set_level0",
+        "save_tectoModel",
         "setup_basepair_alignment", "setup_global_alignment", "setup_local_alignment",
-        "show_cbonds_mode", "show_hydrogens_mode", "show_nuc_markers_mode", "show_nucs_mode",
-        "show_obonds_mode", "snapshot_cmnd", "specify_com", "splinefit_mode", "stack_all_regs",
-        "stack_all_regs_all_frames", "stem_hide_show", "subsets", "tcbonds_hide",
-        "tcbonds_show", "unstack_all_regs", "unstack_all_regs_all_frames", "wind_auto_mode",
+        "specify_com",
+        "stem_hide_show", "subsets",
+        "wind_auto_mode",
         "wind_movie_mode",
     };
     EXPECT_EQ(not_yet, missing);
@@ -246,6 +244,7 @@ TEST(MenuTables, ARowWithoutItsCommandSaysSoAndTheProgramGoesOn) {
     Widget pane = pane_of(utilities);
     Widget row = XtNameToWidget(pane, "snapshot");
     ASSERT_NE(nullptr, row);
+    const command_proc snapshot = find_command("snapshot_cmnd");
     register_command("snapshot_cmnd", nullptr);  // unregistered for this test
     std::string shown;
     after(50, [&] {
@@ -259,4 +258,5 @@ TEST(MenuTables, ARowWithoutItsCommandSaysSoAndTheProgramGoesOn) {
     XtCallCallbacks(row, XmNactivateCallback, &cbs);
     EXPECT_EQ(not_available_text("snapshot"), shown);
     EXPECT_EQ("snapshot: this command is not available yet.", shown);
+    register_command("snapshot_cmnd", snapshot);
 }
