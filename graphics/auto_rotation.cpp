@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "graphics/graphics_modes.h"
 #include "graphics/view_timers.h"
 #include "graphics/views.h"
 #include "graphics/views_3d.h"

@@ -42,13 +42,13 @@ menu_item_rec* option_rows(menu_item_rec* rows, box_choice* choices, autorot_uni
     return rows;
 }
 
-void speedCB(Widget, XtPointer sign, XtPointer) { change_autoRotSpeed(static_cast<int>(reinterpret_cast<long>(sign))); }
-void amplitudeCB(Widget, XtPointer sign, XtPointer) {
-    change_autoRotAmplitude(static_cast<int>(reinterpret_cast<long>(sign)));
-}
-void cleanupB(Widget, XtPointer, XtPointer) { cleanup(xyz_3DmodelB); }
+// Client data of the left and right arrows of model B's rows.
+int minus_one = -1, plus_one = 1;
 
-XtPointer sign_data(long sign) { return reinterpret_cast<XtPointer>(sign); }
+void speedCB(Widget, XtPointer sign, XtPointer) { change_autoRotSpeed(*static_cast<int*>(sign)); }
+void amplitudeCB(Widget, XtPointer sign, XtPointer) { change_autoRotAmplitude(*static_cast<int*>(sign)); }
+// The release of those arrows: B's 3D unit has no repeat to end.
+void cleanupB(Widget, XtPointer, XtPointer) { cleanup(xyz_3DmodelB); }
 
 }  // namespace
 
@@ -72,10 +72,8 @@ Widget createControlbox_autoRotation(Widget parent, autorot_unit u) {
                                         set_autoRotAxisCB),
                             nullptr));
     if (u == autorot_B) {
-        createOneControl(box, "speed: 1-10", false, speedCB, sign_data(-1), sign_data(1), cleanupB,
-                         nullptr);
-        createOneControl(box, "angle:10-90", false, amplitudeCB, sign_data(-1), sign_data(1),
-                         cleanupB, nullptr);
+        createOneControl(box, "speed: 1-10", false, speedCB, &minus_one, &plus_one, cleanupB, nullptr);
+        createOneControl(box, "angle:10-90", false, amplitudeCB, &minus_one, &plus_one, cleanupB, nullptr);
     }
     return box;
 }

@@ -31,16 +31,6 @@
 
 namespace {
 
-// Fraction of the pixels that differ between two shots of one window.
-double changed(const rgb_image& a, const rgb_image& b) {
-    if (a.width != b.width || a.height != b.height || a.data.empty()) return 0.0;
-    size_t n = 0;
-    for (size_t i = 0; i < a.data.size(); i += 3) {
-        if (a.data[i] != b.data[i] || a.data[i + 1] != b.data[i + 1] || a.data[i + 2] != b.data[i + 2]) n++;
-    }
-    return static_cast<double>(n) / (a.data.size() / 3);
-}
-
 // Runs the event loop, idle work procedures included, for ms milliseconds.
 void run_loop_for(int ms) {
     bool done = false;
@@ -108,6 +98,13 @@ protected:
 
 TEST_F(ViewControls, HeldXArrowTurnsTheSuperposedPicture) {
     ASSERT_EQ(1, load_BPL_path(1, source_dir() + "/samples/BPLfiles/hairpin.bpl"));
+    settle();
+    // Model B's row sets the speed of B's frame, one step a click.
+    ASSERT_TRUE(XtIsManaged(cb_autoRot_modelB));
+    click(XtNameToWidget(cb_autoRot_modelB, "control.positive"));  // the speed row
+    settle();
+    EXPECT_EQ(2.0f, current_frame(1)->view3d.speed);
+
     graphics_windows(8);
     settle();
     Widget panel = XtNameToWidget(control05, "controlPanel_3D");
@@ -137,12 +134,12 @@ TEST_F(ViewControls, HeldXArrowTurnsTheSuperposedPicture) {
     EXPECT_NEAR(0.0, std::remainder(degrees, 0.5), 1e-3);
     EXPECT_FLOAT_EQ(1.0f, cm_3Dab[0]);
     EXPECT_FLOAT_EQ(1.0f, current_frame(0)->view3d.rot[5]) << "A's own rotation stays";
-    EXPECT_GT(changed(before, turned), 0.005);
+    EXPECT_GT(fraction_changed(before, turned), 0.005);
 
     click(children(panel)[9]);  // the rotation Reset
     settle();
     EXPECT_FLOAT_EQ(1.0f, cm_3Dab[5]);
-    EXPECT_LT(changed(before, window_pixels(glw05)), 0.001);
+    EXPECT_LT(fraction_changed(before, window_pixels(glw05)), 0.001);
 
     EXPECT_EQ("alignment: NONE", xm_string_resource(align_type, XmNlabelString));
     set_status_text(status_line::alignment, "alignment:LOCAL_SEGMENT");
@@ -164,7 +161,7 @@ TEST_F(ViewControls, RollTurnsModelAs3DViewUntilNoneIsChosen) {
     const rgb_image second = window_pixels(glw02);
     keep_screenshot("roll_first", first);
     keep_screenshot("roll_second", second);
-    EXPECT_GT(changed(first, second), 0.005);
+    EXPECT_GT(fraction_changed(first, second), 0.005);
 
     // A press in the window pauses it, the release resumes it.
     press_button1(glw02);

@@ -24,16 +24,6 @@
 
 namespace {
 
-// Fraction of the pixels that differ between two shots of one window.
-double changed(const rgb_image& a, const rgb_image& b) {
-    if (a.width != b.width || a.height != b.height || a.data.empty()) return 0.0;
-    size_t n = 0;
-    for (size_t i = 0; i < a.data.size(); i += 3) {
-        if (a.data[i] != b.data[i] || a.data[i + 1] != b.data[i + 1] || a.data[i + 2] != b.data[i + 2]) n++;
-    }
-    return static_cast<double>(n) / (a.data.size() / 3);
-}
-
 // Pixels that are not the black ground.
 double drawn(const rgb_image& a) {
     return a.data.empty() ? 0.0 : 1.0 - fraction_near(a, 0, 0, a.width, a.height, rgb{0, 0, 0}, 8);
@@ -119,8 +109,8 @@ TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
     const rgb_image d2_2 = window_pixels(glw01), d3_2 = window_pixels(glw02);
     keep_screenshot("browser_frame2_2D", d2_2);
     keep_screenshot("browser_frame2_3D", d3_2);
-    EXPECT_GT(changed(d2_0, d2_2), 0.002) << "the 2D window still shows frame 0";
-    EXPECT_GT(changed(d3_0, d3_2), 0.002) << "the 3D window still shows frame 0";
+    EXPECT_GT(fraction_changed(d2_0, d2_2), 0.002) << "the 2D window still shows frame 0";
+    EXPECT_GT(fraction_changed(d3_0, d3_2), 0.002) << "the 3D window still shows frame 0";
 }
 
 TEST_F(ViewsFollow, ButtonThreeDragTurnsThe3DPicture) {
@@ -130,7 +120,7 @@ TEST_F(ViewsFollow, ButtonThreeDragTurnsThe3DPicture) {
     const rgb_image after = window_pixels(glw02);
     keep_screenshot("drag_3D_before", before);
     keep_screenshot("drag_3D_after", after);
-    EXPECT_GT(changed(before, after), 0.002);
+    EXPECT_GT(fraction_changed(before, after), 0.002);
     // 40 pixels to the right: 20 degrees about Y in all.
     EXPECT_NEAR(std::cos(20.0 * M_PI / 180.0), f->view3d.rot[0], 1e-4);
     EXPECT_NEAR(-std::sin(20.0 * M_PI / 180.0), f->view3d.rot[2], 1e-4);
