@@ -10,6 +10,8 @@
 #include <Xm/RowColumn.h>
 #include <Xm/Xm.h>
 
+#include "shell/main_window.h"
+
 Widget align_type = nullptr;
 
 namespace {
@@ -115,4 +117,5 @@ void show_align_label(const std::string& text) {
     XmString s = XmStringCreateLocalized(const_cast<char*>(text.c_str()));
     XtVaSetValues(align_type, XmNlabelString, s, nullptr);
     XmStringFree(s);
+    if (control05 && XtIsRealized(control05)) XtMapWidget(control05);
 }

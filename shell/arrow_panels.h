@@ -27,5 +27,6 @@ Widget createControlPanel(Widget parent, xyz_unit& unit, ArgList args, Cardinal 
 // the label "alignment: NONE"; unmanaged.
 Widget createControlPanel_3DmodelAB(Widget parent);
 
-// Writes the alignment label's text (nothing before the panel is built).
+// Writes the alignment label's text and maps the panel (nothing before the
+// panel is built).
 void show_align_label(const std::string& text);

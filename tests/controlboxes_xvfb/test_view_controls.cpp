@@ -28,6 +28,7 @@
 #include "shell/interactive_start.h"
 #include "shell/main_window.h"
 #include "support/test_support.h"
+#include "sample_a_fixture.h"
 
 namespace {
 
@@ -70,29 +71,7 @@ void choose(Widget box, const char* menu, const char* row) {
     settle();
 }
 
-class ViewControls : public ::testing::Test {
-protected:
-    void SetUp() override {
-        start_program_window();
-        static bool registered = false;
-        if (!registered) {
-            register_controlbox_commands();
-            registered = true;
-        }
-        answers.answer_questions(1);
-        if (title_page) XtUnmanageChild(title_page);
-        if (form0) XtManageChild(form0);
-        ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/several_lists.bpl"));
-        settle();
-    }
-    void TearDown() override {
-        clear_panel(nullptr, nullptr, nullptr);
-        for (int s = 0; s < 2; s++) delete_model(s);
-        set_graphics_mode(0);
-        settle();
-    }
-    test_ui answers;
-};
+using ViewControls = SampleModelA;
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "model/ui_hooks.h"
 #include "shell/main_window.h"
 #include "support/test_support.h"
+#include "sample_a_fixture.h"
 
 namespace {
 
@@ -65,31 +66,7 @@ void drag3(Widget w, int dx, unsigned held_mask) {
     settle();
 }
 
-class ViewsFollow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        start_program_window();
-        static bool registered = false;
-        if (!registered) {
-            register_controlbox_commands();
-            registered = true;
-        }
-        answers.answer_questions(1);
-        if (title_page) XtUnmanageChild(title_page);
-        if (form0) XtManageChild(form0);
-        ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/several_lists.bpl"));
-        ASSERT_EQ(3, nBPL[0]);
-        ASSERT_EQ(1, current_frame(0)->has_3D);
-        settle();
-    }
-    void TearDown() override {
-        clear_panel(nullptr, nullptr, nullptr);
-        delete_model(0);
-        set_graphics_mode(0);
-        settle();
-    }
-    test_ui answers;
-};
+using ViewsFollow = SampleModelA;
 
 TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
     ASSERT_TRUE(XtIsManaged(form_BPL));
