@@ -17,6 +17,7 @@
 #include "controlboxes/frame_steps.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/views.h"
+#include "graphics/xyz_controls.h"
 #include "model/display_settings.h"
 #include "model/model_store.h"
 #include "modelling/ga_feed.h"
@@ -245,7 +246,13 @@ void loadFrame() {
     if (!f) return;
     struct_label[lm] = label_of(*f);
     updateStructLabel();
-    // The arrow panels read the current frame of the slot when they act.
+    if (lm == 0) {
+        setup_xyzControls_2DmodelA();
+        setup_xyzControls_3DmodelA();
+    } else {
+        setup_xyzControls_2DmodelB();
+        setup_xyzControls_3DmodelB();
+    }
     view_scene2D(lm == 0 ? 1 : 3, f, 't');
     view_scene3D(lm == 0 ? 2 : 4, f, 't');
     init_3Dtoggles(lm);

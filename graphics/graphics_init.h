@@ -4,8 +4,9 @@
 
 #include <X11/Intrinsic.h>
 
-// The auto-rotation rows of the side panel that the modes show and hide
-// (null until they are built); the shell's panel layout manages them.
+// The auto-rotation rows below the 3D windows of A, B, A+B and C that the
+// modes show and hide (null until the shell builds them); the shell's panel
+// layout manages them.
 extern Widget cb_autoRot_modelA, cb_autoRot_modelB, cb_autoRot_modelAB, cb_autoRot_modelC;
 
 // Called once by the interactive start-up after the widget tree is realised

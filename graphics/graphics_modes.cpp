@@ -6,6 +6,7 @@
 #include "graphics/views.h"
 #include "graphics/views_3d.h"
 #include "graphics/views_joint.h"
+#include "graphics/xyz_controls.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "modelling/centre_of_mass.h"
@@ -114,6 +115,8 @@ void set_graphics_mode(int mode) {
         zero_user_translation(current_frame(1));
         init_cm3Dab_matrix();
     }
+    if (mode == 9 || mode == 10) setup_xyzControls_2DmodelC();
+    if (mode == 9) setup_xyzControls_3DmodelC();
 }
 
 std::vector<scene_view> scene_views(int mode, bool whole_screen) {

@@ -24,6 +24,7 @@
 #include "shell/panel_layout.h"
 #include "shell/pointer_actions.h"
 #include "shell/slot_display.h"
+#include "shell/xt_view_timers.h"
 
 XtAppContext app_context = nullptr;
 Widget toplevel = nullptr;
@@ -63,6 +64,7 @@ void interactive_startup(int argc, char** argv) {
     XtVaSetValues(toplevel, XmNx, 0, XmNy, 0, XmNtitle, toplevel_title, nullptr);
 
     register_actions(app_context);
+    install_xt_view_timers(app_context);
 
     top_form = XtVaCreateWidget("form", xmFormWidgetClass, toplevel, XmNheight, 768, XmNwidth,
                                 1024, XmNfractionBase, 100, nullptr);

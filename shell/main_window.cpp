@@ -11,11 +11,15 @@
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
 
+#include "graphics/graphics_init.h"
 #include "graphics/graphics_modes.h"
 #include "graphics/views.h"
 #include "graphics/window_registry.h"
+#include "graphics/xyz_controls.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
+#include "shell/arrow_panels.h"
+#include "shell/autorot_boxes.h"
 #include "shell/drawing_areas.h"
 #include "shell/interactive_start.h"
 #include "shell/menu_builder.h"
@@ -102,6 +106,14 @@ void attach_below_menu_bar(Arg* args, Cardinal& n) {
     XtSetArg(args[n], XmNleftOffset, 4); n++;
     XtSetArg(args[n], XmNtopOffset, 4); n++;
     XtSetArg(args[n], XmNbottomOffset, 4); n++;
+}
+
+// The auto-rotation row of a 3D panel window sits below its drawing area,
+// as the window's message area; the graphics modes manage it.
+Widget autorot_row(Widget mainw, autorot_unit unit) {
+    Widget row = createControlbox_autoRotation(mainw, unit);
+    XtVaSetValues(mainw, XmNmessageWindow, row, nullptr);
+    return row;
 }
 
 // A panel window of form0: main window, its menu bar and drawing area.
@@ -193,6 +205,7 @@ void build_panel_windows() {
     pulldown(menubar02, "Utils", menu_utils3DmodelA);
     refine = pulldown(menubar02, "Refine", menu_refine3DmodelA, refine_item);
     glw02 = panel_area(mainw02, menubar02, gl_area_kind::view3D);
+    cb_autoRot_modelA = autorot_row(mainw02, autorot_A);
 
     mainw03 = panel_window("mainw03", "menubar03", &menubar03);
     pulldown(menubar03, "2D B:", menu_title2DmodelB);
@@ -208,14 +221,16 @@ void build_panel_windows() {
     pulldown(menubar04, "Params", menu_params3DmodelB);
     pulldown(menubar04, "Utils", menu_utils3DmodelB);
     glw04 = panel_area(mainw04, menubar04, gl_area_kind::view3D);
+    cb_autoRot_modelB = autorot_row(mainw04, autorot_B);
 
     mainw05 = panel_window("mainw05", "menubar05", &menubar05);
     pulldown(menubar05, "Utilities", menu_utilsAB);
     Widget alignment = pulldown(menubar05, "Alignment", menu_alignment);
     XtVaSetValues(menubar05, XmNmenuHelpWidget, alignment, nullptr);
-    // The arrow panel of the superposed view becomes the command area once
-    // the view controls exist.
+    control05 = createControlPanel_3DmodelAB(mainw05);
+    XtManageChild(control05);
     glw05 = panel_area(mainw05, menubar05, gl_area_kind::view3DAB, control05);
+    cb_autoRot_modelAB = autorot_row(mainw05, autorot_AB);
 
     mainw06 = panel_window("mainw06", "menubar06", &menubar06);
     pulldown(menubar06, "Utils ", menu_utilsTECTO);
@@ -231,6 +246,7 @@ void build_panel_windows() {
     mainw08 = panel_window("mainw08", "menubar08", &menubar08);
     pulldown(menubar08, "3D (tecto monomer #1)", menu_title3DmodelC);
     glw08 = panel_area(mainw08, menubar08, gl_area_kind::view3D);
+    cb_autoRot_modelC = autorot_row(mainw08, autorot_C);
 }
 
 Pixel named_color(Widget w, const char* name) {
@@ -301,7 +317,6 @@ void build_side_panel() {
     sidepanel_form[2] = side_form("sidepanel_form2", 21, 32);
     separator("sep2", 32);
     sidepanel_form[3] = side_form("sidepanel_form3", 35, -1);
-    // The auto-rotation rows are built in sidepanel_form3 with the views.
 }
 
 void build_text_pane() {
@@ -400,6 +415,14 @@ void refit_panel(int panel, int window) {
     }
 }
 
+// The 3D view units of A and B and the A+B unit draw where their view is
+// shown: the panel's area or its full-screen twin.
+void retarget_view_units(int panel, int window) {
+    if (panel == 2) xyz_3DmodelA.window = window;
+    else if (panel == 4) xyz_3DmodelB.window = window;
+    else if (panel == 5) xyz_3DmodelAB.window = window;
+}
+
 // Panel 1..6 of a drawing area or of its twin; 0 for another area.
 int panel_of(Widget w) {
     const int n = window_number(w) % 10;
@@ -415,6 +438,7 @@ void whole_screen(Widget w, XEvent*, String*, Cardinal*) {
         XtManageChild(top_form);
         whole_screen_flag = 0;
         refit_panel(panel, panel);
+        retarget_view_units(panel, panel);
         return;
     }
     XtUnmanageChild(top_form);
@@ -422,6 +446,7 @@ void whole_screen(Widget w, XEvent*, String*, Cardinal*) {
     if (Widget full = twin_of(w)) {
         XtManageChild(full);
         refit_panel(panel, 10 + panel);
+        retarget_view_units(panel, 10 + panel);
     } else {
         XtManageChild(top_form);
         whole_screen_flag = 0;

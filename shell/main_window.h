@@ -16,7 +16,7 @@ extern Widget mainw01, mainw02, mainw03, mainw04, mainw05, mainw06, mainw07, mai
 extern Widget menubar01, menubar02, menubar03, menubar04, menubar05, menubar06, menubar07,
     menubar08;
 extern Widget glw01, glw02, glw03, glw04, glw05, glw06, glw07, glw08;  // "glwidget"
-extern Widget control05;           // arrow panel of the A+B window (null until built)
+extern Widget control05;           // "form05": arrow panel of the A+B window
 extern Widget form_sidepanel;      // "form_sidepanel"
 extern Widget process_label;       // "Hello": the mode label
 extern Widget sidepanel_form[4];   // "sidepanel_form0" .. "sidepanel_form3"

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "graphics/auto_rotation.h"
 #include "graphics/graphics_modes.h"
 #include "graphics/view_drags.h"
 #include "graphics/views.h"
@@ -17,7 +18,6 @@
 int mx_2D = 0, my_2D = 0;
 int omx_2D = 0, omy_2D = 0;
 XtTranslations gl_translations = nullptr;
-std::function<void(Widget)> interruptAutoRot_hook, resumeAutoRot_hook;
 std::function<void(int, frame_t*)> pointer_pick_hook;
 
 static const char translation_table[] =
@@ -59,8 +59,8 @@ void register_actions(XtAppContext app) {
 
 namespace {
 
-void interrupt_auto_rot(Widget w) { hooks::call(interruptAutoRot_hook, w); }
-void resume_auto_rot(Widget w) { hooks::call(resumeAutoRot_hook, w); }
+void interrupt_auto_rot(Widget w) { interruptAutoRot(window_number(w)); }
+void resume_auto_rot(Widget w) { resumeAutoRot(window_number(w)); }
 
 // The frame a slot number of view_drags names: the current frame of A or B,
 // frame 1 of slot C (tecto monomer 1).

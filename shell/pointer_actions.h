@@ -14,8 +14,6 @@ extern int omx_2D, omy_2D;  // the position before it
 // The parsed translation table installed on every drawing area.
 extern XtTranslations gl_translations;
 
-// Auto-rotation pause and resume of the window's view; unset, nothing.
-extern std::function<void(Widget)> interruptAutoRot_hook, resumeAutoRot_hook;
 // Runs the window's drawing in pick mode for a button-1 press on the frame
 // (window numbered as the drawing code numbers it); unset, a press picks
 // nothing.

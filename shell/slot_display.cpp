@@ -7,6 +7,7 @@
 #include "graphics/views.h"
 #include "graphics/views_3d.h"
 #include "model/model_store.h"
+#include "shell/arrow_panels.h"
 #include "shell/dialogs.h"
 #include "shell/interactive_start.h"
 #include "shell/main_window.h"
@@ -141,9 +142,9 @@ program_ui interactive_ui() {
     u.wait = [](const std::function<bool()>& done) {
         while (!done()) XtAppProcessEvent(app_context, XtIMAll);
     };
-    // The alignment label belongs to the A+B arrow panel, which is not built.
     u.status = [](status_line line, const std::string& text) {
         if (line == status_line::mode) hooks::call(box_hooks.mode_text, text);
+        else if (line == status_line::alignment) show_align_label(text);
     };
     return u;
 }

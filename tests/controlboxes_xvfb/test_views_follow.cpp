@@ -21,18 +21,9 @@
 #include "model/ui_hooks.h"
 #include "shell/main_window.h"
 #include "support/test_support.h"
+#include "sample_a_fixture.h"
 
 namespace {
-
-// Fraction of the pixels that differ between two shots of one window.
-double changed(const rgb_image& a, const rgb_image& b) {
-    if (a.width != b.width || a.height != b.height || a.data.empty()) return 0.0;
-    size_t n = 0;
-    for (size_t i = 0; i < a.data.size(); i += 3) {
-        if (a.data[i] != b.data[i] || a.data[i + 1] != b.data[i + 1] || a.data[i + 2] != b.data[i + 2]) n++;
-    }
-    return static_cast<double>(n) / (a.data.size() / 3);
-}
 
 // Pixels that are not the black ground.
 double drawn(const rgb_image& a) {
@@ -75,31 +66,7 @@ void drag3(Widget w, int dx, unsigned held_mask) {
     settle();
 }
 
-class ViewsFollow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        start_program_window();
-        static bool registered = false;
-        if (!registered) {
-            register_controlbox_commands();
-            registered = true;
-        }
-        answers.answer_questions(1);
-        if (title_page) XtUnmanageChild(title_page);
-        if (form0) XtManageChild(form0);
-        ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/several_lists.bpl"));
-        ASSERT_EQ(3, nBPL[0]);
-        ASSERT_EQ(1, current_frame(0)->has_3D);
-        settle();
-    }
-    void TearDown() override {
-        clear_panel(nullptr, nullptr, nullptr);
-        delete_model(0);
-        set_graphics_mode(0);
-        settle();
-    }
-    test_ui answers;
-};
+using ViewsFollow = SampleModelA;
 
 TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
     ASSERT_TRUE(XtIsManaged(form_BPL));
@@ -119,8 +86,8 @@ TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
     const rgb_image d2_2 = window_pixels(glw01), d3_2 = window_pixels(glw02);
     keep_screenshot("browser_frame2_2D", d2_2);
     keep_screenshot("browser_frame2_3D", d3_2);
-    EXPECT_GT(changed(d2_0, d2_2), 0.002) << "the 2D window still shows frame 0";
-    EXPECT_GT(changed(d3_0, d3_2), 0.002) << "the 3D window still shows frame 0";
+    EXPECT_GT(fraction_changed(d2_0, d2_2), 0.002) << "the 2D window still shows frame 0";
+    EXPECT_GT(fraction_changed(d3_0, d3_2), 0.002) << "the 3D window still shows frame 0";
 }
 
 TEST_F(ViewsFollow, ButtonThreeDragTurnsThe3DPicture) {
@@ -130,7 +97,7 @@ TEST_F(ViewsFollow, ButtonThreeDragTurnsThe3DPicture) {
     const rgb_image after = window_pixels(glw02);
     keep_screenshot("drag_3D_before", before);
     keep_screenshot("drag_3D_after", after);
-    EXPECT_GT(changed(before, after), 0.002);
+    EXPECT_GT(fraction_changed(before, after), 0.002);
     // 40 pixels to the right: 20 degrees about Y in all.
     EXPECT_NEAR(std::cos(20.0 * M_PI / 180.0), f->view3d.rot[0], 1e-4);
     EXPECT_NEAR(-std::sin(20.0 * M_PI / 180.0), f->view3d.rot[2], 1e-4);

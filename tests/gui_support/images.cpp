@@ -149,6 +149,15 @@ bool write_png(const std::string& path, const rgb_image& image) {
     return static_cast<bool>(out);
 }
 
+double fraction_changed(const rgb_image& a, const rgb_image& b) {
+    if (a.width != b.width || a.height != b.height || a.data.empty()) return 0.0;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.data.size(); i += 3) {
+        if (a.data[i] != b.data[i] || a.data[i + 1] != b.data[i + 1] || a.data[i + 2] != b.data[i + 2]) n++;
+    }
+    return static_cast<double>(n) / (a.data.size() / 3);
+}
+
 double fraction_near(const rgb_image& image, int x0, int y0, int x1, int y1, rgb c, int tol) {
     long hits = 0, all = 0;
     for (int y = y0; y < y1 && y < image.height; y++) {

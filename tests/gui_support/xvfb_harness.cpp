@@ -80,6 +80,16 @@ void click(Widget w) {
     XFlush(XtDisplayOfObject(w));
 }
 
+void press_button1(Widget w) {
+    send_button(w, ButtonPress);
+    XFlush(XtDisplayOfObject(w));
+}
+
+void release_button1(Widget w) {
+    send_button(w, ButtonRelease);
+    XFlush(XtDisplayOfObject(w));
+}
+
 void close_from_window_manager(Widget shell) {
     Display* dpy = XtDisplay(shell);
     XEvent ev{};

@@ -26,6 +26,9 @@ Widget find_widget(const std::string& path);
 // Presses and releases mouse button 1 over the middle of the widget (or
 // gadget) by events sent through the server.
 void click(Widget w);
+// The press and the release of click, apart: a button held in between.
+void press_button1(Widget w);
+void release_button1(Widget w);
 
 // Sends the window manager's close request to a shell.
 void close_from_window_manager(Widget shell);

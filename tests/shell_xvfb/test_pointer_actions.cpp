@@ -132,12 +132,9 @@ protected:
         pointer_pick_hook = [this](int window, frame_t* f) {
             picks.push_back({window, f, f->base_pick});
         };
-        interruptAutoRot_hook = [this](Widget w) { interrupted.push_back(w); };
-        resumeAutoRot_hook = [this](Widget w) { resumed.push_back(w); };
     }
     void TearDown() override {
         pointer_pick_hook = nullptr;
-        interruptAutoRot_hook = resumeAutoRot_hook = nullptr;
         for (int s = 0; s < 2; s++) delete_model(s);
     }
     void press1(Widget w, const char* action = "arm1") {
@@ -150,7 +147,6 @@ protected:
         int base_pick;
     };
     std::vector<pick> picks;
-    std::vector<Widget> interrupted, resumed;
 };
 
 }  // namespace
@@ -158,6 +154,7 @@ protected:
 TEST_F(PointerPresses, ButtonOnePicksOnTheWindowsFrame) {
     frame_t* a = current_frame(0);
     frame_t* b = current_frame(1);
+    a->view3d.autorot_mode = b->view3d.autorot_mode = 1;
     press1(glw01);
     press1(glw004);
     press1(glw05);  // the A+B panel: nothing
@@ -170,9 +167,12 @@ TEST_F(PointerPresses, ButtonOnePicksOnTheWindowsFrame) {
     EXPECT_EQ(b, picks[1].frame);
     EXPECT_EQ(15, picks[2].window);
     EXPECT_EQ(b, picks[2].frame);
-    // Every press pauses the window's auto-rotation, even where it picks nothing.
-    ASSERT_EQ(4u, interrupted.size());
-    EXPECT_EQ(glw05, interrupted[2]);
+    // Every press pauses the window's auto-rotation, even where it picks
+    // nothing: the A+B panel pauses both models, keeping their modes.
+    for (frame_t* f : {a, b}) {
+        EXPECT_EQ(0, f->view3d.autorot_mode);
+        EXPECT_EQ(1, f->view3d.autorot_saved);
+    }
 }
 
 TEST_F(PointerPresses, PairPicksAndShownNucleotidesLowerBasePick) {
@@ -206,13 +206,18 @@ TEST_F(PointerPresses, ShiftAndAltPressesRaiseTheirPickWord) {
 }
 
 TEST_F(PointerPresses, ReleasesInModelAs3DWindowResumeAutoRotation) {
+    frame_t* a = current_frame(0);
+    frame_t* b = current_frame(1);
+    a->view3d.autorot_saved = b->view3d.autorot_saved = 2;
     XEvent ev = button_event(glw02, ButtonRelease, 7, 8);
-    XtCallActionProc(glw02, "disarm1", &ev, nullptr, 0);
-    XtCallActionProc(glw02, "disarm2", &ev, nullptr, 0);
     XtCallActionProc(glw04, "disarm2", &ev, nullptr, 0);
-    ASSERT_EQ(2u, resumed.size());
-    EXPECT_EQ(glw02, resumed[0]);
-    EXPECT_EQ(glw02, resumed[1]);
+    XtCallActionProc(glw04, "disarm1", &ev, nullptr, 0);
+    EXPECT_EQ(0, b->view3d.autorot_mode);
+    XtCallActionProc(glw02, "disarm1", &ev, nullptr, 0);
+    EXPECT_EQ(2, a->view3d.autorot_mode);
+    a->view3d.autorot_mode = 0;
+    XtCallActionProc(glw02, "disarm2", &ev, nullptr, 0);
+    EXPECT_EQ(2, a->view3d.autorot_mode);
 }
 
 TEST_F(PointerActions, WholeScreenRefitsTheFrameToTheAreaShown) {

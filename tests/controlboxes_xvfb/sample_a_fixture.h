@@ -1,0 +1,42 @@
+// The program window with the three-list BPL sample loaded as model A: the
+// set-up of the tests that drive model A's views by real input.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <X11/Intrinsic.h>
+
+#include "controlboxes/controlbox_commands.h"
+#include "controlboxes/side_panel.h"
+#include "graphics/graphics_modes.h"
+#include "gui_support/xvfb_harness.h"
+#include "model/model_store.h"
+#include "modelling/bpl_load.h"
+#include "shell/main_window.h"
+#include "support/test_support.h"
+
+class SampleModelA : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start_program_window();
+        static bool registered = false;
+        if (!registered) {
+            register_controlbox_commands();
+            registered = true;
+        }
+        answers.answer_questions(1);
+        if (title_page) XtUnmanageChild(title_page);
+        if (form0) XtManageChild(form0);
+        ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/several_lists.bpl"));
+        ASSERT_EQ(3, nBPL[0]);
+        ASSERT_EQ(1, current_frame(0)->has_3D);
+        settle();
+    }
+    void TearDown() override {
+        clear_panel(nullptr, nullptr, nullptr);
+        for (int s = 0; s < 2; s++) delete_model(s);
+        set_graphics_mode(0);
+        settle();
+    }
+    test_ui answers;
+};
