@@ -81,7 +81,10 @@ child_status run_child(const child_run& run) {
     posix_spawn_file_actions_init(&actions);
     if (!run.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, run.folder.c_str());
     pid_t pid;
-    const int rc = posix_spawn(&pid, run.program.c_str(), &actions, nullptr, argv.data(), environ);
+    // A bare name is looked up in PATH, as a shell looks it up.
+    const bool bare = run.program.find('/') == std::string::npos;
+    const int rc = (bare ? posix_spawnp : posix_spawn)(&pid, run.program.c_str(), &actions, nullptr, argv.data(),
+                                                      environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return child_status{};
 

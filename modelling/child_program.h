@@ -6,7 +6,7 @@
 #include <vector>
 
 struct child_run {
-    std::string program;            // path of the program
+    std::string program;            // path of the program; a name without '/' is looked up in PATH
     std::vector<std::string> args;  // arguments after the program name
     std::string folder;             // the child's working folder; empty: ours
     int time_limit = 0;             // seconds; 0 waits as long as it runs

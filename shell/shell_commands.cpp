@@ -2,7 +2,10 @@
 // views, registered by name: one call per unit.
 #include "graphics/graphics_modes.h"
 #include "shell/command_registry.h"
+#include "shell/export_commands.h"
 #include "shell/file_loading.h"
+#include "shell/model_utils_commands.h"
+#include "shell/text_pane.h"
 
 namespace {
 
@@ -23,4 +26,7 @@ void register_view_commands() {
 void register_shell_commands() {
     register_file_commands();
     register_view_commands();
+    register_text_pane_commands();
+    register_model_utils_commands();
+    register_export_commands();
 }
