@@ -19,6 +19,7 @@
 #include "model/text_format.h"
 #include "modelling/bpl_load.h"
 #include "shell/main_window.h"
+#include "shell/model_utils_commands.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -180,6 +181,24 @@ TEST_F(ModelUtils, CopiesGiveTheTargetOneFrame) {
     choose_3DM(menubar04, "Copy Model B to  Model A");
     EXPECT_EQ(shown_.messages.back(), "Model B is empty: nothing to copy.");
     EXPECT_EQ(nBPL[0], 1);
+}
+
+// Clearing a slot (no menu row offers it) empties it and hides its panels.
+TEST_F(ModelUtils, ClearModelEmptiesTheSlotAndHidesItsPanels) {
+    load(0, "hairpin.bpl");
+    set_graphics_mode(2);
+    settle();
+    ASSERT_TRUE(XtIsManaged(mainw01) && XtIsManaged(mainw02));
+    clear_model(0);
+    settle();
+    EXPECT_EQ(nBPL[0], 0);
+    EXPECT_FALSE(XtIsManaged(mainw01));
+    EXPECT_FALSE(XtIsManaged(mainw02));
+    EXPECT_EQ(shown_.messages.back(), "Model A CLEARED!");
+    EXPECT_EQ(shown_.changes.back(), std::make_pair(0, slot_change::loaded));
+    const std::size_t said = shown_.messages.size();
+    clear_model(0);  // an empty slot is left alone
+    EXPECT_EQ(shown_.messages.size(), said);
 }
 
 }  // namespace

@@ -49,6 +49,17 @@ void choose(Widget bar, const char* menu, const char* row) {
 
 bool shown(Widget w) { return w && XtIsManaged(w); }
 
+// Rows x columns of the pane and "editable" when both the text and SAVE
+// CHANGES are, "read-only" when neither is.
+std::string pane_settings() {
+    Boolean editable = False;
+    short rows = 0, columns = 0;
+    XtVaGetValues(text_w, XmNeditable, &editable, XmNrows, &rows, XmNcolumns, &columns, nullptr);
+    const bool save = XtIsSensitive(ok_button);
+    const char* mode = editable && save ? "editable" : !editable && !save ? "read-only" : "mixed";
+    return std::to_string(rows) + "x" + std::to_string(columns) + " " + mode;
+}
+
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -108,13 +119,7 @@ TEST_F(TextPane, EveryPointerOfTheTitlePageOpensItsHelpText) {
         EXPECT_FALSE(shown(title_page));
         EXPECT_FALSE(shown(form0));
         EXPECT_EQ(text_pane_text(), want);
-        Boolean editable = True;
-        short rows_shown = 0, columns = 0;
-        XtVaGetValues(text_w, XmNeditable, &editable, XmNrows, &rows_shown, XmNcolumns, &columns, nullptr);
-        EXPECT_FALSE(editable);
-        EXPECT_EQ(rows_shown, 30);
-        EXPECT_EQ(columns, 62);
-        EXPECT_FALSE(XtIsSensitive(ok_button));
+        EXPECT_EQ(pane_settings(), "30x62 read-only");
     }
     EXPECT_TRUE(shown_.messages.empty());
 }
@@ -176,7 +181,7 @@ TEST_F(TextPane, TplDisplayShowsTheFile) {
     click(XmSelectionBoxGetChild(d, XmDIALOG_OK_BUTTON));
     ASSERT_TRUE(wait_until([&] { return text_pane_text() == read_file_text(path); })) << text_pane_text();
     EXPECT_TRUE(shown(formHT));
-    EXPECT_FALSE(XtIsSensitive(ok_button));
+    EXPECT_EQ(pane_settings(), "30x80 read-only");
     EXPECT_EQ(nBPL[2], 0);  // shown, not applied
 }
 
@@ -197,13 +202,7 @@ TEST_F(TextPane, CommentIsEditedWholeAndSavedIntoTheFrame) {
 
     choose(pane_of(XtNameToWidget(menubar02, "Utils")), "3DM Utils", "Edit Model Comments");
     EXPECT_EQ(text_pane_text(), ten_lines);
-    Boolean editable = False;
-    short rows_shown = 0, columns = 0;
-    XtVaGetValues(text_w, XmNeditable, &editable, XmNrows, &rows_shown, XmNcolumns, &columns, nullptr);
-    EXPECT_TRUE(editable);
-    EXPECT_EQ(rows_shown, 8);
-    EXPECT_EQ(columns, 60);
-    ASSERT_TRUE(XtIsSensitive(ok_button));
+    ASSERT_EQ(pane_settings(), "8x60 editable");
 
     XmTextSetString(text_w, const_cast<char*>("edited\ncomment"));
     click(ok_button);
