@@ -5,14 +5,10 @@
 #include "modelling/model_export.h"
 #include "shell/command_registry.h"
 
-namespace {
-int client_int(XtPointer client_data) { return client_data ? *static_cast<int*>(client_data) : 0; }
-}  // namespace
-
 void register_export_commands() {
-    register_command("make_pdbFileModelA", [](Widget, XtPointer c, XtPointer) { make_pdb_files(0, client_int(c), 1, 0); });
-    register_command("make_pdbFileModelB", [](Widget, XtPointer c, XtPointer) { make_pdb_files(1, client_int(c), 1, 0); });
-    register_command("make_pdbFileModelAB", [](Widget, XtPointer c, XtPointer) { make_pdb_files_AB(client_int(c)); });
-    register_command("make_xyz_file", [](Widget, XtPointer c, XtPointer) { make_xyz_file(client_int(c)); });
-    register_command("make_bpl_file", [](Widget, XtPointer c, XtPointer) { make_bpl_file(client_int(c)); });
+    register_command("make_pdbFileModelA", [](Widget, XtPointer c, XtPointer) { make_pdb_files(0, client_int_or(c, 0), 1, 0); });
+    register_command("make_pdbFileModelB", [](Widget, XtPointer c, XtPointer) { make_pdb_files(1, client_int_or(c, 0), 1, 0); });
+    register_command("make_pdbFileModelAB", [](Widget, XtPointer c, XtPointer) { make_pdb_files_AB(client_int_or(c, 0)); });
+    register_command("make_xyz_file", [](Widget, XtPointer c, XtPointer) { make_xyz_file(client_int_or(c, 0)); });
+    register_command("make_bpl_file", [](Widget, XtPointer c, XtPointer) { make_bpl_file(client_int_or(c, 0)); });
 }

@@ -16,19 +16,17 @@
 
 namespace {
 
-int slot_of_client(XtPointer client_data) { return client_data ? *static_cast<int*>(client_data) : 0; }
-
 // The prompts carry their slot, so that an answer acts on the slot that
 // asked even when another prompt was posted meanwhile.
 int prompt_slots[NSLOTS] = {0, 1, 2, 3, 4, 5};
 
 void save_prompt_cb(Widget, XtPointer client_data, XtPointer call_data) {
-    save_mix = slot_of_client(client_data);
+    save_mix = client_int_or(client_data, 0);
     save_model(selection_box_text(call_data));
 }
 
 void rename_prompt_cb(Widget, XtPointer client_data, XtPointer call_data) {
-    save_mix = slot_of_client(client_data);
+    save_mix = client_int_or(client_data, 0);
     rename_model(selection_box_text(call_data));
 }
 
@@ -61,7 +59,7 @@ void copy_model_between(int from, int to) {
 }  // namespace
 
 void save_3Dmodel(Widget, XtPointer client_data, XtPointer) {
-    const int s = slot_of_client(client_data);
+    const int s = client_int_or(client_data, 0);
     if (!model_slot(s)) return;
     if (!M3D_name[s].empty()) {
         confirm_msg("Please use 'Replace 3DM file' command.");
@@ -76,7 +74,7 @@ void save_3Dmodel(Widget, XtPointer client_data, XtPointer) {
 }
 
 void rename_current_3Dmodel(Widget, XtPointer client_data, XtPointer) {
-    const int s = slot_of_client(client_data);
+    const int s = client_int_or(client_data, 0);
     if (!model_slot(s) || M3D_name[s].empty()) {
         confirm_msg("Command not applicable.");
         return;
@@ -85,7 +83,7 @@ void rename_current_3Dmodel(Widget, XtPointer client_data, XtPointer) {
 }
 
 void replace_current_3Dmodel(Widget, XtPointer client_data, XtPointer) {
-    const int s = slot_of_client(client_data);
+    const int s = client_int_or(client_data, 0);
     if (!model_slot(s) || M3D_name[s].empty()) {
         confirm_msg("Command not applicable.");
         return;
@@ -94,12 +92,12 @@ void replace_current_3Dmodel(Widget, XtPointer client_data, XtPointer) {
 }
 
 void delete_3Dmodel(Widget, XtPointer client_data, XtPointer) {
-    const int s = slot_of_client(client_data);
+    const int s = client_int_or(client_data, 0);
     if (model_slot(s)) delete_3DM_file(s);
 }
 
 void edit_comments_current_model(Widget, XtPointer client_data, XtPointer) {
-    const int s = slot_of_client(client_data);
+    const int s = client_int_or(client_data, 0);
     frame_t* f = model_slot(s) ? current_frame(s) : nullptr;
     if (!f) {
         confirm_msg("NO 3D Model loaded!");
@@ -111,7 +109,7 @@ void edit_comments_current_model(Widget, XtPointer client_data, XtPointer) {
 void copy_AtoB(Widget, XtPointer, XtPointer) { copy_model_between(0, 1); }
 
 void copy_BtoA(Widget, XtPointer client_data, XtPointer) {
-    const int from = client_data ? slot_of_client(client_data) : 1;
+    const int from = client_int_or(client_data, 1);
     if (from >= 1 && from < NSLOTS) copy_model_between(from, 0);
 }
 

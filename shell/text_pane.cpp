@@ -73,7 +73,7 @@ std::string text_pane_text() {
 }
 
 void new_help(Widget, XtPointer client_data, XtPointer) {
-    const int subject = client_data ? *static_cast<int*>(client_data) : -1;
+    const int subject = client_int_or(client_data, -1);
     if (subject >= 0 && subject <= 2) {
         read_only_help();
         show_text_file(help_file_path(subject));

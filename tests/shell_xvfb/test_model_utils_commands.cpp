@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include <Xm/PushB.h>
 #include <Xm/SelectioB.h>
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
@@ -26,23 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Widget pane_of(Widget cascade) {
-    Widget pane = nullptr;
-    if (cascade) XtVaGetValues(cascade, XmNsubMenuId, &pane, nullptr);
-    return pane;
-}
-
 // Chooses "Utils > 3DM Utils > <row>" of model A's (bar 02) or model B's
 // (bar 04) 3D panel.
-void choose_3DM(Widget bar, const char* row) {
-    Widget pane = pane_of(XtNameToWidget(pane_of(XtNameToWidget(bar, "Utils")), "3DM Utils"));
-    Widget w = pane ? XtNameToWidget(pane, row) : nullptr;
-    ASSERT_NE(nullptr, w) << row;
-    XmPushButtonCallbackStruct cbs{};
-    cbs.reason = XmCR_ACTIVATE;
-    XtCallCallbacks(w, XmNactivateCallback, &cbs);
-    settle();
-}
+void choose_3DM(Widget bar, const char* row) { ASSERT_TRUE(choose_menu_row(bar, {"Utils", "3DM Utils", row})) << row; }
 
 std::string field_of(Widget prompt) {
     char* t = XmTextGetString(XmSelectionBoxGetChild(prompt, XmDIALOG_TEXT));

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/SelectioB.h>
 #include <Xm/Text.h>
@@ -29,23 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-Widget pane_of(Widget cascade) {
-    Widget pane = nullptr;
-    if (cascade) XtVaGetValues(cascade, XmNsubMenuId, &pane, nullptr);
-    return pane;
-}
-
-// Chooses the row of a menu bar's menu as the menu does.
-void choose(Widget bar, const char* menu, const char* row) {
-    Widget pane = pane_of(XtNameToWidget(bar, menu));
-    Widget w = pane ? XtNameToWidget(pane, row) : nullptr;
-    ASSERT_NE(nullptr, w) << menu << " > " << row;
-    XmPushButtonCallbackStruct cbs{};
-    cbs.reason = XmCR_ACTIVATE;
-    XtCallCallbacks(w, XmNactivateCallback, &cbs);
-    settle();
-}
 
 bool shown(Widget w) { return w && XtIsManaged(w); }
 
@@ -95,7 +78,8 @@ TEST_F(TextPane, EveryPointerOfTheTitlePageOpensItsHelpText) {
     }
     ASSERT_EQ(pointed, (std::vector<std::string>{"Overview", "Getting started", "Release Notes"}));
 
-    Widget help = pane_of(XtNameToWidget(menu_bar0, "Help"));
+    Widget help = nullptr;
+    XtVaGetValues(XtNameToWidget(menu_bar0, "Help"), XmNsubMenuId, &help, nullptr);
     WidgetList rows = nullptr;
     Cardinal n = 0;
     XtVaGetValues(help, XmNchildren, &rows, XmNnumChildren, &n, nullptr);
@@ -111,10 +95,7 @@ TEST_F(TextPane, EveryPointerOfTheTitlePageOpensItsHelpText) {
             if (lower(e.path().filename()) == lower(file)) file = e.path().filename();
         const std::string want = read_file_text(HELP_DIR + "/" + file);
         ASSERT_FALSE(want.empty()) << file;
-        XmPushButtonCallbackStruct cbs{};
-        cbs.reason = XmCR_ACTIVATE;
-        XtCallCallbacks(row, XmNactivateCallback, &cbs);
-        settle();
+        ASSERT_TRUE(choose_menu_row(menu_bar0, {"Help", XtName(row)}));
         EXPECT_TRUE(shown(formHT));
         EXPECT_FALSE(shown(title_page));
         EXPECT_FALSE(shown(form0));
@@ -127,7 +108,7 @@ TEST_F(TextPane, EveryPointerOfTheTitlePageOpensItsHelpText) {
 // Help > Overview: the pane's blue ground with the white letters of the
 // text; DONE brings the panel area back and the title page stays hidden.
 TEST_F(TextPane, OverviewFillsThePaneAndDoneShowsThePanels) {
-    choose(menu_bar0, "Help", "Overview");
+    ASSERT_TRUE(choose_menu_row(menu_bar0, {"Help", "Overview"}));
     ASSERT_TRUE(wait_until([] { return !window_pixels(text_w).data.empty(); }));
     const rgb_image im = window_pixels(text_w);
     keep_screenshot("text_pane_overview", im);
@@ -149,7 +130,7 @@ TEST_F(TextPane, OverviewFillsThePaneAndDoneShowsThePanels) {
 TEST_F(TextPane, TopicsListShowsTheChosenTopic) {
     topic_file_list.selected.clear();
     testing::internal::CaptureStderr();
-    choose(menu_bar0, "Help", "Topics");
+    ASSERT_TRUE(choose_menu_row(menu_bar0, {"Help", "Topics"}));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), HELP_DIR + "/Topics/: not a regular file\n");
     Widget d = selection_dialog;
     ASSERT_NE(nullptr, d);
@@ -161,7 +142,7 @@ TEST_F(TextPane, TopicsListShowsTheChosenTopic) {
     EXPECT_TRUE(shown(formHT));
 
     show_text("something else");
-    choose(menu_bar0, "Help", "Topics");
+    ASSERT_TRUE(choose_menu_row(menu_bar0, {"Help", "Topics"}));
     EXPECT_EQ(text_pane_text(), topic);
     // A typed topic that is not one file name is refused.
     topic_file_list.selected = "../Overview";
@@ -171,10 +152,30 @@ TEST_F(TextPane, TopicsListShowsTheChosenTopic) {
     EXPECT_EQ(shown_.messages.back().rfind("Invalid file name", 0), 0u);
 }
 
+// A path that is no regular file leaves the pane as it was after one line
+// on standard error; an empty file is shown empty, with the warning line.
+TEST_F(TextPane, FilesThatCannotBeShownLeaveThePane) {
+    const std::string dir = fresh_dir("text_pane_files");
+    std::ofstream(dir + "/empty").close();
+    show_text("before");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(show_text_file(dir));
+    EXPECT_FALSE(show_text_file(dir + "/missing"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              dir + ": not a regular file\n" + dir + "/missing: not a regular file\n");
+    EXPECT_EQ(text_pane_text(), "before");
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(show_text_file(dir + "/empty"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: may not have read entire file!\n");
+    EXPECT_EQ(text_pane_text(), "");
+    EXPECT_TRUE(shown(formHT));
+}
+
 // DISPLAY in the TPL list shows the file in the pane, read-only.
 TEST_F(TextPane, TplDisplayShowsTheFile) {
     const std::string path = SAMPLE_DIR + "/TPLfiles/kiss_square.tpl";
-    choose(pane_of(XtNameToWidget(menu_bar0, "File")), "Tecto Pairing Lists", "Sample");
+    ASSERT_TRUE(choose_menu_row(menu_bar0, {"File", "Tecto Pairing Lists", "Sample"}));
     Widget d = selection_dialog;
     ASSERT_NE(nullptr, d);
     XmTextSetString(XmSelectionBoxGetChild(d, XmDIALOG_TEXT), const_cast<char*>("kiss_square.tpl"));
@@ -200,7 +201,7 @@ TEST_F(TextPane, CommentIsEditedWholeAndSavedIntoTheFrame) {
     const std::string ten_lines = "one\ntwo\nthree\nfour\nfive\nsix\nseven\neight\nnine\nten\n";
     set_field_text(f->comment, ten_lines);
 
-    choose(pane_of(XtNameToWidget(menubar02, "Utils")), "3DM Utils", "Edit Model Comments");
+    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "3DM Utils", "Edit Model Comments"}));
     EXPECT_EQ(text_pane_text(), ten_lines);
     ASSERT_EQ(pane_settings(), "8x60 editable");
 
