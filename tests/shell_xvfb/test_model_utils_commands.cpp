@@ -1,6 +1,7 @@
 // The "3DM Utils" menu of the 3D panels on the real widgets: the save,
 // rename, replace and delete prompts and refusals, prompts that keep their
-// own slot, and the copies between models A and B.
+// own slot, the copies between models A and B, and the export rows of the
+// Utils menus.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -184,6 +185,28 @@ TEST_F(ModelUtils, ClearModelEmptiesTheSlotAndHidesItsPanels) {
     const std::size_t said = shown_.messages.size();
     clear_model(0);  // an empty slot is left alone
     EXPECT_EQ(shown_.messages.size(), said);
+}
+
+
+// The export rows hand their PDB type or slot to the writers: a C1' trace
+// of model A, the A and B panel's MIS export of model B with model A, and
+// the BPL refusal of a frame without subset or branch.
+TEST_F(ModelUtils, ExportRowsWriteWhatTheyName) {
+    load(0, "hairpin.bpl");
+    load(1, "hairpin.bpl");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Make a PDB file", "STANDARD TRACE", "C1'"}));
+    ASSERT_TRUE(choose_menu_row(menubar05, {"Utilities", "Make a PDB file", "MIS(ACCELRYS) format"}));
+    ASSERT_TRUE(choose_menu_row(menubar04, {"Utils", "Make a BPL file"}));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown_.messages, (std::vector<std::string>{"PDB file is 'hairpin_stem6.std_trace_C1p.pdb'",
+                                                         "PDB file is 'hairpin_stem6.msi.pdb'",
+                                                         "Sorry. BPL files only\nfor Branches and Subsets."}));
+    EXPECT_NE(read_file_text("hairpin_stem6.std_trace_C1p.pdb").find(" C1'"), std::string::npos);
+    const std::string two = read_file_text("hairpin_stem6.msi.pdb");
+    EXPECT_NE(two.find(" A   1"), std::string::npos);
+    EXPECT_NE(two.find(" B   1"), std::string::npos);
+    EXPECT_EQ(Model[1][0].ab_model, 1);
 }
 
 }  // namespace
