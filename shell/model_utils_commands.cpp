@@ -38,6 +38,16 @@ void post_name_prompt(int slot, const char* label, const std::string& preset, Xt
 
 bool model_slot(int slot) { return slot >= 0 && slot <= 1; }
 
+// Rename and Replace: a prompt preset with the slot's 3DM name, refused for a
+// slot without one.
+void prompt_on_3DM_file(int slot, const char* label, XtCallbackProc callback) {
+    if (!model_slot(slot) || M3D_name[slot].empty()) {
+        confirm_msg("Command not applicable.");
+        return;
+    }
+    post_name_prompt(slot, label, M3D_name[slot], callback);
+}
+
 // Slot `to` gets a copy of the current frame of `from`.
 void copy_model_between(int from, int to) {
     slot_record rec = current_frame_copy(from);
@@ -74,21 +84,11 @@ void save_3Dmodel(Widget, XtPointer client_data, XtPointer) {
 }
 
 void rename_current_3Dmodel(Widget, XtPointer client_data, XtPointer) {
-    const int s = client_int_or(client_data, 0);
-    if (!model_slot(s) || M3D_name[s].empty()) {
-        confirm_msg("Command not applicable.");
-        return;
-    }
-    post_name_prompt(s, "Enter new 3DM file name:", M3D_name[s], rename_prompt_cb);
+    prompt_on_3DM_file(client_int_or(client_data, 0), "Enter new 3DM file name:", rename_prompt_cb);
 }
 
 void replace_current_3Dmodel(Widget, XtPointer client_data, XtPointer) {
-    const int s = client_int_or(client_data, 0);
-    if (!model_slot(s) || M3D_name[s].empty()) {
-        confirm_msg("Command not applicable.");
-        return;
-    }
-    post_name_prompt(s, "Repacing the 3DM file:", M3D_name[s], save_prompt_cb);
+    prompt_on_3DM_file(client_int_or(client_data, 0), "Repacing the 3DM file:", save_prompt_cb);
 }
 
 void delete_3Dmodel(Widget, XtPointer client_data, XtPointer) {
