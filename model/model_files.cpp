@@ -11,6 +11,7 @@
 
 #include "model/file_io.h"
 #include "model/model_store.h"
+#include "model/text_format.h"
 #include "model/ui_hooks.h"
 
 int save_mix;
@@ -450,11 +451,33 @@ int rename_model(const std::string& typed_name) {
     }
     const std::string from = model_path(M3D_name[s]);
     const std::string to = model_path(typed_name);
+    if (typed_name != M3D_name[s] && path_exists(to) &&
+        !post_question("The 3DM file '" + typed_name + "' exists! Replace it?")) {
+        return 0;
+    }
     if (rename(from.c_str(), to.c_str()) != 0) {
         confirm_msg("Cannot rename the 3DM file '" + from + "' to '" + to + "': " + std::strerror(errno));
         return 0;
     }
     M3D_name[s] = typed_name;
     set_3DM_title(s);
+    return 1;
+}
+
+std::string default_model_file_name(const frame_t& f) {
+    return field_text(f.name) + "." + field_text(f.label);
+}
+
+int delete_3DM_file(int slot) {
+    if (slot < 0 || slot >= NSLOTS || M3D_name[slot].empty()) {
+        confirm_msg("3D model not previously saved. No deletion.");
+        return 0;
+    }
+    const std::string path = model_path(M3D_name[slot]);
+    if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
+        confirm_msg("Cannot delete the 3DM file '" + path + "': " + std::strerror(errno));
+        return 0;
+    }
+    confirm_msg("The 3DM file '" + M3D_name[slot] + "' has been deleted.");
     return 1;
 }

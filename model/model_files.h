@@ -64,6 +64,15 @@ std::string model_file_title(int slot, const std::string& name);
 int save_model(const std::string& typed_name);
 
 // Renames the slot's 3DM file MODELS_DIR/<M3D_name[save_mix]> to the typed
-// name (replacing a file of that name); records the name and sets the
-// title. 1 on success; a failure is reported and keeps the old name.
+// name, asking first when a file of that name exists; records the name and
+// sets the title. 1 on success; a failure or a "no" keeps the old name.
 int rename_model(const std::string& typed_name);
+
+// The name "Save as 3DM file" proposes: the frame's name and list label
+// joined by a point.
+std::string default_model_file_name(const frame_t& f);
+
+// Removes the slot's 3DM file MODELS_DIR/<M3D_name[slot]> and says so; the
+// slot keeps its name and its model. A file already gone counts as removed;
+// any other failure is reported. 1 when the file is gone, else 0.
+int delete_3DM_file(int slot);

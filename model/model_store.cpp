@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 
+#include "model/text_format.h"
+
 frame_t* Model[NSLOTS];
 int nBPL[NSLOTS];
 int Frame[NSLOTS];
@@ -164,6 +166,19 @@ frame_t* new_slot_frames(int slot, int n) {
     for (frame_t& f : rec.frames) init_model(&f);
     load_slot(slot, std::move(rec));
     return Model[slot];
+}
+
+slot_record current_frame_copy(int from) {
+    slot_record rec;
+    const frame_t* src = current_frame(from);
+    if (!src) return rec;
+    rec.frames.resize(1);
+    frame_t& f = rec.frames[0];
+    copy_model(&f, src);
+    f.cur_subset = -1;
+    set_field_text(f.name, field_text(src->name) + "_cpy");  // cut to the field
+    rec.source = model_source[from];
+    return rec;
 }
 
 static void set_scale(scale_param_rec& s, int max, int min, int value, int step) {

@@ -83,6 +83,12 @@ int set_current_frame(int slot, int index);
 void delete_model(int slot);
 // Replaces the slot by n frames with their defaults; returns the first.
 frame_t* new_slot_frames(int slot, int n);
+// The record of a model copy: one frame, a deep copy of the current frame of
+// slot `from` named "<name>_cpy", with no subset selected (its other level
+// words kept) and the source of `from`. It sets no table, so the slot it is
+// loaded into keeps its base-pair lists, description, 3DM name and title.
+// No frame when `from` has no current frame.
+slot_record current_frame_copy(int from);
 
 // A reference to a frame of a slot that reads as null once the frame has
 // left the store (its slot was reloaded or emptied, or its frames moved), so

@@ -196,16 +196,18 @@ int load_TPL_path(const std::string& path, const std::string& tpl_dir, const std
     return construct_tecto(tpl.monos, tpl_dir, path, &tpl.line_of);
 }
 
-void load_TPL_file() {
+int load_TPL_file(std::string* display_path) {
     const std::string& name = tpl_file.selected;
     const int display = TPL_display_flag, apply = TPL_apply_flag;
     TPL_display_flag = TPL_apply_flag = 0;
     if (tpl_file.status != 2 && !is_plain_file_name(name)) {
         confirm_msg(BAD_FILE_NAME_TEXT);
-        return;
+        return 0;
     }
     const std::string path = tpl_file.status == 2 ? name : tpl_file.directory + "/" + name;
-    load_TPL_path(path, tpl_file.directory, name, display, apply);
+    const int done = load_TPL_path(path, tpl_file.directory, name, display, apply);
+    if (done && display && display_path) *display_path = path;
+    return done;
 }
 
 void do_tecto_pairing() {

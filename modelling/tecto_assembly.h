@@ -40,7 +40,9 @@ int check_pairing_words(const std::vector<mono_rec>& monos, const std::vector<in
 int load_TPL_path(const std::string& path, const std::string& tpl_dir, const std::string& name, int display,
                   int apply);
 // File-list entry: the file of tpl_file by TPL_display_flag and TPL_apply_flag.
-void load_TPL_file();
+// A good file to display leaves its path in *display_path for the program
+// to show. Returns load_TPL_path's result (0 for a refused name).
+int load_TPL_file(std::string* display_path = nullptr);
 
 // Loads the monomers of records 1..count from the monomer folder of
 // `tpl_dir`, checks the pairing words and pairs the monomers apart from the

@@ -12,6 +12,12 @@
 // A command has the toolkit's callback form: (widget, client data, call data).
 using command_proc = void (*)(Widget, XtPointer, XtPointer);
 
+// The int a row's client data points at (an entry of Mix, pdb_type,
+// subject_no, ...), or the fallback for a row without client data.
+inline int client_int_or(XtPointer client_data, int fallback) {
+    return client_data ? *static_cast<const int*>(client_data) : fallback;
+}
+
 // Registers the command under its name; a second registration of a name
 // replaces the first.
 void register_command(const std::string& name, command_proc proc);

@@ -178,3 +178,19 @@ Widget PostPromptDialog(Widget parent, const char* label, XtCallbackProc callbac
     XtManageChild(dialog);
     return dialog;
 }
+
+void set_prompt_text(Widget dialog, const std::string& text, int columns) {
+    XmString preset = XmStringCreateLtoR(const_cast<char*>(text.c_str()), const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
+    XtVaSetValues(dialog, XmNtextString, preset, XmNtextColumns, columns, nullptr);
+    XmStringFree(preset);
+}
+
+std::string selection_box_text(XtPointer call_data) {
+    auto* cbs = static_cast<XmSelectionBoxCallbackStruct*>(call_data);
+    if (!cbs || !cbs->value) return {};
+    char* t = static_cast<char*>(
+        XmStringUnparse(cbs->value, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    std::string out = t ? t : "";
+    XtFree(t);
+    return out;
+}

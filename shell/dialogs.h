@@ -39,6 +39,14 @@ int post_question(Widget parent, const std::string& text, int* answer);
 Widget PostPromptDialog(Widget parent, const char* label, XtCallbackProc callback,
                         XtPointer client_data);
 
+// Presets the text field of a prompt dialog with the text and makes it the
+// given number of columns wide.
+void set_prompt_text(Widget dialog, const std::string& text, int columns);
+
+// The text typed or chosen in a prompt or selection dialog, from the call
+// data of its OK, Apply or no-match callback; empty without one.
+std::string selection_box_text(XtPointer call_data);
+
 // OK and Cancel callbacks of the message dialogs.
 void raise_okFlag(Widget w, XtPointer client_data, XtPointer call_data);
 void raise_cancelFlag(Widget w, XtPointer client_data, XtPointer call_data);

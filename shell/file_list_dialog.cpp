@@ -7,6 +7,7 @@
 #include <Xm/SelectioB.h>
 #include <Xm/Xm.h>
 
+#include "shell/dialogs.h"
 #include "shell/main_window.h"
 
 Widget selection_dialog = nullptr;
@@ -15,15 +16,6 @@ namespace {
 XmString xm(const std::string& text) {
     return XmStringCreateLtoR(const_cast<char*>(text.c_str()),
                               const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
-}
-
-std::string text_of(XmString s) {
-    if (!s) return {};
-    char* t = static_cast<char*>(
-        XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-    std::string out = t ? t : "";
-    XtFree(t);
-    return out;
 }
 
 void take_down(Widget box) {
@@ -108,7 +100,7 @@ void dialog_callback(Widget w, XtPointer client_data, XtPointer call_data) {
         }
     }
     const dialog_outcome out = dialog_choice(list->kind, reason);
-    const std::string name = cbs ? text_of(cbs->value) : std::string();
+    const std::string name = selection_box_text(call_data);
     // Taken down before the load, so that the load's own dialogs come first.
     if (out.destroy_dialog) take_down(w);
     apply_dialog_outcome(*list, out, name);

@@ -12,6 +12,7 @@
 #include "shell/file_list_dialog.h"
 #include "shell/main_window.h"
 #include "shell/slot_display.h"
+#include "shell/text_pane.h"
 
 namespace {
 enum class view_entries { update, keep };
@@ -87,7 +88,12 @@ void load_TPL_from_list(Widget, XtPointer client_data, XtPointer) {
     hand_over(list, &tpl_file);
     TPL_display_flag = list.display_flag;
     TPL_apply_flag = list.apply_flag;
-    load_TPL_file();
+    std::string shown;
+    load_TPL_file(&shown);
+    if (!shown.empty()) {
+        set_text_pane(30, 80, false);
+        show_text_file(shown);
+    }
 }
 
 void load_TECTOmodel_from_list(Widget, XtPointer client_data, XtPointer) {

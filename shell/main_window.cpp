@@ -24,6 +24,7 @@
 #include "shell/interactive_start.h"
 #include "shell/menu_builder.h"
 #include "shell/menu_tables.h"
+#include "shell/text_pane.h"
 
 Widget glw001, glw002, glw003, glw004, glw005, glw006, glw008;
 Widget top_form, form_mainpanel, menu_bar0, title_page, formHT, form0;
@@ -328,11 +329,12 @@ void build_text_pane() {
                                  XmNcommandWindowLocation, XmCOMMAND_BELOW_WORKSPACE, nullptr);
     Widget control = XtVaCreateManagedWidget("control_ht", xmRowColumnWidgetClass, help_text,
                                              XmNpacking, XmPACK_COLUMN, XmNnumColumns, 2, nullptr);
-    // Their activate callbacks come with the text pane's commands.
     ok_button = XtVaCreateManagedWidget("SAVE CHANGES", xmPushButtonWidgetClass, control,
                                         XmNalignment, XmALIGNMENT_CENTER, nullptr);
     cancel_button = XtVaCreateManagedWidget("DONE", xmPushButtonWidgetClass, control,
                                             XmNalignment, XmALIGNMENT_CENTER, nullptr);
+    XtAddCallback(ok_button, XmNactivateCallback, save_current_text_file, nullptr);
+    XtAddCallback(cancel_button, XmNactivateCallback, cancel_helpText, nullptr);
     Arg args[5];
     Cardinal n = 0;
     XtSetArg(args[n], XmNscrollVertical, True); n++;

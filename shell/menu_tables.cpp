@@ -156,6 +156,8 @@ menu_item_rec menu_utilities[] = {
 menu_item_rec menu_help[] = {
     ROW("Overview", PG, CMD(new_help), &subject_no[0], nullptr),
     ROW("Getting Started", PG, CMD(new_help), &subject_no[1], nullptr),
+    // The title page points here.
+    ROW("Release Notes", PG, CMD(new_help), &subject_no[2], nullptr),
     ROW("Topics", PG, CMD(new_help), &subject_no[3], nullptr),
     END};
 

@@ -3,9 +3,12 @@
 #include "graphics/graphics_modes.h"
 #include "shell/command_registry.h"
 #include "shell/display_commands.h"
+#include "shell/export_commands.h"
 #include "shell/file_loading.h"
+#include "shell/model_utils_commands.h"
 #include "shell/small_commands.h"
 #include "shell/structure_commands.h"
+#include "shell/text_pane.h"
 
 namespace {
 
@@ -27,4 +30,7 @@ void register_shell_commands() {
     register_display_commands();
     register_structure_commands();
     register_small_commands();
+    register_text_pane_commands();
+    register_model_utils_commands();
+    register_export_commands();
 }

@@ -3,7 +3,6 @@
 #include "shell/small_commands.h"
 
 #include <X11/Intrinsic.h>
-#include <Xm/Text.h>
 #include <Xm/Xm.h>
 
 #include "graphics/graphics_modes.h"
@@ -14,6 +13,7 @@
 #include "modelling/structure_levels.h"
 #include "shell/command_registry.h"
 #include "shell/main_window.h"
+#include "shell/text_pane.h"
 
 void snapshot_cmnd() {
     child_run run;
@@ -44,35 +44,15 @@ void unlock_menubars() {
 
 namespace {
 
-void done_pressed(Widget, XtPointer, XtPointer) {
-    if (formHT) XtUnmanageChild(formHT);
-    if (form0) XtManageChild(form0);
-}
-
-// The text pane in place of the panel windows, read-only, 11 rows of 72
-// columns, until DONE; the title page stays hidden after it.
-void show_read_only_text(const std::string& text) {
-    if (!text_w) return;
-    static bool done_wired = false;
-    if (!done_wired && cancel_button) {
-        XtAddCallback(cancel_button, XmNactivateCallback, done_pressed, nullptr);
-        done_wired = true;
-    }
-    XtVaSetValues(text_w, XmNrows, 11, XmNcolumns, 72, XmNeditable, False, XmNeditMode, XmMULTI_LINE_EDIT, nullptr);
-    if (ok_button) XtSetSensitive(ok_button, False);
-    if (title_page) XtUnmanageChild(title_page);
-    if (form0) XtUnmanageChild(form0);
-    if (formHT) XtManageChild(formHT);
-    XmTextSetString(text_w, const_cast<char*>(text.c_str()));
-}
-
 void bpl_description(int slot) {
     const std::string text = bpl_description_text(slot);
     if (text.empty()) {
         confirm_msg("No BPL description available!");
         return;
     }
-    show_read_only_text(text);
+    // Read-only, 11 rows of 72 columns, until DONE.
+    set_text_pane(11, 72, false);
+    show_text(text);
 }
 
 // The 3D view turns about the centre of what it shows; it is drawn at once

@@ -104,6 +104,22 @@ void close_from_window_manager(Widget shell) {
     XFlush(dpy);
 }
 
+bool choose_menu_row(Widget bar, const std::vector<std::string>& path) {
+    Widget w = bar;
+    for (std::size_t k = 0; w && k < path.size(); k++) {
+        Widget pane = w;
+        // Past the bar, each step goes through a cascade's pulldown pane.
+        if (k > 0) XtVaGetValues(w, XmNsubMenuId, &pane, nullptr);
+        w = pane ? XtNameToWidget(pane, path[k].c_str()) : nullptr;
+    }
+    if (!w || path.empty()) return false;
+    XmPushButtonCallbackStruct cbs{};
+    cbs.reason = XmCR_ACTIVATE;
+    XtCallCallbacks(w, XmNactivateCallback, &cbs);
+    settle();
+    return true;
+}
+
 Widget newest_dialog(Widget parent) {
     for (Cardinal i = parent->core.num_popups; i > 0; i--) {
         Widget shell = parent->core.popup_list[i - 1];

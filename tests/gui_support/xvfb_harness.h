@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <X11/Intrinsic.h>
 
@@ -29,6 +30,11 @@ void click(Widget w);
 // The press and the release of click, apart: a button held in between.
 void press_button1(Widget w);
 void release_button1(Widget w);
+
+// Activates the row at the end of a menu path from a menu bar ("Utils",
+// "3DM Utils", "Edit Model Comments") as choosing it does, then settles;
+// false when a step of the path is missing.
+bool choose_menu_row(Widget bar, const std::vector<std::string>& path);
 
 // Sends the window manager's close request to a shell.
 void close_from_window_manager(Widget shell);

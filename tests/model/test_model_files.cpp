@@ -427,4 +427,58 @@ TEST_F(ModelFiles, RenameMovesTheFileOrKeepsTheOldName) {
     EXPECT_EQ(messages_.back(), "Command not applicable.");
 }
 
+// A rename onto an existing file asks first; "no" leaves both files and the
+// name as they were.
+TEST_F(ModelFiles, RenameAsksBeforeItReplacesAFile) {
+    saved_file("old");
+    save_mix = 0;
+    const std::string other = std::string(MODELS_DIR) + "/other";
+    spit(other, {1, 2, 3});
+    shown_.answer = 0;
+    EXPECT_EQ(rename_model("other"), 0);
+    EXPECT_EQ(shown_.questions, std::vector<std::string>{"The 3DM file 'other' exists! Replace it?"});
+    EXPECT_EQ(slurp(other), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(fs::exists(std::string(MODELS_DIR) + "/old"));
+    EXPECT_EQ(M3D_name[0], "old");
+
+    shown_.answer = 1;
+    EXPECT_EQ(rename_model("other"), 1);
+    EXPECT_EQ(M3D_name[0], "other");
+    EXPECT_EQ(fs::file_size(other), 352810u);
+    // Its own name, or a name no file has, asks nothing.
+    EXPECT_EQ(rename_model("other"), 1);
+    EXPECT_EQ(rename_model("fresh"), 1);
+    EXPECT_EQ(shown_.questions.size(), 2u);
+}
+
+TEST_F(ModelFiles, DefaultNameIsNamePointLabel) {
+    auto f = small_frame();
+    std::strcpy(f->name, "hairpin");
+    std::strcpy(f->label, "list1");
+    EXPECT_EQ(default_model_file_name(*f), "hairpin.list1");
+}
+
+// Delete removes the file and keeps the slot's name; a file already gone is
+// no error, one that cannot be removed is reported.
+TEST_F(ModelFiles, DeleteRemovesTheFileOrSaysWhyNot) {
+    EXPECT_EQ(delete_3DM_file(0), 0);
+    EXPECT_EQ(messages_.back(), "3D model not previously saved. No deletion.");
+
+    saved_file("m");
+    EXPECT_EQ(delete_3DM_file(0), 1);
+    EXPECT_EQ(messages_.back(), "The 3DM file 'm' has been deleted.");
+    EXPECT_FALSE(fs::exists(std::string(MODELS_DIR) + "/m"));
+    EXPECT_EQ(M3D_name[0], "m");
+    EXPECT_EQ(delete_3DM_file(0), 1);
+    EXPECT_EQ(messages_.back(), "The 3DM file 'm' has been deleted.");
+
+    // A folder of that name holding a file cannot be removed.
+    fs::create_directory(std::string(MODELS_DIR) + "/m");
+    spit(std::string(MODELS_DIR) + "/m/inside", {1});
+    EXPECT_EQ(delete_3DM_file(0), 0);
+    EXPECT_EQ(messages_.back().rfind("Cannot delete the 3DM file './Strandweave/3DModels/m': ", 0), 0u)
+        << messages_.back();
+    EXPECT_TRUE(fs::exists(std::string(MODELS_DIR) + "/m/inside"));
+}
+
 }  // namespace

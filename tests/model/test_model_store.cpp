@@ -359,3 +359,59 @@ TEST(Store, HeldFramesReadNullOnceTheStoreLetsThemGo) {
     delete_model(4);
 }
 
+
+namespace {
+// The copy between slots: one frame whatever the target held, "_cpy" added
+// to the name (cut to its field), no subset selected while the level stays,
+// and the target's own tables untouched.
+TEST(Store, ModelCopyIsOneFrameNamedCpyWithoutSubset) {
+    slot_record a = three_frames();
+    frame_t& src = a.frames[1];  // current
+    std::strcpy(src.name, "hairpin");
+    src.level = 2;
+    src.nsubsets = 2;
+    src.cur_subset = 1;
+    src.len = 4;
+    src.sequence.assign(56, 'G');
+    load_slot(0, std::move(a));
+    slot_record b;
+    b.frames.resize(5);
+    load_slot(1, std::move(b));
+    BPL[1].resize(5);
+    std::strcpy(BPL[1][0].name, "blist");
+    M3D_name[1] = "b.3dm";
+    stringB = "ModelB: 'b.3dm'(3DM)";
+
+    load_slot(1, current_frame_copy(0));
+    ASSERT_EQ(nBPL[1], 1);
+    EXPECT_EQ(Frame[1], 0);
+    const frame_t& c = Model[1][0];
+    EXPECT_STREQ(c.name, "hairpin_cpy");
+    EXPECT_EQ(c.label[0], 'b');
+    EXPECT_EQ(c.cur_subset, -1);
+    EXPECT_EQ(c.selected_subset(), nullptr);
+    EXPECT_EQ(c.level, 2);
+    EXPECT_EQ(c.nsubsets, 2);
+    EXPECT_EQ(c.sequence, Model[0][1].sequence);
+    EXPECT_NE(c.sequence.data(), Model[0][1].sequence.data());
+    EXPECT_EQ(Model[0][1].cur_subset, 1);  // the source keeps its subset
+    EXPECT_EQ(model_source[1], model_source[0]);
+    EXPECT_EQ(BPL[1].size(), 5u);
+    EXPECT_STREQ(BPL[1][0].name, "blist");
+    EXPECT_EQ(M3D_name[1], "b.3dm");
+    EXPECT_EQ(stringB, "ModelB: 'b.3dm'(3DM)");
+
+    // A name that fills its field loses its end, never its terminating zero.
+    std::memset(Model[0][1].name, 'x', sizeof Model[0][1].name);
+    slot_record long_name = current_frame_copy(0);
+    ASSERT_EQ(long_name.frames.size(), 1u);
+    EXPECT_EQ(std::string(long_name.frames[0].name), std::string(51, 'x'));
+
+    delete_model(0);
+    EXPECT_TRUE(current_frame_copy(0).frames.empty());
+    delete_model(1);
+    BPL[1].clear();
+    M3D_name[1].clear();
+    stringB.clear();
+}
+}  // namespace

@@ -1,0 +1,110 @@
+// The text pane's widgets: filling, editing, saving and closing it.
+#include "shell/text_pane.h"
+
+#include <cstdio>
+
+#include <Xm/Text.h>
+#include <Xm/Xm.h>
+
+#include "model/file_io.h"
+#include "model/frame.h"
+#include "model/model_files.h"
+#include "model/ui_hooks.h"
+#include "shell/command_registry.h"
+#include "shell/file_list_dialog.h"
+#include "shell/file_lists.h"
+#include "shell/main_window.h"
+#include "shell/text_pane_source.h"
+
+namespace {
+void show_pane(const std::string& text) {
+    if (title_page) XtUnmanageChild(title_page);
+    if (form0) XtUnmanageChild(form0);
+    if (formHT) XtManageChild(formHT);
+    if (text_w) XmTextSetString(text_w, const_cast<char*>(text.c_str()));
+}
+
+void read_only_help() { set_text_pane(30, 62, false); }
+}  // namespace
+
+void set_text_pane(int rows, int columns, bool editable) {
+    if (text_w) {
+        XtVaSetValues(text_w, XmNrows, rows, XmNcolumns, columns, XmNeditable, editable ? True : False,
+                      XmNeditMode, XmMULTI_LINE_EDIT, nullptr);
+    }
+    if (ok_button) XtSetSensitive(ok_button, editable ? True : False);
+}
+
+bool show_text_file(const std::string& path) {
+    if (!is_regular_file(path)) {
+        std::fprintf(stderr, "%s: not a regular file\n", path.c_str());
+        return false;
+    }
+    std::string text, err;
+    if (!read_file(path, &text, &err)) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), err.c_str());
+        return false;
+    }
+    if (text.empty()) std::fprintf(stderr, "Warning: may not have read entire file!\n");
+    show_pane(text);
+    pane_source = text_pane_source{};
+    pane_source.file = path;
+    return true;
+}
+
+void show_text(const std::string& text) {
+    show_pane(text);
+    pane_source = text_pane_source{};
+}
+
+void edit_frame_comment(frame_t* frame) {
+    set_text_pane(8, 60, true);
+    show_text(frame ? frame_comment(*frame) : std::string());
+    pane_source.comment = true;
+    pane_source.comment_of = frame;
+}
+
+std::string text_pane_text() {
+    if (!text_w) return {};
+    char* t = XmTextGetString(text_w);
+    std::string text = t ? t : "";
+    XtFree(t);
+    return text;
+}
+
+void new_help(Widget, XtPointer client_data, XtPointer) {
+    const int subject = client_int_or(client_data, -1);
+    if (subject >= 0 && subject <= 2) {
+        read_only_help();
+        show_text_file(help_file_path(subject));
+    } else if (subject == 3) {
+        read_only_help();
+        list_topic_files();
+        // Shows again the topic chosen last; the list shows the next one.
+        read_topic_file();
+    }
+}
+
+void read_topic_file() {
+    const std::string path = topic_file_path(topic_file_list.selected);
+    if (path.empty()) {
+        confirm_msg(BAD_FILE_NAME_TEXT);
+        return;
+    }
+    show_text_file(path);
+}
+
+void save_current_text_file(Widget, XtPointer, XtPointer) {
+    confirm_msg(save_pane_text(text_pane_text()));
+}
+
+void cancel_helpText(Widget, XtPointer, XtPointer) {
+    if (formHT) XtUnmanageChild(formHT);
+    if (form0) XtManageChild(form0);
+}
+
+void register_text_pane_commands() {
+    register_command("new_help", new_help);
+    // The topic list's loader (client data: the list's descriptor).
+    register_command("read_topic_file", [](Widget, XtPointer, XtPointer) { read_topic_file(); });
+}
