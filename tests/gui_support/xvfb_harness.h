@@ -26,6 +26,8 @@ Widget find_widget(const std::string& path);
 // Presses and releases mouse button 1 over the middle of the widget (or
 // gadget) by events sent through the server.
 void click(Widget w);
+// The same at window pixel (x, y) of a widget (y downwards).
+void click_at(Widget w, int x, int y);
 
 // Sends the window manager's close request to a shell.
 void close_from_window_manager(Widget shell);

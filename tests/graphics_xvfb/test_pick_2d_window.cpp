@@ -1,0 +1,139 @@
+// Picking in model A's 2D window for real: presses sent to the window at
+// the pixel where the view arithmetic puts a stroke of a base letter, the
+// OpenGL selection pass under Xvfb, and the picture that follows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "graphics/draw_2d.h"
+#include "graphics/graphics_modes.h"
+#include "graphics/views.h"
+#include "gui_support/images.h"
+#include "gui_support/xvfb_harness.h"
+#include "model/layout_2d.h"
+#include "model/model_store.h"
+#include "modelling/bpl_load.h"
+#include "shell/main_window.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct pixel {
+    int x, y;  // window pixels, y downwards (as in a button event)
+};
+
+// Where the 2D view draws the model point (x, y) in a w x h window.
+pixel pixel_of(const frame_t* f, unsigned w, unsigned h, float x, float y) {
+    const mat4 m = m4_mul(ortho2D_matrix(f, w, h), m4_from(f->view2d.model));
+    const auto ndc = m4_apply(m, x, y, 0.0f);
+    return {static_cast<int>(std::lround((ndc[0] + 1.0f) * 0.5f * w)),
+            static_cast<int>(h) - static_cast<int>(std::lround((ndc[1] + 1.0f) * 0.5f * h))};
+}
+
+// The first point of the first stroke of base k's letter (drawpix's strokes).
+pixel stroke_of(const frame_t* f, unsigned w, unsigned h, int k) {
+    const float s = xrob_eqlen * 0.6f / 2.0f;
+    float dx = -s, dy = s;  // U, V
+    switch (f->sequence[k - 1]) {
+    case 'A': dy = -s; break;
+    case 'C':
+    case 'G': dx = s; break;
+    default: break;
+    }
+    return pixel_of(f, w, h, f->xy[k][0] + dx, f->xy[k][1] + dy);
+}
+
+const rgb yellow{255, 255, 0};
+
+class Pick2DWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start_program_window();
+        if (title_page) XtUnmanageChild(title_page);
+        XtManageChild(form0);
+        delete_model(0);
+        ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/hairpin.bpl"));
+        f = current_frame(0);
+        ASSERT_NE(nullptr, f);
+        ASSERT_TRUE(XtIsManaged(mainw01));
+        ASSERT_TRUE(wait_until([&] {
+            refresh_2DmodelA();
+            return window_pixels(glw01).width > 0;
+        }));
+        auto c = open_canvas(1);
+        ASSERT_TRUE(c);
+        w = c->width();
+        h = c->height();
+    }
+    void TearDown() override {
+        delete_model(0);
+        set_graphics_mode(0);
+        settle();
+    }
+    void press(pixel p) {
+        click_at(glw01, p.x, p.y);
+        settle();
+    }
+    frame_t* f = nullptr;
+    unsigned w = 0, h = 0;
+};
+
+}  // namespace
+
+TEST_F(Pick2DWindow, PressOnALetterPicksItsBase) {
+    for (int k : {3, 8, 14}) {
+        press(stroke_of(f, w, h, k));
+        EXPECT_EQ(k, f->last_base) << "base " << k;
+        // No box open: the pick ends the picking.
+        EXPECT_EQ(0, f->base_pick);
+        EXPECT_EQ(0, f->npicks);
+    }
+    // Off every letter: a miss.
+    const pixel a = pixel_of(f, w, h, f->xy[8][0], f->xy[8][1]);
+    const pixel b = pixel_of(f, w, h, f->xy[9][0], f->xy[9][1]);
+    press({(a.x + b.x) / 2, (a.y + b.y) / 2});
+    EXPECT_EQ(0, f->last_base);
+}
+
+TEST_F(Pick2DWindow, TwoLettersWithinThePickRegionAreAMiss) {
+    // Base 9 moved two pixels to the right of base 8.
+    const pixel p8 = pixel_of(f, w, h, f->xy[8][0], f->xy[8][1]);
+    const pixel p8x = pixel_of(f, w, h, f->xy[8][0] + 1.0f, f->xy[8][1]);
+    const float units_per_pixel = 1.0f / std::hypot(float(p8x.x - p8.x), float(p8x.y - p8.y));
+    const xy_row saved = f->xy[9];
+    f->xy[9] = {f->xy[8][0] + 2.0f * units_per_pixel, f->xy[8][1]};
+    refresh_2DmodelA();
+    settle();
+    press(stroke_of(f, w, h, 8));
+    EXPECT_EQ(0, f->last_base);
+    f->xy[9] = saved;
+    press(stroke_of(f, w, h, 8));
+    EXPECT_EQ(8, f->last_base);
+}
+
+TEST_F(Pick2DWindow, TwoPicksInPairAddModeDrawThePendingPair) {
+    // What the secondary-pair box raises in Add mode.
+    f->bp_add_mode = f->keep_picking = 1;
+    press(stroke_of(f, w, h, 7));
+    EXPECT_EQ(1, f->npicks);
+    press(stroke_of(f, w, h, 10));
+    ASSERT_EQ(1, f->npending_pairs);
+    EXPECT_EQ(7, f->pending_pairs[0].base5);
+    EXPECT_EQ(10, f->pending_pairs[0].base3);
+    EXPECT_EQ(1, f->pending_pairs[0].compact);  // G-A: drawn solid
+    rgb_image shot;
+    const pixel a = pixel_of(f, w, h, f->xy[7][0], f->xy[7][1]);
+    const pixel b = pixel_of(f, w, h, f->xy[10][0], f->xy[10][1]);
+    const pixel mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    ASSERT_TRUE(wait_until([&] {
+        shot = window_pixels(glw01);
+        return shot.width > 0 && fraction_near(shot, mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4, yellow, 40) > 0.05;
+    }));
+    keep_screenshot("model_A_2D_pending_pair", shot);
+    // Nothing yellow before the second pick's pair was added.
+    f->npending_pairs = 0;
+    refresh_2DmodelA();
+    settle();
+    shot = window_pixels(glw01);
+    EXPECT_EQ(0.0, fraction_near(shot, mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4, yellow, 40));
+}
