@@ -103,6 +103,19 @@ int find_segment(const segment_list_ref& list, int base) {
     return -1;
 }
 
+// The first list of the two holding the base, and the entry's index.
+bool find_in_lists(const segment_list_ref (&lists)[2], int base, segment_list_ref* list, int* index) {
+    for (const segment_list_ref& l : lists) {
+        const int k = find_segment(l, base);
+        if (k >= 0) {
+            *list = l;
+            *index = k;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The colour list and the picked list of the current extent; empty refs
 // for a branch index outside the table.
 void extent_lists(frame_t* f, segment_list_ref* colours, segment_list_ref* picked) {
@@ -210,29 +223,17 @@ void add_remake_segment(frame_t* f) {
 }
 
 int get_color_segment(frame_t* f, color_segment_rec** segment, int base) {
-    segment_list_ref lists[2];
+    segment_list_ref lists[2], list;
     extent_lists(f, &lists[0], &lists[1]);
-    for (const segment_list_ref& l : lists) {
-        const int k = find_segment(l, base);
-        if (k >= 0) {
-            *segment = &l.items[k];
-            return 1;
-        }
-    }
-    return 0;
+    int k = 0;
+    if (!find_in_lists(lists, base, &list, &k)) return 0;
+    *segment = &list.items[k];
+    return 1;
 }
 
 int get_del_segment(frame_t* f, int base, int* index, segment_list_ref* list) {
     const segment_list_ref lists[2] = {{f->user_segments, &f->nuser_segments, 20}, picked_segments_of(f)};
-    for (const segment_list_ref& l : lists) {
-        const int k = find_segment(l, base);
-        if (k >= 0) {
-            *index = k;
-            *list = l;
-            return 1;
-        }
-    }
-    return 0;
+    return find_in_lists(lists, base, list, index) ? 1 : 0;
 }
 
 void remove_segment(const segment_list_ref& list, int index) {
