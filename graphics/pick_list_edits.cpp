@@ -61,8 +61,9 @@ bool append_pending(frame_t* f, pair_rec* list, std::int32_t* count, int mark) {
     p.base3 = b3;
     p.compact = static_cast<std::int16_t>(mark);
     p.inactive = 0;
-    // The row of the equilibrium-length table, stored as row + 1.
-    p.eqlen = 4 * pair_code(letter_of(f, b5)) + pair_code(letter_of(f, b3)) + 1;
+    // The row of the equilibrium-length table, stored as row + 1 (0: none).
+    const int c5 = pair_code(letter_of(f, b5)), c3 = pair_code(letter_of(f, b3));
+    p.eqlen = c5 >= 0 && c3 >= 0 ? 4 * c5 + c3 + 1 : 0;
     list[(*count)++] = p;
     return true;
 }
