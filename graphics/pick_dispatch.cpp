@@ -167,7 +167,8 @@ const std::vector<base_pick_row>& base_pick_table() {
 
 int base_pick_row_for(const frame_rec& f, const std::vector<base_pick_row>& table) {
     for (std::size_t k = 0; k < table.size(); k++) {
-        if (f.*table[k].word && table[k].picks == f.npicks) return static_cast<int>(k) + 1;
+        const int picks = table[k].picks;
+        if (f.*table[k].word && (picks == any_picks || picks == f.npicks)) return static_cast<int>(k) + 1;
     }
     return 0;
 }
@@ -207,7 +208,9 @@ void record_base_pick(frame_t* f, int base) {
     f->npicks++;
 }
 
-void base_pick_hit(frame_t* f, int base, int window) {
+void base_pick_hit(frame_t* f, int base, int window) { base_pick_hit(f, base, window, base_pick_table()); }
+
+void base_pick_hit(frame_t* f, int base, int window, const std::vector<base_pick_row>& table) {
     record_base_pick(f, base);
     refresh_scene();
     if (!f->keep_picking && !f->nuc_display_pick) {
@@ -215,7 +218,6 @@ void base_pick_hit(frame_t* f, int base, int window) {
         f->npicks = 0;
         return;
     }
-    const std::vector<base_pick_row>& table = base_pick_table();
     const int row = base_pick_row_for(*f, table);
     if (row && table[row - 1].action) table[row - 1].action(f, window);
 }

@@ -16,9 +16,12 @@ using frame_word = std::int32_t frame_rec::*;
 // A base-pick action on the frame's recorded picks.
 using base_pick_action = void (*)(frame_t* frame, int window);
 
+// The picks value of a row that runs at any count.
+constexpr int any_picks = 0;
+
 struct base_pick_row {
     frame_word word;  // the mode word that arms it
-    int picks;        // the value npicks must have
+    int picks;        // the value npicks must have, or any_picks
     // Null for the rigid-move rows not built yet: a matching row then ends
     // the search and the pick stays recorded.
     base_pick_action action;
@@ -29,7 +32,7 @@ struct base_pick_row {
 // code, row 26 the rotation-base choice.
 const std::vector<base_pick_row>& base_pick_table();
 // Row number (from 1) of the table that the frame's words and npicks
-// choose, 0 for none.
+// choose, 0 for none. The 3D base pick has a table of its own.
 int base_pick_row_for(const frame_rec& frame, const std::vector<base_pick_row>& table);
 
 // The pair picked and what picked_basepair_action looked up for it.
@@ -55,6 +58,8 @@ void start_base_pick(frame_t* frame);
 void record_base_pick(frame_t* frame, int base);
 // A hit on base b: recorded, the scene redrawn, then without keep_picking
 // (and nuc_display_pick) the picking ends; else the table's row runs.
+void base_pick_hit(frame_t* frame, int base, int window, const std::vector<base_pick_row>& table);
+// The same with the 2D table.
 void base_pick_hit(frame_t* frame, int base, int window);
 // A miss: last_base 0.
 void base_pick_miss(frame_t* frame);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "graphics/graphics_modes.h"
@@ -15,6 +16,12 @@ namespace {
 constexpr int pending_cap = 50;
 
 int bounded(int n, int cap) { return std::max(0, std::min(n, cap)); }
+
+// A list of the frame with the capacity of its array.
+template <std::size_t N>
+segment_list_ref list_of(color_segment_rec (&items)[N], std::int32_t& count) {
+    return {items, &count, static_cast<int>(N)};
+}
 
 char letter_of(const frame_t* f, int b) {
     return b >= 1 && b <= f->len && static_cast<std::size_t>(b) <= f->sequence.size() ? f->sequence[b - 1] : 0;
@@ -84,6 +91,11 @@ color_segment_rec plain_segment(int first, int last) {
     return s;
 }
 
+// The two picks as a colourless segment, smaller first.
+color_segment_rec ordered_segment(const frame_t* f) {
+    return plain_segment(std::min(f->pick1, f->pick2), std::max(f->pick1, f->pick2));
+}
+
 bool append_segment(const segment_list_ref& list, const color_segment_rec& s) {
     if (!list.items) return false;
     if (*list.count < 0) *list.count = 0;
@@ -122,25 +134,43 @@ bool find_in_lists(const segment_list_ref (&lists)[2], int base, segment_list_re
 void extent_lists(frame_t* f, segment_list_ref* colours, segment_list_ref* picked) {
     *colours = *picked = {};
     if (f->level == 1) {
-        if (f->cur_branch < 0 || f->cur_branch >= 30) return;
+        if (f->cur_branch < 0 || f->cur_branch >= static_cast<int>(std::size(f->branch_colors))) return;
         branch_rec& b = f->branch_colors[f->cur_branch];
-        *colours = {b.colors, &b.ncolors, 20};
-        *picked = {b.picked, &b.npicked, 10};
+        *colours = list_of(b.colors, b.ncolors);
+        *picked = list_of(b.picked, b.npicked);
     } else if (f->level == 2) {
         subset_rec& s = f->subset_list[0];
-        *colours = {s.user_segments, &s.nuser_segments, 10};
-        *picked = {s.picked_segments, &s.npicked_segments, 5};
+        *colours = list_of(s.user_segments, s.nuser_segments);
+        *picked = list_of(s.picked_segments, s.npicked_segments);
     } else {
-        *colours = {f->user_segments, &f->nuser_segments, 20};
-        *picked = {f->picked_segments, &f->npicked_segments, 20};
+        *colours = list_of(f->user_segments, f->nuser_segments);
+        *picked = list_of(f->picked_segments, f->npicked_segments);
     }
 }
 
-segment_list_ref picked_segments_of(frame_t* f) { return {f->picked_segments, &f->npicked_segments, 20}; }
+segment_list_ref picked_segments_of(frame_t* f) { return list_of(f->picked_segments, f->npicked_segments); }
 
 void def_picked_segment(frame_t* f) {
     f->npicks = 0;
     append_segment(picked_segments_of(f), green_segment(f->pick1, f->pick2));
+    refresh_scene();
+}
+
+// add_basepair (secondary) and add_tbasepair: a taken base refuses the pair
+// (with the message for a secondary pair), then the pair's own refusals and
+// a full list; every refusal sets npicks to 0.
+void propose_pending(frame_t* f, bool secondary) {
+    if (!(secondary ? valid_pair_of_bases(f) : valid_tpair_of_bases(f))) {
+        if (secondary) confirm_msg("Not a valid basepair.\nBoth bases must be free.");
+        f->npicks = 0;
+        return;
+    }
+    const std::string why = pair_refusal(f, secondary ? "basepair" : "tertiary pair");
+    if (!why.empty()) confirm_msg(why);
+    if (!why.empty() || !(secondary ? accept_pair_of_bases(f) : accept_tpair_of_bases(f))) {
+        f->npicks = 0;
+        return;
+    }
     refresh_scene();
 }
 
@@ -167,34 +197,9 @@ int accept_pair_of_bases(frame_t* f) {
 
 int accept_tpair_of_bases(frame_t* f) { return append_pending(f, f->pending_tpairs, &f->npending_tpairs, 0) ? 1 : 0; }
 
-void add_basepair(frame_t* f) {
-    if (!valid_pair_of_bases(f)) {
-        confirm_msg("Not a valid basepair.\nBoth bases must be free.");
-        f->npicks = 0;
-        return;
-    }
-    const std::string why = pair_refusal(f, "basepair");
-    if (!why.empty()) confirm_msg(why);
-    if (!why.empty() || !accept_pair_of_bases(f)) {
-        f->npicks = 0;
-        return;
-    }
-    refresh_scene();
-}
+void add_basepair(frame_t* f) { propose_pending(f, true); }
 
-void add_tbasepair(frame_t* f) {
-    if (!valid_tpair_of_bases(f)) {
-        f->npicks = 0;
-        return;
-    }
-    const std::string why = pair_refusal(f, "tertiary pair");
-    if (!why.empty()) confirm_msg(why);
-    if (!why.empty() || !accept_tpair_of_bases(f)) {
-        f->npicks = 0;
-        return;
-    }
-    refresh_scene();
-}
+void add_tbasepair(frame_t* f) { propose_pending(f, false); }
 
 void add_segment(frame_t* f) {
     segment_list_ref colours, picked;
@@ -210,17 +215,15 @@ void def_subset(frame_t* f) { def_picked_segment(f); }
 void def_bellygroups(frame_t* f) { def_picked_segment(f); }
 
 void add_insert_segment(frame_t* f) {
-    append_segment({f->insert_segments, &f->ninsert_segments, 20},
-                   plain_segment(std::min(f->pick1, f->pick2), std::max(f->pick1, f->pick2)));
+    append_segment(list_of(f->insert_segments, f->ninsert_segments), ordered_segment(f));
 }
 
 void add_replace_segment(frame_t* f) {
-    append_segment({f->replace_segments, &f->nreplace_segments, 20},
-                   plain_segment(std::min(f->pick1, f->pick2), std::max(f->pick1, f->pick2)));
+    append_segment(list_of(f->replace_segments, f->nreplace_segments), ordered_segment(f));
 }
 
 void add_remake_segment(frame_t* f) {
-    append_segment({f->remake_segments, &f->nremake_segments, 20}, plain_segment(f->pick1, f->pick2));
+    append_segment(list_of(f->remake_segments, f->nremake_segments), plain_segment(f->pick1, f->pick2));
 }
 
 int get_color_segment(frame_t* f, color_segment_rec** segment, int base) {
@@ -233,7 +236,7 @@ int get_color_segment(frame_t* f, color_segment_rec** segment, int base) {
 }
 
 int get_del_segment(frame_t* f, int base, int* index, segment_list_ref* list) {
-    const segment_list_ref lists[2] = {{f->user_segments, &f->nuser_segments, 20}, picked_segments_of(f)};
+    const segment_list_ref lists[2] = {list_of(f->user_segments, f->nuser_segments), picked_segments_of(f)};
     return find_in_lists(lists, base, list, index) ? 1 : 0;
 }
 

@@ -119,6 +119,22 @@ TEST(BasePick, AMissClearsTheLastBaseAndKeepsThePicks) {
     EXPECT_EQ(3, f->pick1);
 }
 
+TEST(BasePick, AnotherViewsTableDispatchesTheSameWay) {
+    // A table of its own, as the 3D pick has, with a row that takes any count.
+    static int ran = 0;
+    const std::vector<base_pick_row> table = {
+        {&frame_rec::com_pick, 2, [](frame_t*, int) { ran = 2; }},
+        {&frame_rec::seg_group_del_pick, any_picks, [](frame_t*, int) { ran = 1; }},
+    };
+    auto f = hairpin();
+    f->keep_picking = f->base_pick = f->com_pick = f->seg_group_del_pick = 1;
+    ran = 0;
+    base_pick_hit(f.get(), 4, 2, table);
+    EXPECT_EQ(1, ran);
+    base_pick_hit(f.get(), 6, 2, table);
+    EXPECT_EQ(2, ran);
+}
+
 TEST(BasePick, AlignmentChoicesEndTheirPicking) {
     auto f = hairpin();
     f->keep_picking = f->base_pick = f->align_seg_pick = 1;

@@ -137,3 +137,31 @@ TEST_F(Pick2DWindow, TwoPicksInPairAddModeDrawThePendingPair) {
     shot = window_pixels(glw01);
     EXPECT_EQ(0.0, fraction_near(shot, mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4, yellow, 40));
 }
+
+TEST_F(Pick2DWindow, PressOnAPairMarksItAndTheReleaseDrawsTheMark) {
+    // What the secondary-pair box raises in its delete and inactivate modes.
+    f->bp_pick = f->keep_picking = 1;
+    auto middle = [&](int k) {
+        const pixel a = pixel_of(f, w, h, f->xy[f->pairs[k].base5][0], f->xy[f->pairs[k].base5][1]);
+        const pixel b = pixel_of(f, w, h, f->xy[f->pairs[k].base3][0], f->xy[f->pairs[k].base3][1]);
+        return pixel{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    };
+    const pixel m3 = middle(3), m2 = middle(2);
+    auto yellow_at = [&](pixel p) {
+        const rgb_image shot = window_pixels(glw01);
+        return fraction_near(shot, p.x - 3, p.y - 3, p.x + 4, p.y + 4, yellow, 40);
+    };
+    EXPECT_EQ(0.0, yellow_at(m3));
+    press(m3);
+    EXPECT_EQ(0, f->base_pick);  // a pair pick, not a base pick
+    EXPECT_EQ(4, f->picked_pair);
+    EXPECT_EQ(1, f->pairs[3].picked);
+    EXPECT_EQ(0, f->pairs[2].picked);
+    ASSERT_TRUE(wait_until([&] { return yellow_at(m3) > 0.05; }));
+    EXPECT_EQ(0.0, yellow_at(m2));
+    keep_screenshot("model_A_2D_picked_pair", window_pixels(glw01));
+    // Between two pairs: a miss forgets the picked pair, the mark stays.
+    press({(m3.x + m2.x) / 2, (m3.y + m2.y) / 2});
+    EXPECT_EQ(0, f->picked_pair);
+    EXPECT_EQ(1, f->pairs[3].picked);
+}
