@@ -165,3 +165,36 @@ TEST_F(Pick2DWindow, PressOnAPairMarksItAndTheReleaseDrawsTheMark) {
     EXPECT_EQ(0, f->picked_pair);
     EXPECT_EQ(1, f->pairs[3].picked);
 }
+
+TEST_F(Pick2DWindow, ShiftPressOnALetterShowsTheNucleotideIn3D) {
+    ASSERT_TRUE(f->has_3D);
+    f->nucs_mode = 1;  // shown nucleotides drawn with all their atoms
+    const int k = 3;   // paired: not shown after the load
+    ASSERT_EQ(0, f->nucs[k].shown);
+    auto lit = [] {
+        const rgb_image shot = window_pixels(glw02);
+        return 1.0 - fraction_near(shot, 0, 0, shot.width, shot.height, {0, 0, 0}, 8);
+    };
+    refresh_scene();
+    settle();
+    const double before = lit();
+    // Button 1 then Shift: no box open, keep_picking down.
+    const pixel p = stroke_of(f, w, h, k);
+    XEvent ev{};
+    ev.xbutton.type = ButtonPress;
+    ev.xbutton.display = XtDisplay(glw01);
+    ev.xbutton.window = XtWindow(glw01);
+    ev.xbutton.x = p.x;
+    ev.xbutton.y = p.y;
+    ev.xbutton.button = Button1;
+    XtCallActionProc(glw01, "arm1x", &ev, nullptr, 0);
+    settle();
+    EXPECT_EQ(1, f->nucs[k].shown);
+    EXPECT_EQ(0, f->nuc_display_pick);
+    EXPECT_EQ(0, f->last_base);
+    ASSERT_TRUE(wait_until([&] {
+        refresh_scene();
+        return lit() > before * 1.05;
+    })) << before << " " << lit();
+    keep_screenshot("model_A_3D_shown_nucleotide", window_pixels(glw02));
+}
