@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "graphics/overlays_3d.h"
+#include "graphics/pick_dispatch.h"
 #include "graphics/pick_hooks.h"
 #include "graphics/pick_reports.h"
 #include "graphics/recording_canvas.h"
@@ -168,6 +169,21 @@ TEST_F(PickReports, MotifPlacedAtItsStartingBaseRenumbersThePendingConstraints) 
     EXPECT_EQ(0, f->dhc_motif_pick + f->keep_picking + f->base_pick + f->npicks);
     EXPECT_EQ(std::vector<std::string>{"Dihedral motif sequence\n'CU' accepted\nat base # 40"}, mode);
     pick_hooks::dihedral_lists_changed = nullptr;
+}
+
+TEST_F(PickReports, AfterAMotifMismatchTheNextPickIsASecondPickAndRunsNothing) {
+    std::strcpy(f->dhc_text, "CU");
+    f->npending_dihedrals = 6;
+    f->dhc_motif_pick = f->keep_picking = f->base_pick = 1;
+    f->npicks = 0;
+    base_pick_hit(f, 41, 1);  // UG: refused
+    ASSERT_EQ(1u, ui.messages.size());
+    base_pick_hit(f, 40, 1);  // the list's second pick: no row takes two
+    EXPECT_EQ(1u, ui.messages.size());
+    EXPECT_EQ(6, f->npending_dihedrals);
+    base_pick_hit(f, 40, 1);  // a new list: tried again as the starting base
+    EXPECT_EQ(0, f->npending_dihedrals);
+    EXPECT_EQ("starting base is 'C'", ui.messages.back());
 }
 
 TEST_F(PickReports, MotifThatWouldOverfillTheConstraintsIsRefused) {
