@@ -4,6 +4,7 @@
 #include "graphics/pick_dispatch.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "graphics/canvas.h"
 #include "graphics/graphics_modes.h"
@@ -286,7 +287,8 @@ std::int32_t get_picked_reg(frame_t* f, int k) {
 
 int get_rot_segment(frame_t* f, rot_segment_rec** segment, int base) {
     const std::int16_t b = static_cast<std::int16_t>(base);
-    for (int k = 0; k < std::max(0, std::min(f->nrot_segments, 20)); k++) {
+    const int n = std::max(0, std::min(f->nrot_segments, static_cast<int>(std::size(f->rot_segments))));
+    for (int k = 0; k < n; k++) {
         if (f->rot_segments[k].first <= b && b <= f->rot_segments[k].last) {
             *segment = &f->rot_segments[k];
             return 1;

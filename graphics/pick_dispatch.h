@@ -28,8 +28,8 @@ struct base_pick_row {
 };
 
 // The 2D base-pick table, in order: the first row whose word is up and
-// whose pick count equals npicks runs. Rows 1..25 as numbered in the
-// code, row 26 the rotation-base choice.
+// whose pick count equals npicks runs. Rows 1..25 serve the boxes and
+// commands that arm them, row 26 the rotation-base choice.
 const std::vector<base_pick_row>& base_pick_table();
 // Row number (from 1) of the table that the frame's words and npicks
 // choose, 0 for none. The 3D base pick has a table of its own.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,6 @@ int dh_segment_b1 = 0, dh_segment_b2 = 0, ndh_segment_bases = 0;
 
 namespace {
 
-constexpr int max_dihedrals = 100;
 constexpr int max_segment_bases = 20;
 
 bool has_nuc(const frame_t* f, int n) { return n >= 1 && n <= f->len && static_cast<std::size_t>(n) < f->nucs.size(); }
@@ -129,7 +129,8 @@ int report_starting_dhc_motif_base(frame_t* f) {
         confirm_msg("Error in motif segment starting base!");
         return 0;
     }
-    const int pending = std::max(0, std::min(f->npending_dihedrals, 50));
+    const int max_dihedrals = static_cast<int>(std::size(f->dihedrals));
+    const int pending = std::max(0, std::min(f->npending_dihedrals, static_cast<int>(std::size(f->pending_dihedrals))));
     const int have = std::max(0, std::min(f->ndihedrals, max_dihedrals));
     if (have + pending > max_dihedrals) {
         confirm_msg("No room for the motif's dihedral constraints:\nthe frame holds 100.");
