@@ -16,9 +16,10 @@ extern const float whitevec[3], redvec[3], greenvec[3], bluevec[3], yellowvec[3]
 extern float sbl;
 
 // mode 1 draws the frame's 2D picture under the matrices the caller set;
-// mode 0 (picking) is served by the pick code. Always 1; nothing without a
-// 2D picture.
+// mode 0 picks at the pointer (pick_2d.h), which a read-only frame cannot.
+// Always 1; nothing without a 2D picture.
 int drawpix(const frame_t* frame, Canvas& c, int mode);
+int drawpix(frame_t* frame, Canvas& c, int mode);
 
 void charsize();
 // One base letter centred on (x, y) in the current colour and line width.

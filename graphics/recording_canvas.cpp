@@ -83,12 +83,20 @@ void RecordingCanvas::draw_buffer(draw_buffer_kind b) { add(op_kind::draw_buffer
 void RecordingCanvas::logic_op(logic_kind k) { add(op_kind::logic_op, {ix(k)}); }
 void RecordingCanvas::flush() { add(op_kind::flush); }
 void RecordingCanvas::swap_buffers() { add(op_kind::swap_buffers); }
-void RecordingCanvas::select_buffer(unsigned*, int size) { add(op_kind::select_buffer, {float(size)}); }
+void RecordingCanvas::select_buffer(unsigned* buffer, int size) {
+    add(op_kind::select_buffer, {float(size)});
+    select_buffer_ = buffer;
+    select_size_ = size;
+}
 int RecordingCanvas::render_mode(render_kind k) {
     add(op_kind::render_mode, {ix(k)});
     const bool leaving_select = mode_ == render_kind::select && k != render_kind::select;
     mode_ = k;
-    return leaving_select ? select_hits : 0;
+    if (!leaving_select) return 0;
+    for (std::size_t i = 0; select_buffer_ && i < select_records.size() && i < std::size_t(select_size_); i++) {
+        select_buffer_[i] = select_records[i];
+    }
+    return select_hits;
 }
 void RecordingCanvas::init_names() { add(op_kind::init_names); }
 void RecordingCanvas::load_name(unsigned name) { add(op_kind::load_name, {float(name)}); }

@@ -35,8 +35,10 @@ public:
         : Canvas(window, width, height), drawable_(drawable) {}
 
     std::vector<canvas_op> ops;
-    // Hits that render_mode returns on leaving selection mode.
+    // Hits that render_mode returns on leaving selection mode, and the hit
+    // records it writes into the selection buffer then (as much as fits).
     int select_hits = 0;
+    std::vector<unsigned> select_records;
 
     // Ops of one kind, in order.
     std::vector<canvas_op> of_kind(op_kind k) const;
@@ -88,4 +90,6 @@ private:
     void add(op_kind k, std::vector<float> v = {}, std::string text = {});
     bool drawable_;
     render_kind mode_ = render_kind::render;
+    unsigned* select_buffer_ = nullptr;
+    int select_size_ = 0;
 };

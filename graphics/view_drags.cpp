@@ -1,6 +1,9 @@
 // Pointer arithmetic of the drawing areas.
 #include "graphics/view_drags.h"
 
+int mx_2D = 0, my_2D = 0;
+int omx_2D = 0, omy_2D = 0;
+
 drag_view drag_view_of(int window) {
     switch (window) {
     case 1: case 3: case 11: case 13: return drag_view::model2D;
@@ -43,12 +46,13 @@ bool picks_in_2D(int window) {
     return window == 1 || window == 3 || window == 11 || window == 13 || window == 7;
 }
 
+bool pair_pick_armed(const frame_rec& f) {
+    return f.bp_pick || f.tbp_pick || f.stem_pick || f.stem_stack_pick || f.pk_stack_pick ||
+           f.stem_group_mode || f.stem_group_pick || f.reg_stack_pick || f.branch_pick;
+}
+
 int press_base_pick(const frame_rec& f, int window, bool atom_rule) {
-    int base_pick = 1;
-    if (f.bp_pick || f.tbp_pick || f.stem_pick || f.stem_stack_pick || f.pk_stack_pick ||
-        f.stem_group_mode || f.stem_group_pick || f.reg_stack_pick || f.branch_pick) {
-        base_pick = 0;
-    }
+    int base_pick = pair_pick_armed(f) ? 0 : 1;
     if (atom_rule && !picks_in_2D(window) && window != 6 && f.nucs_mode && !f.bb_dihedral_pick &&
         !f.bb_dihedral_mode && !f.dhc_motif_pick && !f.rot_seg_pick && !f.seg_group_add_pick) {
         base_pick = 0;

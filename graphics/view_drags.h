@@ -18,6 +18,12 @@ enum class drag_view {
     mono3D,       // 3D of tecto monomer 1 (glw08)
 };
 
+// Pointer position of the last press or drag in a drawing area (pixels, y
+// downwards), and the position before it. The press and drag actions set
+// them; the picks read them.
+extern int mx_2D, my_2D;
+extern int omx_2D, omy_2D;
+
 drag_view drag_view_of(int window);
 
 // The model slot whose frame a window's moves act on: 0 (A), 1 (B), 2 (frame
@@ -31,6 +37,11 @@ int arm1_slot(int window);
 int arm1x_slot(int window);
 // True where a button-1 press picks through the 2D drawing.
 bool picks_in_2D(int window);
+
+// A pair or stem pick is under way: one of bp_pick, tbp_pick, stem_pick,
+// stem_stack_pick, pk_stack_pick, stem_group_mode, stem_group_pick,
+// reg_stack_pick, branch_pick is up. A press then picks pairs, not bases.
+bool pair_pick_armed(const frame_rec& frame);
 
 // base_pick after a button-1 press in a window of the frame: raised, then
 // lowered while a pair or stem pick is under way. With atom_rule (arm1), in

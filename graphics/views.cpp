@@ -232,6 +232,10 @@ float rescale2D(frame_t* f, unsigned w, unsigned h) {
 float rescale3D(frame_t* f, unsigned w, unsigned h) {
     if (f->selected_subset()) return rescale_subset3D(f, w, h);
     if (f->has_3D && has_triads(f, f->len + 1)) center_of_mass(f, f->branch_stem);
+    return fit3D_about_centre(f, w, h);
+}
+
+float fit3D_about_centre(frame_t* f, unsigned w, unsigned h) {
     int first, last;
     float d2 = 0.0f;
     if (branch_range(f, &first, &last)) d2 = largest_distance(f, first, last, f->view3d.com, 0.0f);
@@ -241,9 +245,14 @@ float rescale3D(frame_t* f, unsigned w, unsigned h) {
 }
 
 float rescale_subset3D(frame_t* f, unsigned w, unsigned h) {
+    if (!f->selected_subset()) return f->view3d.scale[0];
+    if (has_triads(f, f->len + 1)) center_of_mass_subset(f);
+    return fit_subset3D_about_centre(f, w, h);
+}
+
+float fit_subset3D_about_centre(frame_t* f, unsigned w, unsigned h) {
     subset_rec* sub = f->selected_subset();
     if (!sub) return f->view3d.scale[0];
-    if (has_triads(f, f->len + 1)) center_of_mass_subset(f);
     float d2 = 0.0f;
     const int n = std::max(0, std::min(sub->nsegments, 200));
     for (int k = 0; k < n; k++) {

@@ -55,6 +55,10 @@ float rescale2D(frame_t* frame, unsigned w, unsigned h);
 float rescale3D(frame_t* frame, unsigned w, unsigned h);
 float rescale_subset3D(frame_t* frame, unsigned w, unsigned h);
 float rescale_pdb3D(frame_t* frame, unsigned w, unsigned h);
+// The fits of rescale3D and rescale_subset3D about the centre of mass as it
+// stands: nothing is recomputed (a centre chosen by a pick stays).
+float fit3D_about_centre(frame_t* frame, unsigned w, unsigned h);
+float fit_subset3D_about_centre(frame_t* frame, unsigned w, unsigned h);
 // The same on a numbered drawing area (its current size); 0 and nothing
 // changed when there is no such area.
 float rescale2D(int window, frame_t* frame);

@@ -6,6 +6,7 @@
 
 #include "graphics/auto_rotation.h"
 #include "graphics/graphics_modes.h"
+#include "graphics/pick_2d.h"
 #include "graphics/view_drags.h"
 #include "graphics/views.h"
 #include "graphics/views_3d.h"
@@ -15,10 +16,8 @@
 #include "model/ui_hooks.h"
 #include "shell/main_window.h"
 
-int mx_2D = 0, my_2D = 0;
-int omx_2D = 0, omy_2D = 0;
 XtTranslations gl_translations = nullptr;
-std::function<void(int, frame_t*)> pointer_pick_hook;
+std::function<void(int, frame_t*)> pointer_pick_hook = pick_in_window;
 
 static const char translation_table[] =
     "<Btn1Down>: arm1()\n"

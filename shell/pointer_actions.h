@@ -6,17 +6,16 @@
 
 #include <X11/Intrinsic.h>
 
-struct frame_t;
+#include "graphics/view_drags.h"  // mx_2D, my_2D: the pointer position the actions keep
 
-extern int mx_2D, my_2D;    // pointer position of the last press or drag (pixels)
-extern int omx_2D, omy_2D;  // the position before it
+struct frame_t;
 
 // The parsed translation table installed on every drawing area.
 extern XtTranslations gl_translations;
 
 // Runs the window's drawing in pick mode for a button-1 press on the frame
-// (window numbered as the drawing code numbers it); unset, a press picks
-// nothing.
+// (window numbered as the drawing code numbers it): pick_in_window
+// (graphics/pick_2d.h) unless replaced; unset, a press picks nothing.
 extern std::function<void(int window, frame_t* frame)> pointer_pick_hook;
 
 // Registers the actions and parses the translation table once.

@@ -46,13 +46,8 @@ bool wait_until(const std::function<bool()>& pred, int timeout_ms) {
 
 Widget find_widget(const std::string& path) { return XtNameToWidget(toplevel, path.c_str()); }
 
-static void send_button(Widget w, int type) {
-    Widget target = XtIsWidget(w) ? w : XtParent(w);
-    Position x = 0, y = 0;
-    Dimension width = 0, height = 0;
-    XtVaGetValues(w, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
-    const int ex = (XtIsWidget(w) ? 0 : x) + width / 2;
-    const int ey = (XtIsWidget(w) ? 0 : y) + height / 2;
+// A button-1 event at (ex, ey) of the widget's window.
+static void send_button_at(Widget target, int type, int ex, int ey) {
     Display* dpy = XtDisplay(target);
     XEvent ev{};
     ev.xbutton.type = type;
@@ -72,6 +67,20 @@ static void send_button(Widget w, int type) {
     ev.xbutton.same_screen = True;
     // An empty event mask delivers the event to the window's own client.
     XSendEvent(dpy, XtWindow(target), False, NoEventMask, &ev);
+}
+
+static void send_button(Widget w, int type) {
+    Widget target = XtIsWidget(w) ? w : XtParent(w);
+    Position x = 0, y = 0;
+    Dimension width = 0, height = 0;
+    XtVaGetValues(w, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
+    send_button_at(target, type, (XtIsWidget(w) ? 0 : x) + width / 2, (XtIsWidget(w) ? 0 : y) + height / 2);
+}
+
+void click_at(Widget w, int x, int y) {
+    send_button_at(w, ButtonPress, x, y);
+    send_button_at(w, ButtonRelease, x, y);
+    XFlush(XtDisplay(w));
 }
 
 void click(Widget w) {

@@ -27,6 +27,8 @@ Widget find_widget(const std::string& path);
 // Presses and releases mouse button 1 over the middle of the widget (or
 // gadget) by events sent through the server.
 void click(Widget w);
+// The same at window pixel (x, y) of a widget (y downwards).
+void click_at(Widget w, int x, int y);
 // The press and the release of click, apart: a button held in between.
 void press_button1(Widget w);
 void release_button1(Widget w);

@@ -72,6 +72,13 @@ test_ui::test_ui() = default;
 
 test_ui::~test_ui() {
     if (taken_) install_ui(saved_);
+    if (saved_mode_ >= 0) interactive_mode_flag = saved_mode_;
+}
+
+test_ui& test_ui::interactive() {
+    if (saved_mode_ < 0) saved_mode_ = interactive_mode_flag;
+    interactive_mode_flag = 1;
+    return *this;
 }
 
 program_ui test_ui::take_over() {

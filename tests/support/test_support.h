@@ -42,6 +42,9 @@ public:
 
     test_ui& record();
     test_ui& answer_questions(int yes);
+    // Runs as the interactive program (interactive_mode_flag 1) until the
+    // set goes, so that messages reach the set instead of standard error.
+    test_ui& interactive();
 
     int answer = 1;
     std::vector<std::string> messages, questions;
@@ -51,4 +54,5 @@ private:
     program_ui take_over();  // the set to change
     program_ui saved_;
     bool taken_ = false;
+    int saved_mode_ = -1;  // interactive_mode_flag before interactive()
 };

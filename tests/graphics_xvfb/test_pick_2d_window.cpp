@@ -1,0 +1,200 @@
+// Picking in model A's 2D window for real: presses sent to the window at
+// the pixel where the view arithmetic puts a stroke of a base letter, the
+// OpenGL selection pass under Xvfb, and the picture that follows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "graphics/draw_2d.h"
+#include "graphics/graphics_modes.h"
+#include "graphics/views.h"
+#include "gui_support/images.h"
+#include "gui_support/xvfb_harness.h"
+#include "model/layout_2d.h"
+#include "model/model_store.h"
+#include "modelling/bpl_load.h"
+#include "shell/main_window.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct pixel {
+    int x, y;  // window pixels, y downwards (as in a button event)
+};
+
+// Where the 2D view draws the model point (x, y) in a w x h window.
+pixel pixel_of(const frame_t* f, unsigned w, unsigned h, float x, float y) {
+    const mat4 m = m4_mul(ortho2D_matrix(f, w, h), m4_from(f->view2d.model));
+    const auto ndc = m4_apply(m, x, y, 0.0f);
+    return {static_cast<int>(std::lround((ndc[0] + 1.0f) * 0.5f * w)),
+            static_cast<int>(h) - static_cast<int>(std::lround((ndc[1] + 1.0f) * 0.5f * h))};
+}
+
+// The first point of the first stroke of base k's letter (drawpix's strokes).
+pixel stroke_of(const frame_t* f, unsigned w, unsigned h, int k) {
+    const float s = xrob_eqlen * 0.6f / 2.0f;
+    float dx = -s, dy = s;  // U, V
+    switch (f->sequence[k - 1]) {
+    case 'A': dy = -s; break;
+    case 'C':
+    case 'G': dx = s; break;
+    default: break;
+    }
+    return pixel_of(f, w, h, f->xy[k][0] + dx, f->xy[k][1] + dy);
+}
+
+const rgb yellow{255, 255, 0};
+
+class Pick2DWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start_program_window();
+        if (title_page) XtUnmanageChild(title_page);
+        XtManageChild(form0);
+        delete_model(0);
+        ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/hairpin.bpl"));
+        f = current_frame(0);
+        ASSERT_NE(nullptr, f);
+        ASSERT_TRUE(XtIsManaged(mainw01));
+        ASSERT_TRUE(wait_until([&] {
+            refresh_2DmodelA();
+            return window_pixels(glw01).width > 0;
+        }));
+        auto c = open_canvas(1);
+        ASSERT_TRUE(c);
+        w = c->width();
+        h = c->height();
+    }
+    void TearDown() override {
+        delete_model(0);
+        set_graphics_mode(0);
+        settle();
+    }
+    void press(pixel p) {
+        click_at(glw01, p.x, p.y);
+        settle();
+    }
+    frame_t* f = nullptr;
+    unsigned w = 0, h = 0;
+};
+
+}  // namespace
+
+TEST_F(Pick2DWindow, PressOnALetterPicksItsBase) {
+    for (int k : {3, 8, 14}) {
+        press(stroke_of(f, w, h, k));
+        EXPECT_EQ(k, f->last_base) << "base " << k;
+        // No box open: the pick ends the picking.
+        EXPECT_EQ(0, f->base_pick);
+        EXPECT_EQ(0, f->npicks);
+    }
+    // Off every letter: a miss.
+    const pixel a = pixel_of(f, w, h, f->xy[8][0], f->xy[8][1]);
+    const pixel b = pixel_of(f, w, h, f->xy[9][0], f->xy[9][1]);
+    press({(a.x + b.x) / 2, (a.y + b.y) / 2});
+    EXPECT_EQ(0, f->last_base);
+}
+
+TEST_F(Pick2DWindow, TwoLettersWithinThePickRegionAreAMiss) {
+    // Base 9 moved two pixels to the right of base 8.
+    const pixel p8 = pixel_of(f, w, h, f->xy[8][0], f->xy[8][1]);
+    const pixel p8x = pixel_of(f, w, h, f->xy[8][0] + 1.0f, f->xy[8][1]);
+    const float units_per_pixel = 1.0f / std::hypot(float(p8x.x - p8.x), float(p8x.y - p8.y));
+    const xy_row saved = f->xy[9];
+    f->xy[9] = {f->xy[8][0] + 2.0f * units_per_pixel, f->xy[8][1]};
+    refresh_2DmodelA();
+    settle();
+    press(stroke_of(f, w, h, 8));
+    EXPECT_EQ(0, f->last_base);
+    f->xy[9] = saved;
+    press(stroke_of(f, w, h, 8));
+    EXPECT_EQ(8, f->last_base);
+}
+
+TEST_F(Pick2DWindow, TwoPicksInPairAddModeDrawThePendingPair) {
+    // What the secondary-pair box raises in Add mode.
+    f->bp_add_mode = f->keep_picking = 1;
+    press(stroke_of(f, w, h, 7));
+    EXPECT_EQ(1, f->npicks);
+    press(stroke_of(f, w, h, 10));
+    ASSERT_EQ(1, f->npending_pairs);
+    EXPECT_EQ(7, f->pending_pairs[0].base5);
+    EXPECT_EQ(10, f->pending_pairs[0].base3);
+    EXPECT_EQ(1, f->pending_pairs[0].compact);  // G-A: drawn solid
+    rgb_image shot;
+    const pixel a = pixel_of(f, w, h, f->xy[7][0], f->xy[7][1]);
+    const pixel b = pixel_of(f, w, h, f->xy[10][0], f->xy[10][1]);
+    const pixel mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    ASSERT_TRUE(wait_until([&] {
+        shot = window_pixels(glw01);
+        return shot.width > 0 && fraction_near(shot, mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4, yellow, 40) > 0.05;
+    }));
+    keep_screenshot("model_A_2D_pending_pair", shot);
+    // Nothing yellow before the second pick's pair was added.
+    f->npending_pairs = 0;
+    refresh_2DmodelA();
+    settle();
+    shot = window_pixels(glw01);
+    EXPECT_EQ(0.0, fraction_near(shot, mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4, yellow, 40));
+}
+
+TEST_F(Pick2DWindow, PressOnAPairMarksItAndTheReleaseDrawsTheMark) {
+    // What the secondary-pair box raises in its delete and inactivate modes.
+    f->bp_pick = f->keep_picking = 1;
+    auto middle = [&](int k) {
+        const pixel a = pixel_of(f, w, h, f->xy[f->pairs[k].base5][0], f->xy[f->pairs[k].base5][1]);
+        const pixel b = pixel_of(f, w, h, f->xy[f->pairs[k].base3][0], f->xy[f->pairs[k].base3][1]);
+        return pixel{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    };
+    const pixel m3 = middle(3), m2 = middle(2);
+    auto yellow_at = [&](pixel p) {
+        const rgb_image shot = window_pixels(glw01);
+        return fraction_near(shot, p.x - 3, p.y - 3, p.x + 4, p.y + 4, yellow, 40);
+    };
+    EXPECT_EQ(0.0, yellow_at(m3));
+    press(m3);
+    EXPECT_EQ(0, f->base_pick);  // a pair pick, not a base pick
+    EXPECT_EQ(4, f->picked_pair);
+    EXPECT_EQ(1, f->pairs[3].picked);
+    EXPECT_EQ(0, f->pairs[2].picked);
+    ASSERT_TRUE(wait_until([&] { return yellow_at(m3) > 0.05; }));
+    EXPECT_EQ(0.0, yellow_at(m2));
+    keep_screenshot("model_A_2D_picked_pair", window_pixels(glw01));
+    // Between two pairs: a miss forgets the picked pair, the mark stays.
+    press({(m3.x + m2.x) / 2, (m3.y + m2.y) / 2});
+    EXPECT_EQ(0, f->picked_pair);
+    EXPECT_EQ(1, f->pairs[3].picked);
+}
+
+TEST_F(Pick2DWindow, ShiftPressOnALetterShowsTheNucleotideIn3D) {
+    ASSERT_TRUE(f->has_3D);
+    f->nucs_mode = 1;  // shown nucleotides drawn with all their atoms
+    const int k = 3;   // paired: not shown after the load
+    ASSERT_EQ(0, f->nucs[k].shown);
+    auto lit = [] {
+        const rgb_image shot = window_pixels(glw02);
+        return 1.0 - fraction_near(shot, 0, 0, shot.width, shot.height, {0, 0, 0}, 8);
+    };
+    refresh_scene();
+    settle();
+    const double before = lit();
+    // Button 1 then Shift: no box open, keep_picking down.
+    const pixel p = stroke_of(f, w, h, k);
+    XEvent ev{};
+    ev.xbutton.type = ButtonPress;
+    ev.xbutton.display = XtDisplay(glw01);
+    ev.xbutton.window = XtWindow(glw01);
+    ev.xbutton.x = p.x;
+    ev.xbutton.y = p.y;
+    ev.xbutton.button = Button1;
+    XtCallActionProc(glw01, "arm1x", &ev, nullptr, 0);
+    settle();
+    EXPECT_EQ(1, f->nucs[k].shown);
+    EXPECT_EQ(0, f->nuc_display_pick);
+    EXPECT_EQ(0, f->last_base);
+    ASSERT_TRUE(wait_until([&] {
+        refresh_scene();
+        return lit() > before * 1.05;
+    })) << before << " " << lit();
+    keep_screenshot("model_A_3D_shown_nucleotide", window_pixels(glw02));
+}
