@@ -2,7 +2,7 @@
 // file it writes: for synthetic structures of 100, 500, 1,500 and 3,000
 // nucleotides, `strandweave_batch <file> -o std` against a bare process
 // that reads the same atoms and writes the same file with the same integer
-// number text (this program run as `batch_bench --bare in out`). Prints the
+// number text (bare_pdb_writer). Prints the
 // medians of paired runs and their ratio. With a folder of BPL files as
 // `--corpus DIR` it also runs every file through the batch program and
 // prints the files per second.
@@ -10,7 +10,7 @@
 //     batch_bench [--runs N] [--corpus DIR] [lengths...]
 //
 // Run in an empty folder, with the batch program's four variables set
-// (scripts/common.sh); the batch program is looked for beside this one.
+// (scripts/common.sh); the two programs are looked for beside this one.
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -28,7 +28,6 @@
 
 #include "bench/synthetic_bpl.h"
 #include "model/file_io.h"
-#include "model/pdb_writer.h"
 
 namespace {
 
@@ -43,6 +42,7 @@ usage run(const std::vector<std::string>& argv) {
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     usage u;
+    std::fflush(stdout);
     const auto t0 = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -59,55 +59,6 @@ usage run(const std::vector<std::string>& argv) {
     return u;
 }
 
-// The bare process: the atoms of a PDB file read into records and written
-// again through the writers' line builder; other lines copied.
-int bare(const char* in, const char* out) {
-    std::string text;
-    if (!read_file(in, &text)) return 1;
-    struct atom {
-        std::string record, name, res;
-        int serial, res_no;
-        char chain;
-        float xyz[3];
-    };
-    std::vector<atom> atoms;
-    std::vector<std::string> others;
-    std::vector<int> order;  // >= 0 an atom, < 0 -1 - index of another line
-    for (const std::string& l : split_lines(text)) {
-        if (l.size() >= 54 && (l.compare(0, 4, "ATOM") == 0 || l.compare(0, 6, "HETATM") == 0)) {
-            atom a;
-            a.record = l.substr(0, 6);
-            while (!a.record.empty() && a.record.back() == ' ') a.record.pop_back();
-            a.serial = std::atoi(l.substr(6, 5).c_str());
-            a.name = l.substr(12, 5);
-            while (!a.name.empty() && a.name.back() == ' ') a.name.pop_back();
-            a.res = l.substr(17, 3);
-            a.chain = l[21];
-            a.res_no = std::atoi(l.substr(22, 4).c_str());
-            for (int c = 0; c < 3; c++) a.xyz[c] = std::strtof(l.substr(size_t(30 + 8 * c), 8).c_str(), nullptr);
-            order.push_back(int(atoms.size()));
-            atoms.push_back(a);
-        } else {
-            order.push_back(-1 - int(others.size()));
-            others.push_back(l + "\n");
-        }
-    }
-    std::string o;
-    o.reserve(text.size());
-    for (int k : order) {
-        if (k < 0) {
-            o += others[size_t(-1 - k)];
-            continue;
-        }
-        const atom& a = atoms[size_t(k)];
-        std::string res = a.res;
-        while (!res.empty() && res.front() == ' ') res.erase(0, 1);
-        append_pdb_atom_line(&o, a.record.c_str(), a.serial, a.name, res, a.chain, a.res_no, a.xyz);
-    }
-    std::string err;
-    return write_file_atomic(out, o, &err) ? 0 : 1;
-}
-
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -122,7 +73,6 @@ std::string beside_me(const char* argv0, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--bare") == 0) return bare(argv[2], argv[3]);
     int runs = 7;
     std::string corpus;
     std::vector<int> lengths;
@@ -133,9 +83,7 @@ int main(int argc, char** argv) {
     }
     if (lengths.empty()) lengths = {100, 500, 1500, 3000};
     const std::string batch = beside_me(argv[0], "strandweave_batch");
-    char self_buf[4096];
-    const ssize_t n = readlink("/proc/self/exe", self_buf, sizeof self_buf - 1);
-    const std::string self = n > 0 ? std::string(self_buf, size_t(n)) : std::string(argv[0]);
+    const std::string bare = beside_me(argv[0], "bare_pdb_writer");
 
     std::printf("%8s %12s %12s %12s %8s\n", "length", "batch CPU ms", "bare CPU ms", "batch wall ms", "ratio");
     for (int len : lengths) {
@@ -149,7 +97,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "batch_bench: %s failed on %d nucleotides\n", batch.c_str(), len);
                 return 1;
             }
-            const usage w = run({self, "--bare", pdb, "bare.pdb"});
+            const usage w = run({bare, pdb, "bare.pdb"});
             b_cpu.push_back(b.cpu);
             b_wall.push_back(b.wall);
             r_cpu.push_back(w.cpu);
