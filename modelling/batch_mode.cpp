@@ -232,8 +232,14 @@ int do_standAlone_mode(int argc, char** argv) {
         confirm_msg(bpl.error);
         return 1;
     }
-    // Before any build or refinement: would the model fit the output columns?
-    const std::string too_big = pdb_capacity_fault(bpl.sequence, PDB_Type);
+    // Before any build or refinement: would the model fit the output columns,
+    // and those of the Tinker PDB file through which -global refines it?
+    std::string too_big = pdb_capacity_fault(bpl.sequence, PDB_Type);
+    if (!too_big.empty() && PDB_Type != 2) too_big += " Use -o std, which numbers it in hybrid-36.";
+    if (too_big.empty() && do_global && PDB_Type != 0) {
+        const std::string tinker = pdb_capacity_fault(bpl.sequence, 0);
+        if (!tinker.empty()) too_big = tinker + " -global refines the whole chain through it.";
+    }
     if (!too_big.empty()) {
         confirm_msg(too_big);
         return 1;

@@ -23,8 +23,7 @@ std::string pdb_capacity_fault(const std::string& sequence, int pdb_type) {
         }
         const std::string why = tinker_pdb_capacity_fault(atoms, n);
         if (why.empty()) return why;
-        return "The model cannot be written as a Tinker PDB file: " + why +
-               " Use -o std, which numbers it in hybrid-36.";
+        return "The model cannot be written as a Tinker PDB file: " + why;
     }
     if (!load_ref_data()) return "The reference nucleotides cannot be read.";
     for (int i = 1; i <= n; i++) {
@@ -40,5 +39,5 @@ std::string pdb_capacity_fault(const std::string& sequence, int pdb_type) {
            " PDB file: its " + std::to_string(atoms + ions) + " atoms and " +
            std::to_string(n + ions) + " residues (with counter ions) are more than its columns number (" +
            std::to_string(pdb_max_serial(type)) + " atoms, " + std::to_string(pdb_max_res_no(type)) +
-           " residues)." + (type == PDB_TYPE_MSI ? " Use -o std, which numbers it in hybrid-36." : "");
+           " residues).";
 }

@@ -154,6 +154,8 @@ TEST(BatchMode, LargeModelsRefusedEarlyOrWrittenInHybrid36) {
         EXPECT_EQ(std::string::npos, err.find("Creating PDB file")) << err;
     }
     std::string err;
+    EXPECT_EQ(1, run_in(dir, "big.bpl -o std -global", &err));
+    EXPECT_NE(std::string::npos, err.find("-global refines the whole chain through it.")) << err;
     ASSERT_EQ(0, run_in(dir, "big.bpl -o std", &err)) << err;
     if (run_capture("/usr/bin/python3 -c 'import gemmi'", nullptr, nullptr) != 0) GTEST_SKIP() << "no gemmi";
     const std::string script = output_dir() + "/gemmi_large.py";

@@ -29,7 +29,7 @@ TEST(PdbCapacity, DecimalFlavoursStopAtTheirColumnsStandardGoesOn) {
         {2000, 0, ""},
         {2000, 1, ""},
         {2000, 2, ""},
-        {3500, 0, "a Tinker PDB file can number. Use -o std"},
+        {3500, 0, "written as a Tinker PDB file: its"},
         {3500, 1, "cannot be written as an msi PDB file: its"},
         {3500, 2, ""},
         {1300000, 2, "more than its columns number (87440031 atoms, 2436111 residues)"},
