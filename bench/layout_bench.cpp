@@ -8,10 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <utility>
 #include <vector>
 
+#include "bench/random_structure.h"
 #include "model/compaction.h"
 #include "model/layout_2d.h"
 #include "model/model_store.h"
@@ -21,41 +21,7 @@ namespace {
 
 using pairs_t = std::vector<std::pair<int, int>>;
 
-struct generator {
-    std::mt19937 rng;
-    pairs_t pairs;
-
-    int pick(int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); }
-
-    // A stem over bases start..start+size-1 and what its loop holds.
-    void stem(int start, int size) {
-        const int k = std::min(pick(3, 8), (size - 5) / 2);
-        for (int j = 0; j < k; j++) pairs.push_back({start + j, start + size - 1 - j});
-        const int inner = size - 2 * k;
-        if (inner >= 40) loop(start + k, inner);  // a multiloop, else a hairpin
-    }
-
-    // Bases start..start+n-1 of a loop: two to five branches with short
-    // strands between them (a loop keeps well inside its 30 chords).
-    void loop(int start, int n) {
-        const int branches = std::min(pick(2, 5), n / 20);
-        if (branches < 1) return;
-        std::vector<int> weight(branches);
-        int total = 0;
-        for (int& w : weight) total += (w = pick(1, 4));
-        int room = n - 2 * (branches + 1);  // at least two strand bases round each
-        int pos = start;
-        for (int b = 0; b < branches; b++) {
-            pos += pick(1, 3);
-            const int size = room * weight[b] / total;
-            if (size >= 12) stem(pos, size);
-            pos += size;
-        }
-    }
-};
-
-std::vector<pair_rec> sorted_list(pairs_t p) {
-    std::sort(p.begin(), p.end());
+std::vector<pair_rec> pair_list(const pairs_t& p) {
     std::vector<pair_rec> list(p.size() + 1);
     for (size_t k = 0; k < p.size(); k++) {
         list[k + 1].base5 = p[k].first;
@@ -86,9 +52,7 @@ int main(int argc, char** argv) {
     const unsigned seed = argc > 1 ? static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)) : 1u;
     std::printf("%8s %6s %6s %14s %14s\n", "bases", "pairs", "stems", "layout us/nt", "compact us/nt");
     for (int len : {100, 1000, 3000}) {
-        generator g{std::mt19937(seed + len), {}};
-        g.loop(1, len);  // the exterior loop
-        const std::vector<pair_rec> list = sorted_list(g.pairs);
+        const std::vector<pair_rec> list = pair_list(bench::random_pairs(len, seed + len));
         auto* f = new frame_t();
         make_frame(f, len, list);
         const int runs = len <= 100 ? 200 : (len <= 1000 ? 20 : 6);

@@ -3,9 +3,9 @@
 // run over the whole file, residue numbers restart at 1 in each chain.
 #include "model/pdb_writer.h"
 
+#include "model/column_numbers.h"
 #include "model/file_io.h"
 #include "model/model_files.h"
-
 
 #include <algorithm>
 #include <cerrno>
@@ -25,8 +25,8 @@ struct chain_span {
     int first, last;
 };
 
-constexpr int MAX_SERIAL = 99999;  // columns 7-11
-constexpr int MAX_RES_NO = 9999;   // columns 23-26
+constexpr int MAX_SERIAL = 99999;  // columns 7-11, decimal
+constexpr int MAX_RES_NO = 9999;   // columns 23-26, decimal
 
 // Roles of the atoms the writer addresses.
 constexpr int ROLE_P = 0, ROLE_O1P = 1, ROLE_O2P = 2, ROLE_O3P = 5;
@@ -95,13 +95,45 @@ char pdb_chain_letter(int k) {
     return k >= 0 && k < static_cast<int>(sizeof letters) - 1 ? letters[k] : 0;
 }
 
+// A number in its columns, hybrid-36 past the decimal range.
+static char* put_column_number(char* p, int v, int width) {
+    if (put_hybrid36(p, v, width)) return p + width;
+    return put_int(p, v, width);
+}
+
+void append_pdb_atom_line(std::string* out, const char* record, int serial, const std::string& name,
+                          const std::string& res_name, char chain, int res_no, const float xyz[3]) {
+    const std::string rec(record);
+    // Fields wider than their columns run on, as printf's do; a coordinate
+    // takes at most 48 bytes.
+    const size_t bound = rec.size() + name.size() + res_name.size() + 40 + 3 * 48;
+    const size_t start = out->size();
+    out->resize(start + bound);
+    char* const first = &(*out)[start];
+    char* p = put_left(first, rec, 6);
+    p = put_column_number(p, serial, 5);
+    *p++ = ' ';
+    p = put_left(p, name, 5);
+    p = put_right(p, res_name, 3);
+    *p++ = ' ';
+    *p++ = chain;
+    p = put_column_number(p, res_no, 4);
+    std::memcpy(p, "    ", 4);  // blank insertion code and three blanks
+    p += 4;
+    for (int c = 0; c < 3; c++) p = put_fixed(p, xyz[c], 8, 3);
+    *p++ = '\n';
+    out->resize(start + size_t(p - first));
+}
+
 std::string pdb_atom_line(const char* record, int serial, const std::string& name,
                           const std::string& res_name, char chain, int res_no, const float xyz[3]) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%-6s%5d %-5s%3s %c%4d%c   %8.3f%8.3f%8.3f\n", record, serial,
-                  name.c_str(), res_name.c_str(), chain, res_no, ' ', xyz[0], xyz[1], xyz[2]);
-    return buf;
+    std::string line;
+    append_pdb_atom_line(&line, record, serial, name, res_name, chain, res_no, xyz);
+    return line;
 }
+
+int pdb_max_serial(int type) { return type == PDB_TYPE_STD ? int(hybrid36_max(5)) : MAX_SERIAL; }
+int pdb_max_res_no(int type) { return type == PDB_TYPE_STD ? int(hybrid36_max(4)) : MAX_RES_NO; }
 
 bool pdb_coord_ok(float v) { return std::isfinite(v) && v > -999.9995f && v < 9999.9995f; }
 
@@ -143,7 +175,7 @@ static std::vector<xyz_pt> ion_positions(const frame_t* frame, const color_segme
 void add_counter_ions(std::string* out, const frame_t* frame, const color_segment_rec* segs,
                       int nsegs, int serial, int res_no) {
     for (const xyz_pt& ion : ion_positions(frame, segs, nsegs))
-        *out += pdb_atom_line("HETATM", ++serial, " Na+", "het", 'I', ++res_no, ion.data());
+        append_pdb_atom_line(out, "HETATM", ++serial, " Na+", "het", 'I', ++res_no, ion.data());
     *out += "TER\n";
 }
 
@@ -159,10 +191,13 @@ static void conect_lines(std::string* out, const std::vector<chain_span>& chains
             const nuc_rec& next = ch.frame->nucs[i + 1];
             const int s1 = base + role_index(n, ROLE_O3P) + 1;
             const int s2 = serial + role_index(next, ROLE_P) + 1;
-            std::snprintf(buf, sizeof buf, "CONECT%5d%5d\n", s1, s2);
-            *out += buf;
-            std::snprintf(buf, sizeof buf, "CONECT%5d%5d\n", s2, s1);
-            *out += buf;
+            for (int k = 0; k < 2; k++) {
+                std::memcpy(buf, "CONECT", 6);
+                char* p = put_column_number(buf + 6, k ? s2 : s1, 5);
+                p = put_column_number(p, k ? s1 : s2, 5);
+                *p++ = '\n';
+                out->append(buf, size_t(p - buf));
+            }
         }
     }
 }
@@ -236,14 +271,14 @@ int mk_biosym_pdb_file(const std::string& path, frame_t* frame, const color_segm
                 }
                 refreshed.push_back(r);
                 const std::string aname = tname ? std::string(tname) : fix_atom_name(a.name);
-                text += pdb_atom_line("ATOM", ++serial, aname, rname, letter, res_no, r.pos);
+                append_pdb_atom_line(&text, "ATOM", ++serial, aname, rname, letter, res_no, r.pos);
             }
         }
     }
     const int last_res = res_no - 1;
     int nions = 0;
     for (int s = 0; s < nsegs; s++) nions += segs[s].last - segs[s].first;
-    if (serial + nions > MAX_SERIAL || last_res + nions > MAX_RES_NO) {
+    if (serial + nions > pdb_max_serial(type) || last_res + nions > pdb_max_res_no(type)) {
         confirm_msg("PDB file '" + path + "' not written: too many atoms or residues for PDB columns.");
         return 0;
     }

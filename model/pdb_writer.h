@@ -15,10 +15,21 @@ constexpr int PDB_TYPE_MSI = 1, PDB_TYPE_STD = 2, PDB_TYPE_TRACE_C1P = 4,
 // a..z, 0..9; 0 past the 62nd chain.
 char pdb_chain_letter(int k);
 
-// One ATOM or HETATM line: "%-6s%5d %-5s%3s %c%4d%c   %8.3f%8.3f%8.3f\n"
-// with a blank insertion code. Every writer formats its atoms through it.
+// Appends one ATOM or HETATM line, "%-6s%5d %-5s%3s %c%4d%c   %8.3f%8.3f%8.3f\n"
+// with a blank insertion code, built in place. A serial past 99999 or a
+// residue number past 9999 takes the hybrid-36 form (callers check which
+// flavours may hold one). Every writer formats its atoms through it.
+void append_pdb_atom_line(std::string* out, const char* record, int serial, const std::string& name,
+                          const std::string& res_name, char chain, int res_no, const float xyz[3]);
+// The same line as a string.
 std::string pdb_atom_line(const char* record, int serial, const std::string& name,
                           const std::string& res_name, char chain, int res_no, const float xyz[3]);
+
+// Largest serial and residue number a writer type can hold: the standard
+// type writes hybrid-36 past the decimal columns (gemmi, cctbx, Chimera read
+// it); the others stay decimal for their readers.
+int pdb_max_serial(int type);
+int pdb_max_res_no(int type);
 
 // True when a coordinate fits the %8.3f columns and is finite.
 bool pdb_coord_ok(float v);

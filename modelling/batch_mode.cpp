@@ -16,6 +16,7 @@
 #include "model/ui_hooks.h"
 #include "modelling/bpl_load.h"
 #include "modelling/nuc_show_mode.h"
+#include "modelling/pdb_capacity.h"
 #include "modelling/sstrand_refine.h"
 #include "modelling/tinker_job.h"
 #include "modelling/tinker_pdb_writer.h"
@@ -225,7 +226,25 @@ int do_standAlone_mode(int argc, char** argv) {
     // question, nothing shown.
     install_ui(program_ui{});
     loading_model = 0;
-    if (!load_BPL_path(0, BPL_File)) return 1;
+    trace_BPL_load(0, BPL_File);
+    bpl_contents bpl;
+    if (!read_BPL_file(BPL_File, &bpl)) {
+        confirm_msg(bpl.error);
+        return 1;
+    }
+    // Before any build or refinement: would the model fit the output columns,
+    // and those of the Tinker PDB file through which -global refines it?
+    std::string too_big = pdb_capacity_fault(bpl.sequence, PDB_Type);
+    if (!too_big.empty() && PDB_Type != 2) too_big += " Use -o std, which numbers it in hybrid-36.";
+    if (too_big.empty() && do_global && PDB_Type != 0) {
+        const std::string tinker = pdb_capacity_fault(bpl.sequence, 0);
+        if (!tinker.empty()) too_big = tinker + " -global refines the whole chain through it.";
+    }
+    if (!too_big.empty()) {
+        confirm_msg(too_big);
+        return 1;
+    }
+    if (!load_BPL_contents(0, std::move(bpl), BPL_File, 2, BPL_File)) return 1;
     // Single strands first, whatever the order of the options.
     std::vector<bool> failed(size_t(nBPL[0] > 0 ? nBPL[0] : 0), false);
     if (do_sstrands) do_lc(&failed);

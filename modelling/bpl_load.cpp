@@ -27,9 +27,13 @@ std::string base_name_of(const std::string& selected) {
 
 }  // namespace
 
-int load_BPL_path(int slot, const std::string& path, int source_type, const std::string& selected) {
+void trace_BPL_load(int slot, const std::string& selected) {
     std::fprintf(stderr, "lm = %d,interactive_mode_flag = %d\n", slot, interactive_mode_flag);
     std::fprintf(stderr, "bpl_file.selected = %s\n", selected.c_str());
+}
+
+int load_BPL_path(int slot, const std::string& path, int source_type, const std::string& selected) {
+    trace_BPL_load(slot, selected);
     if (slot < 0 || slot >= NSLOTS) return 0;
 
     bpl_contents bpl;
@@ -37,6 +41,12 @@ int load_BPL_path(int slot, const std::string& path, int source_type, const std:
         confirm_msg(bpl.error);
         return 0;
     }
+    return load_BPL_contents(slot, std::move(bpl), path, source_type, selected);
+}
+
+int load_BPL_contents(int slot, bpl_contents bpl, const std::string& path, int source_type,
+                      const std::string& selected) {
+    if (slot < 0 || slot >= NSLOTS) return 0;
     slot_record rec;
     if (!build_BPL_frames(bpl, compacting_flag, &rec.frames)) return 0;
     // Embedding in 3D, centre of mass, backbone spline, nucleotide show mode.

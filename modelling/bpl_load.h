@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "model/bpl_reader.h"
+
 // What the BPL file list hands the loader; the shell's file list fills it.
 struct bpl_file_choice {
     int status = 0;         // 1 a listed name was picked, 2 a typed name
@@ -23,6 +25,12 @@ extern int compacting_flag;   // batch option -compact: every frame is built com
 // by. Returns 1 when the slot holds the new model, 0 when nothing changed
 // (message shown, or the user kept the loaded model).
 int load_BPL_path(int slot, const std::string& path, int source_type, const std::string& selected);
+// The trace lines a load starts with.
+void trace_BPL_load(int slot, const std::string& selected);
+// The same for the contents of `path`, already read and checked (after
+// trace_BPL_load).
+int load_BPL_contents(int slot, bpl_contents bpl, const std::string& path, int source_type,
+                      const std::string& selected);
 // Batch form: an external path.
 int load_BPL_path(int slot, const std::string& path);
 

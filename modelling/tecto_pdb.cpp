@@ -55,7 +55,7 @@ int make_pdbFileModelCDEF(int choice) {
                     return 0;
                 }
                 const std::string nm(at.name, strnlen(at.name, sizeof at.name));
-                out += pdb_atom_line("ATOM", serial++, fix_atom_name(nm), res, chain, r, at.pos);
+                append_pdb_atom_line(&out, "ATOM", serial++, fix_atom_name(nm), res, chain, r, at.pos);
             }
         }
         out += "TER\n";

@@ -1,6 +1,7 @@
 // Tinker-flavour PDB file of a job.
 #include "modelling/tinker_pdb_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -41,6 +42,9 @@ const float* role_pos(const nuc_rec& n, int role) {
     return a >= 0 && a < n.atom_count && a < MAX_NUC_ATOMS ? n.atoms[a].pos : nullptr;
 }
 
+// Decimal columns: what Tinker's PDB reader takes.
+constexpr long MAX_SERIAL = 99999, MAX_RES_NO = 9999;
+
 bool write_chain(std::string* text, const tinker_chain& c, char chain, int* serial, std::string* err) {
     frame_t* f = c.frame;
     int r = 1;
@@ -60,16 +64,9 @@ bool write_chain(std::string* text, const tinker_chain& c, char chain, int* seri
             }
             float p[3];
             offset_point(o5, 0.155f, 1.009f, -0.121f, p);
-            *text += pdb_atom_line("ATOM", (*serial)++, " H5T", res, chain, r, p);
+            append_pdb_atom_line(text, "ATOM", (*serial)++, " H5T", res, chain, r, p);
         }
-        char form[16];
-        if (i == c.first)
-            std::snprintf(form, sizeof form, c.first == 1 ? "%c5_amber" : "%c_amber", letter);
-        else if (i == c.last && c.last == f->len)
-            std::snprintf(form, sizeof form, "%c3_amber", letter);
-        else
-            std::snprintf(form, sizeof form, "%c_amber", letter);
-        const int fm = amber_form(form);
+        const int fm = tinker_pdb_form(letter, i, c.first, c.last, f->len);
         if (fm < 0) {
             *err = "Error in res_type";
             return false;
@@ -77,7 +74,8 @@ bool write_chain(std::string* text, const tinker_chain& c, char chain, int* seri
         for (int k = cap5 ? 3 : 0; k <= MAX_TEMPLATE_ATOMS && residue[fm][1][k].name[0]; k++) {
             const int a = residue[fm][1][k].index;
             if (a < 0 || a >= n.atom_count) {
-                *err = "Residue template '" + std::string(form) + "' does not match nucleotide " +
+                *err = "Residue template '" + std::string(residue_name[2 * fm + 1]) +
+                       "' does not match nucleotide " +
                        std::to_string(i) + ".";
                 return false;
             }
@@ -85,7 +83,7 @@ bool write_chain(std::string* text, const tinker_chain& c, char chain, int* seri
                 *err = "Nucleotide " + std::to_string(i) + " has coordinates a PDB file cannot hold.";
                 return false;
             }
-            *text += pdb_atom_line("ATOM", *serial, my_fix_atom_name(residue[fm][1][k].name), res,
+            append_pdb_atom_line(text, "ATOM", *serial, my_fix_atom_name(residue[fm][1][k].name), res,
                                    chain, r, n.atoms[a].pos);
             n.atoms[a].serial = (*serial)++;
         }
@@ -101,12 +99,39 @@ bool write_chain(std::string* text, const tinker_chain& c, char chain, int* seri
         }
         offset_point(o3, -0.776f, 0.359f, 0.598f, p);
         const std::string res = std::string("  ") + f->sequence[c.last - 1];
-        *text += pdb_atom_line("ATOM", (*serial)++, " H3T", res, chain, r - 1, p);
+        append_pdb_atom_line(text, "ATOM", (*serial)++, " H3T", res, chain, r - 1, p);
     }
     return true;
 }
 
 }  // namespace
+
+int tinker_pdb_form(char letter, int i, int first, int last, int len) {
+    char form[16];
+    if (i == first)
+        std::snprintf(form, sizeof form, first == 1 ? "%c5_amber" : "%c_amber", letter);
+    else if (i == last && last == len)
+        std::snprintf(form, sizeof form, "%c3_amber", letter);
+    else
+        std::snprintf(form, sizeof form, "%c_amber", letter);
+    return amber_form(form);
+}
+
+int tinker_form_atom_count(int form) {
+    int k = 0;
+    while (k <= MAX_TEMPLATE_ATOMS && residue[form][1][k].name[0]) k++;
+    return k;
+}
+
+std::string tinker_pdb_capacity_fault(long atoms, long longest_chain) {
+    if (atoms > MAX_SERIAL)
+        return "its " + std::to_string(atoms) + " atoms are more than the " +
+               std::to_string(MAX_SERIAL) + " a Tinker PDB file can number.";
+    if (longest_chain > MAX_RES_NO)
+        return "a chain of " + std::to_string(longest_chain) + " nucleotides is longer than the " +
+               std::to_string(MAX_RES_NO) + " a Tinker PDB file can number.";
+    return std::string();
+}
 
 int mk_pdb_file(const tinker_job& job) {
     const std::string name = job.base + ".tinker.pdb";
@@ -119,11 +144,19 @@ int mk_pdb_file(const tinker_job& job) {
     const std::vector<tinker_chain> chains = tinker_job_chains(job);
     std::string text, err;
     int serial = 1;
+    long longest = 0;
     for (size_t k = 0; k < chains.size(); k++) {
         if (!write_chain(&text, chains[k], pdb_chain_letter(int(k)), &serial, &err)) {
             confirm_msg(err);
             return 0;
         }
+        longest = std::max(longest, long(chains[k].last - chains[k].first + 1));
+    }
+    // Wider numbers would shift every later column.
+    why = tinker_pdb_capacity_fault(serial - 1, longest);
+    if (!why.empty()) {
+        confirm_msg("Cannot write '" + name + "': " + why);
+        return 0;
     }
     const std::string path = tinker_job_file(job, ".tinker.pdb");
     if (!write_file_atomic(path, text, &err)) {

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
+#include "model/column_numbers.h"
 #include "model/file_io.h"
 #include "model/ui_hooks.h"
 #include "modelling/nucleotides.h"
@@ -26,10 +28,14 @@ int my_add_counter_ions(std::string* xyz, const std::vector<nuc_rec>& nucs,
                 ion[c] = p[c] + 2.5f * (m - p[c]);
             }
             k++;
-            char line[96];
-            std::snprintf(line, sizeof line, "%6d%5s%12.6f%12.6f%12.6f  2004\n", ion0 + k, "Na+",
-                          ion[0], ion[1], ion[2]);
-            *xyz += line;
+            // "%6d%5s%12.6f%12.6f%12.6f  2004\n"
+            char line[200];
+            char* e = put_int(line, ion0 + k, 6);
+            std::memcpy(e, "  Na+", 5);
+            e += 5;
+            for (int c = 0; c < 3; c++) e = put_fixed(e, ion[c], 12, 6);
+            std::memcpy(e, "  2004\n", 7);
+            xyz->append(line, size_t(e + 7 - line));
         }
     }
     return k;
@@ -57,20 +63,20 @@ int mk_tinker_xyz_file(tinker_job& job) {
         confirm_msg("The file '" + xyz + "' has no atom count in line 1.");
         return 0;
     }
-    std::string body = text.substr(eol + 1);
-    if (!body.empty() && body.back() != '\n') body += '\n';
+    if (text.back() != '\n') text += '\n';
     // One ion per phosphate of every chain the PDB file holds.
     int ions = 0;
     for (const tinker_chain& c : tinker_job_chains(job)) {
         color_segment_rec one{};
         one.first = std::int16_t(c.first);
         one.last = std::int16_t(c.last);
-        ions += my_add_counter_ions(&body, c.frame->nucs, &one, 1, count + ions);
+        ions += my_add_counter_ions(&text, c.frame->nucs, &one, 1, count + ions);
     }
     char head[32];
-    std::snprintf(head, sizeof head, "%6d\n", count + ions);
+    const char* head_end = put_int(head, count + ions, 6);
+    text.replace(0, eol, head, size_t(head_end - head));  // "%6d" count line, title dropped
     std::string err;
-    if (!write_file_atomic(xyz, head + body, &err)) {
+    if (!write_file_atomic(xyz, text, &err)) {
         confirm_msg("Cannot write '" + xyz + "': " + err);
         return 0;
     }

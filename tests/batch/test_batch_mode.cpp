@@ -2,9 +2,11 @@
 // status of both programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "bench/synthetic_bpl.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -135,4 +137,41 @@ TEST(BatchMode, GemmiReadsEveryWrittenSample) {
             EXPECT_NE(std::string::npos, out.find(" True True True")) << f << ": " << out;
         }
     }
+}
+
+// A model of more than 99,999 atoms: the decimal flavours refuse it before
+// anything is built; the standard flavour writes hybrid-36 serials and
+// residue numbers, which gemmi reads back as the same numbers.
+TEST(BatchMode, LargeModelsRefusedEarlyOrWrittenInHybrid36) {
+    const std::string dir = workdir("large");
+    std::ofstream(dir + "/big.bpl") << bench::synthetic_bpl(3400);
+    for (const char* t : {"tinker", "msi"}) {
+        SCOPED_TRACE(t);
+        std::string err;
+        EXPECT_EQ(1, run_in(dir, std::string("big.bpl -o ") + t, &err));
+        EXPECT_TRUE(pdb_files(dir).empty());
+        EXPECT_NE(std::string::npos, err.find("Use -o std")) << err;
+        EXPECT_EQ(std::string::npos, err.find("Creating PDB file")) << err;
+    }
+    std::string err;
+    EXPECT_EQ(1, run_in(dir, "big.bpl -o std -global", &err));
+    EXPECT_NE(std::string::npos, err.find("-global refines the whole chain through it.")) << err;
+    ASSERT_EQ(0, run_in(dir, "big.bpl -o std", &err)) << err;
+    if (run_capture("/usr/bin/python3 -c 'import gemmi'", nullptr, nullptr) != 0) GTEST_SKIP() << "no gemmi";
+    const std::string script = output_dir() + "/gemmi_large.py";
+    {
+        std::ofstream py(script);
+        py << "import gemmi, sys\n"
+              "st = gemmi.read_structure(sys.argv[1])\n"
+              "serials = [a.serial for ch in st[0] for r in ch for a in r]\n"
+              "nums = [r.seqid.num for ch in st[0] for r in ch]\n"
+              "print(len(serials), serials == list(range(1, len(serials) + 1)),\n"
+              "      [ch.name for ch in st[0]], nums[-1], nums[3399])\n";
+    }
+    std::string out;
+    ASSERT_EQ(0, run_capture("/usr/bin/python3 " + script + " " + dir + "/big_bench.std.pdb", &out, nullptr));
+    const std::string text = read_file_text(dir + "/big_bench.std.pdb");
+    const size_t atoms = size_t(std::count(text.begin(), text.end(), '\n')) - 1 - 2 * 3399;  // TER, CONECT
+    EXPECT_EQ(std::to_string(atoms) + " True ['A', 'I'] 6799 3400\n", out);
+    EXPECT_GT(atoms, 100000u);
 }

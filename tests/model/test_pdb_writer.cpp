@@ -88,6 +88,17 @@ TEST(PdbWriter, AtomLineColumns) {
     EXPECT_EQ(l.size(), 55u);
 }
 
+// Past the decimal columns serials and residue numbers take hybrid-36, the
+// other columns stay where they are.
+TEST(PdbWriter, AtomLineHybrid36) {
+    const float xyz[3] = {1.0f, -0.0f, 2.0f};
+    const std::string l = pdb_atom_line("HETATM", 100000, " Na+", "het", 'I', 10000, xyz);
+    EXPECT_EQ(l, std::string("HETATMA0000  Na+ het IA000       1.000  -0.000   2.000\n"));
+    EXPECT_EQ(pdb_max_serial(PDB_TYPE_MSI), 99999);
+    EXPECT_EQ(pdb_max_res_no(PDB_TYPE_MSI), 9999);
+    EXPECT_EQ(pdb_max_serial(PDB_TYPE_STD), 87440031);
+}
+
 TEST(PdbWriter, ChainLettersGoOnPastJ) {
     EXPECT_EQ(pdb_chain_letter(0), 'A');
     EXPECT_EQ(pdb_chain_letter(9), 'J');

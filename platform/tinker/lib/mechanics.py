@@ -34,6 +34,48 @@ CUTOFF_ATOMS = 4000
 CUTOFF_NM = 2.0
 
 
+# Threads of the CPU platform: one per THREAD_ATOMS atoms, at most
+# MAX_THREADS (more give no shorter runs: the pair terms' threads wait on
+# each other) and at most the processors this process may run on.
+THREAD_ATOMS = 300
+MAX_THREADS = 4
+
+
+def import_openmm():
+    """OpenMM and its app layer.
+
+    openmm.app imports distutils; setuptools' start-up shim would hand it
+    setuptools' own copy, which imports all of setuptools and pkg_resources
+    (about half a second of every program start). The standard library's
+    distutils serves it as well: the shim stays only where there is none.
+    """
+    import importlib.util
+    shims = [f for f in sys.meta_path if type(f).__name__ == "DistutilsMetaFinder"]
+    for f in shims:
+        sys.meta_path.remove(f)
+    if shims and importlib.util.find_spec("distutils") is None:
+        sys.meta_path[0:0] = shims
+    import openmm
+    import openmm.app
+    return openmm, openmm.app
+
+
+def force_field_files(app):
+    """The force field files by their full paths in OpenMM's data folder: a
+    bare name would be looked up in the working directory first, and the
+    fallback search imports pkg_resources."""
+    data = os.path.join(os.path.dirname(app.__file__), "data")
+    return [os.path.join(data, "amber14", f) for f in ("RNA.OL3.xml", "tip3p.xml")]
+
+
+def thread_count(n_atoms):
+    try:
+        cpus = len(os.sched_getaffinity(0))
+    except (AttributeError, OSError):
+        cpus = os.cpu_count() or 1
+    return max(1, min(cpus, MAX_THREADS, n_atoms // THREAD_ATOMS))
+
+
 def warn(program, text):
     sys.stderr.write("%s: warning: %s\n" % (program, text))
 
@@ -42,8 +84,7 @@ class Job:
     """An OpenMM context for a molecule with the cards of its key file applied."""
 
     def __init__(self, program, mol, params, residues, chains, key):
-        import openmm as mm
-        import openmm.app as app
+        mm, app = import_openmm()
         self.mm = mm
         self.program = program
         self.mol = mol
@@ -52,7 +93,7 @@ class Job:
         topology, self.order = self._topology(app, mol, params, residues, chains)
         self.index = np.empty(self.n, dtype=int)      # molecule atom -> particle
         self.index[self.order] = np.arange(self.n)
-        ff = app.ForceField("amber14/RNA.OL3.xml", "amber14/tip3p.xml")
+        ff = app.ForceField(*force_field_files(app))
         cutoff = self.n > CUTOFF_ATOMS
         try:
             self.system = ff.createSystem(
@@ -309,8 +350,8 @@ class Job:
         props = {}
         if platform.getName() == "CPU" and not os.environ.get("OPENMM_CPU_THREADS"):
             # Small jobs run faster on one thread than on many (the threads'
-            # start-up and hand-over dominate): one thread per 300 atoms.
-            props["Threads"] = str(max(1, min(os.cpu_count() or 1, self.n // 300)))
+            # start-up and hand-over dominate).
+            props["Threads"] = str(thread_count(self.n))
         ctx = mm.Context(self.system, integrator, platform, props)
         ctx.setPositions(self.xyz0[self.order] * NM_PER_A)
         ctx.computeVirtualSites()
@@ -355,9 +396,13 @@ class Job:
         report(0, e, g)
         if g <= target:
             return e, g, True
-        # OpenMM's criterion is on the force components over every particle;
-        # tighten it until the gradient over the moving atoms meets the target.
-        tol = target * KJ_NM_PER_KCAL_A / math.sqrt(3.0)
+        # OpenMM (7.7) stops when the RMS force over all particles, fixed
+        # ones counting zero, is at most its tolerance; the key file's
+        # criterion is the RMS over what moves. Start from the tolerance that
+        # makes the two equal and tighten only when a pass falls short (the
+        # rigid groups' torque terms, or a stop short of the tolerance).
+        particles = self.system.getNumParticles()
+        tol = target * KJ_NM_PER_KCAL_A * math.sqrt(max(self.n_terms(), 1) / particles)
         for rnd in range(1, 13):
             mm.LocalEnergyMinimizer.minimize(ctx, tol, 20000)
             e_new, g = self.energy_and_gradient(ctx)
@@ -367,8 +412,12 @@ class Job:
             if rnd > 3 and abs(e - e_new) < 1e-6 * max(1.0, abs(e_new)):
                 return e_new, g, False   # no further progress
             e = e_new
-            tol *= 0.3
+            tol *= min(0.7, max(0.1, 0.9 * target / g))
         return e, g, False
+
+    def n_terms(self):
+        """Terms of the RMS gradient: one per free atom, two per rigid group."""
+        return int(self.free.sum()) + 2 * len(self.bodies)
 
     def _mass(self, particle):
         import openmm.unit as unit
