@@ -21,6 +21,16 @@ const char* const BAD_FILE_NAME_TEXT =
     "Invalid file name: a name must not be empty and must not hold '/', '..' or control "
     "characters.";
 
+bool is_text_field(const char* s, std::size_t size, bool lines) {
+    const std::size_t n = strnlen(s, size);
+    if (n == size) return false;
+    for (std::size_t i = 0; i < n; i++) {
+        const unsigned char ch = static_cast<unsigned char>(s[i]);
+        if ((ch < 0x20 || ch == 0x7f) && !(lines && ch == '\n')) return false;
+    }
+    return true;
+}
+
 namespace {
 
 constexpr std::size_t AUX_SIZE = sizeof(aux_rec);
@@ -72,13 +82,7 @@ struct checks {
     // A text field: NUL-terminated within its bytes, no control characters
     // (line ends where `lines` is set).
     bool text(const std::string& what, const char* s, std::size_t size, bool lines = false) {
-        const std::size_t n = strnlen(s, size);
-        bool good = n < size;
-        for (std::size_t i = 0; good && i < n; i++) {
-            const unsigned char ch = static_cast<unsigned char>(s[i]);
-            if ((ch < 0x20 || ch == 0x7f) && !(lines && ch == '\n')) good = false;
-        }
-        if (ok() && !good) {
+        if (ok() && !is_text_field(s, size, lines)) {
             why = what + " is not a text of at most " + std::to_string(size - 1) + " characters without control characters";
         }
         return ok();

@@ -86,7 +86,7 @@ public:
     }
     // Every float the model holds lies within this magnitude; a file that
     // holds another (a NaN, an infinity, a runaway value) is damaged.
-    static constexpr float FLOAT_LIMIT = 1e6f;
+    static constexpr float FLOAT_LIMIT = MAX_MODEL_FLOAT;
     // End offset of the first float read that is not finite or exceeds
     // FLOAT_LIMIT, 0 when there is none.
     std::size_t odd_float() const { return odd_float_; }

@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
             flag(a, "timeout", &timeout) || flag(a, "rss_limit_mb", &rss_limit_mb))
             continue;
         if (a.rfind("-write_seeds=", 0) == 0) {
-            write_seeds = a.substr(13);
+            write_seeds = fs::absolute(a.substr(13)).string();  // the targets change the working directory
             continue;
         }
         if (fs::is_directory(a)) {

@@ -356,8 +356,13 @@ TEST_F(Tecto, DamagedFilesAreRefused) {
         const float nan = NAN;
         std::memcpy(&nan_atom[nucs + 5204 + 24 + 8], &nan, 4);
     }
+    std::string name_line_end = good, file_line_end = good;
+    name_line_end[2] = '\n';
+    file_line_end[56 + 68 + 4 + 3] = '\n';
     const damage cases[] = {
         {"file name without its end", unterminated, "monomer 2: the 3DM file name is not NUL-terminated"},
+        {"line end in the name", name_line_end, "the assembly name holds control characters"},
+        {"line end in a file name", file_line_end, "monomer 2: the 3DM file name holds control characters"},
         {"NaN atom", nan_atom, "monomer 2: nucleotide 1: a number that is not finite"},
         {"short header", good.substr(0, 40), "truncated in the header"},
         {"count 0", with_count(0), "monomer count is 0"},
