@@ -131,7 +131,7 @@ void check_frame_fields(checks& c, const frame_rec& f) {
 
     const long ends = f.len + 1;  // nucleotide numbers 0..len+1 (chain ends included)
     const long ns = f.nstems, np = f.npairs_saved, nt = f.ntpairs_saved;
-    auto segments = [&](const char* what, const color_segment_rec* seg, int n) {
+    auto segments = [&](const char* what, const auto* seg, int n) {
         for (int i = 0; i < n && c.ok(); i++) {
             c.range_at(what, i, "first", seg[i].first, 0, ends);
             c.range_at(what, i, "last", seg[i].last, 0, ends);
@@ -168,14 +168,8 @@ void check_frame_fields(checks& c, const frame_rec& f) {
         for (int k = 0; k < s.npairs && c.ok(); k++) c.range_at("subset", i, "pair", s.pairs[k], 0, np);
         for (int k = 0; k < s.ntpairs && c.ok(); k++) c.range_at("subset", i, "tertiary pair", s.tpairs[k], 0, nt);
     }
-    for (int i = 0; i < f.nrot_segments && c.ok(); i++) {
-        c.range_at("rotated segment", i, "first", f.rot_segments[i].first, 0, ends);
-        c.range_at("rotated segment", i, "last", f.rot_segments[i].last, 0, ends);
-    }
-    for (int i = 0; i < f.nrot_segments_b && c.ok(); i++) {
-        c.range_at("second rotated segment", i, "first", f.rot_segments_b[i].first, 0, ends);
-        c.range_at("second rotated segment", i, "last", f.rot_segments_b[i].last, 0, ends);
-    }
+    segments("rotated segment", f.rot_segments, f.nrot_segments);
+    segments("second rotated segment", f.rot_segments_b, f.nrot_segments_b);
     auto atom_ref = [&](const char* what, long i, const char* field, long ref) {
         c.range_at(what, i, field, ref / 100, 1, f.len);
         c.range_at(what, i, field, ref % 100, 0, MAX_NUC_ATOMS - 1);

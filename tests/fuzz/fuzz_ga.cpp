@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!feed(1, all.substr(0, p))) {
         fuzz_expect_message("GA sequence");
     } else {
-        while (p != std::string::npos) {
+        // Every structure is a whole build: a few per input keep a run short.
+        for (int k = 0; k < 16 && p != std::string::npos; k++) {
             const std::size_t q = all.find('\0', p + 1);
             const int before = nBPL[0];
             if (feed(0, all.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1))) {

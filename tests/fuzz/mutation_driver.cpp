@@ -34,30 +34,31 @@ namespace {
 const std::string* current = nullptr;
 std::string crash_path;
 
-void report(const std::string& text) {
-    if (write(fuzz_report_fd, text.data(), text.size()) < 0) return;
+// A write whose failure leaves nothing more to do (async-signal-safe).
+void put(int fd, const char* s, std::size_t n) {
+    if (write(fd, s, n) < 0) return;
 }
 
-// Async-signal-safe: the input is written with plain system calls.
+void report(const std::string& text) { put(fuzz_report_fd, text.data(), text.size()); }
+
+// The input being run goes to crash_path, with plain system calls.
 void save_current() {
     if (!current) return;
     const int fd = open(crash_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return;
-    if (write(fd, current->data(), current->size()) < 0) {
-    }
+    put(fd, current->data(), current->size());
     close(fd);
     const char note[] = "fuzz: the failing input is in ";
-    if (write(fuzz_report_fd, note, sizeof note - 1) < 0 ||
-        write(fuzz_report_fd, crash_path.c_str(), crash_path.size()) < 0 || write(fuzz_report_fd, "\n", 1) < 0) {
-    }
+    put(fuzz_report_fd, note, sizeof note - 1);
+    put(fuzz_report_fd, crash_path.c_str(), crash_path.size());
+    put(fuzz_report_fd, "\n", 1);
     current = nullptr;
 }
 
 void on_signal(int sig) {
     if (sig == SIGALRM) {
         const char note[] = "fuzz fault: an input ran longer than the time limit\n";
-        if (write(fuzz_report_fd, note, sizeof note - 1) < 0) {
-        }
+        put(fuzz_report_fd, note, sizeof note - 1);
     }
     save_current();
     if (sig == SIGALRM) _exit(1);
