@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,9 +32,9 @@ std::string first_word(const std::string& line) {
 }
 
 // Up to three integers at the start of a pair line, as "%d %d %d" reads
-// them; values beyond the int range are kept as long long so that the range
-// check names them.
-int scan_ints(const std::string& line, long long v[3]) {
+// them. A number outside the int range is not read: its text goes to *big
+// and the result is -1.
+int scan_ints(const std::string& line, long long v[3], std::string* big) {
     const char* p = line.c_str();
     int n = 0;
     while (n < 3) {
@@ -41,6 +42,11 @@ int scan_ints(const std::string& line, long long v[3]) {
         errno = 0;
         const long long x = std::strtoll(p, &end, 10);
         if (end == p) break;
+        if (errno == ERANGE || x < INT_MIN || x > INT_MAX) {
+            while (std::isspace(static_cast<unsigned char>(*p))) p++;
+            *big = std::string(p, static_cast<const char*>(end));
+            return -1;
+        }
         v[n++] = x;
         p = end;
     }
@@ -62,7 +68,12 @@ std::string where(const bpl_contents& bpl, int line_no, const bpl_t& list) {
 // lies outside the sequence or pairs a base with itself.
 int add_pair_line(bpl_contents* bpl, const std::string& line, int line_no, bpl_t* list) {
     long long v[3] = {0, 0, 1};
-    const int n = scan_ints(line, v);
+    std::string big;
+    const int n = scan_ints(line, v, &big);
+    if (n < 0) {
+        bpl->error = where(*bpl, line_no, *list) + "the number " + big + " lies outside the integer range.";
+        return 0;
+    }
     if (n < 2) return 1;
     long long i = v[0], j = v[1];
     const long long k = (n == 3) ? v[2] : 1;
@@ -205,6 +216,21 @@ int load_basepairs(bpl_contents* bpl) {
     while (k < L.size() && !starts_with(L[k], '$')) k++;
     if (k == L.size()) {
         bpl->error = "NO BASEPAIR MARKER ('$')!";
+        return 0;
+    }
+    // Every list becomes a frame: the bounds hold before any list is made.
+    const long long nlists = std::count_if(L.begin() + static_cast<long>(k), L.end(),
+                                           [](const std::string& l) { return starts_with(l, '$'); });
+    const long long len = static_cast<long long>(bpl->sequence.size());
+    if (nlists > MAX_BPL_LISTS) {
+        bpl->error = format("File '%s': %lld base-pair lists, more than the %d one file may hold.",
+                            bpl->source.c_str(), nlists, MAX_BPL_LISTS);
+        return 0;
+    }
+    if (nlists * len > MAX_MODEL_NUCLEOTIDES) {
+        bpl->error = format("File '%s': %lld base-pair lists of %lld nucleotides, more than the %lld "
+                            "nucleotides (lists x sequence length) one load may model.",
+                            bpl->source.c_str(), nlists, len, MAX_MODEL_NUCLEOTIDES);
         return 0;
     }
     while (k < L.size()) {

@@ -9,6 +9,12 @@
 
 #include "model/records.h"
 
+// Bounds of the models built from text (BPL files, the GA feed), checked
+// before anything is built: each frame costs its record and one nucleotide
+// record per base, whatever few bytes of text stand for it.
+constexpr int MAX_BPL_LISTS = 500;                // base-pair lists of one file
+constexpr long long MAX_MODEL_NUCLEOTIDES = 100000;  // lists x sequence length
+
 using xy_row = std::array<float, 2>;
 using xyz_pt = std::array<float, 3>;
 using aux_rec = std::array<std::uint8_t, 20>;  // 20-byte work record

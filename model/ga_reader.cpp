@@ -18,6 +18,11 @@ int parse_ga_sequence(const std::string& text, ga_sequence* out, std::string* wh
     }
     out->name = text.substr(0, nl);
     if (!out->name.empty() && out->name.back() == '\r') out->name.pop_back();
+    if (static_cast<long long>(text.size() - nl - 1) > MAX_MODEL_NUCLEOTIDES) {
+        *why = format("GA sequence text: %zu letters, more than the %lld one model may hold.", text.size() - nl - 1,
+                      MAX_MODEL_NUCLEOTIDES);
+        return 0;
+    }
     out->letters.clear();
     for (std::size_t i = nl + 1; i < text.size(); i++) {
         char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));

@@ -7,6 +7,7 @@
 
 #include "model/layout_2d.h"
 #include "model/layout_internal.h"
+#include "model/stem_topology.h"
 #include "model/ui_hooks.h"
 
 using namespace layout_detail;
@@ -409,20 +410,10 @@ int check_topology(frame_t* f) {
     if (ns < 0 || f->stems.size() < static_cast<size_t>(ns) + 1)
         return layout_fail("2D layout: stem list shorter than its count");
     if (f->stems.size() < static_cast<size_t>(ns) + 2) f->stems.resize(ns + 2);  // spare record
-    auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
     for (int s = 0; s <= ns; s++) {
         const stem_t& S = f->stems[s];
-        bool ok = in(S.first_pair, 0, f->npairs) && in(S.last_pair, S.first_pair, f->npairs) &&
-                  in(S.nincl, 0, 20) && in(S.pk_partner, 0, ns) && in(S.stack_link, 0, ns) &&
-                  in(S.stack_inner, 0, ns) && S.nregions == static_cast<int>(S.regions.size()) &&
-                  in(S.loop.npk, 0, 20) && std::isfinite(S.ob_factor);
-        for (int k = 0; ok && k < S.nincl; k++) ok = in(S.incl[k], 1, ns);
-        for (const region_rec& r : S.regions)
-            ok = ok && in(r.first_pair, 0, f->npairs) && in(r.last_pair, r.first_pair, f->npairs);
-        for (int k = 0; ok && k < S.loop.npk; k++)
-            ok = in(S.loop.pk_list[k].stem, 1, ns) && in(S.loop.pk_list[k].place, 0, 19);
-        if (S.pk_partner) ok = ok && in(S.pk_place, 0, S.nincl > 0 ? S.nincl - 1 : 0);
-        if (s > 0 && S.regions.empty()) ok = false;
+        const bool ok = stem_index_fault(S, ns, f->npairs, len).empty() && std::isfinite(S.ob_factor) &&
+                        (s == 0 || !S.regions.empty());
         if (!ok) return layout_fail(fmt("2D layout: inconsistent stem %d", s));
     }
     return 1;

@@ -11,6 +11,7 @@
 
 #include "model/file_io.h"
 #include "model/model_store.h"
+#include "model/stem_topology.h"
 #include "model/text_format.h"
 #include "model/ui_hooks.h"
 
@@ -19,6 +20,16 @@ const char* const MODELS_DIR = "./Strandweave/3DModels";
 const char* const BAD_FILE_NAME_TEXT =
     "Invalid file name: a name must not be empty and must not hold '/', '..' or control "
     "characters.";
+
+bool is_text_field(const char* s, std::size_t size, bool lines) {
+    const std::size_t n = strnlen(s, size);
+    if (n == size) return false;
+    for (std::size_t i = 0; i < n; i++) {
+        const unsigned char ch = static_cast<unsigned char>(s[i]);
+        if ((ch < 0x20 || ch == 0x7f) && !(lines && ch == '\n')) return false;
+    }
+    return true;
+}
 
 namespace {
 
@@ -43,17 +54,15 @@ void set_3DM_title(int slot) {
 struct checks {
     std::string why;
     bool ok() const { return why.empty(); }
-    bool range(const char* what, long v, long lo, long hi) {
+    bool range(const std::string& what, long v, long lo, long hi) {
         if (ok() && (v < lo || v > hi)) {
-            why = std::string(what) + " is " + std::to_string(v) + ", expected " +
-                  std::to_string(lo) + ".." + std::to_string(hi);
+            why = what + " is " + std::to_string(v) + ", expected " + std::to_string(lo) + ".." + std::to_string(hi);
         }
         return ok();
     }
     // "<kind> <index> <field> is ..."
     bool range_at(const std::string& kind, long index, const char* field, long v, long lo, long hi) {
-        const std::string w = kind + " " + std::to_string(index) + " " + field;
-        return range(w.c_str(), v, lo, hi);
+        return range(kind + " " + std::to_string(index) + " " + field, v, lo, hi);
     }
     bool bytes(std::size_t remaining, std::uint64_t need, const char* part) {
         if (ok() && need > remaining) {
@@ -62,11 +71,27 @@ struct checks {
         }
         return ok();
     }
+    // Every float read so far is finite and within the model's range.
+    bool floats(const byte_reader& b, const std::string& part) {
+        if (ok() && b.odd_float() != 0) {
+            why = part + ": a number that is not finite or exceeds " + format("%g", byte_reader::FLOAT_LIMIT) +
+                  " in magnitude (byte " + std::to_string(b.odd_float() - 4) + ")";
+        }
+        return ok();
+    }
+    // A text field: NUL-terminated within its bytes, no control characters
+    // (line ends where `lines` is set).
+    bool text(const std::string& what, const char* s, std::size_t size, bool lines = false) {
+        if (ok() && !is_text_field(s, size, lines)) {
+            why = what + " is not a text of at most " + std::to_string(size - 1) + " characters without control characters";
+        }
+        return ok();
+    }
 };
 
-// The counts of the fixed arrays of the record and the references that
-// index the nucleotides.
-void check_frame_counts(checks& c, const frame_rec& f) {
+// The counts of the fixed arrays of the record, its texts and every word
+// that indexes the nucleotides, pairs or stems.
+void check_frame_fields(checks& c, const frame_rec& f) {
     c.range("nhbonds", f.nhbonds, 0, 100);
     c.range("ndihedrals", f.ndihedrals, 0, 100);
     c.range("nstem_stack", f.nstem_stack, 0, 50);
@@ -94,9 +119,40 @@ void check_frame_counts(checks& c, const frame_rec& f) {
     c.range("stem_group count", f.stem_group.count, 0, 20);
     c.range("seg_group count", f.seg_group.count, 0, 20);
     c.range("cur_branch", f.cur_branch, 0, 29);
+    c.range("level", f.level, 0, 2);
+    c.range("spline_atom", f.spline_atom, 0, 2);
+    if (!c.ok()) return;
+
+    c.text("file_name", f.file_name, sizeof f.file_name);
+    c.text("name", f.name, sizeof f.name);
+    c.text("label", f.label, sizeof f.label);
+    c.text("dhc_text", f.dhc_text, sizeof f.dhc_text);
+    c.text("comment", f.comment, sizeof f.comment, true);
+
+    const long ends = f.len + 1;  // nucleotide numbers 0..len+1 (chain ends included)
+    const long ns = f.nstems, np = f.npairs_saved, nt = f.ntpairs_saved;
+    auto segments = [&](const char* what, const auto* seg, int n) {
+        for (int i = 0; i < n && c.ok(); i++) {
+            c.range_at(what, i, "first", seg[i].first, 0, ends);
+            c.range_at(what, i, "last", seg[i].last, 0, ends);
+        }
+    };
+    segments("user segment", f.user_segments, f.nuser_segments);
+    segments("picked segment", f.picked_segments, f.npicked_segments);
+    segments("insert segment", f.insert_segments, f.ninsert_segments);
+    segments("segment_list4 entry", f.segment_list4, f.nsegment_list4);
+    segments("replace segment", f.replace_segments, f.nreplace_segments);
+    segments("segment_list6 entry", f.segment_list6, f.nsegment_list6);
+    segments("remake segment", f.remake_segments, f.nremake_segments);
+    segments("belly-group segment", f.bg_segments, f.nbelly_groups);
+    segments("segment-group member", f.seg_group.member, f.seg_group.count);
     for (int i = 0; i < 30 && c.ok(); i++) {
-        c.range_at("branch", i, "ncolors", f.branch_colors[i].ncolors, 0, 20);
-        c.range_at("branch", i, "npicked", f.branch_colors[i].npicked, 0, 10);
+        const branch_rec& b = f.branch_colors[i];
+        c.range_at("branch", i, "ncolors", b.ncolors, 0, 20);
+        c.range_at("branch", i, "npicked", b.npicked, 0, 10);
+        if (!c.ok()) return;
+        segments("branch colour", b.colors, b.ncolors);
+        segments("branch pick", b.picked, b.npicked);
     }
     for (int i = 0; i < f.nsubsets && c.ok(); i++) {
         const subset_rec& s = f.subset_list[i];
@@ -105,37 +161,125 @@ void check_frame_counts(checks& c, const frame_rec& f) {
         c.range_at("subset", i, "npicked_segments", s.npicked_segments, 0, 5);
         c.range_at("subset", i, "npairs", s.npairs, 0, 200);
         c.range_at("subset", i, "ntpairs", s.ntpairs, 0, 100);
+        if (!c.ok()) return;
+        segments("subset segment", s.segments, s.nsegments);
+        segments("subset user segment", s.user_segments, s.nuser_segments);
+        segments("subset picked segment", s.picked_segments, s.npicked_segments);
+        for (int k = 0; k < s.npairs && c.ok(); k++) c.range_at("subset", i, "pair", s.pairs[k], 0, np);
+        for (int k = 0; k < s.ntpairs && c.ok(); k++) c.range_at("subset", i, "tertiary pair", s.tpairs[k], 0, nt);
     }
+    segments("rotated segment", f.rot_segments, f.nrot_segments);
+    segments("second rotated segment", f.rot_segments_b, f.nrot_segments_b);
+    auto atom_ref = [&](const char* what, long i, const char* field, long ref) {
+        c.range_at(what, i, field, ref / 100, 1, f.len);
+        c.range_at(what, i, field, ref % 100, 0, MAX_NUC_ATOMS - 1);
+    };
     for (int i = 0; i < f.nhbonds && c.ok(); i++) {
-        c.range_at("hbond", i, "donor nucleotide", f.hbonds[i].donor / 100, 1, f.len);
-        c.range_at("hbond", i, "donor atom", f.hbonds[i].donor % 100, 0, MAX_NUC_ATOMS - 1);
-        c.range_at("hbond", i, "acceptor nucleotide", f.hbonds[i].acceptor / 100, 1, f.len);
-        c.range_at("hbond", i, "acceptor atom", f.hbonds[i].acceptor % 100, 0, MAX_NUC_ATOMS - 1);
+        c.text("hbond " + std::to_string(i) + " text", f.hbonds[i].text, sizeof f.hbonds[i].text);
+        atom_ref("hbond", i, "donor", f.hbonds[i].donor);
+        atom_ref("hbond", i, "acceptor", f.hbonds[i].acceptor);
     }
-    for (int i = 0; i < f.ndihedrals && c.ok(); i++) {
-        c.range_at("dihedral", i, "nucleotide", f.dihedrals[i].nucleotide, 1, f.len);
+    for (int i = 0; i < f.npending_hbonds && c.ok(); i++) {
+        c.text("pending hbond " + std::to_string(i) + " text", f.pending_hbonds[i].text,
+               sizeof f.pending_hbonds[i].text);
+        atom_ref("pending hbond", i, "donor", f.pending_hbonds[i].donor);
+        atom_ref("pending hbond", i, "acceptor", f.pending_hbonds[i].acceptor);
+    }
+    for (int i = 0; i < f.natoms_picked && c.ok(); i++) atom_ref("picked atom", i, "reference", f.picked_atom[i]);
+    if (f.last_atom != 0) atom_ref("last atom", 0, "reference", f.last_atom);
+    auto dihedrals = [&](const char* what, const dihedral_rec* d, int n) {
+        for (int i = 0; i < n && c.ok(); i++) {
+            c.text(std::string(what) + " " + std::to_string(i) + " text", d[i].text, sizeof d[i].text);
+            c.text(std::string(what) + " " + std::to_string(i) + " angle", d[i].angle, sizeof d[i].angle);
+            c.range_at(what, i, "nucleotide", d[i].nucleotide, 1, f.len);
+        }
+    };
+    dihedrals("dihedral", f.dihedrals, f.ndihedrals);
+    dihedrals("pending dihedral", f.pending_dihedrals, f.npending_dihedrals);
+    for (int i = 0; i < f.npending_pairs && c.ok(); i++) {
+        c.range_at("pending pair", i, "base5", f.pending_pairs[i].base5, 0, ends);
+        c.range_at("pending pair", i, "base3", f.pending_pairs[i].base3, 0, ends);
+    }
+    for (int i = 0; i < f.npending_tpairs && c.ok(); i++) {
+        c.range_at("pending tertiary pair", i, "base5", f.pending_tpairs[i].base5, 0, ends);
+        c.range_at("pending tertiary pair", i, "base3", f.pending_tpairs[i].base3, 0, ends);
+    }
+    auto stem_pairs = [&](const char* what, const stack_pair_rec* p, int n) {
+        for (int i = 0; i < n && c.ok(); i++) {
+            c.range_at(what, i, "first", p[i].first, 0, ns);
+            c.range_at(what, i, "second", p[i].second, 0, ns);
+        }
+    };
+    stem_pairs("stem stacking pair", f.stem_stack, f.nstem_stack);
+    stem_pairs("saved stem stacking pair", f.stem_stack_saved, f.nstem_stack_saved);
+    stem_pairs("pending stem stacking pair", f.pending_stem_stack, f.npending_stem_stack);
+    for (int i = 0; i < f.stem_group.count && c.ok(); i++) c.range_at("stem group", i, "stem", f.stem_group.stem[i], 0, ns);
+    for (int i = 0; i < 30 && c.ok(); i++) c.range_at("nuc_display_list", i, "entry", f.nuc_display_list[i], 0, f.len);
+    c.range("branch_stem", f.branch_stem, 0, ns);
+    c.range("branch_sel", f.branch_sel, 0, ns);
+    c.range("picked_stem", f.picked_stem, 0, ns);
+    c.range("stack_stem1", f.stack_stem1, 0, ns);
+    c.range("stem_length_stem", f.stem_length_stem, 0, ns);
+    c.range("picked_pair", f.picked_pair, 0, np + 1);
+    c.range("picked_tpair", f.picked_tpair, 0, nt + 1);
+    c.range("last_base", f.last_base, 0, ends);
+    c.range("rot_base", f.rot_base, 0, f.len);
+    c.range("rot_base_first", f.rot_base_first, 0, ends);
+    c.range("rot_base_last", f.rot_base_last, 0, ends);
+    c.range("align_segment first", f.align_segment[0], 0, ends);
+    c.range("align_segment last", f.align_segment[1], 0, ends);
+}
+
+// Region references of the stacking lists: 0 (none) or a region of a stem.
+void check_region_refs(checks& c, const frame_t& f, const char* what, const stack_pair_rec* p, int n) {
+    for (int i = 0; i < n && c.ok(); i++) {
+        for (std::int32_t ref : {p[i].first, p[i].second}) {
+            if (ref == 0) continue;
+            const int s = region_ref_stem(ref), r = region_ref_index(ref);
+            if (s < 0 || s > f.nstems || r < 0 || r >= static_cast<int>(f.stems[s].regions.size())) {
+                c.why = std::string(what) + " " + std::to_string(i) + " names no region";
+                return;
+            }
+        }
     }
 }
 
-void check_stem(checks& c, const stem_rec& s, int k, int nstems, int npairs) {
-    c.range_at("stem", k, "first_pair", s.first_pair, 0, npairs);
-    c.range_at("stem", k, "last_pair", s.last_pair, 0, npairs);
-    c.range_at("stem", k, "nincl", s.nincl, 0, 20);
-    for (int i = 0; i < s.nincl && c.ok(); i++) c.range_at("stem", k, "incl", s.incl[i], 0, nstems);
-    c.range_at("stem", k, "nregions", s.nregions, 0, 0x7fff);
-    c.range_at("stem", k, "loop npk", s.loop.npk, 0, 20);
-    c.range_at("stem", k, "loop ncord", s.loop.ncord, 0, 30);
-    c.range_at("stem", k, "loop nspkcord", s.loop.nspkcord, 0, 20);
-    for (int i = 0; i < s.loop.nspkcord && c.ok(); i++) {
-        c.range_at("stem", k, "pk chord nmembers", s.loop.spkcord[i].nmembers, 0, 20);
-    }
+// An atom name as the PDB columns hold it: 1 to 4 characters, no blank.
+bool atom_name_ok(const char* name) {
+    const std::size_t n = strnlen(name, sizeof atom_rec::name);
+    if (n == 0 || n > 4) return false;
+    for (std::size_t i = 0; i < n; i++)
+        if (name[i] <= ' ' || name[i] >= 0x7f) return false;
+    return true;
 }
 
+// A nucleotide holds its atoms' names and indices into its own atoms: every
+// index table entry names one of its atom_count atoms (0 where the form
+// lacks the role). An empty record (no atoms) holds zeros.
 void check_nuc(checks& c, const nuc_rec& n, int i) {
-    c.range_at("nucleotide", i, "atom_count", n.atom_count, 0, MAX_NUC_ATOMS);
-    for (int k = 0; k < 3 && c.ok(); k++) {
-        c.range_at("nucleotide", i, "triad atom", n.triad_atom[k], 0, MAX_NUC_ATOMS - 1);
+    const std::string what = "nucleotide " + std::to_string(i);
+    if (!c.range_at("nucleotide", i, "atom_count", n.atom_count, 0, MAX_NUC_ATOMS)) return;
+    if (n.base != 0 && !std::strchr("ACGU", n.base)) {
+        c.why = what + " has a base letter other than A, C, G or U";
+        return;
     }
+    if (!c.text(what + " form name", n.form_name, sizeof n.form_name)) return;
+    for (int a = 0; a < n.atom_count; a++) {
+        if (!atom_name_ok(n.atoms[a].name)) {
+            c.why = what + " atom " + std::to_string(a) + " has no name of 1 to 4 characters without blanks or "
+                                                          "control characters";
+            return;
+        }
+    }
+    const int top = n.atom_count > 0 ? n.atom_count - 1 : 0;
+    auto table = [&](const char* name, const auto& entries) {
+        for (const auto v : entries) c.range_at("nucleotide", i, name, v, 0, top);
+    };
+    table("triad atom", n.triad_atom);
+    table("sugar ring atom", n.sugar_ring);
+    table("base ring atom", n.base_ring);
+    table("role atom", n.role);
+    table("backbone atom", n.backbone);
 }
 
 void clear_pointer_slots(frame_rec& f) {
@@ -269,6 +413,7 @@ bool read_3DM_body(byte_reader& b, frame_t& out, std::string* why) {
     if (!c.bytes(b.remaining(), frame_rec_image_size, "frame record")) return failed();
     read_frame_rec(b, out.image());
     frame_rec& f = out.image();
+    if (!c.floats(b, "the frame record")) return failed();
 
     // Everything sized by the record alone, before any array is made.
     c.range("len", f.len, 0, 0x7ffffff0);
@@ -285,7 +430,7 @@ bool read_3DM_body(byte_reader& b, frame_t& out, std::string* why) {
                                       (static_cast<std::uint64_t>(f.nstems) + 1) * stem_rec_image_size +
                                       (n + 2) * nuc_rec_image_size + (n + 1) * AUX_SIZE;
     if (!c.bytes(b.remaining(), fixed_parts, "arrays")) return failed();
-    check_frame_counts(c, f);
+    check_frame_fields(c, f);
     if (!c.ok()) return failed();
 
     get_2D_space(&out);
@@ -302,6 +447,7 @@ bool read_3DM_body(byte_reader& b, frame_t& out, std::string* why) {
         out.xy_saved[i][1] = b.f32();
         out.xy[i] = out.xy_saved[i];
     }
+    if (!c.floats(b, "the 2D coordinates")) return failed();
     const long last_base = f.len + 1;
     for (int i = 0; i <= f.npairs_saved; i++) {
         pair_rec& p = out.pairs_saved[i];
@@ -326,10 +472,10 @@ bool read_3DM_body(byte_reader& b, frame_t& out, std::string* why) {
         stem_t& s = out.stems[k];
         read_stem_rec(b, s);
         s.regions_p = 0;
-        check_stem(c, s, k, f.nstems, f.npairs);
+        c.range_at("stem", k, "nregions", s.nregions, 0, 0x7fff);
         nregions += static_cast<std::uint64_t>(s.nregions < 0 ? 0 : s.nregions);
     }
-    if (!c.ok()) return failed();
+    if (!c.floats(b, "the stems")) return failed();
     // The regions come between the stems and the nucleotides, whose bytes
     // were counted already.
     const std::uint64_t tail = (n + 2) * nuc_rec_image_size + (n + 1) * AUX_SIZE;
@@ -337,20 +483,22 @@ bool read_3DM_body(byte_reader& b, frame_t& out, std::string* why) {
     for (int k = 0; k <= f.nstems; k++) {
         stem_t& s = out.stems[k];
         s.regions.assign(static_cast<std::size_t>(s.nregions), region_rec{});
-        const std::string kind = "stem " + std::to_string(k) + " region";
-        for (int r = 0; r < s.nregions; r++) {
-            read_region_rec(b, s.regions[r]);
-            c.range_at(kind, r, "first_pair", s.regions[r].first_pair, 0, f.npairs);
-            c.range_at(kind, r, "last_pair", s.regions[r].last_pair, 0, f.npairs);
-            c.range_at(kind, r, "stem", s.regions[r].stem, 0, f.nstems);
-        }
+        for (int r = 0; r < s.nregions; r++) read_region_rec(b, s.regions[r]);
     }
+    for (int k = 0; k <= f.nstems && c.ok(); k++) {
+        const std::string fault = stem_index_fault(out.stems[k], f.nstems, f.npairs, f.len);
+        if (!fault.empty()) c.why = "stem " + std::to_string(k) + " holds a bad " + fault;
+    }
+    check_region_refs(c, out, "region stacking pair", f.reg_stack, f.nreg_stack);
+    check_region_refs(c, out, "saved region stacking pair", f.reg_stack_saved, f.nreg_stack_saved);
+    check_region_refs(c, out, "pending region stacking pair", f.pending_reg_stack, f.npending_reg_stack);
     if (!c.ok()) return failed();
 
     out.nucs.assign(n + 52, nuc_rec{});
-    for (std::uint64_t i = 0; i < n + 2; i++) {
+    for (std::uint64_t i = 0; i < n + 2 && c.ok(); i++) {
         read_nuc_rec(b, out.nucs[i]);
         check_nuc(c, out.nucs[i], static_cast<int>(i));
+        c.floats(b, "nucleotide " + std::to_string(i));
     }
     if (!c.ok()) return failed();
 

@@ -41,6 +41,10 @@ void prepare_3DM_save(frame_t* f);
 // first). Entries a short container lacks are written as zeros.
 void write_3DM_body(byte_writer& w, const frame_t& f);
 
+// A text field of a stored record: NUL-terminated within its `size` bytes
+// and free of control characters (line ends allowed where `lines` is set).
+bool is_text_field(const char* s, std::size_t size, bool lines = false);
+
 // Reads one body into `out` (a fresh frame), checking every count, size and
 // index before any array is made; the arrays are allocated from the counts,
 // pointer slots are cleared and the selected subset is none. On failure

@@ -102,7 +102,7 @@ bool pdb_coords_checked(const std::string& line, float xyz[3]) {
         if (s.empty()) return false;
         char* end = nullptr;
         const double v = std::strtod(s.c_str(), &end);
-        if (*end != '\0' || !std::isfinite(v) || std::fabs(v) > 1e7) return false;
+        if (*end != '\0' || !(std::fabs(v) <= MAX_MODEL_FLOAT)) return false;
         xyz[k] = static_cast<float>(v);
     }
     return true;

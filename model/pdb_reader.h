@@ -44,7 +44,7 @@ char get_base_char(const std::string& line);  // first of A, C, G, U in columns 
 void get_pdb_coords(const std::string& line, float xyz[3]);  // columns 31-54
 
 // As get_pdb_coords, but false unless each of the three fields holds one
-// finite decimal number and nothing else.
+// decimal number and nothing else, within MAX_MODEL_FLOAT in magnitude.
 bool pdb_coords_checked(const std::string& line, float xyz[3]);
 
 // One atom record of a residue.

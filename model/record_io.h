@@ -5,6 +5,7 @@
 // when fewer than <rec>_image_size bytes remain.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -80,8 +81,15 @@ public:
         const std::uint32_t u = u32();
         float v;
         std::memcpy(&v, &u, 4);
+        if (!(std::fabs(v) <= FLOAT_LIMIT) && odd_float_ == 0) odd_float_ = pos_;
         return v;
     }
+    // Every float the model holds lies within this magnitude; a file that
+    // holds another (a NaN, an infinity, a runaway value) is damaged.
+    static constexpr float FLOAT_LIMIT = MAX_MODEL_FLOAT;
+    // End offset of the first float read that is not finite or exceeds
+    // FLOAT_LIMIT, 0 when there is none.
+    std::size_t odd_float() const { return odd_float_; }
     bool skip(std::size_t n) { return take(n); }
     bool bytes(void* out, std::size_t n) {
         if (!take(n)) return false;
@@ -99,6 +107,7 @@ private:
     const std::uint8_t* p_;
     std::size_t size_;
     std::size_t pos_ = 0;
+    std::size_t odd_float_ = 0;
     bool failed_ = false;
 };
 

@@ -148,6 +148,9 @@ struct atom_rec {
     std::int32_t serial;
 };
 
+// Magnitude bound of every coordinate and other float a model holds; a
+// file with a larger one is damaged.
+constexpr float MAX_MODEL_FLOAT = 1e6f;
 constexpr int MAX_NUC_ATOMS = 50;
 constexpr int NUM_ROLES = 49;
 

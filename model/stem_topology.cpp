@@ -362,6 +362,40 @@ int rebuild_stem_topology(frame_t* frame, std::string* why) {
     return ok;
 }
 
+std::string stem_index_fault(const stem_t& S, int ns, int npairs, int len) {
+    auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+    if (!in(S.first_pair, 0, npairs) || !in(S.last_pair, S.first_pair, npairs)) return "pair range";
+    if (!in(S.nincl, 0, MAX_INCL)) return "nincl";
+    for (int k = 0; k < S.nincl; k++)
+        if (!in(S.incl[k], 1, ns)) return "incl";
+    if (!in(S.nbr5, -ns, ns) || !in(S.nbr3, -ns, ns)) return "neighbour stem";
+    if (!in(S.parent, 0, ns)) return "parent";
+    if (!in(S.pk_partner, 0, ns) || !in(S.stack_link, 0, ns) || !in(S.stack_inner, 0, ns))
+        return "partner or stacking stem";
+    if (S.pk_partner && !in(S.pk_place, 0, S.nincl > 0 ? S.nincl - 1 : 0)) return "pk_place";
+    if (!in(S.pk_ext_fwd, -len - 1, len + 1) || !in(S.pk_ext_bwd, -len - 1, len + 1)) return "pseudoknot extension";
+    if (S.nregions != static_cast<int>(S.regions.size())) return "nregions";
+    for (const region_rec& r : S.regions)
+        if (!in(r.first_pair, 0, npairs) || !in(r.last_pair, r.first_pair, npairs) || !in(r.stem, 0, ns))
+            return "region";
+    const loop_param_rec& L = S.loop;
+    if (!in(L.npk, 0, MAX_PK_LIST)) return "loop npk";
+    for (int k = 0; k < L.npk; k++)
+        if (!in(L.pk_list[k].stem, 1, ns) || !in(L.pk_list[k].place, 0, MAX_INCL - 1)) return "loop pk_list";
+    if (!in(L.close_b5, 0, len + 1) || !in(L.close_b3, 0, len + 1)) return "loop closing bases";
+    if (!in(L.ncord, 0, 30)) return "loop ncord";
+    for (int k = 0; k < L.ncord; k++)
+        if (!in(L.cord[k].stem_index, 0, MAX_INCL)) return "loop chord";
+    if (!in(L.nspkcord, 0, 20)) return "loop nspkcord";
+    for (int k = 0; k < L.nspkcord; k++) {
+        const pk_cord_rec& c = L.spkcord[k];
+        if (!in(c.s1, 0, ns) || !in(c.s2, 0, ns) || !in(c.nmembers, 0, 20)) return "pseudoknot chord";
+        for (int m = 0; m < c.nmembers; m++)
+            if (!in(c.members[m], 0, ns)) return "pseudoknot chord member";
+    }
+    return {};
+}
+
 int base_value(char letter) {
     switch (letter) {
     case 'A': return 0;

@@ -32,6 +32,12 @@ int mk_incl_list(frame_t* frame, int s);
 int incl_overflow_stem();
 std::string incl_overflow_message(const frame_t* frame);
 
+// The indices a stem holds lie inside a frame of nstems stems, npairs
+// secondary pairs and len nucleotides: its pairs and regions, inner,
+// neighbour, parent, partner and stacking stems, pseudoknot list, places
+// and chords. Empty when they do, else the field that does not.
+std::string stem_index_fault(const stem_t& s, int nstems, int npairs, int len);
+
 void specify_stacking(frame_t* frame);
 void find_nbr_nos(frame_t* frame, int s);
 void find_pk_cord_types(frame_t* frame, int s);

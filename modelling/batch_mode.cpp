@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -56,8 +57,27 @@ void output_topic(const std::string& topic) {
     }
 }
 
-// Output base name of frame i of model A.
-static std::string output_base(int i) { return BPL_name[0] + "_" + BPL[0][i].name; }
+std::vector<std::string> output_bases(const std::string& bpl_name, const std::vector<std::string>& labels) {
+    std::vector<std::string> out;
+    std::multiset<std::string> given;
+    for (const std::string& l : labels) given.insert(bpl_name + "_" + l);
+    std::set<std::string> taken(given.begin(), given.end());
+    for (std::size_t i = 0; i < labels.size(); i++) {
+        std::string name = bpl_name + "_" + labels[i];
+        if (given.count(name) > 1) {
+            const std::string number = "_" + std::to_string(i + 1);
+            do name += number;
+            while (!taken.insert(name).second);
+        }
+        out.push_back(name);
+    }
+    return out;
+}
+
+// Output base names of the frames of model A, set once the BPL file is read.
+static std::vector<std::string> output_names;
+
+static std::string output_base(int i) { return output_names[static_cast<std::size_t>(i)]; }
 
 // The whole chain of a frame as the one segment of a job.
 static color_segment_rec whole_chain(const frame_t* f) {
@@ -245,6 +265,9 @@ int do_standAlone_mode(int argc, char** argv) {
         return 1;
     }
     if (!load_BPL_contents(0, std::move(bpl), BPL_File, 2, BPL_File)) return 1;
+    std::vector<std::string> labels;
+    for (int i = 0; i < nBPL[0]; i++) labels.push_back(BPL[0][static_cast<std::size_t>(i)].name);
+    output_names = output_bases(BPL_name[0], labels);
     // Single strands first, whatever the order of the options.
     std::vector<bool> failed(size_t(nBPL[0] > 0 ? nBPL[0] : 0), false);
     if (do_sstrands) do_lc(&failed);

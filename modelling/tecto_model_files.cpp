@@ -43,12 +43,20 @@ bool parse_tecto_image(byte_reader& b, tecto_hdr_rec* hdr, std::vector<mono_rec>
         return false;
     }
     hdr->name[sizeof hdr->name - 1] = '\0';  // a name of 52 characters is cut to 51
+    if (!is_text_field(hdr->name, sizeof hdr->name)) {
+        *why = "the assembly name holds control characters";
+        return false;
+    }
     monos->assign(static_cast<std::size_t>(count) + 1, mono_rec{});
     for (int k = 1; k <= count; k++) {
         mono_rec& m = (*monos)[k];
         read_mono_rec(b, m);
         if (strnlen(m.file, sizeof m.file) == sizeof m.file) {
             *why = format("monomer %d: the 3DM file name is not NUL-terminated", k);
+            return false;
+        }
+        if (!is_text_field(m.file, sizeof m.file)) {
+            *why = format("monomer %d: the 3DM file name holds control characters", k);
             return false;
         }
     }

@@ -53,7 +53,8 @@ bool write_chain(std::string* text, const tinker_chain& c, char chain, int* seri
         nuc_rec& n = f->nucs[i];
         // Only atoms written by this job carry a serial afterwards.
         for (int a = 0; a < MAX_NUC_ATOMS; a++) n.atoms[a].serial = 0;
-        const char letter = f->sequence[i - 1];
+        // The residue of the atoms the nucleotide holds: a V is built as a U.
+        const char letter = n.base;
         const std::string res = std::string("  ") + letter;
         const bool cap5 = (i == c.first && c.first != 1);
         if (cap5) {
@@ -98,7 +99,7 @@ bool write_chain(std::string* text, const tinker_chain& c, char chain, int* seri
             return false;
         }
         offset_point(o3, -0.776f, 0.359f, 0.598f, p);
-        const std::string res = std::string("  ") + f->sequence[c.last - 1];
+        const std::string res = std::string("  ") + f->nucs[c.last].base;
         append_pdb_atom_line(text, "ATOM", (*serial)++, " H3T", res, chain, r - 1, p);
     }
     return true;

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "bench/synthetic_bpl.h"
+#include "model/file_io.h"
+#include "modelling/batch_mode.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -174,4 +176,39 @@ TEST(BatchMode, LargeModelsRefusedEarlyOrWrittenInHybrid36) {
     const size_t atoms = size_t(std::count(text.begin(), text.end(), '\n')) - 1 - 2 * 3399;  // TER, CONECT
     EXPECT_EQ(std::to_string(atoms) + " True ['A', 'I'] 6799 3400\n", out);
     EXPECT_GT(atoms, 100000u);
+}
+
+TEST(BatchMode, CollidingListNamesAreNumbered) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> labels, names;
+    };
+    const Case cases[] = {
+        {"distinct", {"a", "b"}, {"x_a", "x_b"}},
+        {"same label", {"L", "M", "L"}, {"x_L_1", "x_M", "x_L_3"}},
+        {"no labels", {"", "", ""}, {"x__1", "x__2", "x__3"}},
+        {"numbered name taken by a label", {"L", "L", "L_2"}, {"x_L_1", "x_L_2_2", "x_L_2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(output_bases("x", c.labels), c.names);
+    }
+}
+
+// Two lists with one label and a V letter (built and written as a U): every
+// list gets a file of its own, in the default flavour.
+TEST(BatchMode, EveryListGetsItsOwnFile) {
+    const std::string dir = workdir("same_labels");
+    {
+        std::ofstream f(dir + "/twice.bpl");
+        f << ">twice\nGGGAVACCC\n$ L\n1 9 3\n$ L\n1 9 2\n";
+    }
+    std::string err;
+    ASSERT_EQ(0, run_in(dir, "twice.bpl", &err)) << err;
+    EXPECT_EQ(pdb_files(dir), (std::vector<std::string>{"twice_L_1.tinker.pdb", "twice_L_2.tinker.pdb"}));
+    std::string one, two;
+    ASSERT_TRUE(read_file(dir + "/twice_L_1.tinker.pdb", &one));
+    ASSERT_TRUE(read_file(dir + "/twice_L_2.tinker.pdb", &two));
+    EXPECT_NE(one, two);
+    EXPECT_NE(one.find("  U A   5"), std::string::npos);
 }

@@ -215,7 +215,11 @@ TEST(ReadBPL, RefusedFilesSayWhy) {
         {"tertiary pair outside", head + "$ L\n-5 99\n",
          "File 't.bpl', line 4 (list 'L'): the pair 5-99 lies outside the sequence (1..40)."},
         {"huge number", head + "$ L\n5 99999999999\n",
-         "File 't.bpl', line 4 (list 'L'): the pair 5-99999999999 lies outside the sequence (1..40)."},
+         "File 't.bpl', line 4 (list 'L'): the number 99999999999 lies outside the integer range."},
+        {"most negative number", head + "$ L\n-9223372036854775808 5\n",
+         "File 't.bpl', line 4 (list 'L'): the number -9223372036854775808 lies outside the integer range."},
+        {"huge stack length", head + "$ L\n1 40 2147483648\n",
+         "File 't.bpl', line 4 (list 'L'): the number 2147483648 lies outside the integer range."},
         {"base in two pairs", head + "$ L\n1 20\n3 30\n5 20\n",
          "File 't.bpl', line 6 (list 'L'): base 20 is already paired (line 4)."},
         {"stack run folding back", head + "$ L\n5 10 4\n", "File 't.bpl', line 4 (list 'L'): base 8 is already paired (line 4)."},
@@ -229,6 +233,31 @@ TEST(ReadBPL, RefusedFilesSayWhy) {
     // pair, is a base triple and stays.
     Parsed p = parse(head + "$ L\n1 20\n-20 30\n-20 35\n");
     EXPECT_TRUE(p.ok) << p.bpl.error;
+}
+
+// Every list becomes a frame of its own, however few bytes it takes: the
+// number of lists and the nucleotides over all of them are bounded before
+// anything is built.
+TEST(ReadBPL, ListBoundsAreCheckedFirst) {
+    std::string many = ">x\nGGGAAACCC\n";
+    for (int k = 0; k < 20000; k++) many += "$\n";
+    Parsed p = parse(many);
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.bpl.error, "File 't.bpl': 20000 base-pair lists, more than the 500 one file may hold.");
+    EXPECT_TRUE(p.bpl.lists.empty());
+
+    std::string long_lists = ">x\n" + std::string(1001, 'A') + "\n";
+    for (int k = 0; k < 100; k++) long_lists += "$\n";
+    p = parse(long_lists);
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.bpl.error, "File 't.bpl': 100 base-pair lists of 1001 nucleotides, more than the 100000 "
+                           "nucleotides (lists x sequence length) one load may model.");
+
+    std::string at_bounds = ">x\n" + std::string(200, 'A') + "\n";
+    for (int k = 0; k < 500; k++) at_bounds += "$\n";
+    p = parse(at_bounds);
+    EXPECT_TRUE(p.ok) << p.bpl.error;
+    EXPECT_EQ(p.bpl.lists.size(), 500u);
 }
 
 TEST(ReadBPL, TooManyStemsInALoopIsRefused) {

@@ -2,6 +2,7 @@
 // names, and the save and rename failures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -87,7 +88,10 @@ std::unique_ptr<frame_t> small_frame() {
 void pattern_image(frame_t& f) {
     frame_t keep = f;
     auto* p = reinterpret_cast<unsigned char*>(&f.image());
-    for (size_t i = 0; i < sizeof(frame_rec); i++) p[i] = static_cast<unsigned char>((i * 131 + 7) % 251);
+    // The high byte of every 4-byte word stays below 0x48, so that every
+    // float of the image is finite and below the reader's limit.
+    for (size_t i = 0; i < sizeof(frame_rec); i++)
+        p[i] = static_cast<unsigned char>((i * 131 + 7) % (i % 4 == 3 ? 0x48 : 251));
     frame_rec& r = f.image();
     r.len = keep.len;
     r.len_orig = keep.len_orig;
@@ -124,6 +128,76 @@ void pattern_image(frame_t& f) {
     r.cur_branch = 0;
     for (auto& b : r.branch_colors) b.ncolors = b.npicked = 1;
     r.stack_reg1 = r.stack_reg2 = 0;  // a load clears them
+    // Texts, and the words that name nucleotides, pairs, stems and regions.
+    auto text = [](char* dst, size_t size, const char* v) {
+        std::memset(dst, 0, size);
+        std::strcpy(dst, v);
+    };
+    text(r.name, sizeof r.name, "patterned");
+    text(r.label, sizeof r.label, "list 1");
+    text(r.dhc_text, sizeof r.dhc_text, "4:alpha:60");
+    text(r.comment, sizeof r.comment, "two\nlines\n");
+    for (hbond_rec* h : {&r.hbonds[0], &r.pending_hbonds[0]}) {
+        text(h->text, sizeof h->text, "1:N1-9:N3");
+        h->donor = 103;
+        h->acceptor = 904;
+    }
+    for (dihedral_rec* d : {&r.dihedrals[0], &r.pending_dihedrals[0]}) {
+        text(d->text, sizeof d->text, "4:alpha:60.0");
+        text(d->angle, sizeof d->angle, "alpha");
+        d->nucleotide = 4;
+    }
+    auto segs = [](color_segment_rec* seg, int n) {
+        for (int i = 0; i < n; i++) {
+            seg[i].first = static_cast<std::int16_t>(i + 1);
+            seg[i].last = static_cast<std::int16_t>(i + 5);
+        }
+    };
+    for (color_segment_rec* seg : {r.user_segments, r.picked_segments, r.insert_segments, r.segment_list4,
+                                   r.replace_segments, r.segment_list6, r.remake_segments})
+        segs(seg, 2);
+    segs(r.bg_segments, 1);
+    segs(r.seg_group.member, 1);
+    for (auto& b : r.branch_colors) {
+        segs(b.colors, 1);
+        segs(b.picked, 1);
+    }
+    for (int i = 0; i < 2; i++) {
+        subset_rec& s = r.subset_list[i];
+        segs(s.segments, 3);
+        segs(s.user_segments, 1);
+        segs(s.picked_segments, 1);
+        s.pairs[0] = 1;
+        s.pairs[1] = 3;
+    }
+    for (rot_segment_rec* g : {&r.rot_segments[0], &r.rot_segments_b[0]}) {
+        g->first = 2;
+        g->last = 6;
+    }
+    r.picked_atom[0] = 305;
+    r.picked_atom[1] = 712;
+    r.last_atom = 712;
+    r.pending_pairs[0] = pair_rec{4, 7, 0, 0, 0, 0, 0, 0, 0};
+    r.pending_tpairs[0] = pair_rec{5, 9, 0, 0, 0, 0, 0, 0, 0};
+    for (stack_pair_rec* q : {&r.stem_stack[0], &r.stem_stack[1], &r.stem_stack_saved[0], &r.stem_stack_saved[1],
+                              &r.pending_stem_stack[0]})
+        *q = stack_pair_rec{0, 1};
+    for (stack_pair_rec* q : {&r.reg_stack[0], &r.reg_stack[1], &r.reg_stack[2], &r.reg_stack_saved[0],
+                              &r.reg_stack_saved[1], &r.reg_stack_saved[2], &r.pending_reg_stack[0]})
+        *q = stack_pair_rec{region_ref(0, 0), region_ref(1, 0)};
+    r.stem_group.stem[0] = 1;
+    for (int i = 0; i < 30; i++) r.nuc_display_list[i] = i % 11;
+    r.branch_stem = r.branch_sel = r.picked_stem = r.stack_stem1 = r.stem_length_stem = 1;
+    r.picked_pair = 2;
+    r.picked_tpair = 1;
+    r.last_base = 11;
+    r.rot_base = 10;
+    r.rot_base_first = 3;
+    r.rot_base_last = 8;
+    r.align_segment[0] = 2;
+    r.align_segment[1] = 9;
+    r.level = 1;
+    r.spline_atom = 1;
     r.sequence_p = r.sequence_orig_p = r.pairs_saved_p = r.pairs_p = 0;
     r.xy_block_saved_p = r.xy_block_p = r.tpairs_saved_p = r.tpairs_p = 0;
     r.stems_p = r.xy_saved_p = r.xy_p = r.nucs_p = r.cur_subset_p = r.spline_pts_p = 0;
@@ -281,7 +355,14 @@ TEST_F(ModelFiles, StoredPointerValuesAreNeverUsed) {
 struct Damage {
     const char* what;
     std::function<void(std::vector<std::uint8_t>&)> apply;
+    const char* says = "";  // part of the reason the message gives
 };
+
+void put_float(std::vector<std::uint8_t>& b, size_t off, float v) {
+    std::uint32_t u;
+    std::memcpy(&u, &v, 4);
+    put32(b, off, u);
+}
 
 TEST_F(ModelFiles, DamagedFileIsRefusedAndTheSlotKept) {
     const auto good = saved_file("good");
@@ -305,6 +386,34 @@ TEST_F(ModelFiles, DamagedFileIsRefusedAndTheSlotKept) {
         {"negative nregions", [stem1](auto& b) { put32(b, stem1 + 160, 0xffffffff); }},
         {"atom count", [nucs](auto& b) { put32(b, nucs + 3 * 5204 + 16, 51); }},
         {"triad atom", [nucs](auto& b) { put32(b, nucs + 3 * 5204 + 4824 + 8, 50); }},
+        // Numbers, names and index tables that the writers and views would
+        // carry on into PDB files and pictures.
+        {"NaN atom position", [nucs](auto& b) { put_float(b, nucs + 3 * 5204 + 24 + 2 * 96 + 8, NAN); },
+         "nucleotide 3: a number that is not finite or exceeds 1e+06 in magnitude"},
+        {"infinite 2D row", [](auto& b) { put_float(b, 282504 + 10 + 4 * 8, INFINITY); },
+         "the 2D coordinates: a number that is not finite"},
+        {"runaway view scale", [](auto& b) { put_float(b, 49288 + 12, 1e30f); }, "the frame record: a number"},
+        {"line end in an atom name", [nucs](auto& b) { b[nucs + 3 * 5204 + 24 + 96 + 1] = '\n'; },
+         "nucleotide 3 atom 1 has no name of 1 to 4 characters"},
+        {"atom name of five letters",
+         [nucs](auto& b) { std::memcpy(&b[nucs + 5204 + 24], "ABCDE", 6); }, "nucleotide 1 atom 0 has no name"},
+        {"role index 32767", [nucs](auto& b) { b[nucs + 3 * 5204 + 5092] = 0xff, b[nucs + 3 * 5204 + 5093] = 0x7f; },
+         "nucleotide 3 role atom is 32767, expected 0..19"},
+        {"base letter", [nucs](auto& b) { b[nucs + 2 * 5204 + 15] = 'X'; }, "nucleotide 2 has a base letter"},
+        {"unterminated name", [](auto& b) { std::memset(&b[160], 'n', 52); }, "name is not a text of at most 51"},
+        {"control character in the label", [](auto& b) { b[36606] = 0x1b; }, "label is not a text"},
+        {"branch stem beyond the stems", [](auto& b) { put32(b, 51280, 5); }, "branch_stem is 5, expected 0..1"},
+        {"partner stem", [stem1](auto& b) { put32(b, stem1 + 112, 7); }, "stem 1 holds a bad partner"},
+        {"segment beyond the chain",
+         [](auto& b) {
+             put32(b, 54400, 1);
+             b[53600] = 99;
+         },
+         "user segment 0 first is 99, expected 0..11"},
+        {"stacking region", [](auto& b) {
+             put32(b, 49236, 1);
+             put32(b, 48832, std::uint32_t(region_ref(1, 4)));
+         }, "region stacking pair 0 names no region"},
     };
     frame_t* kept = current_frame(0);
     const frame_rec before = kept->image();
@@ -319,6 +428,7 @@ TEST_F(ModelFiles, DamagedFileIsRefusedAndTheSlotKept) {
         ASSERT_EQ(messages_.size(), 1u);
         EXPECT_NE(messages_[0].find("Bad 3DM file './Strandweave/3DModels/bad': "), std::string::npos)
             << messages_[0];
+        EXPECT_NE(messages_[0].find(c.says), std::string::npos) << messages_[0];
         EXPECT_EQ(current_frame(0), kept);
         EXPECT_EQ(nBPL[0], 1);
         EXPECT_EQ(0, std::memcmp(&before, &kept->image(), sizeof(frame_rec)));

@@ -64,6 +64,11 @@ TEST(PdbFields, TableOfFieldReaders) {
     EXPECT_FALSE(pdb_coords_checked(bad, xyz));
     bad.replace(30, 8, "  1.2.3 ");
     EXPECT_FALSE(pdb_coords_checked(bad, xyz));
+    // Eight columns hold numbers no model holds.
+    bad.replace(30, 8, "-9223372");
+    EXPECT_FALSE(pdb_coords_checked(bad, xyz));
+    bad.replace(30, 8, " 999999.");
+    EXPECT_TRUE(pdb_coords_checked(bad, xyz));
     // Base letters by column order 18, 19, 20; none gives 0.
     EXPECT_EQ(get_base_char("ATOM      1  P    URA A   1"), 'U');
     EXPECT_EQ(get_base_char("ATOM      1  P     DT A   1"), 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,34 @@ TEST_F(GaFeed, RefusalsLeaveTheSlotAsItWas) {
     interactive_mode_flag = 1;
     EXPECT_EQ(feed_pairs("x\n1 9"), 0);
     EXPECT_EQ(shown.messages, std::vector<std::string>(2, "No GA sequence has been fed for this model."));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// Heap bytes in use by the program.
+size_t heap_in_use() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;  // large blocks are mapped apart
+#endif
+}
+
+// A feed that started a sequence and got no structure, then a BPL load into
+// the same slot: each round frees what the feed made.
+TEST_F(GaFeed, ReplacingAFeedFreesIt) {
+    const std::string text = bpl_text("GGGAAACCC", {{1, 9}});
+    size_t after_first = 0;
+    for (int round = 0; round < 4; round++) {
+        ASSERT_EQ(feed_sequence("s\nGGGAAACCC"), 1);
+        ASSERT_NE(load_bpl_text("garound", text), nullptr);
+        if (round == 0) after_first = heap_in_use();
+    }
+    // One frame of the feed's first room alone takes 280 KB.
+    EXPECT_LT(heap_in_use(), after_first + 200 * 1024);
 }
 
 // The 101st structure grows the array from 100 to 110 frames and the 100

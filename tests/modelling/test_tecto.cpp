@@ -346,8 +346,24 @@ TEST_F(Tecto, DamagedFilesAreRefused) {
     };
     std::string unterminated = good;
     for (int b = 0; b < 20; b++) unterminated[56 + 68 + 4 + b] = 'x';
+    // A NaN x of nucleotide 1's first atom in monomer 2's body.
+    std::string nan_atom = good;
+    {
+        const frame_t& m1 = Model[2][1];
+        const frame_t& m2 = Model[2][2];
+        const size_t body2 = 56 + 4 * 68 + model_file_size(m1);
+        const size_t nucs = body2 + model_file_size(m2) - (m2.len + 2) * 5204 - (m2.len + 1) * 20;
+        const float nan = NAN;
+        std::memcpy(&nan_atom[nucs + 5204 + 24 + 8], &nan, 4);
+    }
+    std::string name_line_end = good, file_line_end = good;
+    name_line_end[2] = '\n';
+    file_line_end[56 + 68 + 4 + 3] = '\n';
     const damage cases[] = {
         {"file name without its end", unterminated, "monomer 2: the 3DM file name is not NUL-terminated"},
+        {"line end in the name", name_line_end, "the assembly name holds control characters"},
+        {"line end in a file name", file_line_end, "monomer 2: the 3DM file name holds control characters"},
+        {"NaN atom", nan_atom, "monomer 2: nucleotide 1: a number that is not finite"},
         {"short header", good.substr(0, 40), "truncated in the header"},
         {"count 0", with_count(0), "monomer count is 0"},
         {"count 500", with_count(500), "monomer count is 500"},

@@ -11,6 +11,7 @@
 #include "build_fixtures.h"
 #include "model/dir_paths.h"
 #include "modelling/tinker_job.h"
+#include "modelling/tinker_pdb_writer.h"
 #include "support/fake_tinker.h"
 #include "support/test_support.h"
 
@@ -101,4 +102,20 @@ TEST(TinkerJob, TimeLimitFromTheEnvironment) {
     if (saved) setenv("TINKER_TIME_LIMIT", keep.c_str(), 1);
     else unsetenv("TINKER_TIME_LIMIT");
     EXPECT_EQ(tinker_time_limit(), tinker_job_for(nullptr, "x").time_limit);
+}
+
+// A job file that cannot be written is reported with the system's reason.
+TEST(TinkerJob, UnwritableJobFileNamesTheReason) {
+    ASSERT_TRUE(ensure_reference_data());
+    ASSERT_TRUE(load_name_tables());
+    frame_t* f = load_bpl_text("jobwrite", bpl_text("GGGAAACCC", {{1, 9}, {2, 8}, {3, 7}}));
+    ASSERT_NE(nullptr, f);
+    job_dir d("tinker_job_write");
+    const tinker_job job = job_here(f, "j", {seg(1, 9)});
+    fs::create_directory("j.tinker.pdb");  // a folder in the file's place
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mk_pdb_file(job), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Could not open the file 'j.tinker.pdb': Is a directory.\n"), std::string::npos) << err;
+    clear_slot0();
 }
