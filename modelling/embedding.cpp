@@ -8,6 +8,7 @@
 #include "model/geometry.h"
 #include "model/layout_2d.h"
 #include "model/ui_hooks.h"
+#include "modelling/backbone_closure.h"
 #include "modelling/centre_of_mass.h"
 #include "modelling/helix_submethod.h"
 #include "modelling/nuc_show_mode.h"
@@ -162,6 +163,8 @@ int embed_2Din3D(frame_t* f, int movie) {
 
 int build_full_atom_model(frame_t* f) {
     if (!embed_2Din3D(f, 0)) return 0;
+    close_backbone(f);
+    define_reset_triangles(f);
     center_of_mass(f, 0);
     do_splinefit(f);
     set_nucShowMode(f, 4);
