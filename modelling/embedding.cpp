@@ -161,10 +161,14 @@ int embed_2Din3D(frame_t* f, int movie) {
     return 1;
 }
 
+bool close_built_backbones = true;
+
 int build_full_atom_model(frame_t* f) {
     if (!embed_2Din3D(f, 0)) return 0;
-    close_backbone(f);
-    define_reset_triangles(f);
+    if (close_built_backbones) {
+        close_backbone(f);
+        define_reset_triangles(f);
+    }
     center_of_mass(f, 0);
     do_splinefit(f);
     set_nucShowMode(f, 4);

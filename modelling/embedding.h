@@ -29,3 +29,6 @@ void substitute_b_template_info(frame_t* frame);
 // (backbone_closure.h), centre of mass of the whole model, backbone spline
 // and nucleotide show mode 4. Returns 1, or 0 when no model could be built.
 int build_full_atom_model(frame_t* frame);
+// Whether build_full_atom_model runs the backbone closure (on; tests of
+// the placement before it turn it off).
+extern bool close_built_backbones;

@@ -18,20 +18,11 @@ public:
     template <class Fn>
     void visit_near(const vec3& p, Fn fn) const {
         const double r2 = cell_ * cell_;
-        const cell_key c = key_of(p);
-        for (int dx = -1; dx <= 1; dx++)
-            for (int dy = -1; dy <= 1; dy++)
-                for (int dz = -1; dz <= 1; dz++) {
-                    const cell_key n{c.x + dx, c.y + dy, c.z + dz};
-                    const std::uint32_t h = hash(n);
-                    for (std::uint32_t k = start_[h]; k < start_[h + 1]; k++) {
-                        const int j = order_[k];
-                        if (!(keys_[size_t(j)] == n)) continue;  // another cell in the bucket
-                        const vec3 d = p - pts_[size_t(j)];
-                        const double l2 = dot(d, d);
-                        if (l2 < r2) fn(j, std::sqrt(l2));
-                    }
-                }
+        visit_cells_around(key_of(p), [&](int j) {
+            const vec3 d = p - pts_[size_t(j)];
+            const double l2 = dot(d, d);
+            if (l2 < r2) fn(j, std::sqrt(l2));
+        });
     }
 
     // Calls fn(i, j, distance) once for every pair i < j of points closer
@@ -40,22 +31,12 @@ public:
     void visit_close_pairs(Fn fn) const {
         const double r2 = cell_ * cell_;
         for (size_t i = 0; i < pts_.size(); i++) {
-            const cell_key& c = keys_[i];
-            for (int dx = -1; dx <= 1; dx++)
-                for (int dy = -1; dy <= 1; dy++)
-                    for (int dz = -1; dz <= 1; dz++) {
-                        const cell_key n{c.x + dx, c.y + dy, c.z + dz};
-                        const std::uint32_t h = hash(n);
-                        for (std::uint32_t k = start_[h]; k < start_[h + 1]; k++) {
-                            const int j = order_[k];
-                            // A bucket may hold other cells than n; each pair
-                            // is seen from the lower index, in its own cell.
-                            if (size_t(j) <= i || !(keys_[j] == n)) continue;
-                            const vec3 d = pts_[i] - pts_[j];
-                            const double l2 = dot(d, d);
-                            if (l2 < r2) fn(int(i), j, std::sqrt(l2));
-                        }
-                    }
+            visit_cells_around(keys_[i], [&](int j) {
+                if (size_t(j) <= i) return;  // each pair is seen from its lower index
+                const vec3 d = pts_[i] - pts_[size_t(j)];
+                const double l2 = dot(d, d);
+                if (l2 < r2) fn(int(i), j, std::sqrt(l2));
+            });
         }
     }
 
@@ -75,6 +56,22 @@ private:
         const std::uint64_t h = std::uint64_t(c.x) * 73856093u ^ std::uint64_t(c.y) * 19349663u ^
                                 std::uint64_t(c.z) * 83492791u;
         return std::uint32_t(h & mask_);
+    }
+
+    // Calls fn(j) for every point j of cell c and its 26 neighbours (a
+    // bucket may hold other cells too: those points are left out).
+    template <class Fn>
+    void visit_cells_around(const cell_key& c, Fn fn) const {
+        for (int dx = -1; dx <= 1; dx++)
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dz = -1; dz <= 1; dz++) {
+                    const cell_key n{c.x + dx, c.y + dy, c.z + dz};
+                    const std::uint32_t h = hash(n);
+                    for (std::uint32_t k = start_[h]; k < start_[h + 1]; k++) {
+                        const int j = order_[k];
+                        if (keys_[size_t(j)] == n) fn(j);
+                    }
+                }
     }
 
     double cell_ = 1;
