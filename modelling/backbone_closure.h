@@ -6,8 +6,10 @@
 //
 // A body is a set of paired nucleotides held together by their pairs and by
 // links that are already closed (a helix, or stems stacked across a closed
-// join); every unpaired nucleotide is a body of its own. The largest body
-// stays in place.
+// join whose atoms do not overlap); every unpaired nucleotide is a body of
+// its own. The largest body stays in place. At the end, where links and
+// contacts hold each other in a deadlock, contacts are relaxed to little
+// more than a bond so that links close and no atoms overlap.
 #pragma once
 
 #include "model/frame.h"
