@@ -8,6 +8,7 @@
 #include "model/geometry.h"
 #include "model/layout_2d.h"
 #include "model/ui_hooks.h"
+#include "modelling/backbone_closure.h"
 #include "modelling/centre_of_mass.h"
 #include "modelling/helix_submethod.h"
 #include "modelling/nuc_show_mode.h"
@@ -160,8 +161,14 @@ int embed_2Din3D(frame_t* f, int movie) {
     return 1;
 }
 
+bool close_built_backbones = true;
+
 int rebuild_3D_model(frame_t* f) {
     if (!embed_2Din3D(f, 0)) return 0;
+    if (close_built_backbones) {
+        close_backbone(f);
+        define_reset_triangles(f);
+    }
     center_of_mass(f, f->branch_stem);
     do_splinefit(f);
     return 1;

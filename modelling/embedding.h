@@ -25,12 +25,15 @@ int do_embedding(frame_t* frame);
 void substitute_bp_template_info(frame_t* frame);
 void substitute_b_template_info(frame_t* frame);
 
-// The 3D part of a BPL load: embed_2Din3D(frame, 0), centre of mass of the
-// whole model, backbone spline and nucleotide show mode 4. Returns 1, or 0
-// when no model could be built.
+// The 3D part of a BPL load: rebuild_3D_model and nucleotide show mode 4.
+// Returns 1, or 0 when no model could be built.
 int build_full_atom_model(frame_t* frame);
 
 // The 3D model built anew after a change of the 2D structure:
-// embed_2Din3D(frame, 0), centre of mass over the current branch, backbone
-// spline. Returns 1, or 0 when no model could be built (message given).
+// embed_2Din3D(frame, 0), the backbone closure (backbone_closure.h), centre
+// of mass over the current branch, backbone spline. Returns 1, or 0 when no
+// model could be built (message given).
 int rebuild_3D_model(frame_t* frame);
+// Whether the 3D builds run the backbone closure (on; tests of the
+// placement before it turn it off).
+extern bool close_built_backbones;

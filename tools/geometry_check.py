@@ -6,7 +6,8 @@
 Reports the C1'-C1' distance of every secondary pair, the O3'-P links inside
 stems (between two directly stacked pairs), every backbone link over 2 A,
 heavy-atom contacts under 2.2 A between nucleotides that are not chain
-neighbours, and for every loop (a run of n unpaired nucleotides between two
+neighbours, overlapping heavy atoms (under 1.0 A) of any two nucleotides, and
+for every loop (a run of n unpaired nucleotides between two
 paired ones, n >= 0) whether the O3' before it can reach the P after it in
 n + 1 steps of at most 6 A. The last line is a summary of key=value words
 that tests read.
@@ -24,6 +25,7 @@ import gemmi
 
 LINK_MAX = 2.0       # A, a closed O3'-P bond
 CONTACT_MIN = 2.2    # A, heavy atoms of nucleotides that are not neighbours
+OVERLAP_MAX = 1.0    # A, heavy atoms of any two nucleotides that overlap
 STEP_SPAN = 6.0      # A, reach of one backbone step across a loop
 AFORM = (10.4, 11.0)  # A, C1'-C1' of a Watson-Crick pair
 
@@ -157,7 +159,9 @@ class Report:
                 out.append((a, b, b - a - 1, dist(o3, p)))
         return out
 
-    def contacts(self):
+    def close_atoms(self, radius, skip_neighbours):
+        """(i, atom, j, atom, d) for heavy atoms of nucleotides i < j closer
+        than radius; with skip_neighbours, j > i + 1 only."""
         st = gemmi.Structure()
         model = gemmi.Model('1')
         ch = gemmi.Chain('A')
@@ -173,16 +177,21 @@ class Report:
             for a in r:
                 if not is_heavy(a):
                     continue
-                for m in ns.find_atoms(a.pos, '\0', radius=CONTACT_MIN):
+                for m in ns.find_atoms(a.pos, '\0', radius=radius):
                     cra = m.to_cra(st[0])
                     other = cra.residue.seqid.num
-                    if other <= r.seqid.num + 1 or not is_heavy(cra.atom):
+                    if other <= r.seqid.num + (1 if skip_neighbours else 0) or not is_heavy(cra.atom):
                         continue
                     d = a.pos.dist(cra.atom.pos)
-                    if d < CONTACT_MIN:
+                    if d < radius:
                         out.append((r.seqid.num, a.name, other, cra.atom.name, d))
         return out
 
+    def contacts(self):
+        return self.close_atoms(CONTACT_MIN, True)
+
+    def overlaps(self):
+        return self.close_atoms(OVERLAP_MAX, False)
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -211,6 +220,7 @@ def main():
     far = [l for l in loops if l[3] > STEP_SPAN * (l[2] + 1)]
     junctions = [l for l in loops if l[2] == 0 and l[3] > LINK_MAX]
     contacts = rep.contacts()
+    overlaps = rep.overlaps()
     off_aform = [p for p in c1 if not AFORM[0] <= p[2] <= AFORM[1]]
 
     out = []
@@ -231,6 +241,8 @@ def main():
                 for a, b, n, d in far]
         out.append("heavy-atom contacts under %.1f A: %d" % (CONTACT_MIN, len(contacts)))
         out += ["  %d %s - %d %s: %.2f" % c for c in contacts[:20]]
+        out.append("overlapping heavy atoms under %.1f A: %d" % (OVERLAP_MAX, len(overlaps)))
+        out += ["  %d %s - %d %s: %.2f" % c for c in overlaps[:20]]
     summary = {
         'nucleotides': rep.n,
         'pairs': len(rep.pairs),
@@ -245,6 +257,7 @@ def main():
         'loops': len(loops),
         'unspannable': len(far),
         'contacts': len(contacts),
+        'overlaps': len(overlaps),
     }
     out.append('summary ' + ' '.join(
         '%s=%s' % (k, ('%.2f' % v) if isinstance(v, float) else v) for k, v in summary.items()))

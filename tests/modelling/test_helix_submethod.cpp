@@ -86,13 +86,16 @@ void on_ui(const std::function<void(program_ui&)>& change) {
 
 class HelixTest : public testing::Test {
 protected:
+    // The helices as the sub-method places them, before the backbone closure.
     void SetUp() override {
         ASSERT_TRUE(ensure_reference_data());
         install_ui(program_ui{});
+        close_built_backbones = false;
     }
     void TearDown() override {
         install_ui(program_ui{});
         clear_slot0();
+        close_built_backbones = true;
     }
     frame_t* load(const std::string& name, const std::string& seq, const pairs_t& pairs) {
         frame_t* f = load_bpl_text(name, bpl_text(seq, pairs));

@@ -36,8 +36,15 @@ double angle_deg(const float* u, const float* v) {
 
 class PseudoknotTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(ensure_reference_data()); }
-    void TearDown() override { clear_slot0(); }
+    // The stems as the layout places them, before the backbone closure.
+    void SetUp() override {
+        ASSERT_TRUE(ensure_reference_data());
+        close_built_backbones = false;
+    }
+    void TearDown() override {
+        clear_slot0();
+        close_built_backbones = true;
+    }
 };
 
 }  // namespace

@@ -1,0 +1,417 @@
+// Backbone closure by rigid-body constraint projection.
+#include "modelling/backbone_closure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "modelling/frame_access.h"
+#include "modelling/nucleotides.h"
+#include "modelling/point_grid.h"
+#include "modelling/rigid_bodies.h"
+
+using namespace modelling_detail;
+
+namespace {
+
+constexpr double BOND = 1.6;          // O3'-P (Å)
+constexpr double LINK_JOINS = 2.0;    // a link this short joins two paired nucleotides into one body
+constexpr double LINK_TOL = 0.05;     // a link within this of BOND is closed
+constexpr double CONTACT = 3.0;       // least distance of heavy atoms of two bodies
+constexpr double CONTACT_NEXT = 2.2;  // ... of chain neighbours (their link aside)
+constexpr double CONTACT_TOL = 0.05;
+constexpr double CLASH = 1.5;         // stems whose atoms come this close are not one body
+constexpr double SKIN = 1.5;          // contacts are listed this much beyond their least distance
+constexpr int MAX_PASSES = 400;
+// The links are closed first with atoms free to pass through each other
+// (a loop folded onto its stem cannot otherwise turn out of it); then the
+// least distance of contacts grows to its full value.
+constexpr int LINKS_ONLY = 50;
+constexpr double CONTACT_RAMP = 100;
+constexpr int STALL_PASSES = 60;
+constexpr int FINAL_PASSES = 40;
+constexpr double NO_CAP = 1e9;
+constexpr double PARTED = 1.2;        // overlapping atoms are parted this far at the end
+
+bool is_heavy(const char* name) {
+    const char* c = name;
+    while (*c >= '0' && *c <= '9') c++;
+    return *c != '\0' && *c != 'H';
+}
+
+// The atom of a role of nucleotide i when the record holds it, else -1.
+int role_atom(const nuc_rec& n, int role) {
+    const int a = n.role[role];
+    if (a < 0 || a >= n.atom_count || a >= MAX_NUC_ATOMS) return -1;
+    return std::strncmp(n.atoms[a].name, role_name[role], sizeof n.atoms[a].name) == 0 ? a : -1;
+}
+
+vec3 to_vec(const float* p) { return {p[0], p[1], p[2]}; }
+
+struct union_find {
+    std::vector<int> up;
+    explicit union_find(int n) : up(size_t(n)) { std::iota(up.begin(), up.end(), 0); }
+    int root(int i) {
+        while (up[size_t(i)] != i) i = up[size_t(i)] = up[size_t(up[size_t(i)])];
+        return i;
+    }
+    void join(int a, int b) { up[size_t(root(a))] = root(b); }
+};
+
+struct atom_ref {
+    int nuc;
+    int body;
+    vec3 p0;  // position at the start
+};
+
+// A distance to keep between two atoms: a link (equal to BOND) or a contact
+// (at least its least distance).
+struct constraint {
+    int a, b;
+    double target;
+    bool at_least;
+    int checked = -1;  // pass in which it was last found met
+};
+
+struct closure {
+    frame_t* f;
+    std::vector<atom_ref> atoms;          // heavy atoms of nucleotides 1..len
+    std::vector<int> o3_of, p_of, c1_of;  // per nucleotide, -1 = none
+    std::vector<int> body_of;             // per nucleotide
+    std::vector<rigid_body> bodies;
+    std::vector<std::vector<int>> body_atoms;
+    std::vector<double> radius;           // of each body's atoms about its centre
+    std::vector<int> moved;               // pass in which each body last moved
+    std::vector<constraint> links, contacts;
+    // Each body's transform when its contacts were last listed.
+    std::vector<quat> turn_listed;
+    std::vector<vec3> shift_listed;
+    std::vector<char> listed;
+    point_grid grid;
+    std::vector<vec3> pos;
+
+    explicit closure(frame_t* frame) : f(frame) {}
+
+    vec3 now(int a) const { return body_point(bodies[size_t(atoms[size_t(a)].body)], atoms[size_t(a)].p0); }
+
+    void collect_atoms() {
+        const int n = f->len;
+        o3_of.assign(size_t(n) + 2, -1);
+        p_of.assign(size_t(n) + 2, -1);
+        c1_of.assign(size_t(n) + 2, -1);
+        for (int i = 1; i <= n; i++) {
+            const nuc_rec& nuc = f->nucs[size_t(i)];
+            const int o3 = role_atom(nuc, ROLE_O3), p = role_atom(nuc, ROLE_P), c1 = role_atom(nuc, ROLE_C1);
+            for (int a = 0; a < nuc.atom_count && a < MAX_NUC_ATOMS; a++) {
+                if (!is_heavy(nuc.atoms[a].name)) continue;
+                if (a == o3) o3_of[size_t(i)] = int(atoms.size());
+                if (a == p) p_of[size_t(i)] = int(atoms.size());
+                if (a == c1) c1_of[size_t(i)] = int(atoms.size());
+                atoms.push_back({i, -1, to_vec(nuc.atoms[a].pos)});
+            }
+        }
+    }
+
+    double link_length(int i) const {
+        const int a = o3_of[size_t(i)], b = p_of[size_t(i) + 1];
+        return a < 0 || b < 0 ? 0.0 : norm(atoms[size_t(a)].p0 - atoms[size_t(b)].p0);
+    }
+
+    // True when a heavy atom of the body of nucleotide i lies within CLASH
+    // of one of the body of i + 1 (the atoms `close` lists), their link aside.
+    bool clashes_across(union_find& uf, const std::vector<std::pair<int, int>>& close, int i) {
+        const int ra = uf.root(i), rb = uf.root(i + 1);
+        for (const auto& c : close) {
+            const int x = uf.root(atoms[size_t(c.first)].nuc), y = uf.root(atoms[size_t(c.second)].nuc);
+            if ((x == ra && y == rb) || (x == rb && y == ra)) return true;
+        }
+        return false;
+    }
+
+    void form_bodies() {
+        const int n = f->len;
+        union_find uf(n + 2);
+        std::vector<int> partner(size_t(n) + 2, 0);
+        for (int k = 1; k <= f->npairs && size_t(k) < f->pairs.size(); k++) {
+            const int a = f->pairs[size_t(k)].base5, b = f->pairs[size_t(k)].base3;
+            if (a < 1 || b < 1 || a > n || b > n) continue;
+            partner[size_t(a)] = b;
+            partner[size_t(b)] = a;
+            uf.join(a, b);
+        }
+        // Stacked pairs of a stem are one body; stems joined by a closed link
+        // too, unless their atoms overlap (a join built into its neighbour
+        // stem is then closed by moving the stems apart).
+        std::vector<int> joins;
+        for (int i = 1; i < n; i++) {
+            if (!partner[size_t(i)] || !partner[size_t(i) + 1] || link_length(i) <= 0 || link_length(i) > LINK_JOINS)
+                continue;
+            if (partner[size_t(i) + 1] == partner[size_t(i)] - 1)
+                uf.join(i, i + 1);
+            else
+                joins.push_back(i);
+        }
+        if (!joins.empty()) {
+            std::vector<vec3> p0(atoms.size());
+            for (size_t a = 0; a < atoms.size(); a++) p0[a] = atoms[a].p0;
+            grid.build(std::move(p0), CLASH);
+            std::vector<std::pair<int, int>> close;
+            grid.visit_close_pairs([&](int a, int b, double) {
+                const int x = atoms[size_t(a)].nuc, y = atoms[size_t(b)].nuc;
+                if (x == y || partner[size_t(x)] == 0 || partner[size_t(y)] == 0) return;
+                const int lo = std::min(x, y);
+                const bool link = std::abs(x - y) == 1 && ((a == o3_of[size_t(lo)] && b == p_of[size_t(lo) + 1]) ||
+                                                           (b == o3_of[size_t(lo)] && a == p_of[size_t(lo) + 1]));
+                if (!link) close.push_back({a, b});
+            });
+            for (int i : joins)
+                if (!clashes_across(uf, close, i)) uf.join(i, i + 1);
+        }
+        std::vector<int> index(size_t(n) + 2, -1);
+        body_of.assign(size_t(n) + 2, -1);
+        int nb = 0;
+        for (int i = 1; i <= n; i++) {
+            const int r = uf.root(i);
+            if (index[size_t(r)] < 0) index[size_t(r)] = nb++;
+            body_of[size_t(i)] = index[size_t(r)];
+        }
+        std::vector<int> count(size_t(nb), 0);
+        for (int i = 1; i <= n; i++) count[size_t(body_of[size_t(i)])]++;
+        body_atoms.assign(size_t(nb), {});
+        for (size_t a = 0; a < atoms.size(); a++) {
+            atoms[a].body = body_of[size_t(atoms[a].nuc)];
+            body_atoms[size_t(atoms[a].body)].push_back(int(a));
+        }
+        const int largest = int(std::max_element(count.begin(), count.end()) - count.begin());
+        bodies.resize(size_t(nb));
+        radius.assign(size_t(nb), 0.0);
+        std::vector<vec3> p;
+        for (int b = 0; b < nb; b++) {
+            p.clear();
+            for (int a : body_atoms[size_t(b)]) p.push_back(atoms[size_t(a)].p0);
+            bodies[size_t(b)] = make_body(p.data(), int(p.size()), b == largest ? 0.0 : double(count[size_t(b)]));
+            for (const vec3& q : p) radius[size_t(b)] = std::max(radius[size_t(b)], norm(q - bodies[size_t(b)].centre0));
+        }
+        moved.assign(size_t(nb), 0);
+        turn_listed.assign(size_t(nb), quat{1, 0, 0, 0});
+        shift_listed.assign(size_t(nb), vec3{});
+        listed.assign(size_t(nb), 0);
+        for (int i = 1; i < n; i++) {
+            const int a = o3_of[size_t(i)], b = p_of[size_t(i) + 1];
+            if (a >= 0 && b >= 0 && body_of[size_t(i)] != body_of[size_t(i) + 1]) links.push_back({a, b, BOND, false});
+        }
+    }
+
+    // Turns each nucleotide that is a body of its own, about its place,
+    // so that its phosphate faces the O3' before it and its O3' the
+    // phosphate after it: the links of a loop then start nearly closed,
+    // whatever way the flat drawing left its bases.
+    void face_neighbours() {
+        const int n = f->len;
+        for (int sweep = 0; sweep < 3; sweep++) {
+            for (int k = 1; k <= n; k++) {
+                const int i = sweep % 2 == 0 ? k : n + 1 - k;
+                rigid_body& b = bodies[size_t(body_of[size_t(i)])];
+                if (body_atoms[size_t(body_of[size_t(i)])].empty() || b.inv_mass < 1.0 || c1_of[size_t(i)] < 0) continue;
+                vec3 from[3], to[3];
+                const double w[3] = {1, 1, 1};
+                int m = 0;
+                from[m] = atoms[size_t(c1_of[size_t(i)])].p0;
+                to[m++] = now(c1_of[size_t(i)]);
+                if (p_of[size_t(i)] >= 0 && i > 1 && o3_of[size_t(i) - 1] >= 0) {
+                    from[m] = atoms[size_t(p_of[size_t(i)])].p0;
+                    to[m++] = now(o3_of[size_t(i) - 1]);
+                }
+                if (o3_of[size_t(i)] >= 0 && i < n && p_of[size_t(i) + 1] >= 0) {
+                    from[m] = atoms[size_t(o3_of[size_t(i)])].p0;
+                    to[m++] = now(p_of[size_t(i) + 1]);
+                }
+                quat q;
+                vec3 cf, ct;
+                if (m > 1 && best_fit_turn(from, to, w, m, &q, &cf, &ct)) place_body(&b, q, cf, ct);
+            }
+        }
+    }
+
+    // Least distance of two heavy atoms of different bodies; 0 for the two
+    // atoms of a link.
+    double least_distance(int a, int b) const {
+        const atom_ref& x = atoms[size_t(a)];
+        const atom_ref& y = atoms[size_t(b)];
+        if (std::abs(x.nuc - y.nuc) != 1) return CONTACT;
+        const int lo = std::min(x.nuc, y.nuc);
+        const int o3 = o3_of[size_t(lo)], p = p_of[size_t(lo) + 1];
+        if ((a == o3 && b == p) || (a == p && b == o3)) return 0;
+        return CONTACT_NEXT;
+    }
+
+    // Lists anew the contacts of every body that has moved more than half
+    // the skin since its own last listing (every body the first time): a
+    // pair left out was then farther apart than its least distance plus the
+    // skin, and neither of its bodies has moved half of that since.
+    void relist() {
+        std::vector<char> again(bodies.size(), 0);
+        bool any = false;
+        for (size_t b = 0; b < bodies.size(); b++) {
+            if (listed[b] && bodies[b].inv_mass == 0) continue;
+            bool stale = !listed[b];
+            if (!stale) {
+                const quat& q0 = turn_listed[b];
+                const quat back = {q0[0], -q0[1], -q0[2], -q0[3]};
+                const rigid_body& r = bodies[b];
+                stale = norm(r.shift - shift_listed[b]) + quat_angle(quat_mul(r.turn, back)) * radius[b] > 0.5 * SKIN;
+            }
+            if (stale) again[b] = any = 1;
+        }
+        if (!any) return;
+        pos.resize(atoms.size());
+        for (size_t a = 0; a < atoms.size(); a++) pos[a] = now(int(a));
+        grid.build(std::move(pos), CONTACT + SKIN);
+        pos.clear();
+        contacts.erase(std::remove_if(contacts.begin(), contacts.end(),
+                                      [&](const constraint& c) {
+                                          return again[size_t(atoms[size_t(c.a)].body)] ||
+                                                 again[size_t(atoms[size_t(c.b)].body)];
+                                      }),
+                       contacts.end());
+        for (size_t b = 0; b < bodies.size(); b++) {
+            if (!again[b]) continue;
+            for (int a : body_atoms[b]) {
+                grid.visit_near(grid.point(a), [&](int j, double d) {
+                    const int B = atoms[size_t(j)].body;
+                    if (size_t(B) == b || (again[size_t(B)] && j < a)) return;
+                    if (bodies[b].inv_mass == 0 && bodies[size_t(B)].inv_mass == 0) return;
+                    const double least = least_distance(a, j);
+                    if (least > 0 && d < least + SKIN) contacts.push_back({a, j, least, true});
+                });
+            }
+            listed[b] = 1;
+            turn_listed[b] = bodies[b].turn;
+            shift_listed[b] = bodies[b].shift;
+        }
+    }
+
+    // Meets one constraint (contacts scaled by `scale`, at most `cap`);
+    // returns by how much
+    // it was not met. A constraint met before whose bodies have not moved
+    // since is not looked at again.
+    double meet(constraint& c, int pass, double scale, double cap = NO_CAP) {
+        const int A = atoms[size_t(c.a)].body, B = atoms[size_t(c.b)].body;
+        if (c.checked >= 0 && moved[size_t(A)] < c.checked && moved[size_t(B)] < c.checked) return 0;
+        rigid_body* a = bodies[size_t(A)].inv_mass > 0 ? &bodies[size_t(A)] : nullptr;
+        rigid_body* b = bodies[size_t(B)].inv_mass > 0 ? &bodies[size_t(B)] : nullptr;
+        const vec3 pa = a ? atoms[size_t(c.a)].p0 : now(c.a);
+        const vec3 pb = b ? atoms[size_t(c.b)].p0 : now(c.b);
+        const double target = c.at_least ? std::min(cap, scale * c.target) : c.target;
+        const vec3 pa_now = a ? body_point(*a, pa) : pa, pb_now = b ? body_point(*b, pb) : pb;
+        const double d = norm(pa_now - pb_now);
+        const double error = c.at_least ? target - d - CONTACT_TOL : std::fabs(d - target) - LINK_TOL;
+        if (error <= 0) {
+            if (scale >= 1 && cap == NO_CAP) c.checked = pass;
+            return 0;
+        }
+        c.checked = -1;
+        project_distance(a, pa, b, pb, target, c.at_least);
+        if (a) moved[size_t(A)] = pass;
+        if (b) moved[size_t(B)] = pass;
+        return error;
+    }
+
+    // One pass over the links and the contacts (scaled, at most `cap`).
+    double pass(int number, double scale, double cap = NO_CAP) {
+        double worst = 0;
+        const size_t nl = links.size();
+        const bool reverse = number % 2 == 1;
+        for (size_t k = 0; k < nl; k++) worst = std::max(worst, meet(links[reverse ? nl - 1 - k : k], number, 1.0));
+        if (scale > 0) {
+            for (constraint& c : contacts) worst = std::max(worst, meet(c, number, scale, cap));
+        }
+        return worst;
+    }
+
+    // Links first, then contacts growing to their full least distance,
+    // until every constraint is met, the largest error stalls, or
+    // MAX_PASSES have run. Returns the last pass run.
+    int run_mixed() {
+        double best = 1e300;
+        int best_pass = 1, number = 1, ramp_start = LINKS_ONLY;
+        for (; number <= MAX_PASSES; number++) {
+            const double scale = std::min(1.0, std::max(0.0, double(number - ramp_start) / CONTACT_RAMP));
+            // Contacts are listed anew every third pass only: a pair that
+            // comes close in between is met a pass or two late.
+            if (scale > 0 && (number - ramp_start) % 3 == 1) relist();
+            const double worst = pass(number, scale);
+            if (scale <= 0) {
+                if (worst <= 0) ramp_start = number;  // the links are closed: let the contacts in
+                continue;
+            }
+            if (scale < 1) continue;
+            if (worst <= 0) break;
+            if (worst < 0.99 * best) {
+                best = worst;
+                best_pass = number;
+            } else if (number - best_pass > STALL_PASSES) {
+                break;
+            }
+        }
+        return std::min(number, MAX_PASSES);
+    }
+
+    // Links and contacts at most `cap` apart until all are met (true) or
+    // FINAL_PASSES have run.
+    bool run_contacts(int* number, double cap) {
+        for (int k = 0; k < FINAL_PASSES; k++) {
+            relist();
+            if (pass(++*number, 1.0, cap) <= 0) return true;
+        }
+        return false;
+    }
+
+    void apply() {
+        const int n = f->len;
+        for (int i = 1; i <= n; i++) {
+            const rigid_body& b = bodies[size_t(body_of[size_t(i)])];
+            if (b.inv_mass == 0) continue;
+            for (int k = 0; k < 3; k++) {
+                float* p = f->basepos(k, i);
+                const vec3 q = body_point(b, to_vec(p));
+                for (int m = 0; m < 3; m++) p[m] = float(q[m]);
+            }
+            update_nuc(f, i);
+        }
+    }
+
+    closure_result result(int passes) {
+        closure_result r;
+        r.bodies = int(bodies.size());
+        r.passes = passes;
+        for (const constraint& l : links) r.link_max = std::max(r.link_max, norm(now(l.a) - now(l.b)));
+        relist();
+        for (const constraint& c : contacts) {
+            const double d = norm(now(c.a) - now(c.b));
+            if (d < c.target + SKIN && (r.contact_min == 0 || d < r.contact_min)) r.contact_min = d;
+        }
+        return r;
+    }
+};
+
+}  // namespace
+
+closure_result close_backbone(frame_t* f) {
+    if (!f || !f->has_3D || f->len < 2 || f->nucs.size() < size_t(f->len) + 2) return {};
+    closure c(f);
+    c.collect_atoms();
+    c.form_bodies();
+    c.face_neighbours();
+    int pass = c.run_mixed();
+    // Where stems built into each other hold links and contacts in a
+    // deadlock, contacts of a bond's length let the links close and part
+    // atoms that overlap.
+    c.run_contacts(&pass, PARTED);
+    const closure_result r = c.result(pass);
+    c.apply();
+    return r;
+}

@@ -1,0 +1,84 @@
+// Close pairs of a point set through a hash grid: points are sorted into
+// cubic cells, and only points of neighbouring cells are compared.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "modelling/rigid_bodies.h"
+
+class point_grid {
+public:
+    // Sorts the points into cells of edge `cell` (Å, > 0).
+    void build(std::vector<vec3> points, double cell);
+    const vec3& point(int j) const { return pts_[size_t(j)]; }
+
+    // Calls fn(j, distance) for every point j closer to p than the cell edge.
+    template <class Fn>
+    void visit_near(const vec3& p, Fn fn) const {
+        const double r2 = cell_ * cell_;
+        visit_cells_around(key_of(p), [&](int j) {
+            const vec3 d = p - pts_[size_t(j)];
+            const double l2 = dot(d, d);
+            if (l2 < r2) fn(j, std::sqrt(l2));
+        });
+    }
+
+    // Calls fn(i, j, distance) once for every pair i < j of points closer
+    // than the cell edge.
+    template <class Fn>
+    void visit_close_pairs(Fn fn) const {
+        const double r2 = cell_ * cell_;
+        for (size_t i = 0; i < pts_.size(); i++) {
+            visit_cells_around(keys_[i], [&](int j) {
+                if (size_t(j) <= i) return;  // each pair is seen from its lower index
+                const vec3 d = pts_[i] - pts_[size_t(j)];
+                const double l2 = dot(d, d);
+                if (l2 < r2) fn(int(i), j, std::sqrt(l2));
+            });
+        }
+    }
+
+private:
+    struct cell_key {
+        std::int64_t x, y, z;
+        bool operator==(const cell_key& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    cell_key key_of(const vec3& p) const {
+        // Points that are not finite all share one cell far away.
+        auto coord = [this](double v) {
+            return std::isfinite(v) ? std::int64_t(std::floor(v / cell_)) : std::int64_t(1) << 40;
+        };
+        return {coord(p[0]), coord(p[1]), coord(p[2])};
+    }
+    std::uint32_t hash(const cell_key& c) const {
+        const std::uint64_t h = std::uint64_t(c.x) * 73856093u ^ std::uint64_t(c.y) * 19349663u ^
+                                std::uint64_t(c.z) * 83492791u;
+        return std::uint32_t(h & mask_);
+    }
+
+    // Calls fn(j) for every point j of cell c and its 26 neighbours (a
+    // bucket may hold other cells too: those points are left out).
+    template <class Fn>
+    void visit_cells_around(const cell_key& c, Fn fn) const {
+        for (int dx = -1; dx <= 1; dx++)
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dz = -1; dz <= 1; dz++) {
+                    const cell_key n{c.x + dx, c.y + dy, c.z + dz};
+                    const std::uint32_t h = hash(n);
+                    for (std::uint32_t k = start_[h]; k < start_[h + 1]; k++) {
+                        const int j = order_[k];
+                        if (keys_[size_t(j)] == n) fn(j);
+                    }
+                }
+    }
+
+    double cell_ = 1;
+    std::uint64_t mask_ = 0;
+    std::vector<vec3> pts_;
+    std::vector<cell_key> keys_;
+    std::vector<std::uint32_t> start_;  // bucket h holds order_[start_[h] .. start_[h+1])
+    std::vector<int> order_;
+    std::vector<std::uint32_t> fill_;
+};

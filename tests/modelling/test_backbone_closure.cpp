@@ -1,0 +1,101 @@
+// Backbone closure of built models: the rigid-body arithmetic it rests on,
+// and what a loaded model keeps and gains from it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "build_fixtures.h"
+#include "model/model_store.h"
+#include "modelling/nucleotides.h"
+#include "modelling/rigid_bodies.h"
+
+namespace {
+
+bool is_heavy(const char* name) {
+    while (*name >= '0' && *name <= '9') name++;
+    return *name != '\0' && *name != 'H';
+}
+
+// Closest heavy atoms of two different nucleotides (the O3'-P of a link aside).
+double closest_heavy_atoms(frame_t* f, std::string* where) {
+    double best = 1e9;
+    for (int i = 1; i <= f->len; i++) {
+        for (int j = i + 1; j <= f->len; j++) {
+            const nuc_rec& a = f->nucs[i];
+            const nuc_rec& b = f->nucs[j];
+            for (int x = 0; x < a.atom_count; x++) {
+                if (!is_heavy(a.atoms[x].name)) continue;
+                for (int y = 0; y < b.atom_count; y++) {
+                    if (!is_heavy(b.atoms[y].name)) continue;
+                    if (j == i + 1 && x == a.role[ROLE_O3] && y == b.role[ROLE_P]) continue;
+                    const double d = dist3(a.atoms[x].pos, b.atoms[y].pos);
+                    if (d < best) {
+                        best = d;
+                        *where = std::to_string(i) + " " + a.atoms[x].name + " - " + std::to_string(j) + " " +
+                                 b.atoms[y].name;
+                    }
+                }
+            }
+        }
+    }
+    return best;
+}
+
+class BackboneClosureTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(ensure_reference_data()); }
+    void TearDown() override { clear_slot0(); }
+};
+
+}  // namespace
+
+TEST(RigidBodies, FitAndProjection) {
+    // The fit recovers a known turn and shift.
+    const vec3 from[4] = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {0, 0, 3}};
+    const quat turn = quat_from_rotation_vector({0.3, -0.5, 0.9});
+    const vec3 shift = {4, -2, 7};
+    vec3 to[4];
+    for (int k = 0; k < 4; k++) to[k] = quat_rotate(turn, from[k]) + shift;
+    const double w[4] = {1, 1, 1, 1};
+    quat q;
+    vec3 cf, ct;
+    ASSERT_TRUE(best_fit_turn(from, to, w, 4, &q, &cf, &ct));
+    rigid_body b = make_body(from, 4, 1.0);
+    place_body(&b, q, cf, ct);
+    for (int k = 0; k < 4; k++) EXPECT_LT(norm(body_point(b, from[k]) - to[k]), 1e-9) << k;
+    const double none[4] = {0, 0, 0, 0};
+    EXPECT_FALSE(best_fit_turn(from, to, none, 4, &q, &cf, &ct));
+
+    // A distance to a fixed point is met by moving the body alone; a
+    // least distance already met leaves it in place.
+    rigid_body c = make_body(from, 4, 2.0);
+    for (int step = 0; step < 20; step++) project_distance(&c, from[3], nullptr, {10, 0, 0}, 1.6, false);
+    EXPECT_NEAR(norm(body_point(c, from[3]) - vec3{10, 0, 0}), 1.6, 1e-6);
+    const vec3 before = body_point(c, from[1]);
+    project_distance(&c, from[1], nullptr, body_point(c, from[1]) + vec3{5, 0, 0}, 3.0, true);
+    EXPECT_LT(norm(body_point(c, from[1]) - before), 1e-12);
+}
+
+// Two hairpins joined without a base and a tail: every link closes, no atoms
+// of two nucleotides overlap, and the pairs keep their A-form width.
+TEST_F(BackboneClosureTest, LoadedModelHasClosedLinksAndNoOverlaps) {
+    frame_t* f = load_bpl_text("closure", bpl_text("GGCGAAAGCCGCAGUUCCUGCAAA",
+                                                   {{1, 10}, {2, 9}, {3, 8}, {11, 21}, {12, 20}, {13, 19}, {14, 18}}));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->has_3D, 1);
+    for (int i = 1; i < f->len; i++) {
+        const float* o3 = atom_of(f, i, ROLE_O3);
+        const float* p = atom_of(f, i + 1, ROLE_P);
+        ASSERT_TRUE(o3 && p) << i;
+        EXPECT_LT(dist3(o3, p), 2.0f) << "O3'(" << i << ")-P(" << i + 1 << ")";
+    }
+    std::string where;
+    EXPECT_GE(closest_heavy_atoms(f, &where), 1.0) << where;
+    for (int k = 1; k <= f->npairs; k++) {
+        const float d = dist3(atom_of(f, f->pairs[k].base5, ROLE_C1), atom_of(f, f->pairs[k].base3, ROLE_C1));
+        EXPECT_GE(d, 10.4f) << k;
+        EXPECT_LE(d, 11.0f) << k;
+    }
+}
