@@ -64,14 +64,14 @@ void send(Widget w, int type, unsigned button, unsigned state, int x, int y) {
     XFlush(dpy);
 }
 
-// A button-3 drag of dx pixels to the right, with button 2 held for a turn
-// about Z (held_mask Button2Mask) or alone for X and Y.
-void drag3(Widget w, int dx, unsigned held_mask) {
+// A button-3 drag of dx pixels to the right (and dy down), with button 2
+// held for a turn about Z (held_mask Button2Mask) or alone for X and Y.
+void drag3(Widget w, int dx, unsigned held_mask, int dy = 0) {
     const int x = 150, y = 200;
     send(w, ButtonPress, Button3, held_mask, x, y);
-    send(w, MotionNotify, 0, held_mask | Button3Mask, x + dx / 2, y);
-    send(w, MotionNotify, 0, held_mask | Button3Mask, x + dx, y);
-    send(w, ButtonRelease, Button3, held_mask | Button3Mask, x + dx, y);
+    send(w, MotionNotify, 0, held_mask | Button3Mask, x + dx / 2, y + dy / 2);
+    send(w, MotionNotify, 0, held_mask | Button3Mask, x + dx, y + dy);
+    send(w, ButtonRelease, Button3, held_mask | Button3Mask, x + dx, y + dy);
     settle();
 }
 
@@ -134,6 +134,16 @@ TEST_F(ViewsFollow, ButtonThreeDragTurnsThe3DPicture) {
     // 40 pixels to the right: 20 degrees about Y in all.
     EXPECT_NEAR(std::cos(20.0 * M_PI / 180.0), f->view3d.rot[0], 1e-4);
     EXPECT_NEAR(-std::sin(20.0 * M_PI / 180.0), f->view3d.rot[2], 1e-4);
+    // The turn a drag drew last is the turn kept: the next redraw shows the
+    // same picture, in the 3D and in the 2D window (a turn about X and Y).
+    for (Widget w : {glw02, glw01}) {
+        drag3(w, 30, 0, 40);
+        const rgb_image dragged = window_pixels(w);
+        if (w == glw02) refresh_3DmodelA();
+        else refresh_2DmodelA();
+        settle();
+        EXPECT_EQ(0.0, changed(dragged, window_pixels(w))) << (w == glw02 ? "3D" : "2D");
+    }
 }
 
 TEST_F(ViewsFollow, TenPixelZDragTurns2DByTenAnd3DByFive) {
