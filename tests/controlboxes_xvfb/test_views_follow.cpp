@@ -24,21 +24,6 @@
 
 namespace {
 
-// Fraction of the pixels that differ between two shots of one window.
-double changed(const rgb_image& a, const rgb_image& b) {
-    if (a.width != b.width || a.height != b.height || a.data.empty()) return 0.0;
-    size_t n = 0;
-    for (size_t i = 0; i < a.data.size(); i += 3) {
-        if (a.data[i] != b.data[i] || a.data[i + 1] != b.data[i + 1] || a.data[i + 2] != b.data[i + 2]) n++;
-    }
-    return static_cast<double>(n) / (a.data.size() / 3);
-}
-
-// Pixels that are not the black ground.
-double drawn(const rgb_image& a) {
-    return a.data.empty() ? 0.0 : 1.0 - fraction_near(a, 0, 0, a.width, a.height, rgb{0, 0, 0}, 8);
-}
-
 void send(Widget w, int type, unsigned button, unsigned state, int x, int y) {
     Display* dpy = XtDisplay(w);
     XEvent ev{};
@@ -106,8 +91,8 @@ TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
     const rgb_image d2_0 = window_pixels(glw01), d3_0 = window_pixels(glw02);
     keep_screenshot("browser_frame0_2D", d2_0);
     keep_screenshot("browser_frame0_3D", d3_0);
-    ASSERT_GT(drawn(d2_0), 0.001) << "frame 0 is not drawn in the 2D window";
-    ASSERT_GT(drawn(d3_0), 0.001) << "frame 0 is not drawn in the 3D window";
+    ASSERT_GT(fraction_drawn(d2_0), 0.001) << "frame 0 is not drawn in the 2D window";
+    ASSERT_GT(fraction_drawn(d3_0), 0.001) << "frame 0 is not drawn in the 3D window";
 
     Widget step = XtNameToWidget(form_BPL, "buttonboxCtrl.step->");
     ASSERT_NE(nullptr, step);
@@ -119,8 +104,8 @@ TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
     const rgb_image d2_2 = window_pixels(glw01), d3_2 = window_pixels(glw02);
     keep_screenshot("browser_frame2_2D", d2_2);
     keep_screenshot("browser_frame2_3D", d3_2);
-    EXPECT_GT(changed(d2_0, d2_2), 0.002) << "the 2D window still shows frame 0";
-    EXPECT_GT(changed(d3_0, d3_2), 0.002) << "the 3D window still shows frame 0";
+    EXPECT_GT(fraction_changed(d2_0, d2_2), 0.002) << "the 2D window still shows frame 0";
+    EXPECT_GT(fraction_changed(d3_0, d3_2), 0.002) << "the 3D window still shows frame 0";
 }
 
 TEST_F(ViewsFollow, ButtonThreeDragTurnsThe3DPicture) {
@@ -130,7 +115,7 @@ TEST_F(ViewsFollow, ButtonThreeDragTurnsThe3DPicture) {
     const rgb_image after = window_pixels(glw02);
     keep_screenshot("drag_3D_before", before);
     keep_screenshot("drag_3D_after", after);
-    EXPECT_GT(changed(before, after), 0.002);
+    EXPECT_GT(fraction_changed(before, after), 0.002);
     // 40 pixels to the right: 20 degrees about Y in all.
     EXPECT_NEAR(std::cos(20.0 * M_PI / 180.0), f->view3d.rot[0], 1e-4);
     EXPECT_NEAR(-std::sin(20.0 * M_PI / 180.0), f->view3d.rot[2], 1e-4);
@@ -142,7 +127,7 @@ TEST_F(ViewsFollow, ButtonThreeDragTurnsThe3DPicture) {
         if (w == glw02) refresh_3DmodelA();
         else refresh_2DmodelA();
         settle();
-        EXPECT_EQ(0.0, changed(dragged, window_pixels(w))) << (w == glw02 ? "3D" : "2D");
+        EXPECT_EQ(0.0, fraction_changed(dragged, window_pixels(w))) << (w == glw02 ? "3D" : "2D");
     }
 }
 
@@ -171,3 +156,4 @@ TEST_F(ViewsFollow, ZoomAndTranslationDrags) {
 }
 
 }  // namespace
+

@@ -161,6 +161,20 @@ double fraction_near(const rgb_image& image, int x0, int y0, int x1, int y1, rgb
     return all ? double(hits) / all : 0.0;
 }
 
+double fraction_changed(const rgb_image& a, const rgb_image& b) {
+    if (a.width != b.width || a.height != b.height || a.data.empty()) return 0.0;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.data.size(); i += 3) {
+        if (a.data[i] != b.data[i] || a.data[i + 1] != b.data[i + 1] || a.data[i + 2] != b.data[i + 2]) n++;
+    }
+    return static_cast<double>(n) / (a.data.size() / 3);
+}
+
+double fraction_drawn(const rgb_image& image) {
+    if (image.data.empty()) return 0.0;
+    return 1.0 - fraction_near(image, 0, 0, image.width, image.height, rgb{0, 0, 0}, 8);
+}
+
 bool keep_screenshot(const std::string& name, const rgb_image& image) {
     mkdir((output_dir() + "/screenshots").c_str(), 0755);
     return write_png(output_dir() + "/screenshots/" + name + ".png", image);
