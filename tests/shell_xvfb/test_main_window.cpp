@@ -75,6 +75,24 @@ TEST_F(MainWindow, ShellIsTitledAtTheOrigin) {
     XFree(hint.res_class);
 }
 
+// The main menu bar keeps the height its menus need in a small window.
+TEST_F(MainWindow, MenuBarKeepsItsHeightAt640x480) {
+    auto bar_height = [] {
+        Dimension h = 0;
+        XtVaGetValues(menu_bar0, XmNheight, &h, nullptr);
+        return static_cast<int>(h);
+    };
+    XtWidgetGeometry wanted{};
+    XtQueryGeometry(menu_bar0, nullptr, &wanted);
+    const int full = bar_height();
+    EXPECT_GE(full, static_cast<int>(wanted.height));
+    XtVaSetValues(top_form, XmNwidth, 640, XmNheight, 480, nullptr);
+    settle();
+    EXPECT_EQ(full, bar_height());
+    XtVaSetValues(top_form, XmNwidth, 1024, XmNheight, 768, nullptr);
+    settle();
+}
+
 namespace {
 std::vector<std::string> warnings;
 void keep_warning(String msg) { warnings.emplace_back(msg ? msg : "?"); }
