@@ -119,7 +119,7 @@ bool rna_residue_name(const std::string& name) {
     std::string core = name;
     if (core.size() > 1 && core[0] == 'R') core.erase(0, 1);
     if (core.size() > 1 && (core.back() == '5' || core.back() == '3')) core.pop_back();
-    return core.size() == 1 && std::strchr("ACGU", core[0]);
+    return core.size() == 1 && core[0] != '\0' && std::strchr("ACGU", core[0]);
 }
 
 bool holds_rna_residue(const std::string& text) {
