@@ -41,6 +41,16 @@ Widget textboxBPL, ctrlboxBPL, stepboxBPL;
 Widget frameStep_items[9], dispTime_items[11];
 // One chain per direction: a second start only clears the stop request.
 bool fwd_chain_running = false, bwd_chain_running = false;
+XtIntervalId fwd_tick = 0, bwd_tick = 0;  // the pending tick of each chain
+
+// Ends both chains now: closing the box stops the stepping it started.
+void end_auto_stepping() {
+    if (fwd_tick) XtRemoveTimeOut(fwd_tick);
+    if (bwd_tick) XtRemoveTimeOut(bwd_tick);
+    fwd_tick = bwd_tick = 0;
+    fwd_chain_running = bwd_chain_running = false;
+    stop_auto_step_fwd = stop_auto_step_bwd = 0;
+}
 
 #define ITEM(label, proc, value)                                                        \
     {label, &xmPushButtonGadgetClass, 0, nullptr, nullptr, proc,                        \
@@ -263,6 +273,7 @@ void init_BPLInfoDisplay(int slot) {
     lm = slot;
     if (!form_BPL) createControlbox_BPL();
     if (nBPL[slot] <= 1 && !ga_input_flag) {
+        end_auto_stepping();
         set_current_frame(slot, 0);
         loadFrame();
         clear_sidepanel();
@@ -318,6 +329,7 @@ void auto_bwd(Widget, XtPointer, XtPointer) {
 void stop(Widget, XtPointer, XtPointer) { stop_auto_step_fwd = stop_auto_step_bwd = 1; }
 
 void auto_step_fwd(XtPointer, XtIntervalId*) {
+    fwd_tick = 0;
     if (stop_auto_step_fwd) {
         stop_auto_step_fwd = 0;
         fwd_chain_running = false;
@@ -325,10 +337,12 @@ void auto_step_fwd(XtPointer, XtIntervalId*) {
     }
     do_step_fwd();
     fwd_chain_running = true;
-    XtAppAddTimeOut(app_context, auto_step_period_ms(Frame_display_time[lm]), auto_step_fwd, nullptr);
+    fwd_tick = XtAppAddTimeOut(app_context, auto_step_period_ms(Frame_display_time[lm]),
+                               auto_step_fwd, nullptr);
 }
 
 void auto_step_bwd(XtPointer, XtIntervalId*) {
+    bwd_tick = 0;
     if (stop_auto_step_bwd) {
         stop_auto_step_bwd = 0;
         bwd_chain_running = false;
@@ -336,12 +350,16 @@ void auto_step_bwd(XtPointer, XtIntervalId*) {
     }
     do_step_bwd();
     bwd_chain_running = true;
-    XtAppAddTimeOut(app_context, auto_step_period_ms(Frame_display_time[lm]), auto_step_bwd, nullptr);
+    bwd_tick = XtAppAddTimeOut(app_context, auto_step_period_ms(Frame_display_time[lm]),
+                               auto_step_bwd, nullptr);
 }
 
 bool auto_step_running(bool forward) { return forward ? fwd_chain_running : bwd_chain_running; }
 
-void quit_BPL(Widget, XtPointer, XtPointer) { close_controlbox(nullptr); }
+void quit_BPL(Widget, XtPointer, XtPointer) {
+    end_auto_stepping();
+    close_controlbox(nullptr);
+}
 
 void getFrameNumberCB(Widget, XtPointer, XtPointer) {
     if (!browsable(lm)) return;

@@ -106,6 +106,8 @@ struct buffered_atom {
     std::string name;
     float xyz[3];
     int line_no;
+    int res_no;            // as the file numbers it
+    std::string res_name;  // whole, blanks removed
 };
 
 // One converter run over the lines of a file.
@@ -124,6 +126,19 @@ private:
         *err_ = msg + "\n" + where(label_, line_no);
         return false;
     }
+    // True, with the message, when the buffered residue is refused for what
+    // its name says it is (an amino acid, a modified base).
+    bool refused_by_name() {
+        if (buf_.empty()) return false;
+        const buffered_atom& a = buf_.front();
+        *err_ = residue_name_fault(a.res_name, a.res_no, file_has_rna_, label_, a.line_no);
+        return !err_->empty();
+    }
+    // A residue also ends where the residue number changes, so that a
+    // residue short of atoms is not read together with the next one.
+    bool starts_residue(const std::string& line) const {
+        return !buf_.empty() && get_res_no(line) != buf_.front().res_no;
+    }
 
     int flavour_;
     const std::string& label_;
@@ -136,16 +151,20 @@ private:
     int serial_ = 0;    // over the whole output
     int res_no_ = 0;    // within the output chain
     char chain_ = ' ';  // of the last buffered atom
+    bool file_has_rna_ = false;  // some residue is named as a plain nucleotide
 };
 
 bool converter::add(const std::string& line, int line_no) {
     if (buf_.size() >= static_cast<size_t>(MAX_BUFFERED)) {
-        return fail("PDB file not acceptable.\nResidue " + std::to_string(nuc_cnt_ + 1) +
+        if (refused_by_name()) return false;
+        return fail("PDB file not acceptable.\nResidue " + std::to_string(buf_.front().res_no) +
                         " has more than " + std::to_string(MAX_BUFFERED) + " atoms.",
                     line_no);
     }
     buffered_atom a;
     a.name = get_atom_name(line);
+    a.res_no = get_res_no(line);
+    a.res_name = get_residue_name(line);
     if (flavour_ == PDB_STANDARD) standardize_atom_name(&a.name);
     if (!pdb_coords_checked(line, a.xyz)) {
         return fail("PDB file not acceptable.\nCoordinates are not numbers.", line_no);
@@ -169,7 +188,7 @@ bool converter::add(const std::string& line, int line_no) {
                     break;
                 }
             }
-            if (!base_) return fail("unknown base", line_no);
+            if (!base_) return refused_by_name() ? false : fail("unknown base", line_no);
         }
     }
     return true;
@@ -184,6 +203,7 @@ bool converter::end_residue(int form, char chain, int line_no) {
     }
     const int r = ref_index(base_, form);
     if (r < 0) {
+        if (refused_by_name()) return false;
         return fail("PDB file not acceptable.\nResidue " + std::to_string(nuc_cnt_) +
                         " has no base letter A, C, G or U.",
                     line_no);
@@ -210,6 +230,7 @@ bool converter::end_residue(int form, char chain, int line_no) {
         }
         char msg[200];
         if (!found) {
+            if (refused_by_name()) return false;
             if (flavour_ == PDB_STANDARD) {
                 std::snprintf(msg, sizeof msg, "Std2mis error\nnuc_cnt=%d,ref_atom_name = %s,nname = %s",
                               nuc_cnt_, rname.c_str(), nname.c_str());
@@ -218,7 +239,10 @@ bool converter::end_residue(int form, char chain, int line_no) {
                               flavour_ == PDB_AMBER ? "amber " : "", nname.c_str(), k, nuc_cnt_,
                               static_cast<int>(buf_.size()));
             }
-            return fail(msg, buf_.empty() ? line_no : buf_.front().line_no);
+            // The residue as the file numbers it, which the count may not be.
+            const std::string which = "\nResidue " + std::to_string(buf_.front().res_no) + " (" +
+                                      base_ + ") lacks the atom " + nname + ".";
+            return fail(msg + which, buf_.front().line_no);
         }
         if (rname.size() > 4) return fail("Reference atom name '" + rname + "' is too long.", line_no);
         if (serial_ >= 99999 || res_no_ >= 9999) {
@@ -236,6 +260,7 @@ bool converter::end_residue(int form, char chain, int line_no) {
 
 bool converter::run(const std::string& text) {
     out_->clear();
+    file_has_rna_ = holds_rna_residue(text);
     const std::vector<std::string> lines = split_lines(text);
     bool ended_by_ter = false;
     size_t l = 0;
@@ -254,7 +279,7 @@ bool converter::run(const std::string& text) {
                 ended_by_ter = true;
                 break;
             }
-            if (get_atom_name(line) == "P" && buf_.size() > 10) {
+            if (starts_residue(line) || (get_atom_name(line) == "P" && buf_.size() > 10)) {
                 if (!end_residue(nuc_cnt_ == 0 ? FORM_5 : FORM_INNER, get_chain(line), line_no))
                     return false;
                 buf_.clear();
@@ -266,7 +291,7 @@ bool converter::run(const std::string& text) {
         const std::string rname = get_residue_name(line);
         if (rname == (flavour_ == PDB_TINKER ? "004" : "CIO")) break;  // the counter ions
         const std::string aname = get_atom_name(line);
-        if (aname == "P" && !buf_.empty()) {
+        if ((aname == "P" && !buf_.empty()) || starts_residue(line)) {
             const int form = flavour_ == PDB_TINKER ? (nuc_cnt_ == 0 ? FORM_5 : FORM_INNER)
                                                     : (buf_.front().name == "H5T" ? FORM_5 : FORM_INNER);
             if (!end_residue(form, get_chain(line), line_no)) return false;

@@ -112,6 +112,33 @@ static std::string where(const std::string& label, int line_no) {
     return "File '" + label + "', line " + std::to_string(line_no) + ".";
 }
 
+bool rna_residue_name(const std::string& name) {
+    static const char* const words[] = {"ADE", "CYT", "GUA", "URA", "URI"};
+    for (const char* w : words)
+        if (name == w) return true;
+    std::string core = name;
+    if (core.size() > 1 && core[0] == 'R') core.erase(0, 1);
+    if (core.size() > 1 && (core.back() == '5' || core.back() == '3')) core.pop_back();
+    return core.size() == 1 && core[0] != '\0' && std::strchr("ACGU", core[0]);
+}
+
+bool holds_rna_residue(const std::string& text) {
+    for (const std::string& line : split_lines(text))
+        if (is_atom_record(line) && rna_residue_name(get_residue_name(line))) return true;
+    return false;
+}
+
+std::string residue_name_fault(const std::string& name, int res_no, bool file_has_rna,
+                               const std::string& label, int line_no) {
+    if (rna_residue_name(name)) return "";
+    const std::string no = std::to_string(res_no);
+    const std::string what =
+        file_has_rna ? "Residue " + no + " '" + name + "' is not one of A, C, G, U."
+                     : "The file holds no RNA chain this program can read: its residue " + no +
+                           " is '" + name + "', not one of A, C, G, U.";
+    return "PDB file not acceptable.\n" + what + "\n" + where(label, line_no);
+}
+
 bool read_pdb_chain(const std::string& text, const std::string& label, pdb_chain_text* out,
                     std::string* err) {
     pdb_chain_text chain;
@@ -134,20 +161,25 @@ bool read_pdb_chain(const std::string& text, const std::string& label, pdb_chain
             pdb_residue r;
             r.res_no = res_no;
             r.base = get_base_char(line);
+            r.name = get_residue_name(line);
             r.line_no = line_no;
-            if (r.base == 0) {
-                *err = "PDB file not acceptable.\nResidue name '" + get_residue_name(line) +
-                       "' holds none of A, C, G, U.\n" + where(label, line_no);
+            if (r.base == 0) {  // a name without A, C, G, U is no nucleotide's
+                *err = residue_name_fault(r.name, res_no, holds_rna_residue(text), label, line_no);
                 return false;
             }
+            if (rna_residue_name(r.name)) chain.rna_names = true;
             chain.residues.push_back(std::move(r));
         }
         first = false;
         prev_res = res_no;
         pdb_residue& r = chain.residues.back();
         if (static_cast<int>(r.atoms.size()) >= MAX_NUC_ATOMS) {
-            *err = "PDB file not acceptable.\nResidue " + std::to_string(res_no) + " has more than " +
-                   std::to_string(MAX_NUC_ATOMS) + " atoms.\n" + where(label, line_no);
+            *err = residue_name_fault(r.name, res_no, holds_rna_residue(text), label, r.line_no);
+            if (err->empty()) {
+                *err = "PDB file not acceptable.\nResidue " + std::to_string(res_no) +
+                       " has more than " + std::to_string(MAX_NUC_ATOMS) + " atoms.\n" +
+                       where(label, line_no);
+            }
             return false;
         }
         pdb_atom_rec a;

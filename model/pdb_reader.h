@@ -61,17 +61,35 @@ struct pdb_residue {
     char base;  // get_base_char of its first record
     int line_no;
     std::vector<pdb_atom_rec> atoms;
+    std::string name;  // get_residue_name of its first record
 };
 
 struct pdb_chain_text {
     char chain = ' ';
     std::vector<pdb_residue> residues;
+    bool rna_names = false;  // some residue has the name of a plain nucleotide
 };
+
+// True when a residue name (blanks removed) is that of a plain RNA
+// nucleotide: A, C, G or U, alone, after an R or before a 5 or 3 (the AMBER
+// names), or ADE, CYT, GUA, URA, URI.
+bool rna_residue_name(const std::string& name);
+// True when an atom record of the text carries such a name.
+bool holds_rna_residue(const std::string& text);
+
+// The refusal of a residue that cannot be read because of what it is, or ""
+// when its name is that of a plain nucleotide: without any such residue the
+// file holds no RNA chain to read (a protein); otherwise the residue (a
+// modified base such as PSU) is not one of A, C, G, U. The message names the
+// residue by its number and name, the file by `label` and the line.
+std::string residue_name_fault(const std::string& name, int res_no, bool file_has_rna,
+                               const std::string& label, int line_no);
 
 // Reads the atom records of text into residues (a residue starts where the
 // residue number changes). Refuses, with the message in *err, a text with no
 // atom record, a second chain letter, a residue without a base letter A, C, G
-// or U, a residue of more than 50 atoms or a coordinate that is not a number.
+// or U, a residue of more than 50 atoms or a coordinate that is not a number
+// (residue_name_fault says why, where the residue's name is the cause).
 // `label` names the file in messages.
 bool read_pdb_chain(const std::string& text, const std::string& label, pdb_chain_text* out,
                     std::string* err);

@@ -61,14 +61,18 @@ std::unique_ptr<frame_t> build_pdb_frame(const pdb_chain_text& chain, const std:
     if (!get_3D_space_part1(f.get(), 0)) return nullptr;
     for (int k = 1; k <= f->len; k++) {
         std::string err;
-        if (!fill_nuc_from_residue(&f->nucs[k], chain.residues[k - 1], k, label, &err)) {
-            confirm_msg(err);
+        const pdb_residue& res = chain.residues[k - 1];
+        if (!fill_nuc_from_residue(&f->nucs[k], res, k, label, &err)) {
+            // A modified base or an amino acid is named as such, not by its atoms.
+            const std::string why =
+                residue_name_fault(res.name, res.res_no, chain.rna_names, label, res.line_no);
+            confirm_msg(why.empty() ? err : why);
             return nullptr;
         }
         if (!mk_local_coords(f->nucs[k])) {
             confirm_msg("PDB file not acceptable.\nThe C1', C4' and N atoms of residue " +
-                        std::to_string(chain.residues[k - 1].res_no) + " give no frame.\nFile '" +
-                        label + "', line " + std::to_string(chain.residues[k - 1].line_no) + ".");
+                        std::to_string(res.res_no) + " give no frame.\nFile '" + label +
+                        "', line " + std::to_string(res.line_no) + ".");
             return nullptr;
         }
     }

@@ -59,8 +59,11 @@ void interactive_startup(int argc, char** argv) {
     first_window = 1;
     keep_gl_buffers_in_heap();
 
-    toplevel = XtVaAppInitialize(&app_context, "", nullptr, 0, &argc, argv, fallback_resources,
-                                 nullptr);
+    // The class names the program to window managers (WM_CLASS) and to
+    // resource files; no app-defaults file comes with it, so the fallback
+    // resources stay the defaults.
+    toplevel = XtVaAppInitialize(&app_context, "Strandweave", nullptr, 0, &argc, argv,
+                                 fallback_resources, nullptr);
     XtVaSetValues(toplevel, XmNx, 0, XmNy, 0, XmNtitle, toplevel_title, nullptr);
 
     register_actions(app_context);

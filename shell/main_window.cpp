@@ -150,8 +150,8 @@ void build_main_menu_bar() {
     XtSetArg(args[n], XmNtopAttachment, XmATTACH_FORM); n++;
     XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
     XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;
-    XtSetArg(args[n], XmNbottomAttachment, XmATTACH_POSITION); n++;
-    XtSetArg(args[n], XmNbottomPosition, 4); n++;
+    // No bottom attachment: the bar keeps the height of its menus in a
+    // small window, where 4 % of the form would squeeze it.
     XtSetArg(args[n], XmNleftOffset, 4); n++;
     XtSetArg(args[n], XmNtopOffset, 4); n++;
     XtSetArg(args[n], XmNisHomogeneous, False); n++;

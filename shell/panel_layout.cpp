@@ -17,13 +17,19 @@ Widget panel_widget(int panel) {
 }
 
 // left/right 0 and 100 attach to the form, any other value to that position.
+// Both sides are set in one call: one side at a time could leave the panel
+// between two positions it never holds (left 50 against a right still at 50),
+// which the form cannot lay out.
 void attach_panel(int panel, int left, int right) {
     Widget w = panel_widget(panel);
     if (!w) return;
-    if (left == 0) XtVaSetValues(w, XmNleftAttachment, XmATTACH_FORM, nullptr);
-    else XtVaSetValues(w, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, left, nullptr);
-    if (right == 100) XtVaSetValues(w, XmNrightAttachment, XmATTACH_FORM, nullptr);
-    else XtVaSetValues(w, XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, right, nullptr);
+    Arg args[4];
+    Cardinal n = 0;
+    XtSetArg(args[n], XmNleftAttachment, left == 0 ? XmATTACH_FORM : XmATTACH_POSITION); n++;
+    if (left != 0) { XtSetArg(args[n], XmNleftPosition, left); n++; }
+    XtSetArg(args[n], XmNrightAttachment, right == 100 ? XmATTACH_FORM : XmATTACH_POSITION); n++;
+    if (right != 100) { XtSetArg(args[n], XmNrightPosition, right); n++; }
+    XtSetValues(w, args, n);
 }
 
 void show_autorot_row(int row, bool managed) {

@@ -215,15 +215,9 @@ void mousemove_rot_xy(Widget w, XEvent* e, String*, Cardinal*) {
         updatemat2D(f, 'X');
         break;
     case drag_view::model3D:
-        if (!f) break;
-        f->view3d.angle[0] = t.x;
-        f->view3d.angle[1] = t.y;
-        updatemat3D(f, 'Y');
-        view_scene3D(window, f, 'Y');
-        updatemat3D(f, 'X');
-        view_scene3D(window, f, 'X');
-        break;
     case drag_view::mono3D:
+        // Each turn is drawn first and folded after, so the picture of the
+        // drag's last step is the one the next redraw shows.
         if (!f) break;
         f->view3d.angle[0] = t.x;
         f->view3d.angle[1] = t.y;

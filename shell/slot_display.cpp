@@ -1,6 +1,8 @@
 // The interactive program's answer to the model code's reports.
 #include "shell/slot_display.h"
 
+#include <cmath>
+
 #include <Xm/Xm.h>
 
 #include "graphics/graphics_modes.h"
@@ -20,6 +22,10 @@ namespace {
 int window2D(int slot) { return slot == 0 ? 1 : 3; }
 int window3D(int slot) { return slot == 0 ? 2 : 4; }
 
+// A stored view with no usable scale (a file written where no window was
+// open) would show nothing.
+bool usable_scale(float scale) { return std::isfinite(scale) && scale > 0.0f; }
+
 // The fits of a freshly loaded slot A or B.
 void fit_loaded(int slot) {
     switch (model_source[slot]) {
@@ -37,7 +43,12 @@ void fit_loaded(int slot) {
             rescale_pdb3D(window3D(slot), f);
         }
         break;
-    default:  // a 3DM file keeps the views it stored
+    default:  // a 3DM file keeps the views it stored, where they show something
+        for (int h = 0; h < nBPL[slot]; h++) {
+            frame_t* f = &Model[slot][h];
+            if (f->has_2D && !usable_scale(f->view2d.scale[0])) rescale2D(window2D(slot), f);
+            if (f->has_3D && !usable_scale(f->view3d.scale[0])) rescale3D(window3D(slot), f);
+        }
         break;
     }
 }
@@ -51,6 +62,8 @@ void show_loaded(int slot) {
     } else if (filled && slot <= 1) {
         set_graphics_mode(slot == 0 ? 2 : 5);
         fit_loaded(slot);
+        // The layout may not change, so no window would draw on its own.
+        refresh_scene();
     }
     show_toplevel_title();
     if (filled && slot <= 1) hooks::call(box_hooks.shown, slot);

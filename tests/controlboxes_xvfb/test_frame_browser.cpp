@@ -185,13 +185,17 @@ TEST_F(FrameBrowser, AutoStepsAtTheChosenPaceUntilStopped) {
     press("auto->");
     EXPECT_EQ(1, Frame[0]);  // one tick at once
     EXPECT_TRUE(wait_until([] { return Frame[0] == 0; }, 3000));  // 2, then wraps to 0
-    // QUIT hides the box; the frames keep changing.
+    // QUIT closes the box and ends the chain it started: no tick is left.
     press("QUIT");
+    EXPECT_FALSE(auto_step_running(true));
     const int now = Frame[0];
-    EXPECT_TRUE(wait_until([now] { return Frame[0] != now; }, 3000));
-    press("stop auto");
-    EXPECT_TRUE(wait_until([] { return !auto_step_running(true); }, 3000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    settle();
+    EXPECT_EQ(now, Frame[0]);
+    EXPECT_EQ(0, stop_auto_step_fwd);  // no stop request left behind either
 
+    ASSERT_EQ(1, load_BPL_path(0, sample("several_lists.bpl")));
+    Frame_display_time[0] = 1;
     press("<-auto");
     EXPECT_TRUE(auto_step_running(false));
     const int before = Frame[0];

@@ -25,11 +25,6 @@
 
 namespace {
 
-// Pixels that are not the black ground.
-double drawn(const rgb_image& a) {
-    return a.data.empty() ? 0.0 : 1.0 - fraction_near(a, 0, 0, a.width, a.height, rgb{0, 0, 0}, 8);
-}
-
 void send(Widget w, int type, unsigned button, unsigned state, int x, int y) {
     Display* dpy = XtDisplay(w);
     XEvent ev{};
@@ -55,14 +50,14 @@ void send(Widget w, int type, unsigned button, unsigned state, int x, int y) {
     XFlush(dpy);
 }
 
-// A button-3 drag of dx pixels to the right, with button 2 held for a turn
-// about Z (held_mask Button2Mask) or alone for X and Y.
-void drag3(Widget w, int dx, unsigned held_mask) {
+// A button-3 drag of dx pixels to the right (and dy down), with button 2
+// held for a turn about Z (held_mask Button2Mask) or alone for X and Y.
+void drag3(Widget w, int dx, unsigned held_mask, int dy = 0) {
     const int x = 150, y = 200;
     send(w, ButtonPress, Button3, held_mask, x, y);
-    send(w, MotionNotify, 0, held_mask | Button3Mask, x + dx / 2, y);
-    send(w, MotionNotify, 0, held_mask | Button3Mask, x + dx, y);
-    send(w, ButtonRelease, Button3, held_mask | Button3Mask, x + dx, y);
+    send(w, MotionNotify, 0, held_mask | Button3Mask, x + dx / 2, y + dy / 2);
+    send(w, MotionNotify, 0, held_mask | Button3Mask, x + dx, y + dy);
+    send(w, ButtonRelease, Button3, held_mask | Button3Mask, x + dx, y + dy);
     settle();
 }
 
@@ -73,8 +68,8 @@ TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
     const rgb_image d2_0 = window_pixels(glw01), d3_0 = window_pixels(glw02);
     keep_screenshot("browser_frame0_2D", d2_0);
     keep_screenshot("browser_frame0_3D", d3_0);
-    ASSERT_GT(drawn(d2_0), 0.001) << "frame 0 is not drawn in the 2D window";
-    ASSERT_GT(drawn(d3_0), 0.001) << "frame 0 is not drawn in the 3D window";
+    ASSERT_GT(fraction_drawn(d2_0), 0.001) << "frame 0 is not drawn in the 2D window";
+    ASSERT_GT(fraction_drawn(d3_0), 0.001) << "frame 0 is not drawn in the 3D window";
 
     Widget step = XtNameToWidget(form_BPL, "buttonboxCtrl.step->");
     ASSERT_NE(nullptr, step);
@@ -101,6 +96,16 @@ TEST_F(ViewsFollow, ButtonThreeDragTurnsThe3DPicture) {
     // 40 pixels to the right: 20 degrees about Y in all.
     EXPECT_NEAR(std::cos(20.0 * M_PI / 180.0), f->view3d.rot[0], 1e-4);
     EXPECT_NEAR(-std::sin(20.0 * M_PI / 180.0), f->view3d.rot[2], 1e-4);
+    // The turn a drag drew last is the turn kept: the next redraw shows the
+    // same picture, in the 3D and in the 2D window (a turn about X and Y).
+    for (Widget w : {glw02, glw01}) {
+        drag3(w, 30, 0, 40);
+        const rgb_image dragged = window_pixels(w);
+        if (w == glw02) refresh_3DmodelA();
+        else refresh_2DmodelA();
+        settle();
+        EXPECT_EQ(0.0, fraction_changed(dragged, window_pixels(w))) << (w == glw02 ? "3D" : "2D");
+    }
 }
 
 TEST_F(ViewsFollow, TenPixelZDragTurns2DByTenAnd3DByFive) {
@@ -128,3 +133,4 @@ TEST_F(ViewsFollow, ZoomAndTranslationDrags) {
 }
 
 }  // namespace
+

@@ -170,6 +170,11 @@ double fraction_near(const rgb_image& image, int x0, int y0, int x1, int y1, rgb
     return all ? double(hits) / all : 0.0;
 }
 
+double fraction_drawn(const rgb_image& image) {
+    if (image.data.empty()) return 0.0;
+    return 1.0 - fraction_near(image, 0, 0, image.width, image.height, rgb{0, 0, 0}, 8);
+}
+
 bool keep_screenshot(const std::string& name, const rgb_image& image) {
     mkdir((output_dir() + "/screenshots").c_str(), 0755);
     return write_png(output_dir() + "/screenshots/" + name + ".png", image);

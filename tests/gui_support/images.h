@@ -33,3 +33,6 @@ double fraction_changed(const rgb_image& a, const rgb_image& b);
 
 // Fraction of the pixels of the rectangle whose colour is within tol of c.
 double fraction_near(const rgb_image& image, int x0, int y0, int x1, int y1, rgb c, int tol = 8);
+
+// Fraction of the pixels that are not the black ground of a view.
+double fraction_drawn(const rgb_image& image);

@@ -307,6 +307,10 @@ TEST(PdbConvert, RefusedInputs) {
     const std::string last_line_cut = tink.substr(0, tink.rfind('\n', tink.size() - 2) + 1);
     std::string no_o2 = std2;
     no_o2.replace(no_o2.find(" O2' "), 5, " O9' ");
+    // Residue 2 without its P is not read together with residue 1.
+    std::string no_p;
+    for (const std::string& l : split_lines(tink))
+        if (!(get_res_no(l) == 2 && get_atom_name(l) == "P")) no_p += l + "\n";
     const struct {
         const char* what;
         int flavour;
@@ -317,6 +321,7 @@ TEST(PdbConvert, RefusedInputs) {
         {"tinker without the last H3T", PDB_TINKER, last_line_cut, "is incomplete: it ends inside residue 2"},
         {"more than 50 atoms", PDB_STANDARD, big + "TER\n", "more than 50 atoms"},
         {"missing reference atom", PDB_STANDARD, no_o2 + "TER\n", "Std2mis error\nnuc_cnt=1,ref_atom_name = O2'"},
+        {"residue without its P", PDB_TINKER, no_p, "Residue 2 (C) lacks the atom P.\nFile 'fixture.pdb', line "},
         {"'*' names in an AMBER file", PDB_AMBER, amb_star, "amber pdb error: nname=O5'"},
         {"no atoms", PDB_TINKER, "REMARK\n", "No residue"},
     };

@@ -109,7 +109,7 @@ TEST(PdbChain, Refusals) {
         {"two chains", line(1, " P", "  G", 'A', 1) + line(2, " P", "  G", 'B', 2),
          "PDB file not acceptable.\nNumber of chains > 1.\nFile 't.pdb', line 2."},
         {"no base letter", line(1, " P", "  G", 'A', 1) + line(2, " P", "  T", 'A', 2),
-         "holds none of A, C, G, U.\nFile 't.pdb', line 2."},
+         "Residue 2 'T' is not one of A, C, G, U.\nFile 't.pdb', line 2."},
         {"more than 50 atoms", many, "more than 50 atoms.\nFile 't.pdb', line 51."},
         {"no atom records", "HETATM    1 Na+\n", "No ATOM records in 't.pdb'"},
         {"bad coordinates", line(1, " P", "  G", 'A', 1, NAN), "not numbers.\nFile 't.pdb', line 1."},
@@ -126,7 +126,7 @@ TEST(PdbChain, Refusals) {
 
 // A residue of the fixture form G (inner) with given names.
 pdb_residue residue_of(const std::vector<std::string>& names) {
-    pdb_residue r{4, 'G', 10, {}};
+    pdb_residue r{4, 'G', 10, {}, "G"};
     for (size_t a = 0; a < names.size(); a++)
         r.atoms.push_back({names[a], {float(a), 0.5f, -1.0f}, int(a) + 1, 10 + int(a)});
     return r;
@@ -180,7 +180,7 @@ TEST(PdbChain, SamePrimarySequence) {
     frame_t f;
     make_fixture_frame(&f, "GAC");
     pdb_chain_text chain;
-    for (char b : std::string("GAC")) chain.residues.push_back({1, b, 1, {}});
+    for (char b : std::string("GAC")) chain.residues.push_back({1, b, 1, {}, std::string(1, b)});
     message_capture cap;
     EXPECT_EQ(same_primary_sequence(chain, &f), 1);
     chain.residues[1].base = 'U';

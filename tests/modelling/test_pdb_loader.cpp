@@ -243,6 +243,68 @@ TEST_F(PdbLoad, RefusalsLeaveTheSlotAsItWas) {
     EXPECT_EQ(messages[0], "'temp' PDB file '" + dir + "/none.pdb' non-existent!");
 }
 
+// Refusals name the residue at fault as the file numbers it: one short of
+// atoms (read before together with the next one, and loaded), a modified
+// base, a protein.
+TEST_F(PdbLoad, MessagesNameTheResidueAtFault) {
+    const std::string text = read_file_text(write_std("good.std.pdb"));
+    std::string short5, psu;  // residue 5 keeps its first five atoms; residue 11 (U) is PSU
+    int kept5 = 0, first5_line = 0, first11_line = 0, line_no = 0;
+    for (const std::string& l : split_lines(text)) {
+        line_no++;
+        if (is_atom_record(l) && get_res_no(l) == 5) {
+            if (++kept5 > 5) continue;
+            if (!first5_line) first5_line = line_no;
+        }
+        short5 += l + "\n";
+    }
+    line_no = 0;
+    for (std::string l : split_lines(text)) {
+        line_no++;
+        if (is_atom_record(l) && get_res_no(l) == 11) {
+            if (!first11_line) first11_line = line_no;
+            l.replace(17, 3, "PSU");
+            if (get_atom_name(l) == "H5") l.replace(12, 4, " H1 ");  // on N1, C5 bears the ribose
+        }
+        psu += l + "\n";
+    }
+    std::string protein;
+    const char* const residues[][2] = {{"ALA", "N"}, {"ALA", "CA"}, {"ALA", "C"}, {"ALA", "O"},
+                                       {"ALA", "CB"}, {"GLY", "N"}, {"GLY", "CA"}, {"GLY", "C"}};
+    for (int k = 0; k < 8; k++) {
+        char line[100];
+        std::snprintf(line, sizeof line, "ATOM  %5d  %-3s %3s A%4d    %8.3f%8.3f%8.3f  1.00  0.00\n", k + 1,
+                      residues[k][1], residues[k][0], k < 5 ? 1 : 2, 1.0 * k, 2.0, 3.0);
+        protein += line;
+    }
+    protein += "TER\n";
+    const std::string no_rna =
+        "The file holds no RNA chain this program can read: its residue 1 is 'ALA', not one of A, C, G, U.\n"
+        "File '";
+    const struct {
+        const char* what;
+        int flavour;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"residue 5 short of atoms", PDB_STANDARD, short5,
+         "Residue 5 (A) lacks the atom C5'.\nFile '" + dir + "/bad.pdb', line " + std::to_string(first5_line) + "."},
+        {"a modified base", PDB_STANDARD, psu,
+         "PDB file not acceptable.\nResidue 11 'PSU' is not one of A, C, G, U.\nFile '" + dir + "/bad.pdb', line " +
+             std::to_string(first11_line) + "."},
+        {"a protein", PDB_STANDARD, protein, no_rna},
+        {"a protein read as msi", PDB_MSI, protein, no_rna},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        std::ofstream(dir + "/bad.pdb", std::ios::binary) << c.text;
+        EXPECT_EQ(load(0, c.flavour, dir + "/bad.pdb"), 0) << c.what;
+        EXPECT_EQ(current_frame(0), model) << c.what;
+        ASSERT_EQ(messages.size(), 1u) << c.what;
+        EXPECT_NE(messages[0].find(c.message), std::string::npos) << c.what << ":\n" << messages[0];
+    }
+}
+
 // A real PDB reader takes the written standard files: residues, atom names
 // and coordinates of every frame of every sample model.
 TEST(PdbGemmi, ReadsTheStandardFilesOfTheSampleModels) {

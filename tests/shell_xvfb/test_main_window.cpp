@@ -6,6 +6,7 @@
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
+#include <X11/Xutil.h>
 #include <Xm/Xm.h>
 
 #include "graphics/gl_context.h"
@@ -66,6 +67,48 @@ TEST_F(MainWindow, ShellIsTitledAtTheOrigin) {
     XtVaGetValues(top_form, XmNwidth, &w, XmNheight, &h, nullptr);
     EXPECT_EQ(1024, w);
     EXPECT_EQ(768, h);
+    // Window managers and session tools know the program by its class.
+    XClassHint hint{};
+    ASSERT_NE(0, XGetClassHint(XtDisplay(toplevel), XtWindow(toplevel), &hint));
+    EXPECT_STREQ("Strandweave", hint.res_class);
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+}
+
+// The main menu bar keeps the height its menus need in a small window.
+TEST_F(MainWindow, MenuBarKeepsItsHeightAt640x480) {
+    auto bar_height = [] {
+        Dimension h = 0;
+        XtVaGetValues(menu_bar0, XmNheight, &h, nullptr);
+        return static_cast<int>(h);
+    };
+    XtWidgetGeometry wanted{};
+    XtQueryGeometry(menu_bar0, nullptr, &wanted);
+    const int full = bar_height();
+    EXPECT_GE(full, static_cast<int>(wanted.height));
+    XtVaSetValues(top_form, XmNwidth, 640, XmNheight, 480, nullptr);
+    settle();
+    EXPECT_EQ(full, bar_height());
+    XtVaSetValues(top_form, XmNwidth, 1024, XmNheight, 768, nullptr);
+    settle();
+}
+
+namespace {
+std::vector<std::string> warnings;
+void keep_warning(String msg) { warnings.emplace_back(msg ? msg : "?"); }
+}  // namespace
+
+TEST_F(MainWindow, EveryLayoutIsTakenWithoutToolkitWarnings) {
+    XtAppSetWarningHandler(app_context, keep_warning);
+    for (int m = 0; m < 12; m++) {
+        warnings.clear();
+        set_graphics_mode(m);
+        settle();
+        EXPECT_TRUE(warnings.empty()) << "mode " << m << ": " << warnings[0];
+    }
+    for (int p = 1; p <= 8; p++) panel_ops.unmanage(p);  // as at start
+    settle();
+    XtAppSetWarningHandler(app_context, nullptr);
 }
 
 TEST_F(MainWindow, WidgetsHaveTheirFixedNamesAndParents) {

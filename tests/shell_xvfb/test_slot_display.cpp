@@ -16,6 +16,7 @@
 #include "gui_support/xvfb_harness.h"
 #include "model/model_store.h"
 #include "modelling/bpl_load.h"
+#include "modelling/model_file_load.h"
 #include "shell/interactive_start.h"
 #include "shell/main_window.h"
 #include "shell/slot_display.h"
@@ -114,6 +115,29 @@ TEST_F(SlotDisplay, FitsFollowTheSourceOfTheModel) {
     for (int i = 6; i <= 8; i++) EXPECT_TRUE(XtIsSensitive(graphicsWindows_item[i])) << i;
     slot_changed(1, slot_change::aligned);
     EXPECT_EQ(8, graphics_mode);
+}
+
+// A 3DM file that replaces model A in the layout already shown redraws both
+// of its windows. The sample was written where no window was open: its
+// stored views have no scale, and are fitted.
+TEST_F(SlotDisplay, A3dmReplaceRedrawsBothPanels) {
+    ASSERT_EQ(1, load_sample(0, "hairpin.bpl"));
+    settle();
+    const rgb_image hairpin2D = window_pixels(glw01), hairpin3D = window_pixels(glw02);
+    ASSERT_GT(fraction_drawn(hairpin2D), 0.001);
+    loading_model = 0;
+    ASSERT_EQ(1, load_model(source_dir() + "/samples/3DModels", "kiss_hairpin.3dm"));
+    EXPECT_EQ(2, graphics_mode);
+    EXPECT_GT(current_frame(0)->view2d.scale[0], 0.0f);
+    EXPECT_GT(current_frame(0)->view3d.scale[0], 0.0f);
+    settle();
+    const rgb_image shown2D = window_pixels(glw01), shown3D = window_pixels(glw02);
+    keep_screenshot("replaced_3dm_2D", shown2D);
+    keep_screenshot("replaced_3dm_3D", shown3D);
+    EXPECT_GT(fraction_drawn(shown2D), 0.001);
+    EXPECT_GT(fraction_drawn(shown3D), 0.001);
+    EXPECT_GT(fraction_changed(hairpin2D, shown2D), 0.002);
+    EXPECT_GT(fraction_changed(hairpin3D, shown3D), 0.002);
 }
 
 TEST_F(SlotDisplay, AnEmptiedSlotOnlyClosesItsBoxAndUpdatesTheMenu) {
