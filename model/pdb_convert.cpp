@@ -308,6 +308,11 @@ bool converter::run(const std::string& text) {
             buf_.clear();
         }
     }
+    if (flavour_ == PDB_STANDARD && !ended_by_ter && !buf_.empty()) {
+        // Many files leave out the final TER: the last residue ends with the file.
+        if (!end_residue(nuc_cnt_ == 0 ? FORM_5 : FORM_3, chain_, static_cast<int>(lines.size()))) return false;
+        buf_.clear();
+    }
     if (!buf_.empty()) {
         return fail("PDB file '" + label_ + "' is incomplete: it ends inside residue " +
                         std::to_string(nuc_cnt_ + 1) + ".",
@@ -315,7 +320,6 @@ bool converter::run(const std::string& text) {
     }
     if (nuc_cnt_ == 0) return fail("PDB file not acceptable.\nNo residue.", static_cast<int>(l));
     if (flavour_ == PDB_STANDARD) {
-        if (!ended_by_ter) return fail("PDB file '" + label_ + "' is incomplete: no TER record.", static_cast<int>(l));
         *out_ += "TER\n";
     }
     return true;

@@ -15,6 +15,7 @@
 
 #include "model/geometry.h"
 #include "model/model_store.h"
+#include "model/nucleotide_bonds.h"
 #include "model/ui_hooks.h"
 
 namespace {
@@ -179,9 +180,18 @@ void add_counter_ions(std::string* out, const frame_t* frame, const color_segmen
     *out += "TER\n";
 }
 
+// One record: the atom, then the atoms bonded to it (at most four).
+static void append_conect(std::string* out, int serial, const int* bonded, size_t count) {
+    char buf[64];
+    std::memcpy(buf, "CONECT", 6);
+    char* p = put_column_number(buf + 6, serial, 5);
+    for (size_t k = 0; k < count; k++) p = put_column_number(p, bonded[k], 5);
+    *p++ = '\n';
+    out->append(buf, size_t(p - buf));
+}
+
 static void conect_lines(std::string* out, const std::vector<chain_span>& chains) {
     int serial = 0;  // serials written before the nucleotide
-    char buf[64];
     for (const chain_span& ch : chains) {
         for (int i = ch.first; i <= ch.last; i++) {
             const nuc_rec& n = ch.frame->nucs[i];
@@ -191,13 +201,8 @@ static void conect_lines(std::string* out, const std::vector<chain_span>& chains
             const nuc_rec& next = ch.frame->nucs[i + 1];
             const int s1 = base + role_index(n, ROLE_O3P) + 1;
             const int s2 = serial + role_index(next, ROLE_P) + 1;
-            for (int k = 0; k < 2; k++) {
-                std::memcpy(buf, "CONECT", 6);
-                char* p = put_column_number(buf + 6, k ? s2 : s1, 5);
-                p = put_column_number(p, k ? s1 : s2, 5);
-                *p++ = '\n';
-                out->append(buf, size_t(p - buf));
-            }
+            append_conect(out, s1, &s2, 1);
+            append_conect(out, s2, &s1, 1);
         }
     }
 }
@@ -205,6 +210,38 @@ static void conect_lines(std::string* out, const std::vector<chain_span>& chains
 void add_O3pP_conect_lines(std::string* out, const frame_t* frame, const color_segment_rec* segs,
                            int nsegs) {
     conect_lines(out, file_chains(frame, segs, nsegs));
+}
+
+void add_conect_lines(std::string* out, const frame_t* frame, const color_segment_rec* segs, int nsegs) {
+    int serial = 0;  // serials written before the nucleotide
+    for (const chain_span& ch : file_chains(frame, segs, nsegs)) {
+        for (int i = ch.first; i <= ch.last; i++) {
+            const nuc_rec& n = ch.frame->nucs[i];
+            const int skip = skipped_atoms(ch, i);
+            const int count = atom_count_of(n);
+            const int base = serial - skip;
+            serial += count - skip;
+            // Only written atoms take part: a chain's first nucleotide after
+            // nucleotide 1 has no phosphate in the file.
+            auto index_of = [&](const char* name) {
+                for (int a = skip; a < count; a++)
+                    if (std::strncmp(n.atoms[a].name, name, sizeof n.atoms[a].name) == 0) return a;
+                return -1;
+            };
+            std::vector<std::vector<int>> bonded(static_cast<size_t>(std::max(count, 0)));
+            for (const auto& b : nucleotide_bonds(n.base)) {
+                const int x = index_of(b.first), y = index_of(b.second);
+                if (x < 0 || y < 0) continue;
+                bonded[size_t(x)].push_back(base + y + 1);
+                bonded[size_t(y)].push_back(base + x + 1);
+            }
+            for (int a = skip; a < count; a++) {
+                const std::vector<int>& to = bonded[size_t(a)];
+                for (size_t k = 0; k < to.size(); k += 4)
+                    append_conect(out, base + a + 1, to.data() + k, std::min<size_t>(4, to.size() - k));
+            }
+        }
+    }
 }
 
 void add_C1p_conect_lines() {}

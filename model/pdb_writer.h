@@ -48,6 +48,10 @@ void add_counter_ions(std::string* out, const frame_t* frame, const color_segmen
 void add_O3pP_conect_lines(std::string* out, const frame_t* frame, const color_segment_rec* segs,
                            int nsegs);
 void add_C1p_conect_lines();
+// Full connectivity: for every written atom, one record of the atom and the
+// atoms bonded to it inside its nucleotide (four to a record), with the
+// serials of the file the other sections number.
+void add_conect_lines(std::string* out, const frame_t* frame, const color_segment_rec* segs, int nsegs);
 
 // PDB text form of a BIOSYM atom name: "HO2'" -> "2HO*", "H5'" -> " H5T",
 // "HO3'" -> " H3T"; otherwise a leading blank unless it starts with a digit,

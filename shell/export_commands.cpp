@@ -1,7 +1,9 @@
 // Export commands: the menu rows' entries to the writers.
 #include "shell/export_commands.h"
 
+#include "model/bpl_file_links.h"
 #include "model/bpl_writer.h"
+#include "model/pdb_reader.h"
 #include "modelling/model_export.h"
 #include "shell/command_registry.h"
 
@@ -16,4 +18,12 @@ void register_export_commands() {
                      [](Widget, XtPointer c, XtPointer) { make_xyz_file(client_int_or(c, 0)); });
     register_command("make_bpl_file",
                      [](Widget, XtPointer c, XtPointer) { make_bpl_file(client_int_or(c, 0)); });
+    register_command("save_BPLfile_copy",
+                     [](Widget, XtPointer c, XtPointer) { save_BPLfile_copy(client_int_or(c, 0)); });
+    register_command("save_BPLfile_link",
+                     [](Widget, XtPointer c, XtPointer) { save_BPLfile_link(client_int_or(c, 0)); });
+    register_command("save_PDBfile_copy",
+                     [](Widget, XtPointer c, XtPointer) { save_PDBfile_copy(client_int_or(c, 0)); });
+    register_command("save_PDBfile_link",
+                     [](Widget, XtPointer c, XtPointer) { save_PDBfile_link(client_int_or(c, 0)); });
 }

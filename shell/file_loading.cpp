@@ -5,6 +5,7 @@
 
 #include "model/model_store.h"
 #include "model/pdb_reader.h"
+#include "modelling/ga_test_drivers.h"
 #include "modelling/reference_data.h"
 #include "modelling/tecto_assembly.h"
 #include "modelling/tecto_model_files.h"
@@ -100,6 +101,12 @@ void load_TECTOmodel_from_list(Widget, XtPointer client_data, XtPointer) {
     hand_over(*static_cast<file_list_rec*>(client_data), &TECTOmodel_file);
     load_TECTOmodel();
 }
+// The feed's drivers: the first replaces the title page by the panels.
+void get_sequence_test_cmnd(Widget, XtPointer, XtPointer) {
+    if (title_page) XtUnmanageChild(title_page);
+    if (form0) XtManageChild(form0);
+    get_sequence_test();
+}
 }  // namespace
 
 void register_file_commands() {
@@ -121,4 +128,6 @@ void register_file_commands() {
     // Loaders behind the lists (client data: the list's descriptor).
     register_command("load_TPL_file", load_TPL_from_list);
     register_command("load_TECTOmodel", load_TECTOmodel_from_list);
+    register_command("get_sequence_test", get_sequence_test_cmnd);
+    register_command("get_next_bpl_test", [](Widget, XtPointer, XtPointer) { get_next_bpl_test(); });
 }

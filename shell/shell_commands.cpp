@@ -1,6 +1,7 @@
 // The shell's own menu commands and the View-menu and Reset commands of the
 // views, registered by name: one call per unit.
 #include "graphics/graphics_modes.h"
+#include "shell/alignment_commands.h"
 #include "shell/command_registry.h"
 #include "shell/display_commands.h"
 #include "shell/export_commands.h"
@@ -8,6 +9,7 @@
 #include "shell/model_utils_commands.h"
 #include "shell/small_commands.h"
 #include "shell/structure_commands.h"
+#include "shell/tecto_commands.h"
 #include "shell/text_pane.h"
 
 namespace {
@@ -33,4 +35,6 @@ void register_shell_commands() {
     register_text_pane_commands();
     register_model_utils_commands();
     register_export_commands();
+    register_alignment_commands();
+    register_tecto_commands();
 }

@@ -232,6 +232,12 @@ TEST(PdbConvert, StandardTerminalFormsStarsAndResidueNames) {
     std::string out2;
     ASSERT_EQ(convert(PDB_STANDARD, crlf.substr(0, crlf.size() - 2), &out2, &err), 1) << err;
     EXPECT_EQ(out2, out);
+    // Without its TER record the last residue ends with the file, 3' form.
+    std::string no_ter = in;
+    no_ter.erase(no_ter.find("TER\n"), 4);
+    std::string out3;
+    ASSERT_EQ(convert(PDB_STANDARD, no_ter, &out3, &err), 1) << err;
+    EXPECT_EQ(out3, out);
 }
 
 TEST(PdbConvert, StandardFirstResidueBeginningWithP) {
@@ -317,7 +323,6 @@ TEST(PdbConvert, RefusedInputs) {
         std::string text;
         const char* message;
     } cases[] = {
-        {"standard without TER", PDB_STANDARD, std2, "is incomplete"},
         {"tinker without the last H3T", PDB_TINKER, last_line_cut, "is incomplete: it ends inside residue 2"},
         {"more than 50 atoms", PDB_STANDARD, big + "TER\n", "more than 50 atoms"},
         {"missing reference atom", PDB_STANDARD, no_o2 + "TER\n", "Std2mis error\nnuc_cnt=1,ref_atom_name = O2'"},

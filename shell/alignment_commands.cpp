@@ -1,0 +1,48 @@
+// Alignment commands: the set-up of the global search (its status text is
+// drawn before the search starts, from a 500 ms one-shot), "Set to 'None'"
+// and "to this frame".
+#include "shell/alignment_commands.h"
+
+#include <X11/Xlib.h>
+
+#include "graphics/view_timers.h"
+#include "model/model_store.h"
+#include "model/ui_hooks.h"
+#include "modelling/alignment.h"
+#include "shell/command_registry.h"
+#include "shell/main_window.h"
+
+namespace {
+
+void run_global_alignment() {
+    global_alignment();
+    // The superposed view shows the result (the search leaves B aligned).
+    if (current_frame(1) == pmB && pmB && pmB->aligned) slot_changed(1, slot_change::aligned);
+}
+
+void setup_global_alignment(Widget, XtPointer, XtPointer) {
+    pmA = current_frame(0);
+    pmB = current_frame(1);
+    no_alignment();
+    set_status_text(status_line::mode, "COMPUTING GLOBAL\nALIGNMENT");
+    if (view_timers.add_timeout) {
+        view_timers.add_timeout(500, run_global_alignment);
+    } else {
+        run_global_alignment();
+    }
+}
+
+void align_to_this_frame(Widget, XtPointer client_data, XtPointer) {
+    const int slot = client_int_or(client_data, 0);
+    const bool several = slot >= 0 && slot < NSLOTS && nBPL[slot] >= 2;
+    align_to_thisFrame(slot);
+    if (several && menu_bar0) XBell(XtDisplay(menu_bar0), 50);
+}
+
+}  // namespace
+
+void register_alignment_commands() {
+    register_command("setup_global_alignment", setup_global_alignment);
+    register_command("no_alignment", [](Widget, XtPointer, XtPointer) { no_alignment(); });
+    register_command("align_to_thisFrame", align_to_this_frame);
+}
