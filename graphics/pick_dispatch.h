@@ -22,8 +22,6 @@ constexpr int any_picks = 0;
 struct base_pick_row {
     frame_word word;  // the mode word that arms it
     int picks;        // the value npicks must have, or any_picks
-    // Null for the rigid-move rows not built yet: a matching row then ends
-    // the search and the pick stays recorded.
     base_pick_action action;
 };
 
@@ -34,6 +32,8 @@ const std::vector<base_pick_row>& base_pick_table();
 // Row number (from 1) of the table that the frame's words and npicks
 // choose, 0 for none. The 3D base pick has a table of its own.
 int base_pick_row_for(const frame_rec& frame, const std::vector<base_pick_row>& table);
+// The 3D base-pick table, in its own order.
+const std::vector<base_pick_row>& base_pick_table_3D();
 
 // The pair picked and what picked_basepair_action looked up for it.
 struct pair_pick {
@@ -45,7 +45,7 @@ using pair_pick_action = void (*)(frame_t* frame, int window, const pair_pick& p
 
 struct pair_pick_row {
     frame_word word;
-    pair_pick_action action;  // null for the stem and region rows not built yet
+    pair_pick_action action;
 };
 // The pair-pick table: the first row whose word is up runs.
 const std::vector<pair_pick_row>& pair_pick_table();
