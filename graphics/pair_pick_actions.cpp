@@ -30,12 +30,17 @@ void refresh_model_views(int window) {
     refresh_picked_2D(window);
 }
 
-// A pair of collected items appended to a pending list of 50; a full list
-// takes no more.
-void append_pending(stack_pair_rec* list, std::int32_t* count, std::int32_t a, std::int32_t b) {
+// One item of a stacking pair collected: first or second by the pick
+// state; at the second the pair goes to the pending list of 50 (a full list
+// takes no more).
+void collect(std::int32_t* state, std::int32_t* first, std::int32_t* second, std::int32_t item,
+             stack_pair_rec* list, std::int32_t* count) {
+    if (*state == 0) *first = item;
+    else *second = item;
+    if (++*state < 2) return;
+    *state = 0;
     if (*count < 0) *count = 0;
-    if (*count >= 50) return;
-    list[(*count)++] = {a, b};
+    if (*count < 50) list[(*count)++] = {*first, *second};
 }
 
 }  // namespace
@@ -68,12 +73,8 @@ void hide_stem_action(frame_t* f, int, const pair_pick& p) {
 }
 
 void stem_stack_action(frame_t* f, int, const pair_pick& p) {
-    if (f->stem_pick_state == 0) f->stack_stem1 = p.stem;
-    else f->picked_stem = p.stem;
-    if (++f->stem_pick_state >= 2) {
-        f->stem_pick_state = 0;
-        append_pending(f->pending_stem_stack, &f->npending_stem_stack, f->stack_stem1, f->picked_stem);
-    }
+    collect(&f->stem_pick_state, &f->stack_stem1, &f->picked_stem, p.stem, f->pending_stem_stack,
+            &f->npending_stem_stack);
     refresh_scene();
 }
 
@@ -131,11 +132,7 @@ void reg_stack_action(frame_t* f, int, const pair_pick& p) {
         confirm_msg("Not a valid region pair.");
         return;
     }
-    if (f->reg_pick_state == 0) f->stack_reg1 = p.region;
-    else f->stack_reg2 = p.region;
-    if (++f->reg_pick_state >= 2) {
-        f->reg_pick_state = 0;
-        append_pending(f->pending_reg_stack, &f->npending_reg_stack, f->stack_reg1, f->stack_reg2);
-    }
+    collect(&f->reg_pick_state, &f->stack_reg1, &f->stack_reg2, p.region, f->pending_reg_stack,
+            &f->npending_reg_stack);
     refresh_scene();
 }

@@ -218,16 +218,11 @@ void pick_base_3D(frame_t* f, Canvas& c) {
 }
 
 void pick_cbond_3D(frame_t* f, Canvas& c) {
-    const bool tertiary = f->tbp_pick != 0;
-    const selection_hits s = pass_3D(f, c, [f, tertiary](Canvas& k) {
-        const std::vector<pair_rec>& pairs = tertiary ? f->tpairs : f->pairs;
-        const int n = std::min(tertiary ? f->ntpairs : f->npairs, static_cast<int>(pairs.size()) - 1);
-        const bool skip_compacted = !tertiary && (f->stem_pick || f->stem_stack_pick);
-        for (int i = 1; i <= n; i++) {
-            if (skip_compacted && pairs[i].compact == 1) continue;
+    const selection_hits s = pass_3D(f, c, [f](Canvas& k) {
+        pickable_pairs(f, [f, &k](int i, const pair_rec& p) {
             k.load_name(static_cast<unsigned>(i));
-            line3(k, role_atom_pos(f, pairs[i].base5, ROLE_P), role_atom_pos(f, pairs[i].base3, ROLE_P));
-        }
+            line3(k, role_atom_pos(f, p.base5, ROLE_P), role_atom_pos(f, p.base3, ROLE_P));
+        });
     });
     if (s.hits != 1) return;
     picked_basepair_action(f, static_cast<int>(s.name), model_2D_window(c.window()));

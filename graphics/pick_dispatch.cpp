@@ -287,6 +287,16 @@ void picked_basepair_action(frame_t* f, int p, int window) {
     if (row && table[row - 1].action) table[row - 1].action(f, window, pick);
 }
 
+void pickable_pairs(const frame_t* f, const std::function<void(int, const pair_rec&)>& visit) {
+    const bool tertiary = f->tbp_pick != 0;
+    const std::vector<pair_rec>& pairs = tertiary ? f->tpairs : f->pairs;
+    const int n = std::min(tertiary ? f->ntpairs : f->npairs, static_cast<int>(pairs.size()) - 1);
+    const bool skip_compacted = !tertiary && (f->stem_pick || f->stem_stack_pick);
+    for (int k = 1; k <= n; k++) {
+        if (!(skip_compacted && pairs[k].compact == 1)) visit(k, pairs[k]);
+    }
+}
+
 void pair_pick_miss(frame_t* f) {
     f->picked_tpair = 0;
     f->picked_pair = 0;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/frame.h"
@@ -68,6 +69,10 @@ void base_pick_miss(frame_t* frame);
 // word is up), its region (region stacking, stem group) or the branch, and
 // runs the table's row; a pair that lies in no stem counts as a miss.
 void picked_basepair_action(frame_t* frame, int pair, int window);
+// The pairs a pair pick offers, by index: the tertiary pairs in the
+// tertiary mode, else the secondary pairs, compacted ones left out of the
+// stem picks.
+void pickable_pairs(const frame_t* frame, const std::function<void(int k, const pair_rec& pair)>& visit);
 // A miss: no picked pair; in the stem picks the whole molecule is shown again.
 void pair_pick_miss(frame_t* frame);
 
