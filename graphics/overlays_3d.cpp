@@ -25,7 +25,12 @@
 #include "modelling/tinker_readback.h"
 
 rot_segment_rec* protseg_global = nullptr;
-const float* seg_group_axis_origin = nullptr;
+atom_place seg_group_axis_origin;
+
+const float* seg_group_origin_pos(const frame_t* f) {
+    if (seg_group_axis_origin.nuc < 1 || seg_group_axis_origin.nuc > f->len) return nullptr;
+    return role_atom_pos(f, seg_group_axis_origin.nuc, seg_group_axis_origin.role);
+}
 int baseRotAxis = 0;
 float dh[10];
 float dh_mpt[10][3];
@@ -367,7 +372,7 @@ void draw_stem_group_axes(const frame_t* f, Canvas& c) {
 
 void draw_seg_group_axes(const frame_t* f, Canvas& c) {
     float com[3];
-    if (seg_group_axis_origin) axis_triple(c, seg_group_axis_origin);
+    if (const float* o = seg_group_origin_pos(f)) axis_triple(c, o);
     else if (get_seg_group_com(f, com)) axis_triple(c, com);
 }
 

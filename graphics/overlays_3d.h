@@ -17,9 +17,17 @@ struct frame_t;
 // torsions) is computed from the frame by modelling/centre_of_mass.h,
 // pseudoknot_axes.h and backbone_dihedrals.h at each drawing.
 extern rot_segment_rec* protseg_global;  // current rotation segment, or null
-// The point the segment group turns about (a P atom the box picked), or
-// null for the group's centre.
-extern const float* seg_group_axis_origin;
+// The point the segment group turns about: an atom of a nucleotide by
+// number and role (a P atom the box picked), so that it follows the
+// nucleotide's moves and survives frame copies and reloads; nuc 0 for the
+// group's centre.
+struct atom_place {
+    int nuc = 0;
+    int role = 0;
+};
+extern atom_place seg_group_axis_origin;
+// Its position in the frame, or null when unset or not in the frame.
+const float* seg_group_origin_pos(const frame_t* frame);
 extern int baseRotAxis;     // 0 about the 5' P-O5' bond, 1 about the 3' O3'-P bond
 extern float dh[10];        // torsions of the measured base (degrees), six drawn
 extern float dh_mpt[10][3];  // their label points

@@ -34,18 +34,11 @@ void pair_line(const frame_t* f, Canvas& c, const pair_rec& p) {
     c.end();
 }
 
-// Tertiary pairs in the tertiary mode, else the secondary pairs; compacted
-// pairs are left out of the stem picks.
 void pair_lines(const frame_t* f, Canvas& c) {
-    const bool tertiary = f->tbp_pick != 0;
-    const std::vector<pair_rec>& pairs = tertiary ? f->tpairs : f->pairs;
-    const int n = std::min(tertiary ? f->ntpairs : f->npairs, static_cast<int>(pairs.size()) - 1);
-    const bool skip_compacted = !tertiary && (f->stem_pick || f->stem_stack_pick);
-    for (int k = 1; k <= n; k++) {
-        if (skip_compacted && pairs[k].compact == 1) continue;
+    pickable_pairs(f, [f, &c](int k, const pair_rec& p) {
         c.load_name(static_cast<unsigned>(k));
-        pair_line(f, c, pairs[k]);
-    }
+        pair_line(f, c, p);
+    });
 }
 
 }  // namespace

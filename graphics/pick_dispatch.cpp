@@ -9,9 +9,11 @@
 #include "graphics/canvas.h"
 #include "graphics/graphics_modes.h"
 #include "graphics/overlays_3d.h"
+#include "graphics/pair_pick_actions.h"
 #include "graphics/pick_hooks.h"
 #include "graphics/pick_list_edits.h"
 #include "graphics/pick_reports.h"
+#include "graphics/rigid_move_picks.h"
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
 
@@ -123,24 +125,34 @@ void refresh_picked_3D(int window) {
     else refresh_3DmodelB();
 }
 
+// The actions both base-pick tables share.
+namespace {
+void run_add_basepair(frame_t* f, int) { add_basepair(f); }
+void run_add_tbasepair(frame_t* f, int) { add_tbasepair(f); }
+void run_add_segment(frame_t* f, int) {
+    f->npicks = 0;
+    add_segment(f);
+    refresh_scene();
+}
+void run_def_subset(frame_t* f, int) { def_subset(f); }
+void run_def_bellygroups(frame_t* f, int) { def_bellygroups(f); }
+void run_nuc_display(frame_t* f, int) { report_nuc_display(f); }
+void run_base_dihedrals(frame_t* f, int) { report_base_dihedrals(f); }
+void run_segment_dihedrals(frame_t* f, int) { report_segment_dihedrals(f); }
+void run_dhc_motif(frame_t* f, int) { report_starting_dhc_motif_base(f); }
+}  // namespace
+
 const std::vector<base_pick_row>& base_pick_table() {
-    // Null actions: the rigid moves of segments and segment groups and the
-    // single-strand helicity, built with the 3D picks.
     static const std::vector<base_pick_row> rows = {
-        {&frame_rec::bp_add_mode, 2, [](frame_t* f, int) { add_basepair(f); }},
-        {&frame_rec::tbp_add_mode, 2, [](frame_t* f, int) { add_tbasepair(f); }},
-        {&frame_rec::seg_pick, 2,
-         [](frame_t* f, int) {
-             f->npicks = 0;
-             add_segment(f);
-             refresh_scene();
-         }},
-        {&frame_rec::bp_align_pick, 2, nullptr},        // align_basepair_segment
-        {&frame_rec::rot_seg_pick, 2, nullptr},         // add_rot_segment
-        {&frame_rec::seg_group_add_pick, 2, nullptr},   // add_seg_group_member
-        {&frame_rec::seg_group_del_pick, 1, nullptr},   // del_seg_group_member
-        {&frame_rec::seg_group_axis_pick, 1, nullptr},  // get_seg_group_axis
-        {&frame_rec::seg_group_stack, 2, nullptr},      // stack_seg_group
+        {&frame_rec::bp_add_mode, 2, run_add_basepair},
+        {&frame_rec::tbp_add_mode, 2, run_add_tbasepair},
+        {&frame_rec::seg_pick, 2, run_add_segment},
+        {&frame_rec::bp_align_pick, 2, align_basepair_pick},
+        {&frame_rec::rot_seg_pick, 2, add_rot_segment},
+        {&frame_rec::seg_group_add_pick, 2, add_seg_group_member},
+        {&frame_rec::seg_group_del_pick, 1, del_seg_group_member},
+        {&frame_rec::seg_group_axis_pick, 1, get_seg_group_axis},
+        {&frame_rec::seg_group_stack, 2, stack_seg_group},
         {&frame_rec::align_seg_pick, 2, pick_alignment_segment},
         {&frame_rec::bp_align_mode, 1, pick_alignment_base},
         {&frame_rec::subset_pick, 1, [](frame_t* f, int) { hooks::call(pick_hooks::subset_end, 1, f->pick1); }},
@@ -149,19 +161,42 @@ const std::vector<base_pick_row>& base_pick_table() {
              hooks::call(pick_hooks::subset_end, 2, f->pick2);
              def_subset(f);
          }},
-        {&frame_rec::bg_pick, 2, [](frame_t* f, int) { def_bellygroups(f); }},
+        {&frame_rec::bg_pick, 2, run_def_bellygroups},
         {&frame_rec::seg_mode, 1, segment_pick},
-        {&frame_rec::nuc_display_pick, 1, [](frame_t* f, int) { report_nuc_display(f); }},
+        {&frame_rec::nuc_display_pick, 1, run_nuc_display},
         {&frame_rec::bb_distance_pick, 2, report_base_distance},
-        {&frame_rec::bb_dihedral_pick, 1, [](frame_t* f, int) { report_base_dihedrals(f); }},
-        {&frame_rec::bb_dihedral_mode, 2, [](frame_t* f, int) { report_segment_dihedrals(f); }},
-        {&frame_rec::dhc_motif_pick, 1, [](frame_t* f, int) { report_starting_dhc_motif_base(f); }},
+        {&frame_rec::bb_dihedral_pick, 1, run_base_dihedrals},
+        {&frame_rec::bb_dihedral_mode, 2, run_segment_dihedrals},
+        {&frame_rec::dhc_motif_pick, 1, run_dhc_motif},
         {&frame_rec::com_pick, 1, compute_specified_com},
-        {&frame_rec::ss_helicity_pick, 2, nullptr},  // extend_sstrand_helicity
+        {&frame_rec::ss_helicity_pick, 2, sstrand_helicity_pick},
         {&frame_rec::insert_pick, 2, [](frame_t* f, int) { add_insert_segment(f); }},
         {&frame_rec::replace_pick, 2, [](frame_t* f, int) { add_replace_segment(f); }},
         {&frame_rec::remake_pick, 2, [](frame_t* f, int) { add_remake_segment(f); }},
         {&frame_rec::rot_base_active, 1, pick_rotation_base},
+    };
+    return rows;
+}
+
+const std::vector<base_pick_row>& base_pick_table_3D() {
+    static const std::vector<base_pick_row> rows = {
+        {&frame_rec::com_pick, 1, compute_specified_com},
+        {&frame_rec::nuc_display_pick, 1, run_nuc_display},
+        {&frame_rec::bb_dihedral_pick, 1, run_base_dihedrals},
+        {&frame_rec::dhc_motif_pick, 1, run_dhc_motif},
+        {&frame_rec::seg_group_del_pick, any_picks, del_seg_group_member},
+        {&frame_rec::seg_group_axis_pick, any_picks, get_seg_group_axis},
+        {&frame_rec::bb_distance_pick, 2, report_base_distance},
+        {&frame_rec::rot_seg_pick, 2, add_rot_segment},
+        {&frame_rec::seg_pick, 2, run_add_segment},
+        {&frame_rec::bp_align_pick, 2, align_basepair_pick},
+        {&frame_rec::seg_group_add_pick, 2, add_seg_group_member},
+        {&frame_rec::bp_add_mode, 2, run_add_basepair},
+        {&frame_rec::tbp_add_mode, 2, run_add_tbasepair},
+        {&frame_rec::subset_pick, 2, run_def_subset},
+        {&frame_rec::bg_pick, 2, run_def_bellygroups},
+        {&frame_rec::bb_dihedral_mode, 2, run_segment_dihedrals},
+        {&frame_rec::ss_helicity_pick, 2, sstrand_helicity_pick},
     };
     return rows;
 }
@@ -175,15 +210,14 @@ int base_pick_row_for(const frame_rec& f, const std::vector<base_pick_row>& tabl
 }
 
 const std::vector<pair_pick_row>& pair_pick_table() {
-    // Null actions: the stem and region actions, built with the stacking rules.
     static const std::vector<pair_pick_row> rows = {
-        {&frame_rec::color_stem_pick, nullptr},
-        {&frame_rec::hide_stem_pick, nullptr},
-        {&frame_rec::stem_stack_pick, nullptr},
-        {&frame_rec::stem_length_pick, nullptr},
-        {&frame_rec::pk_stack_pick, nullptr},
-        {&frame_rec::stem_group_mode, nullptr},
-        {&frame_rec::reg_stack_pick, nullptr},
+        {&frame_rec::color_stem_pick, color_stem_action},
+        {&frame_rec::hide_stem_pick, hide_stem_action},
+        {&frame_rec::stem_stack_pick, stem_stack_action},
+        {&frame_rec::stem_length_pick, stem_length_action},
+        {&frame_rec::pk_stack_pick, pk_stack_action},
+        {&frame_rec::stem_group_mode, stem_group_action},
+        {&frame_rec::reg_stack_pick, reg_stack_action},
         {&frame_rec::bp_pick, mark_picked_pair},
         {&frame_rec::tbp_pick, mark_picked_tpair},
     };
@@ -251,6 +285,16 @@ void picked_basepair_action(frame_t* f, int p, int window) {
     const std::vector<pair_pick_row>& table = pair_pick_table();
     const int row = pair_pick_row_for(*f);
     if (row && table[row - 1].action) table[row - 1].action(f, window, pick);
+}
+
+void pickable_pairs(const frame_t* f, const std::function<void(int, const pair_rec&)>& visit) {
+    const bool tertiary = f->tbp_pick != 0;
+    const std::vector<pair_rec>& pairs = tertiary ? f->tpairs : f->pairs;
+    const int n = std::min(tertiary ? f->ntpairs : f->npairs, static_cast<int>(pairs.size()) - 1);
+    const bool skip_compacted = !tertiary && (f->stem_pick || f->stem_stack_pick);
+    for (int k = 1; k <= n; k++) {
+        if (!(skip_compacted && pairs[k].compact == 1)) visit(k, pairs[k]);
+    }
 }
 
 void pair_pick_miss(frame_t* f) {

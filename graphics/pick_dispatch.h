@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/frame.h"
@@ -22,8 +23,6 @@ constexpr int any_picks = 0;
 struct base_pick_row {
     frame_word word;  // the mode word that arms it
     int picks;        // the value npicks must have, or any_picks
-    // Null for the rigid-move rows not built yet: a matching row then ends
-    // the search and the pick stays recorded.
     base_pick_action action;
 };
 
@@ -34,6 +33,8 @@ const std::vector<base_pick_row>& base_pick_table();
 // Row number (from 1) of the table that the frame's words and npicks
 // choose, 0 for none. The 3D base pick has a table of its own.
 int base_pick_row_for(const frame_rec& frame, const std::vector<base_pick_row>& table);
+// The 3D base-pick table, in its own order.
+const std::vector<base_pick_row>& base_pick_table_3D();
 
 // The pair picked and what picked_basepair_action looked up for it.
 struct pair_pick {
@@ -45,7 +46,7 @@ using pair_pick_action = void (*)(frame_t* frame, int window, const pair_pick& p
 
 struct pair_pick_row {
     frame_word word;
-    pair_pick_action action;  // null for the stem and region rows not built yet
+    pair_pick_action action;
 };
 // The pair-pick table: the first row whose word is up runs.
 const std::vector<pair_pick_row>& pair_pick_table();
@@ -68,6 +69,10 @@ void base_pick_miss(frame_t* frame);
 // word is up), its region (region stacking, stem group) or the branch, and
 // runs the table's row; a pair that lies in no stem counts as a miss.
 void picked_basepair_action(frame_t* frame, int pair, int window);
+// The pairs a pair pick offers, by index: the tertiary pairs in the
+// tertiary mode, else the secondary pairs, compacted ones left out of the
+// stem picks.
+void pickable_pairs(const frame_t* frame, const std::function<void(int k, const pair_rec& pair)>& visit);
 // A miss: no picked pair; in the stem picks the whole molecule is shown again.
 void pair_pick_miss(frame_t* frame);
 

@@ -22,6 +22,19 @@ extern std::function<void(const std::vector<std::string>&)> dihedral_list;
 // The dihedral constraint box refills its lists of pending and of current
 // constraints of the frame.
 extern std::function<void(frame_t*)> dihedral_lists_changed;
+// The stem colour box's three scales show the stem's colour values.
+extern std::function<void(const scale_param_rec rgb[3])> stem_colour_scales;
+// The stem-length box's INCREASE and DECREASE buttons become sensitive.
+extern std::function<void()> stem_length_edit_buttons;
+// The pseudoknot box's angle fields show the angles of pk_rotation.
+extern std::function<void()> pknot_angle_fields;
+// The stem-group box's six counters are zeroed.
+extern std::function<void()> stem_group_counters;
+// The segment-group box's counters are zeroed.
+extern std::function<void()> seg_group_counters;
+// The segment-position box prepares its row for a new rotation segment of
+// the frame (tecto monomer i of slot C: monomer > 0).
+extern std::function<void(frame_t*, rot_segment_rec*, int monomer)> new_rot_segment;
 }  // namespace pick_hooks
 
 // A colour segment inside a frame, read as null once the frame has left the
@@ -41,3 +54,34 @@ private:
 
 // The colour segment the segment colour box edits (chosen by a pick).
 extern segment_ref pcoloringSegment;
+
+// A stem of a frame by its number, read as null once the frame has left the
+// store or no longer has the stem.
+class stem_ref {
+public:
+    void set(frame_t* frame, int stem) {
+        frame_ = frame;
+        stem_ = stem;
+    }
+    stem_t* get() const {
+        frame_t* f = frame_.get();
+        if (!f || stem_ < 1 || stem_ > f->nstems || static_cast<std::size_t>(stem_) >= f->stems.size()) return nullptr;
+        return &f->stems[stem_];
+    }
+    int number() const { return get() ? stem_ : 0; }
+
+private:
+    held_frame frame_;
+    int stem_ = 0;
+};
+
+// The stem the stem colour box edits.
+extern stem_ref pcoloringStem;
+
+// The pseudoknot stem the pseudoknot box turns (its pk_angle_x .. _v take
+// the place of the xrot .. vrot pointers) and the angles accepted last.
+struct pk_rotation_rec {
+    stem_ref stem;
+    int reset[4];  // x, y, z, v (degrees)
+};
+extern pk_rotation_rec pk_rotation;

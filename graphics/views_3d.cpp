@@ -6,13 +6,14 @@
 #include "graphics/draw_3d.h"
 #include "graphics/graphics_modes.h"
 #include "graphics/overlays_3d.h"
+#include "graphics/pick_3d.h"
 #include "graphics/views.h"
 #include "graphics/views_joint.h"
 #include "model/frame.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 
-std::function<void(frame_t*, Canvas&)> pick_struct3D;
+std::function<void(frame_t*, Canvas&)> pick_struct3D = pick_struct_3D;
 
 namespace {
 

@@ -13,7 +13,8 @@ struct frame_t;
 // frame; the drawing itself only reads it). Returns 1. An illegal base
 // letter is reported once per drawing on standard error.
 int draw_struct(frame_t* frame, Canvas& c, int mode);
-// The 3D pick of a press, run by draw_struct in mode 0; unset, a pick does nothing.
+// The 3D pick of a press, run by draw_struct in mode 0 (pick_struct_3D,
+// pick_3d.h); unset, a pick does nothing.
 extern std::function<void(frame_t*, Canvas&)> pick_struct3D;
 
 // The A+B window (glw05 / glw005): models A and B superposed; swaps buffers.

@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override {
         overlay_hooks::set_new_hbond = nullptr;
-        seg_group_axis_origin = nullptr;
+        seg_group_axis_origin = {};
         empty_slot(0);
     }
     frame_t* f = nullptr;
@@ -221,10 +221,10 @@ TEST_F(Overlays3D, AxisTriplesAndBaseDistanceLabels) {
     draw_seg_group_axes(f, centre);
     expect_axis_triple(primitives(centre), com);
     // An origin the box chose (a P atom) instead of the centre.
-    seg_group_axis_origin = role_atom_pos(f, 7, ROLE_P);
+    seg_group_axis_origin = {7, ROLE_P};
     RecordingCanvas o(2);
     draw_seg_group_axes(f, o);
-    expect_axis_triple(primitives(o), seg_group_axis_origin);
+    expect_axis_triple(primitives(o), role_atom_pos(f, 7, ROLE_P));
 
     f->pick1 = 3;
     f->pick2 = 40;
