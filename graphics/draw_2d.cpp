@@ -12,6 +12,7 @@
 #include "model/frame.h"
 #include "model/layout_2d.h"
 #include "model/matrix4.h"
+#include "model/stem_stacking.h"
 
 const float whitevec[3] = {1, 1, 1}, redvec[3] = {1, 0, 0}, greenvec[3] = {0, 1, 0},
             bluevec[3] = {0, 0, 1}, yellowvec[3] = {1, 1, 0}, magentavec[3] = {1, 0, 1},
@@ -111,13 +112,6 @@ void stem_pairs(const frame_t* f, Canvas& c, int s) {
     for (int p = st.first_pair; p <= st.last_pair && valid_pair(f, p); p++) {
         if (p >= 1) paint_cbond(f, c, f->pairs[p].base5, f->pairs[p].base3);
     }
-}
-
-const region_rec* region_of(const frame_t* f, int ref) {
-    if (ref == 0) return nullptr;
-    const int s = region_ref_stem(ref), k = region_ref_index(ref);
-    if (s <= 0 || !valid_stem(f, s) || k < 0 || k >= static_cast<int>(f->stems[s].regions.size())) return nullptr;
-    return &f->stems[s].regions[k];
 }
 
 void region_pairs(const frame_t* f, Canvas& c, int ref) {

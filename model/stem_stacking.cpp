@@ -129,6 +129,8 @@ region_rec* region_of(frame_t* f, std::int32_t ref) {
     return &s->regions[r];
 }
 
+const region_rec* region_of(const frame_t* f, std::int32_t ref) { return region_of(const_cast<frame_t*>(f), ref); }
+
 int valid_reg_pair(frame_t* f) {
     const region_rec* a = region_of(f, f->stack_reg1);
     const region_rec* b = region_of(f, f->stack_reg2);

@@ -26,6 +26,7 @@ int stem_stacking(frame_t* frame);
 
 // The region a region reference names (its stem's region list), or null.
 region_rec* region_of(frame_t* frame, std::int32_t ref);
+const region_rec* region_of(const frame_t* frame, std::int32_t ref);
 // stack_reg1 and stack_reg2 are two successive regions of one stem.
 int valid_reg_pair(frame_t* frame);
 // Sets (reg_stack_mode 1) or clears the stacking flags between stack_reg1
