@@ -148,10 +148,13 @@ void createControlbox_BPL() {
 
     listboxBPL = row("listCtrl", stepboxBPL);
     XtVaCreateManagedWidget(" Frame Label Table", xmLabelWidgetClass, listboxBPL, nullptr);
-    Arg args[3];
+    Arg args[4];
     Cardinal n = 0;
     XtSetArg(args[n], XmNvisibleItemCount, 10); n++;
     XtSetArg(args[n], XmNbackground, process_label_grey80_color); n++;
+    // Dark letters: the grey ground would choose white ones, and a chosen
+    // label would show grey on white.
+    XtSetArg(args[n], XmNforeground, BlackPixelOfScreen(XtScreen(listboxBPL))); n++;
     XtSetArg(args[n], XmNselectionPolicy, XmBROWSE_SELECT); n++;
     list_w = XmCreateScrolledList(listboxBPL, const_cast<char*>("struct_labels"), args, n);
     XtAddCallback(list_w, XmNbrowseSelectionCallback, my_proc, nullptr);

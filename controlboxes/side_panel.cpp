@@ -63,7 +63,7 @@ Widget create_panelDisplayCtrl() {
         "rowcol", xmRowColumnWidgetClass, form_BPL, XmNtopAttachment, XmATTACH_WIDGET,
         XmNtopWidget, listboxBPL, XmNtopOffset, 6, XmNleftAttachment, XmATTACH_FORM,
         XmNleftOffset, 2, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 2, XmNpacking,
-        XmPACK_COLUMN, XmNnumColumns, 3, nullptr);
+        XmPACK_COLUMN, XmNnumColumns, 3, XmNspacing, 2, XmNmarginWidth, 0, nullptr);
     const struct {
         const char* label;
         XtCallbackProc proc;
@@ -71,7 +71,8 @@ Widget create_panelDisplayCtrl() {
                    {"A-CTRL", BPL_displayCtrlModelA},
                    {"B-CTRL", BPL_displayCtrlModelB}};
     for (const auto& b : buttons) {
-        Widget w = XtVaCreateManagedWidget(b.label, xmPushButtonGadgetClass, rowcol, nullptr);
+        // Narrow margins: the three labels fit the side panel's width whole.
+        Widget w = XtVaCreateManagedWidget(b.label, xmPushButtonGadgetClass, rowcol, XmNmarginWidth, 1, nullptr);
         XtAddCallback(w, XmNactivateCallback, b.proc, nullptr);
     }
     return rowcol;

@@ -126,10 +126,16 @@ void draw_cbonds_at(const frame_t* f, Canvas& c, int stem, int skip_first, int d
 
 }  // namespace
 
+namespace {
+constexpr float letter_share = 0.6f;  // of sbl
+}  // namespace
+
 void charsize() { sbl = xrob_eqlen; }
 
+float letter_size() { return xrob_eqlen * letter_share; }
+
 void xdrawchar(Canvas& c, char ch, float x, float y) {
-    const float h = sbl * 0.6f / 2.0f, q = h / 2.0f;
+    const float h = sbl * letter_share / 2.0f, q = h / 2.0f;
     struct pt { float dx, dy; };
     auto strip = [&](std::initializer_list<pt> pts) {
         c.begin(prim::line_strip);

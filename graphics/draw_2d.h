@@ -22,6 +22,9 @@ int drawpix(const frame_t* frame, Canvas& c, int mode);
 int drawpix(frame_t* frame, Canvas& c, int mode);
 
 void charsize();
+// Width and height of a base letter in 2D model units; letters are centred
+// on their bases.
+float letter_size();
 // One base letter centred on (x, y) in the current colour and line width.
 void xdrawchar(Canvas& c, char letter, float x, float y);
 void drawbases(const frame_t* frame, Canvas& c);

@@ -218,8 +218,9 @@ float rescale2D(frame_t* f, unsigned w, unsigned h) {
             f->xy[i][0] -= cx;
             f->xy[i][1] -= cy;
         }
+        // A letter's margin on every side, so that the outer letters show whole.
         const float width = xmax - xmin, height = ymax - ymin;
-        scale = window_fit(w, h, 0.95f, width > height ? width : height);
+        scale = window_fit(w, h, 0.95f, (width > height ? width : height) + 2.0f * letter_size());
     } else if (!std::isfinite(scale) || scale <= 0.0f) {
         scale = window_fit(w, h, 0.95f, 1.0f);
     }

@@ -49,8 +49,10 @@ void view_scene3D(Canvas& c, frame_t* frame, char axis);
 void view_scene2D(int window, frame_t* frame, char axis);
 void view_scene3D(int window, frame_t* frame, char axis);
 
-// Fits to a w x h area; return the scale. They do not draw. A single point
-// or an empty range counts as one unit across, so the scale stays finite.
+// Fits to a w x h area; return the scale. They do not draw. The 2D fit
+// brings the longer side of the bases' box, with a letter's margin on each
+// side (letter_size), to 0.95 of the shorter window side. An empty range
+// counts as one unit across, so the scale stays finite.
 float rescale2D(frame_t* frame, unsigned w, unsigned h);
 float rescale3D(frame_t* frame, unsigned w, unsigned h);
 float rescale_subset3D(frame_t* frame, unsigned w, unsigned h);

@@ -71,7 +71,10 @@ void pushed(Widget parent, file_list_rec* list) {
     if (list->kind == file_list_kind::tpl || list->kind == file_list_kind::tecto_model) {
         tecto_flag = 1;
     }
-    XtManageChild(XmSelectionBoxGetChild(d, XmDIALOG_APPLY_BUTTON));
+    // A list without an Apply label shows no blank button.
+    Widget apply_button = XmSelectionBoxGetChild(d, XmDIALOG_APPLY_BUTTON);
+    if (list->apply_label.empty()) XtUnmanageChild(apply_button);
+    else XtManageChild(apply_button);
 
     XtCallbackProc cb = list->dialog_callback ? list->dialog_callback : dialog_callback;
     XtAddCallback(d, XmNokCallback, cb, list);

@@ -227,3 +227,32 @@ TEST_F(FrameBrowser, ASecondStartDoesNotAddAChain) {
 }
 
 }  // namespace
+
+TEST_F(FrameBrowser, ButtonRowShowsWholeAndTheListReadsDarkOnGrey) {
+    ASSERT_EQ(1, load_BPL_path(0, sample("several_lists.bpl")));
+    settle();
+    // Every button of the CLEAR row lies whole inside the row, at its own width.
+    Widget rc = XtNameToWidget(form_BPL, "rowcol");
+    ASSERT_NE(nullptr, rc);
+    Dimension row_width = 0;
+    XtVaGetValues(rc, XmNwidth, &row_width, nullptr);
+    for (const char* name : {"CLEAR ", "A-CTRL", "B-CTRL"}) {
+        Widget b = XtNameToWidget(rc, name);
+        ASSERT_NE(nullptr, b) << name;
+        Position x = 0;
+        Dimension w = 0;
+        XtVaGetValues(b, XmNx, &x, XmNwidth, &w, nullptr);
+        XtWidgetGeometry want{};
+        XtQueryGeometry(b, nullptr, &want);
+        EXPECT_LE(x + w, row_width) << name;
+        EXPECT_GE(w, want.width) << name;
+    }
+    // The list's labels: dark letters on the grey ground, also the chosen one.
+    XmListSelectPos(list_w, 2, False);
+    settle();
+    const rgb_image shot = window_pixels(list_w);
+    ASSERT_GT(shot.width, 0);
+    keep_screenshot("browser_label_list", shot);
+    EXPECT_GT(fraction_near(shot, 0, 0, shot.width, 60, {0, 0, 0}, 40), 0.01);
+    EXPECT_LT(fraction_near(shot, 0, 0, shot.width, 60, {255, 255, 255}, 40), 0.01);
+}

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "graphics/draw_2d.h"
 #include "graphics/graphics_modes.h"
 #include "graphics/recording_canvas.h"
 #include "graphics/views.h"
@@ -231,7 +232,7 @@ TEST_F(GraphicsModes, ViewMenuSwitchesAndRefitsEveryFrame) {
     graphics_windows(2);
     EXPECT_EQ(2, graphics_mode);
     for (int k = 0; k < 3; k++) {
-        EXPECT_FLOAT_EQ(0.95f * 200 / 5, Model[0][k].view2d.scale[0]) << k;
+        EXPECT_FLOAT_EQ(0.95f * 200 / (5 + 2 * letter_size()), Model[0][k].view2d.scale[0]) << k;
         EXPECT_FLOAT_EQ(0.9f * 200 / (2 * (6 - 63.0f / 24)), Model[0][k].view3d.scale[0]) << k;
         EXPECT_FLOAT_EQ(200.0f, Model[0][k].view3d.centre[0]);
     }

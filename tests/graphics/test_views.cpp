@@ -6,6 +6,7 @@
 
 #include "graphics/recording_canvas.h"
 #include "graphics/views.h"
+#include "model/layout_2d.h"
 #include "model/model_store.h"
 #include "support/layout_svg.h"
 
@@ -174,10 +175,14 @@ TEST(ViewMatrices, M3DAlignmentAndRotationCentre) {
     expect_matrix(m4_mul(head, m4_translate(0, 0, -9)), v.model);
 }
 
+// The 2D fit keeps a letter's margin on each side of the bases' box.
+const float letter_margins = 2 * 0.6f * xrob_eqlen;
+
 TEST(ViewFits, Rescale2DCentresTheBoxAndFitsItsLongerSide) {
     // Bases 1..10 span x 2..20, y 0..8: centre (11, 4), longer side 18.
     struct row { unsigned w, h; float scale; };
-    for (const row& r : {row{400, 200, 0.95f * 200 / 18}, row{300, 300, 0.95f * 300 / 18}}) {
+    for (const row& r : {row{400, 200, 0.95f * 200 / (18 + letter_margins)},
+                         row{300, 300, 0.95f * 300 / (18 + letter_margins)}}) {
         auto f = flat_frame();
         const float s = rescale2D(f.get(), r.w, r.h);
         EXPECT_FLOAT_EQ(r.scale, s);
@@ -199,7 +204,7 @@ TEST(ViewFits, Rescale2DOnABranchCentresTheWholeChainOnTheBranch) {
     ASSERT_EQ(3, f->nstems);
     f->branch_stem = 2;  // x 4..9, y 0..3: centre (6.5, 1.5), longer side 5
     rescale2D(f.get(), 400, 200);
-    EXPECT_FLOAT_EQ(0.95f * 200 / 5, f->view2d.scale[0]);
+    EXPECT_FLOAT_EQ(0.95f * 200 / (5 + letter_margins), f->view2d.scale[0]);
     EXPECT_FLOAT_EQ(-6.5f, f->xy[0][0]);
     EXPECT_FLOAT_EQ(21 - 6.5f, f->xy[21][0]);
     EXPECT_FLOAT_EQ(-1.5f, f->xy[20][1]);

@@ -3,6 +3,9 @@
 // (screenshots kept as PNG in the test output).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -126,4 +129,26 @@ TEST_F(Draw2DWindow, PickedBaseLabelIsDrawnInRaster) {
     // The label "A(3)" sits at (10, 10) from the lower left corner, in red.
     const int h = shot.height;
     EXPECT_GT(fraction_near(shot, 8, h - 30, 60, h - 8, red, 30), 0.02);
+}
+
+TEST_F(Draw2DWindow, OuterLettersShowWholeInsideTheFit) {
+    // Samples whose outer bases lie on the edges of their box: the fit leaves
+    // at least the 0.95 gap (2.5% of the shorter side) free of any stroke.
+    for (const char* name : {"hairpin", "pseudoknot", "cloverleaf", "stem_tails"}) {
+        delete_model(0);
+        ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/" + name + ".bpl")) << name;
+        rgb_image shot;
+        ASSERT_TRUE(wait_until([&] {
+            refresh_2DmodelA();
+            shot = window_pixels(glw01);
+            return shot.width > 0 && share(shot, white) > 0.001;
+        })) << name;
+        keep_screenshot(std::string("model_A_2D_margin_") + name, shot);
+        const box b = drawn_box(shot);
+        const int gap = static_cast<int>(0.025 * std::min(shot.width, shot.height)) - 1;
+        EXPECT_GE(b.x0, gap) << name;
+        EXPECT_GE(b.y0, gap) << name;
+        EXPECT_LT(b.x1, shot.width - gap) << name;
+        EXPECT_LT(b.y1, shot.height - gap) << name;
+    }
 }

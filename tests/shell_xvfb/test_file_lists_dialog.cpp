@@ -197,20 +197,23 @@ TEST_F(FileListDialog, SampleTplListAppliesIntoTheTectoSlotAndCloses) {
     EXPECT_EQ(1, tpl_file_list.apply_flag);
 }
 
-TEST_F(FileListDialog, TectoModelListLoadsIntoSlotCWhicheverButton) {
+TEST_F(FileListDialog, TectoModelListShowsOnlyOkWhichLoadsIntoSlotC) {
     choose("Sample 3DM>TETCO");
     Widget d = selection_dialog;
     ASSERT_NE(nullptr, d);
     EXPECT_EQ("Sample TECTO 3D Model Files", xm_string_resource(d, XmNlistLabelString));
     EXPECT_EQ("OK", xm_string_resource(d, XmNokLabelString));
+    // Its Apply label is empty: no blank button beside OK.
     EXPECT_EQ("", xm_string_resource(d, XmNapplyLabelString));
+    EXPECT_FALSE(shown(button(d, XmDIALOG_APPLY_BUTTON)));
+    EXPECT_TRUE(shown(button(d, XmDIALOG_OK_BUTTON)));
     // No sample tecto model: a typed name goes to the loader for slot C,
     // which reports the missing file.
     type_name(d, "none.tecto");
     after(200, [] {
         if (Widget m = newest_dialog(menu_bar0)) click(XmMessageBoxGetChild(m, XmDIALOG_OK_BUTTON));
     });
-    click(button(d, XmDIALOG_APPLY_BUTTON));
+    click(button(d, XmDIALOG_OK_BUTTON));
     ASSERT_TRUE(wait_until([] { return selection_dialog == nullptr; }, 10000));
     EXPECT_EQ(2, loading_model);
     EXPECT_EQ("none.tecto", TECTOmodel_file.selected);
