@@ -71,6 +71,8 @@ struct atom_ref {
 // (at least its least distance).
 struct constraint {
     int a, b;
+    int body_a, body_b;  // the bodies of a and b
+    vec3 pa0, pb0;       // start positions of a and b
     double target;
     bool at_least;
     int checked = -1;  // pass in which it was last found met
@@ -94,6 +96,11 @@ struct closure {
     std::vector<vec3> pos;
 
     explicit closure(frame_t* frame) : f(frame) {}
+
+    constraint make_constraint(int a, int b, double target, bool at_least) const {
+        const atom_ref &x = atoms[size_t(a)], &y = atoms[size_t(b)];
+        return {a, b, x.body, y.body, x.p0, y.p0, target, at_least};
+    }
 
     vec3 now(int a) const { return body_point(bodies[size_t(atoms[size_t(a)].body)], atoms[size_t(a)].p0); }
 
@@ -157,7 +164,7 @@ struct closure {
         if (!joins.empty()) {
             std::vector<vec3> p0(atoms.size());
             for (size_t a = 0; a < atoms.size(); a++) p0[a] = atoms[a].p0;
-            grid.build(std::move(p0), CLASH);
+            grid.build(p0, CLASH);
             std::vector<std::pair<int, int>> close;
             grid.visit_close_pairs([&](int a, int b, double) {
                 const int x = atoms[size_t(a)].nuc, y = atoms[size_t(b)].nuc;
@@ -201,7 +208,7 @@ struct closure {
         listed.assign(size_t(nb), 0);
         for (int i = 1; i < n; i++) {
             const int a = o3_of[size_t(i)], b = p_of[size_t(i) + 1];
-            if (a >= 0 && b >= 0 && body_of[size_t(i)] != body_of[size_t(i) + 1]) links.push_back({a, b, BOND, false});
+            if (a >= 0 && b >= 0 && body_of[size_t(i)] != body_of[size_t(i) + 1]) links.push_back(make_constraint(a, b, BOND, false));
         }
     }
 
@@ -269,12 +276,10 @@ struct closure {
         if (!any) return;
         pos.resize(atoms.size());
         for (size_t a = 0; a < atoms.size(); a++) pos[a] = now(int(a));
-        grid.build(std::move(pos), CONTACT + SKIN);
-        pos.clear();
+        grid.build(pos, CONTACT + SKIN);
         contacts.erase(std::remove_if(contacts.begin(), contacts.end(),
                                       [&](const constraint& c) {
-                                          return again[size_t(atoms[size_t(c.a)].body)] ||
-                                                 again[size_t(atoms[size_t(c.b)].body)];
+                                          return again[size_t(c.body_a)] || again[size_t(c.body_b)];
                                       }),
                        contacts.end());
         for (size_t b = 0; b < bodies.size(); b++) {
@@ -285,7 +290,7 @@ struct closure {
                     if (size_t(B) == b || (again[size_t(B)] && j < a)) return;
                     if (bodies[b].inv_mass == 0 && bodies[size_t(B)].inv_mass == 0) return;
                     const double least = least_distance(a, j);
-                    if (least > 0 && d < least + SKIN) contacts.push_back({a, j, least, true});
+                    if (least > 0 && d < least + SKIN) contacts.push_back(make_constraint(a, j, least, true));
                 });
             }
             listed[b] = 1;
@@ -299,12 +304,12 @@ struct closure {
     // it was not met. A constraint met before whose bodies have not moved
     // since is not looked at again.
     double meet(constraint& c, int pass, double scale, double cap = NO_CAP) {
-        const int A = atoms[size_t(c.a)].body, B = atoms[size_t(c.b)].body;
+        const int A = c.body_a, B = c.body_b;
         if (c.checked >= 0 && moved[size_t(A)] < c.checked && moved[size_t(B)] < c.checked) return 0;
         rigid_body* a = bodies[size_t(A)].inv_mass > 0 ? &bodies[size_t(A)] : nullptr;
         rigid_body* b = bodies[size_t(B)].inv_mass > 0 ? &bodies[size_t(B)] : nullptr;
-        const vec3 pa = a ? atoms[size_t(c.a)].p0 : now(c.a);
-        const vec3 pb = b ? atoms[size_t(c.b)].p0 : now(c.b);
+        const vec3 pa = a ? c.pa0 : body_point(bodies[size_t(A)], c.pa0);
+        const vec3 pb = b ? c.pb0 : body_point(bodies[size_t(B)], c.pb0);
         const double target = c.at_least ? std::min(cap, scale * c.target) : c.target;
         const vec3 pa_now = a ? body_point(*a, pa) : pa, pb_now = b ? body_point(*b, pb) : pb;
         const double d = norm(pa_now - pb_now);

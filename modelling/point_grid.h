@@ -11,15 +11,15 @@
 class point_grid {
 public:
     // Sorts the points into cells of edge `cell` (Å, > 0).
-    void build(std::vector<vec3> points, double cell);
+    void build(const std::vector<vec3>& points, double cell);
     const vec3& point(int j) const { return pts_[size_t(j)]; }
 
     // Calls fn(j, distance) for every point j closer to p than the cell edge.
     template <class Fn>
     void visit_near(const vec3& p, Fn fn) const {
         const double r2 = cell_ * cell_;
-        visit_cells_around(key_of(p), [&](int j) {
-            const vec3 d = p - pts_[size_t(j)];
+        visit_cells_around(key_of(p), [&](int j, const vec3& q) {
+            const vec3 d = p - q;
             const double l2 = dot(d, d);
             if (l2 < r2) fn(j, std::sqrt(l2));
         });
@@ -31,9 +31,9 @@ public:
     void visit_close_pairs(Fn fn) const {
         const double r2 = cell_ * cell_;
         for (size_t i = 0; i < pts_.size(); i++) {
-            visit_cells_around(keys_[i], [&](int j) {
+            visit_cells_around(keys_[i], [&](int j, const vec3& q) {
                 if (size_t(j) <= i) return;  // each pair is seen from its lower index
-                const vec3 d = pts_[i] - pts_[size_t(j)];
+                const vec3 d = pts_[i] - q;
                 const double l2 = dot(d, d);
                 if (l2 < r2) fn(int(i), j, std::sqrt(l2));
             });
@@ -58,8 +58,9 @@ private:
         return std::uint32_t(h & mask_);
     }
 
-    // Calls fn(j) for every point j of cell c and its 26 neighbours (a
-    // bucket may hold other cells too: those points are left out).
+    // Calls fn(j, point j) for every point j of cell c and its 26
+    // neighbours (a bucket may hold other cells too: those points are left
+    // out).
     template <class Fn>
     void visit_cells_around(const cell_key& c, Fn fn) const {
         for (int dx = -1; dx <= 1; dx++)
@@ -68,8 +69,8 @@ private:
                     const cell_key n{c.x + dx, c.y + dy, c.z + dz};
                     const std::uint32_t h = hash(n);
                     for (std::uint32_t k = start_[h]; k < start_[h + 1]; k++) {
-                        const int j = order_[k];
-                        if (keys_[size_t(j)] == n) fn(j);
+                        const entry& e = sorted_[k];
+                        if (e.key == n) fn(e.index, e.p);
                     }
                 }
     }
@@ -78,7 +79,14 @@ private:
     std::uint64_t mask_ = 0;
     std::vector<vec3> pts_;
     std::vector<cell_key> keys_;
-    std::vector<std::uint32_t> start_;  // bucket h holds order_[start_[h] .. start_[h+1])
-    std::vector<int> order_;
+    // The points bucket by bucket, each with its cell and index, so that a
+    // walk over a bucket reads memory in order.
+    struct entry {
+        vec3 p;
+        cell_key key;
+        int index;
+    };
+    std::vector<std::uint32_t> start_;  // bucket h holds sorted_[start_[h] .. start_[h+1])
+    std::vector<entry> sorted_;
     std::vector<std::uint32_t> fill_;
 };
