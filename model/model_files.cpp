@@ -196,14 +196,14 @@ void check_frame_fields(checks& c, const frame_rec& f) {
     };
     dihedrals("dihedral", f.dihedrals, f.ndihedrals);
     dihedrals("pending dihedral", f.pending_dihedrals, f.npending_dihedrals);
-    for (int i = 0; i < f.npending_pairs && c.ok(); i++) {
-        c.range_at("pending pair", i, "base5", f.pending_pairs[i].base5, 0, ends);
-        c.range_at("pending pair", i, "base3", f.pending_pairs[i].base3, 0, ends);
-    }
-    for (int i = 0; i < f.npending_tpairs && c.ok(); i++) {
-        c.range_at("pending tertiary pair", i, "base5", f.pending_tpairs[i].base5, 0, ends);
-        c.range_at("pending tertiary pair", i, "base3", f.pending_tpairs[i].base3, 0, ends);
-    }
+    auto pending = [&](const char* what, const auto* p, int n) {
+        for (int i = 0; i < n && c.ok(); i++) {
+            c.range_at(what, i, "base5", p[i].base5, 0, ends);
+            c.range_at(what, i, "base3", p[i].base3, 0, ends);
+        }
+    };
+    pending("pending pair", f.pending_pairs, f.npending_pairs);
+    pending("pending tertiary pair", f.pending_tpairs, f.npending_tpairs);
     auto stem_pairs = [&](const char* what, const stack_pair_rec* p, int n) {
         for (int i = 0; i < n && c.ok(); i++) {
             c.range_at(what, i, "first", p[i].first, 0, ns);

@@ -48,12 +48,7 @@ const rgb yellow{255, 255, 0};
 class Pick2DWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_program_window();
-        if (title_page) XtUnmanageChild(title_page);
-        XtManageChild(form0);
-        delete_model(0);
-        ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/hairpin.bpl"));
-        f = current_frame(0);
+        f = show_sample_as_model_A("hairpin.bpl");
         ASSERT_NE(nullptr, f);
         ASSERT_TRUE(XtIsManaged(mainw01));
         ASSERT_TRUE(wait_until([&] {

@@ -24,12 +24,7 @@ struct pixel {
 class Pick3DWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_program_window();
-        if (title_page) XtUnmanageChild(title_page);
-        XtManageChild(form0);
-        delete_model(0);
-        ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/hairpin.bpl"));
-        f = current_frame(0);
+        f = show_sample_as_model_A("hairpin.bpl");
         ASSERT_NE(nullptr, f);
         ASSERT_TRUE(f->has_3D);
         f->nucs_mode = 0;

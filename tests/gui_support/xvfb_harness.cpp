@@ -11,7 +11,10 @@
 #include <X11/CoreP.h>
 #include <Xm/Xm.h>
 
+#include "model/model_store.h"
+#include "modelling/bpl_load.h"
 #include "shell/interactive_start.h"
+#include "shell/main_window.h"
 #include "support/test_support.h"
 
 void start_program_window() {
@@ -214,4 +217,13 @@ rgb_image window_pixels(Widget w) {
     }
     XDestroyImage(im);
     return img;
+}
+
+frame_t* show_sample_as_model_A(const std::string& name) {
+    start_program_window();
+    if (title_page) XtUnmanageChild(title_page);
+    if (form0) XtManageChild(form0);
+    delete_model(0);
+    if (load_BPL_path(0, source_dir() + "/samples/BPLfiles/" + name) != 1) return nullptr;
+    return current_frame(0);
 }

@@ -10,10 +10,16 @@
 
 #include "gui_support/images.h"
 
+struct frame_t;
+
 // Runs the interactive start-up once per process (toolkit, widget tree,
 // context, font) and handles the events that follow it. Also arms a
 // watchdog: a test that hangs in a local event loop ends after 60 s.
 void start_program_window();
+// The program window with the panels in place of the title page and the
+// sample BPL file (samples/BPLfiles/<name>) loaded as model A, replacing
+// any model A; its current frame, or null when the load failed.
+frame_t* show_sample_as_model_A(const std::string& name);
 
 // Handles every event and due timer until none is left.
 void settle();
