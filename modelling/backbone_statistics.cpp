@@ -10,10 +10,7 @@
 #include "model/geometry.h"
 #include "model/text_format.h"
 #include "model/ui_hooks.h"
-#include "modelling/frame_access.h"
 #include "modelling/nucleotides.h"
-
-using namespace modelling_detail;
 
 namespace {
 

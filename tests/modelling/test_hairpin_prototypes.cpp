@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "build_fixtures.h"
+#include "placement_test.h"
 #include "model/dir_paths.h"
 #include "model/geometry.h"
 #include "modelling/embedding.h"
@@ -44,17 +45,7 @@ void expect_placed(frame_t* f, int i, const std::vector<float>& want, const std:
     EXPECT_NEAR(dist3(atom_of(f, i, 4), f->basepos(0, i)), 1.41f, 0.03f) << what;
 }
 
-class HairpinPrototypes : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(ensure_reference_data());
-        close_built_backbones = false;
-    }
-    void TearDown() override {
-        clear_slot0();
-        close_built_backbones = true;
-    }
-};
+using HairpinPrototypes = PlacementTest;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "build_fixtures.h"
+#include "placement_test.h"
 #include "model/layout_2d.h"
 #include "modelling/embedding.h"
 #include "modelling/loop_reorientation.h"
@@ -26,17 +27,7 @@ const std::string seq40 = "GGGAGCUACGGUAGCUCCCAAGGCCUUCGGGCCUUAGCAU";
 // 21-34..23-32).
 const pairs_t multiloop = {{1, 40}, {2, 39}, {3, 38}, {6, 17}, {7, 16}, {8, 15}, {21, 34}, {22, 33}, {23, 32}};
 
-class LoopReorientation : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(ensure_reference_data());
-        close_built_backbones = false;
-    }
-    void TearDown() override {
-        clear_slot0();
-        close_built_backbones = true;
-    }
-};
+using LoopReorientation = PlacementTest;
 
 const float* pt(const std::vector<float>& t, int i, int k) { return &t[9 * i + 3 * k]; }
 

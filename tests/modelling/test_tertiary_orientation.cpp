@@ -6,23 +6,14 @@
 #include <vector>
 
 #include "build_fixtures.h"
+#include "placement_test.h"
 #include "modelling/embedding.h"
 #include "modelling/nucleotides.h"
 #include "modelling/tertiary_orientation.h"
 
 namespace {
 
-class TertiaryOrientation : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(ensure_reference_data());
-        close_built_backbones = false;
-    }
-    void TearDown() override {
-        clear_slot0();
-        close_built_backbones = true;
-    }
-};
+using TertiaryOrientation = PlacementTest;
 
 float cos_between(const float* from, const float* a, const float* b) {
     float u[3], v[3];
