@@ -838,3 +838,31 @@ void output_abscoords(int tag, int i, frame_t* f) {
 void output_all_abscoords(frame_t* f) {
     for (int i = 1; i <= f->len; i++) output_abscoords(0, i, f);
 }
+
+// ---- loop refinement walk ------------------------------------------------------
+
+void refine_region_loop(int, int, frame_t*) {}
+
+namespace {
+
+void refine_branch_loops_at(int s, frame_t* f, int depth, std::vector<branch_loop_step>& out) {
+    if (!stem_ok(f, s) || depth > f->nstems + 1) return;
+    for (int k = 0; k < nincl_of(f, s); k++) {
+        if (k == 0 && second_pk(f, s)) continue;
+        const int t = incl_of(f, s, k);
+        if (t > 0 && t != s) refine_branch_loops_at(t, f, depth + 1, out);
+    }
+    if (s == 0) return;
+    for (int r = nregions_of(f, s) - 1; r >= 0; r--) {
+        out.push_back({s, r});
+        refine_region_loop(r, s, f);
+    }
+}
+
+}  // namespace
+
+std::vector<branch_loop_step> refine_branch_loops(int s, frame_t* frame) {
+    std::vector<branch_loop_step> out;
+    if (frame) refine_branch_loops_at(s, frame, 0, out);
+    return out;
+}

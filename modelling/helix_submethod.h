@@ -10,6 +10,8 @@
 // ignored.
 #pragma once
 
+#include <vector>
+
 #include "model/frame.h"
 
 // Triad of the 3' neighbour of a helix nucleotide in that nucleotide's frame,
@@ -84,6 +86,17 @@ int do_helixSubMethod(frame_t* frame);
 
 // 1 while a rebuild of the frame is paused inside a movie pause.
 int movie_rebuild_paused(const frame_t* frame);
+
+// Walk over stem s's subtree for loop refinement: the inner stems first
+// (a second pseudoknot stem skips its partner), then, for every stem but
+// stem 0, its regions from the innermost outward, each handed to
+// refine_region_loop, which changes nothing. Returns the (stem, region)
+// steps in the order taken.
+struct branch_loop_step {
+    int stem, region;
+};
+std::vector<branch_loop_step> refine_branch_loops(int s, frame_t* frame);
+void refine_region_loop(int r, int s, frame_t* frame);
 
 // Debug dump of triads on standard error.
 void output_abscoords(int tag, int i, frame_t* frame);

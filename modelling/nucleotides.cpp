@@ -225,6 +225,19 @@ int mk_local_coords(nuc_rec& nuc) {
     return framed ? 1 : 0;
 }
 
+void init_abondvecs(nuc_rec& nuc) {
+    if (!triad_atoms_valid(nuc)) return;
+    for (int t = 0; t < 3; t++) {
+        const float* a = nuc.atoms[nuc.triad_atom[t]].rel;
+        const float* b = nuc.atoms[nuc.triad_atom[(t + 1) % 3]].rel;
+        const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const float l = std::sqrt(scalar_prod(d, d));
+        nuc.edge_len[t] = l;
+        // Two triad atoms on one spot have no edge direction.
+        for (int c = 0; c < 3; c++) nuc.edge_dir[t][c] = l > 0.0f ? d[c] / l : 0.0f;
+    }
+}
+
 void xupdate_nuc(nuc_rec& nuc) {
     if (!triad_atoms_valid(nuc)) return;
     float p[3][3];

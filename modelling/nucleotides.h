@@ -69,6 +69,10 @@ void define_reset_triangles(frame_t* frame);  // reset_triad = triad, i = 1..len
 // (rel along the triad frame). Returns 1, or 0 when the triad atoms are out of
 // range or have no frame (loc is then rel, the identity frame).
 int mk_local_coords(nuc_rec& nuc);
+// edge_dir and edge_len from the triad atoms' rel positions: edge t runs
+// from triad atom t to triad atom t+1 (cyclically); a null edge has a zero
+// direction.
+void init_abondvecs(nuc_rec& nuc);
 // update_nuc on a record outside any frame: axes from its own triad atoms,
 // atoms rebuilt about its C1' atom.
 void xupdate_nuc(nuc_rec& nuc);

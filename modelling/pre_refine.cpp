@@ -180,6 +180,25 @@ std::vector<prerefine_segment> pre_refine_walk(int s) {
     return out;
 }
 
+std::vector<prerefine_segment> loop_strand_segments(frame_t* frame, int s) {
+    std::vector<prerefine_segment> out;
+    frame_t* const bound = pmx;
+    pmx = frame;
+    if (stem_usable(s) && stem(s).nincl > 0) {
+        walk_out = &out;
+        if (stem(s).pk_partner == 0) pre_refine_bif_loop(s);
+        else if (stem(s).pk_second) pre_refine_bif_loop_pk2(s);
+        else pre_refine_bif_loop_pk1(s);
+        walk_out = nullptr;
+    } else if (stem_usable(s) && s != 0) {
+        // A hairpin: its one loop strand between the closing pair's bases.
+        const int c = a_of(L(s)), d = b_of(L(s));
+        if (c >= 0 && d - c > 1) out.push_back({c, d, 0});
+    }
+    pmx = bound;
+    return out;
+}
+
 void pre_refine_segment(frame_t* f, int first, int last, int type) {
     const int n = last - first - 1;
     if (!f || n <= 0) return;

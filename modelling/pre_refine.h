@@ -53,3 +53,7 @@ struct prerefine_segment {
 // The segments pre_refine_stem(s) relaxes on the bound frame, in order,
 // without moving anything.
 std::vector<prerefine_segment> pre_refine_walk(int s);
+// The strands of the loop that stem s closes on the frame, each between the
+// paired bases that hold it, as the loop rules above cut them (a hairpin's
+// loop is its one strand); the binding is left as it was.
+std::vector<prerefine_segment> loop_strand_segments(frame_t* frame, int s);

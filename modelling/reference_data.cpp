@@ -103,9 +103,11 @@ bool parse_float(const std::string& s, float& v) {
 bool terminated(const char* s, size_t n) { return std::memchr(s, '\0', n) != nullptr; }
 
 // Ranges a reference record must keep so that every index stays inside it.
-bool nuc_image_valid(const nuc_rec& n) {
+// The older tRNA set has a fifth base (pseudouridine), whose letter is only
+// required to be a capital.
+bool nuc_image_valid(const nuc_rec& n, bool any_base = false) {
     if (!terminated(n.form_name, sizeof n.form_name)) return false;
-    if (!base_name(n.base)) return false;
+    if (any_base ? !(n.base >= 'A' && n.base <= 'Z') : !base_name(n.base)) return false;
     if (n.atom_count < 1 || n.atom_count > MAX_NUC_ATOMS) return false;
     const int count = n.atom_count;
     auto in_range = [count](int i) { return i >= 0 && i < count; };
@@ -432,23 +434,45 @@ int mk_ref_nucs() {
     return 1;
 }
 
+namespace {
+// One record file of 5,204 bytes, checked; false after a message.
+bool read_refdata_file(const std::string& path, nuc_rec& out, bool any_base) {
+    std::vector<std::uint8_t> bytes;
+    if (!read_file(path, &bytes)) {
+        confirm_msg(format("Cannot read the reference nucleotide file '%s'.", path.c_str()));
+        return false;
+    }
+    byte_reader b(bytes);
+    if (bytes.size() != nuc_rec_image_size || !read_nuc_rec(b, out) || !nuc_image_valid(out, any_base)) {
+        confirm_msg(format("'%s' is not a reference nucleotide file (%zu bytes, or values out of range).",
+                           path.c_str(), bytes.size()));
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 int read_ref_nucs() {
     nuc_rec loaded[NREFNUCS];
     for (int k = 0; k < NREFNUCS; k++) {
-        const std::string path = refdata_path(ref_nuc_name[k]);
-        std::vector<std::uint8_t> bytes;
-        if (!read_file(path, &bytes)) {
-            confirm_msg(format("Cannot read the reference nucleotide file '%s'.", path.c_str()));
-            return 0;
-        }
-        byte_reader b(bytes);
-        if (bytes.size() != nuc_rec_image_size || !read_nuc_rec(b, loaded[k]) || !nuc_image_valid(loaded[k])) {
-            confirm_msg(format("'%s' is not a reference nucleotide file (%zu bytes, or values out of range).",
-                               path.c_str(), bytes.size()));
-            return 0;
-        }
+        if (!read_refdata_file(refdata_path(ref_nuc_name[k]), loaded[k], false)) return 0;
     }
     for (int k = 0; k < NREFNUCS; k++) refnuc[k] = loaded[k];
+    return 1;
+}
+
+const char* const phetrna_name[NPHETRNA] = {"/adenine.refdata", "/guanine.refdata", "/uridine.refdata",
+                                           "/cytosine.refdata", "/ps_uridine.refdata"};
+
+int read_phetrna_data() {
+    nuc_rec loaded[NPHETRNA];
+    for (int k = 0; k < NPHETRNA; k++) {
+        if (!read_refdata_file(TRNADIR + phetrna_name[k], loaded[k], true)) return 0;
+    }
+    for (int k = 0; k < NPHETRNA; k++) {
+        refnuc[k] = loaded[k];
+        init_abondvecs(refnuc[k]);
+    }
     return 1;
 }
 

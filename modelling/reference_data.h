@@ -80,6 +80,16 @@ int read_ref_nucs();
 int read_ref_bp_template();
 int read_ref_b_template();
 
+// The older five-record set of the tRNA folder TRNADIR: adenine, guanine,
+// uridine, cytosine and pseudouridine ("/adenine.refdata" .. appended to the
+// folder), read into refnuc[0..4] in this order with their triad edges
+// (init_abondvecs). The other seven records and phetrna_data_flag stay as
+// they are. Returns 1, or 0 after a message naming the file when one cannot
+// be read or is not a record image (nothing replaced then).
+constexpr int NPHETRNA = 5;
+extern const char* const phetrna_name[NPHETRNA];
+int read_phetrna_data();
+
 // The load-once entry of every operation that needs the reference data: when
 // phetrna_data_flag is 0, builds the files first if any is missing, reads the
 // twelve records and both templates and sets the flag. Returns 1 when the

@@ -227,6 +227,23 @@ TEST_F(HelixTest, UnstackedRegionKeepsItsPlaceStackedRegionContinuesTheHelix) {
     expect_near_all(bulge, rel_of(f, 5, 4), 2e-3f, "bulge base");
 }
 
+// The loop-refinement walk: inner stems first, then a stem's regions from
+// the innermost outward; the model stays as it is.
+TEST_F(HelixTest, BranchLoopWalkVisitsInnerStemsThenRegionsInsideOut) {
+    // Stem 1 of two regions (interior loop 5, 20), then a second hairpin.
+    const pairs_t pairs = {{2, 24}, {3, 23}, {4, 22}, {6, 20}, {7, 19}, {8, 18}, {27, 38}, {28, 37}, {29, 36}};
+    frame_t* f = load("walk", seq40, pairs);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->nstems, 2);
+    ASSERT_EQ(f->stems[1].nregions, 2);
+    const std::vector<float> before = triads_of(f);
+    std::vector<std::pair<int, int>> steps;
+    for (const branch_loop_step& st : refine_branch_loops(0, f)) steps.emplace_back(st.stem, st.region);
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 1}, {1, 0}, {2, 0}}));
+    EXPECT_EQ(triads_of(f), before);
+    EXPECT_EQ(refine_branch_loops(2, f).size(), 1u);
+}
+
 // Helices that meet with no base between them are joined by the backbone:
 // no single strand is there for a refinement to close the gap later.
 TEST_F(HelixTest, HelicesMeetingWithoutABaseAreJoined) {

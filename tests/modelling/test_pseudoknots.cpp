@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "build_fixtures.h"
+#include "placement_test.h"
 #include "model/model_store.h"
 #include "modelling/embedding.h"
 #include "modelling/helix_submethod.h"
@@ -34,18 +35,7 @@ double angle_deg(const float* u, const float* v) {
     return std::acos(std::max(-1.0, std::min(1.0, d / std::sqrt(lu * lv)))) * 180.0 / M_PI;
 }
 
-class PseudoknotTest : public testing::Test {
-protected:
-    // The stems as the layout places them, before the backbone closure.
-    void SetUp() override {
-        ASSERT_TRUE(ensure_reference_data());
-        close_built_backbones = false;
-    }
-    void TearDown() override {
-        clear_slot0();
-        close_built_backbones = true;
-    }
-};
+using PseudoknotTest = PlacementTest;
 
 }  // namespace
 

@@ -217,6 +217,58 @@ TEST_F(RefData, UnwritableFolderUsesTheBuildInMemory) {
     EXPECT_NEAR(ref_b_template.loc[1][1], -2.184f, 0.002);
 }
 
+// The older tRNA set: five inner forms (a pseudouridine among them, letter
+// P here) read into refnuc[0..4] in file order, with their triad edges.
+TEST_F(RefData, PhetrnaSetReadsFiveRecordsWithTheirEdges) {
+    ASSERT_EQ(mk_ref_nucs(), 1);
+    ASSERT_EQ(read_ref_nucs(), 1);
+    const fs::path trna = dir_ / "6tna.dir";
+    fs::create_directory(trna);
+    const std::string saved_trna = TRNADIR;
+    TRNADIR = trna.string();
+    const int sources[NPHETRNA] = {1, 7, 10, 4, 10};  // adenine guanine uridine cytosine, uridine as psi
+    for (int k = 0; k < NPHETRNA; k++) {
+        nuc_rec n = refnuc[sources[k]];
+        if (k == 4) {
+            std::strcpy(n.form_name, "ps_uridine");
+            n.base = 'P';
+        }
+        const auto bytes = image(n);
+        std::ofstream(TRNADIR + phetrna_name[k], std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const nuc_rec guanine = refnuc[7];
+    const nuc_rec untouched = refnuc[5];
+
+    // A damaged fifth file: named, nothing replaced.
+    const std::string psi = TRNADIR + phetrna_name[4];
+    const std::string good = read_file_text(psi);
+    std::ofstream(psi, std::ios::trunc | std::ios::binary) << good.substr(0, 100);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(read_phetrna_data(), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(psi), std::string::npos);
+    EXPECT_STREQ(refnuc[1].form_name, "adenine");
+    std::ofstream(psi, std::ios::trunc | std::ios::binary) << good;
+
+    ASSERT_EQ(read_phetrna_data(), 1);
+    const char* names[NPHETRNA] = {"adenine", "guanine", "uridine", "cytosine", "ps_uridine"};
+    for (int k = 0; k < NPHETRNA; k++) EXPECT_STREQ(refnuc[k].form_name, names[k]);
+    EXPECT_EQ(image(refnuc[5]), image(untouched));
+    EXPECT_EQ(phetrna_data_flag, 0);
+    // Edge t runs from triad atom t to t+1: C1'->C4', C4'->N9, N9->C1'.
+    const nuc_rec& g = refnuc[1];
+    for (int t = 0; t < 3; t++) {
+        const float* a = guanine.atoms[guanine.triad_atom[t]].pos;
+        const float* b = guanine.atoms[guanine.triad_atom[(t + 1) % 3]].pos;
+        const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const float l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        EXPECT_NEAR(g.edge_len[t], l, 1e-4f) << t;
+        EXPECT_NEAR(g.edge_len[t], guanine.triad_dist[t], 1e-4f) << t;
+        for (int c = 0; c < 3; c++) EXPECT_NEAR(g.edge_dir[t][c], d[c] / l, 1e-5f) << t << c;
+    }
+    TRNADIR = saved_trna;
+}
+
 // ---- the trinucleotide reader ----
 
 std::string atom_line(int serial, const char* name, const char* res, int resnum, float x = 1, float y = 2,
