@@ -78,22 +78,23 @@ void color_all(const std::int16_t* c, int upto) {
     for (int i = 0; i < nsstrands && i <= upto; i++) set_segment_color(sstrand[i], c);
 }
 
-void run_smode(int s, bool subset) {
+// The bound frame with its strands found and the span of its jobs; null
+// when there is nothing to refine.
+frame_t* start_gc_run(int s, bool subset, std::vector<color_segment_rec>* span) {
     frame_t* f = rna_tinker_frame();
-    if (!f) return;
+    if (!f) return nullptr;
     set_status_text(status_line::mode, "INITIALIZING\nPLEASE WAIT");
+    return find_sstrands(s, subset, span) ? f : nullptr;
+}
+
+void run_smode(int s, bool subset) {
     std::vector<color_segment_rec> span;
-    if (!find_sstrands(s, subset, &span)) return;
+    frame_t* f = start_gc_run(s, subset, &span);
+    if (!f) return;
     color_all(whitevecs, nsstrands);
     const char* base = subset ? "subset_gc" : "stem_gc";
     refine_steps steps;
-    steps.show = [](int i, part_state st) {
-        current_sstrand = i;
-        set_current_sstrand_color(st == part_state::current ? begin_color
-                                  : st == part_state::refined ? end_color
-                                                              : part_state_color(st));
-        if (st == part_state::current || st == part_state::refining) redraw_B();
-    };
+    steps.show = show_sstrand_state;
     steps.announce_next = [](int i) {
         set_status_text(status_line::mode, fmt("%s\n\nCurrent sstrand is\n#%d of %d", i + 1, nsstrands));
     };
@@ -133,11 +134,9 @@ void run_smode(int s, bool subset) {
 }
 
 void run_pmode(int s, bool subset) {
-    frame_t* f = rna_tinker_frame();
-    if (!f) return;
-    set_status_text(status_line::mode, "INITIALIZING\nPLEASE WAIT");
     std::vector<color_segment_rec> span;
-    if (!find_sstrands(s, subset, &span)) return;
+    frame_t* f = start_gc_run(s, subset, &span);
+    if (!f) return;
     set_status_text(status_line::mode, "Doing GC SStrand\nRefinement\n(Simultaneous Mode)");
     color_all(redvecs, nsstrands);
     redraw_B();

@@ -52,14 +52,7 @@ void run_sstrands(int start, bool stem_flow) {
     nsstrands_failed = 0;
     static const char* const title = "SStrand Refinement";
     refine_steps steps;
-    steps.show = [](int i, part_state s) {
-        current_sstrand = i;
-        set_current_sstrand_color(s == part_state::current ? begin_color
-                                  : s == part_state::refined ? end_color
-                                                             : part_state_color(s));
-        // The waiting and the refined colour show with the next redraw.
-        if (s == part_state::current || s == part_state::refining) redraw_B();
-    };
+    steps.show = show_sstrand_state;
     steps.announce_next = [](int i) {
         set_status_text(status_line::mode, fmt("%s\n\nCurrent sstrand is\n#%d of %d", title, i + 1, nsstrands));
     };
@@ -147,6 +140,15 @@ void set_segment_color(color_segment_rec& seg, const std::int16_t* c) {
     seg.red.value = c[0];
     seg.green.value = c[1];
     seg.blue.value = c[2];
+}
+
+void show_sstrand_state(int i, part_state s) {
+    current_sstrand = i;
+    set_current_sstrand_color(s == part_state::current ? begin_color
+                              : s == part_state::refined ? end_color
+                                                         : part_state_color(s));
+    // The waiting and the refined colour show with the next redraw.
+    if (s == part_state::current || s == part_state::refining) redraw_B();
 }
 
 void set_current_sstrand_color(const std::int16_t* color) {

@@ -55,6 +55,10 @@ int minimize_current_sstrand(frame_t* frame);
 // lowered ss_movie), 1 skip, 2 quit (ss_quit stays raised for the box).
 int sstrand_step_test();
 void set_current_sstrand_color(const std::int16_t* color);
+// A run's display of strand i in a state: made current_sstrand, coloured
+// (begin_color next, end_color refined), model B redrawn when it turns
+// next or is being refined.
+void show_sstrand_state(int i, part_state state);
 // A strand's (a segment's) display colour.
 void set_segment_color(color_segment_rec& seg, const std::int16_t* color);
 
