@@ -5,7 +5,6 @@
 // single-strand runs.)
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -85,7 +84,8 @@ TEST_F(LoopHelpers, StemsBetweenStrandsFollowTheStrandEnd) {
     const color_segment_rec strands[2] = {seg(6, 11), seg(16, 21)};
     define_truncation_relative_coords(f, strands, 2);
     const float d_before = dist3(f->basepos(0, 11), f->basepos(2, 14));
-    const float ref_before = dist3(f->basepos(0, 10), f->basepos(0, 13));
+    float far_before[3];
+    std::memcpy(far_before, f->basepos(0, 16), sizeof far_before);
     // Nucleotide 11 turns about its C1' by 40 degrees.
     const mat4 R = m4_rotate(40.0f, 0.3f, 1.0f, 0.2f);
     float o[3];
@@ -100,7 +100,7 @@ TEST_F(LoopHelpers, StemsBetweenStrandsFollowTheStrandEnd) {
     update_nuc(f, 11);
     update_truncation_coordinates(f, strands, 2);
     EXPECT_NEAR(d_before, dist3(f->basepos(0, 11), f->basepos(2, 14)), 1e-3f);  // rigid with 11
-    EXPECT_GT(std::fabs(ref_before - dist3(f->basepos(0, 10), f->basepos(0, 13))), 0.05f);  // moved
+    EXPECT_GT(dist3(far_before, f->basepos(0, 16)), 1.0f);  // carried round
     // A pseudoknot end leaves the gap alone.
     const color_segment_rec pk[2] = {seg(6, -11), seg(16, 21)};
     const std::vector<float> before = triads_of(f);
