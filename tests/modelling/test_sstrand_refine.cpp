@@ -1,7 +1,8 @@
 // Single-strand refinement runs: which strands a stem, the whole molecule or
 // a subset gives, the scripted Step, Skip, Quit and Automatic answers with
-// the colours and texts they leave, the batch answer and a failed job, with
-// a fake Tinker installation of canned results.
+// the colours and texts they leave, the batch answer and a failed job, and
+// the global context (one strand at a time or all at once), with a fake
+// Tinker installation of canned results.
 #include <gtest/gtest.h>
 
 #include <deque>
