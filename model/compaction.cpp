@@ -263,6 +263,32 @@ int pknot_gap_test(const frame_t* f, int s) {
     return own.base3 - part.base5 - 1;
 }
 
+static void sort_pairs(frame_t* f) {
+    std::stable_sort(f->pairs.begin() + 1, f->pairs.begin() + 1 + f->npairs,
+                     [](const pair_rec& a, const pair_rec& b) { return a.base5 < b.base5; });
+}
+
+int extend_pknot_stem(frame_t* f, int s) {
+    if (s < 1 || s > f->nstems || static_cast<size_t>(s) >= f->stems.size()) return 0;
+    const stem_t& S = f->stems[s];
+    const int P = S.pk_partner;
+    if (!P || P > f->nstems) return 0;
+    // The stem finder's extensions are the free loop bases that continue
+    // the helix: before the first inner element of the first stem, after
+    // the last of the second.
+    const int room = S.pk_second ? S.pk_ext_bwd : S.pk_ext_fwd;
+    const int partner_pairs = f->stems[P].last_pair - f->stems[P].first_pair + 1;
+    const int count = std::min(partner_pairs, room);
+    if (count <= 0) return 0;
+    const int before = f->npairs;
+    do_stem_extension(f, s, count, 1);
+    const int added = f->npairs - before;
+    sort_pairs(f);
+    int ok = 1;
+    rebuild(f, &ok);
+    return ok ? added : -1;
+}
+
 int compact_frame(frame_t* f) {
     if (f->stems.empty() || f->npairs <= 0) return 1;
     const int ns = f->nstems;
@@ -275,8 +301,7 @@ int compact_frame(frame_t* f) {
     for (int s = 1; s <= ns; s++)
         if (f->stems[s].nincl > 0 && f->stems[s].pk_partner == 0) compact_bifloop(f, s);
 
-    std::stable_sort(f->pairs.begin() + 1, f->pairs.begin() + 1 + f->npairs,
-                     [](const pair_rec& a, const pair_rec& b) { return a.base5 < b.base5; });
+    sort_pairs(f);
     int ok = 1;
     rebuild(f, &ok);
     for (int s = 1; s <= f->nstems; s++) {

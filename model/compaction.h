@@ -30,6 +30,15 @@ void compact_region(frame_t* frame, int r, const std::vector<region_rec>& region
 void compact_hploop(frame_t* frame, int s);
 void compact_bifloop(frame_t* frame, int s);
 void do_stem_extension(frame_t* frame, int s, int count, int top);
+// Extends stem s of a pseudoknot into its loop towards its partner with
+// compaction pairs at its innermost pair: as many as the partner has pairs,
+// at most the free bases before its first inner element (the first stem)
+// or after its last (the second stem), stopping at a base already paired.
+// Then the list is sorted and the topology rebuilt; the caller lays out.
+// Returns the pairs added (0 for a stem without partner), or -1 when the
+// topology cannot be rebuilt.
+int extend_pknot_stem(frame_t* frame, int s);
+
 // Bases between the inner strands of the two stems of a pseudoknot; 0 for a
 // stem without partner.
 int pknot_gap_test(const frame_t* frame, int s);

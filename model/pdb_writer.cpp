@@ -151,8 +151,14 @@ std::string fix_atom_name(const std::string& name) {
     return s;
 }
 
-// One sodium ion per phosphate: on the line from P through the midpoint of
-// O1P and O2P, 2.5 times as far from P. A segment's first nucleotide gets none.
+void counter_ion_position(const float p[3], const float o1p[3], const float o2p[3], float ion[3]) {
+    for (int c = 0; c < 3; c++) {
+        const float m = o1p[c] + 0.5f * (o2p[c] - o1p[c]);
+        ion[c] = p[c] + 2.5f * (m - p[c]);
+    }
+}
+
+// One sodium ion per phosphate; a segment's first nucleotide gets none.
 static std::vector<xyz_pt> ion_positions(const frame_t* frame, const color_segment_rec* segs,
                                          int nsegs) {
     std::vector<xyz_pt> ions;
@@ -163,10 +169,7 @@ static std::vector<xyz_pt> ion_positions(const frame_t* frame, const color_segme
             const float* o1 = n.atoms[role_index(n, ROLE_O1P)].pos;
             const float* o2 = n.atoms[role_index(n, ROLE_O2P)].pos;
             xyz_pt ion;
-            for (int c = 0; c < 3; c++) {
-                const float m = o1[c] + 0.5f * (o2[c] - o1[c]);
-                ion[c] = p[c] + 2.5f * (m - p[c]);
-            }
+            counter_ion_position(p, o1, o2, ion.data());
             ions.push_back(ion);
         }
     }

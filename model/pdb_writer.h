@@ -42,6 +42,10 @@ bool pdb_coord_ok(float v);
 int mk_biosym_pdb_file(const std::string& path, frame_t* frame, const color_segment_rec* segs,
                        int nsegs, int type);
 
+// Position of the sodium counter ion of a phosphate: on the line from P
+// through the midpoint of O1P and O2P, 2.5 times as far from P.
+void counter_ion_position(const float p[3], const float o1p[3], const float o2p[3], float ion[3]);
+
 // Sections of the file, appended to `out`.
 void add_counter_ions(std::string* out, const frame_t* frame, const color_segment_rec* segs,
                       int nsegs, int serial, int res_no);

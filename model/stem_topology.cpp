@@ -461,14 +461,45 @@ void del_void_basepairs(frame_t* frame) {
     remove_entries(frame->pairs, frame->npairs, [](const pair_rec& p) { return p.voided != 1; });
 }
 
-void del_void_hbonds(frame_t* frame) {
-    const int n = std::clamp(static_cast<int>(frame->nhbonds), 0, 100);
+namespace {
+// Drops the voided entries of a fixed constraint list, keeping the order.
+template <class Rec, size_t N>
+void del_void_entries(Rec (&list)[N], std::int32_t* count) {
+    const int n = std::clamp(static_cast<int>(*count), 0, static_cast<int>(N));
     int w = 0;
     for (int r = 0; r < n; r++) {
-        if (frame->hbonds[r].voided != 1) frame->hbonds[w++] = frame->hbonds[r];
+        if (list[r].voided != 1) list[w++] = list[r];
     }
-    for (int r = w; r < n; r++) frame->hbonds[r] = hbond_rec{};
-    frame->nhbonds = w;
+    for (int r = w; r < n; r++) list[r] = Rec{};
+    *count = w;
+}
+}  // namespace
+
+void del_void_hbonds(frame_t* frame) { del_void_entries(frame->hbonds, &frame->nhbonds); }
+void del_void_dihedrals(frame_t* frame) { del_void_entries(frame->dihedrals, &frame->ndihedrals); }
+
+int split_region_at_compaction_pairs(frame_t* frame, int s, int r) {
+    if (s < 1 || s > frame->nstems || static_cast<size_t>(s) >= frame->stems.size()) return 0;
+    stem_t& S = frame->stems[static_cast<size_t>(s)];
+    if (r < 0 || static_cast<size_t>(r) >= S.regions.size()) return 0;
+    const region_rec whole = S.regions[static_cast<size_t>(r)];
+    if (whole.first_pair < 1 || whole.last_pair < whole.first_pair || whole.last_pair > frame->npairs) return 0;
+    std::vector<region_rec> parts;
+    int start = whole.first_pair;
+    for (int k = whole.first_pair; k <= whole.last_pair; k++) {
+        if (k < whole.last_pair && pair_at(frame, k + 1).compact == pair_at(frame, k).compact) continue;
+        region_rec part = whole;
+        part.first_pair = start;
+        part.last_pair = k;
+        part.stacked_prev = parts.empty() ? whole.stacked_prev : 1;
+        part.stacked_next = k == whole.last_pair ? whole.stacked_next : 1;
+        parts.push_back(part);
+        start = k + 1;
+    }
+    S.regions.erase(S.regions.begin() + r);
+    S.regions.insert(S.regions.begin() + r, parts.begin(), parts.end());
+    S.nregions = static_cast<int>(S.regions.size());
+    return static_cast<int>(parts.size());
 }
 
 void output_stems(const frame_t* frame) {

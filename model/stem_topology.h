@@ -64,6 +64,16 @@ void activate_picked_basepairs(frame_t* frame);
 void activate_picked_tbasepairs(frame_t* frame);
 void del_void_basepairs(frame_t* frame);
 void del_void_hbonds(frame_t* frame);
+// Removes every dihedral constraint whose voided is 1, keeping the order.
+void del_void_dihedrals(frame_t* frame);
+
+// Cuts region r of stem s where its pairs change between compaction pairs
+// and the user's: each run of pairs with the same compact flag becomes a
+// region of its own, in the same place of the stem's list. The runs are
+// directly stacked, so each is drawn stacked on its neighbours; the outer
+// run keeps the region's stacked_prev and the inner its stacked_next.
+// Returns the number of regions it became (0 for no such region).
+int split_region_at_compaction_pairs(frame_t* frame, int s, int r);
 
 // Diagnostic dumps on standard error: the stem table and the inclusion lists.
 void output_stems(const frame_t* frame);

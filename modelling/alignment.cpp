@@ -105,7 +105,34 @@ search_result do_search(frame_t* B, const align_error_fn& E) {
 }
 
 void report_search(const search_result& r) {
-    confirm_msg(format("count=%d,error_change=%8.3f\nRMSD=%8.3f\n", r.count, r.change, r.error));
+    std::fprintf(stderr, "RMSD = %.3f\n", r.error);
+    confirm_msg(format("count=%d,error_change=%8.3f\n", r.count, r.change));
+}
+
+// Frames of slots A and B for an alignment set-up; false when one is empty.
+bool choose_alignment_frames() {
+    frame_t* A = current_frame(0);
+    frame_t* B = current_frame(1);
+    if (!A || !B) {
+        confirm_msg("Models A and B need to be loaded for an alignment!");
+        return false;
+    }
+    pmA = A;
+    pmB = B;
+    return true;
+}
+
+// A collects picks, B does not (yet).
+void arm_base_picks(int frame_rec::*mode, int frame_rec::*set) {
+    pmA->keep_picking = 1;
+    pmA->npicks = 0;
+    pmA->base_pick = 1;
+    pmA->*mode = 1;
+    pmA->*set = 0;
+    pmB->keep_picking = 0;
+    pmB->npicks = 0;
+    pmB->base_pick = 0;
+    pmB->*mode = 0;
 }
 
 // Solves the 3x3 system A x = b; false when it is singular.
@@ -365,6 +392,20 @@ void basepair_alignment() {
     center_of_mass(B, 0);
     do_splinefit(B);
     slot_changed(1, slot_change::aligned);
+}
+
+int setup_local_alignment_picks() {
+    if (!choose_alignment_frames()) return 0;
+    arm_base_picks(&frame_rec::align_seg_pick, &frame_rec::align_seg_set);
+    set_status_text(status_line::mode, "LOCAL SEGMENT ALIGNMENT\n(Pick delimiting\nbases of Model A\nwith Mouse Btn1)");
+    return 1;
+}
+
+int setup_basepair_alignment_picks() {
+    if (!choose_alignment_frames()) return 0;
+    arm_base_picks(&frame_rec::bp_align_mode, &frame_rec::bp_align_set);
+    set_status_text(status_line::mode, "BASEPAIR ALIGNMENT\n(Pick first base from Model A\nwith Mouse Btn1)");
+    return 1;
 }
 
 void no_alignment() {

@@ -39,7 +39,8 @@ void get_grad(const float angles[3], float step[3], float e, const align_error_f
 float rot_scan(float range, float* ax, float* ay, float* az, const align_error_fn& E, float* out);
 
 // Global search of pmB on pmA; the rotation into pmB's align_matrix, its
-// aligned = 1. Reports "count=%d,error_change=%8.3f\n" and the final RMSD.
+// aligned = 1. Reports "count=%d,error_change=%8.3f\n"; the final RMSD goes
+// to standard error as "RMSD = %.3f\n".
 void global_alignment();
 // Local-segment search over the two frames' picked segments; then both
 // frames are aligned with kind 1 and the program told (slot_change::aligned
@@ -50,6 +51,14 @@ int local_alignment();
 // Moves pmB so that its bp_align_pair nucleotide forms the template base
 // pair with pmA's bp_align_pair nucleotide; the program is told as above.
 void basepair_alignment();
+// Pick set-up of the local-segment alignment: pmA and pmB become the current
+// frames of slots A and B; A collects its segment's two bases (keep_picking
+// 1, npicks 0, base_pick 1, align_seg_pick 1, align_seg_set 0), B picks
+// nothing yet; the mode text asks for A's bases. Returns 0 (nothing set)
+// when slot A or B holds no frame.
+int setup_local_alignment_picks();
+// The same for the base-pair alignment with bp_align_mode and bp_align_set.
+int setup_basepair_alignment_picks();
 // Clears the alignment of pmA and pmB; the program redraws model B.
 void no_alignment();
 // Aligns every frame of the slot globally on its current frame, with the

@@ -18,6 +18,25 @@ void restore_reset_positions(frame_t* frame);
 // without a segment or unless exactly one pick lies inside it.
 int align_basepair_segment(frame_t* frame, const rot_segment_rec* segment);
 
+// Turns the nucleotides strictly between the segment's first and last base
+// about its axis (Q2 . Rz . Q1 of the last get_segment_rotation_matrices
+// call) by step x 10 degrees, shortened so that the segment's running total
+// (its value, degrees) stays within -180..180; their atoms are rebuilt and
+// the spline refitted. Returns the degrees turned.
+int turn_segment(frame_t* frame, rot_segment_rec* segment, int step);
+
+// Helical continuation of a stem. Forward: the stem whose outermost pair
+// has b as its 5' base (b..q, q its 3' base) is moved rigidly so that b
+// stands one A-form step after b - 1 and its axis from b to q runs along
+// the helix built on from b - 1 (first to third step); q + 1 is then placed
+// one step after the third. Backward, the mirror: b stays, the stem whose
+// outermost pair has b - 1 as its 3' base (p..b-1) is moved so that b - 1
+// stands one step before b with its axis from b - 1 to p along the helix
+// built backwards from b, and p - 1 is placed one step before the third of
+// those steps. Return q (p), or 0 when there is no such stem (no change).
+int do_fwd_stem_helical(int b, frame_t* frame);
+int do_bwd_stem_helical(int b, frame_t* frame);
+
 // Re-places the strand from pick1 (fixed) towards pick2 one helical step at
 // a time; at the first paired nucleotide the rest of the strand follows it
 // rigidly. Then npicks and last_base 0 and the spline refitted.

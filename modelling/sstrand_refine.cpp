@@ -32,12 +32,6 @@ std::string fmt(const char* f, const char* s, int a, int b) {
     return buf;
 }
 
-void set_color(color_segment_rec& seg, const std::int16_t* c) {
-    seg.red.value = c[0];
-    seg.green.value = c[1];
-    seg.blue.value = c[2];
-}
-
 bool is_free(const frame_t* f, int i) { return f->nucs[i].paired == 0 && f->nucs[i].tpaired == 0; }
 
 void redraw_B() { slot_changed(1, slot_change::frames_changed); }
@@ -53,19 +47,12 @@ int first_uncompacted(const frame_t* f, int s) {
 // One run over the strands found, from `start`; `stem_flow` adds
 // the spline refit after each strand and chooses the final text.
 void run_sstrands(int start, bool stem_flow) {
-    for (int i = 0; i < nsstrands; i++) set_color(sstrand[i], whitevecs);
+    for (int i = 0; i < nsstrands; i++) set_segment_color(sstrand[i], whitevecs);
     nsstrands_refined = 0;
     nsstrands_failed = 0;
     static const char* const title = "SStrand Refinement";
     refine_steps steps;
-    steps.show = [](int i, part_state s) {
-        current_sstrand = i;
-        set_current_sstrand_color(s == part_state::current ? begin_color
-                                  : s == part_state::refined ? end_color
-                                                             : part_state_color(s));
-        // The waiting and the refined colour show with the next redraw.
-        if (s == part_state::current || s == part_state::refining) redraw_B();
-    };
+    steps.show = show_sstrand_state;
     steps.announce_next = [](int i) {
         set_status_text(status_line::mode, fmt("%s\n\nCurrent sstrand is\n#%d of %d", title, i + 1, nsstrands));
     };
@@ -129,7 +116,7 @@ int find_range_sstrands(int a, int b) {
         std::memset(&s, 0, sizeof s);
         s.first = std::int16_t(first);
         s.last = std::int16_t(last);
-        set_color(s, whitevecs);
+        set_segment_color(s, whitevecs);
     };
     for (int i = a; i <= b && !overflow; i++) {
         if (is_free(pmx, i)) {
@@ -149,8 +136,23 @@ int find_range_sstrands(int a, int b) {
     return 1;
 }
 
+void set_segment_color(color_segment_rec& seg, const std::int16_t* c) {
+    seg.red.value = c[0];
+    seg.green.value = c[1];
+    seg.blue.value = c[2];
+}
+
+void show_sstrand_state(int i, part_state s) {
+    current_sstrand = i;
+    set_current_sstrand_color(s == part_state::current ? begin_color
+                              : s == part_state::refined ? end_color
+                                                         : part_state_color(s));
+    // The waiting and the refined colour show with the next redraw.
+    if (s == part_state::current || s == part_state::refining) redraw_B();
+}
+
 void set_current_sstrand_color(const std::int16_t* color) {
-    if (current_sstrand >= 0 && current_sstrand < nsstrands) set_color(sstrand[current_sstrand], color);
+    if (current_sstrand >= 0 && current_sstrand < nsstrands) set_segment_color(sstrand[current_sstrand], color);
 }
 
 int sstrand_step_test() { return int(stepper.pause()); }
@@ -181,27 +183,34 @@ int minimize_current_sstrand(frame_t* frame) {
     return recover_local_segment(job, 0);
 }
 
-void minimize_stem_sstrands_lc(int s) {
-    frame_t* f = pmx;
-    if (!f || !stem_ok(f, s)) return;
-    nsstrands = 0;
-    int a = 0, b = -1;
+int stem_sstrand_range(const frame_t* f, int s, int* a, int* b) {
+    *a = 0;
+    *b = -1;
+    if (!f || !stem_ok(f, s)) return 0;
     if (s == 0) {
         // From the first to the last paired nucleotide: the free tails of
         // the chain are never refined.
         for (int i = 1; i <= f->len && nuc_ok(f, i); i++)
             if (f->nucs[i].paired) {
-                if (a == 0) a = i;
-                b = i;
+                if (*a == 0) *a = i;
+                *b = i;
             }
     } else {
         const stem_t& S = f->stems[s];
         const int p = first_uncompacted(f, s);
-        a = base5(f, p);
-        b = base3(f, p);
+        *a = base5(f, p);
+        *b = base3(f, p);
         if (S.pk_partner != 0 && !S.pk_second && stem_ok(f, S.pk_partner))
-            b = base3(f, f->stems[S.pk_partner].first_pair);
+            *b = base3(f, f->stems[S.pk_partner].first_pair);
     }
+    return 1;
+}
+
+void minimize_stem_sstrands_lc(int s) {
+    frame_t* f = pmx;
+    int a = 0, b = -1;
+    if (!stem_sstrand_range(f, s, &a, &b)) return;
+    nsstrands = 0;
     if (a >= 1 && a <= b && !find_range_sstrands(a, b)) return;
     run_sstrands(current_sstrand, true);
 }

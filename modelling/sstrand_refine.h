@@ -33,6 +33,13 @@ refine_stepper& sstrand_stepper();
 // emptied); returns 0 then, else 1.
 int find_range_sstrands(int a, int b);
 
+// The nucleotides a..b whose strands belong to stem s: for 0 the first to
+// the last paired nucleotide, else from the 5' to the 3' base of s's
+// outermost pair that is not a compaction pair (to the 3' base of the
+// partner's outermost pair for the first stem of a pseudoknot). Returns 0
+// for a stem the frame does not hold; a..b is then empty.
+int stem_sstrand_range(const frame_t* frame, int s, int* a, int* b);
+
 // Local-context refinement of the strands under stem s (0 the whole
 // molecule, without its free tails), starting at current_sstrand.
 void minimize_stem_sstrands_lc(int s);
@@ -48,4 +55,10 @@ int minimize_current_sstrand(frame_t* frame);
 // lowered ss_movie), 1 skip, 2 quit (ss_quit stays raised for the box).
 int sstrand_step_test();
 void set_current_sstrand_color(const std::int16_t* color);
+// A run's display of strand i in a state: made current_sstrand, coloured
+// (begin_color next, end_color refined), model B redrawn when it turns
+// next or is being refined.
+void show_sstrand_state(int i, part_state state);
+// A strand's (a segment's) display colour.
+void set_segment_color(color_segment_rec& seg, const std::int16_t* color);
 

@@ -8,6 +8,7 @@
 
 #include "model/column_numbers.h"
 #include "model/file_io.h"
+#include "model/pdb_writer.h"
 #include "model/ui_hooks.h"
 #include "modelling/nucleotides.h"
 #include "modelling/tinker_run.h"
@@ -23,47 +24,59 @@ int my_add_counter_ions(std::string* xyz, const std::vector<nuc_rec>& nucs,
             const float* o1 = n.atoms[n.role[ROLE_O1P]].pos;
             const float* o2 = n.atoms[n.role[ROLE_O2P]].pos;
             float ion[3];
-            for (int c = 0; c < 3; c++) {
-                const float m = o1[c] + 0.5f * (o2[c] - o1[c]);
-                ion[c] = p[c] + 2.5f * (m - p[c]);
-            }
-            k++;
-            // "%6d%5s%12.6f%12.6f%12.6f  2004\n"
-            char line[200];
-            char* e = put_int(line, ion0 + k, 6);
-            std::memcpy(e, "  Na+", 5);
-            e += 5;
-            for (int c = 0; c < 3; c++) e = put_fixed(e, ion[c], 12, 6);
-            std::memcpy(e, "  2004\n", 7);
-            xyz->append(line, size_t(e + 7 - line));
+            counter_ion_position(p, o1, o2, ion);
+            append_xyz_ion_line(xyz, ion0 + ++k, ion);
         }
     }
     return k;
 }
 
-int mk_tinker_xyz_file(tinker_job& job) {
+void append_xyz_ion_line(std::string* xyz, int number, const float ion[3]) {
+    char line[200];
+    char* e = put_int(line, number, 6);
+    std::memcpy(e, "  Na+", 5);
+    e += 5;
+    for (int c = 0; c < 3; c++) e = put_fixed(e, ion[c], 12, 6);
+    std::memcpy(e, "  2004\n", 7);
+    xyz->append(line, size_t(e + 7 - line));
+}
+
+void set_xyz_atom_total(std::string* xyz, int total) {
+    size_t eol = xyz->find('\n');
+    if (eol == std::string::npos) eol = xyz->size();
+    char head[32];
+    const char* head_end = put_int(head, total, 6);
+    xyz->replace(0, eol, head, size_t(head_end - head));
+}
+
+int run_pdbxyz(const tinker_job& job, const char* trace, std::string* text, int* count) {
     const std::string xyz = tinker_job_file(job, ".tinker.xyz");
     // pdbxyz writes the next free version: an old file of this name would
     // be read in place of the new one.
     std::remove(xyz.c_str());
     std::string why;
-    if (!run_tinker_program(job, "pdbxyz", {job.base + ".tinker.pdb", tinker_params(job)},
-                            "PDB to XYZ without ions: %s\n", &why)) {
+    if (!run_tinker_program(job, "pdbxyz", {job.base + ".tinker.pdb", tinker_params(job)}, trace, &why)) {
         confirm_msg(why);
         return 0;
     }
-    std::string text;
-    if (!read_file(xyz, &text)) {
+    if (!read_file(xyz, text)) {
         confirm_msg("Tinker did not write the file '" + xyz + "'.");
         return 0;
     }
-    const size_t eol = text.find('\n');
-    int count = 0;
-    if (std::sscanf(text.c_str(), "%d", &count) != 1 || count < 1 || eol == std::string::npos) {
+    *count = 0;
+    if (std::sscanf(text->c_str(), "%d", count) != 1 || *count < 1 || text->find('\n') == std::string::npos) {
         confirm_msg("The file '" + xyz + "' has no atom count in line 1.");
         return 0;
     }
-    if (text.back() != '\n') text += '\n';
+    if (text->back() != '\n') *text += '\n';
+    return 1;
+}
+
+int mk_tinker_xyz_file(tinker_job& job) {
+    const std::string xyz = tinker_job_file(job, ".tinker.xyz");
+    std::string text;
+    int count = 0;
+    if (!run_pdbxyz(job, "PDB to XYZ without ions: %s\n", &text, &count)) return 0;
     // One ion per phosphate of every chain the PDB file holds.
     int ions = 0;
     for (const tinker_chain& c : tinker_job_chains(job)) {
@@ -72,9 +85,7 @@ int mk_tinker_xyz_file(tinker_job& job) {
         one.last = std::int16_t(c.last);
         ions += my_add_counter_ions(&text, c.frame->nucs, &one, 1, count + ions);
     }
-    char head[32];
-    const char* head_end = put_int(head, count + ions, 6);
-    text.replace(0, eol, head, size_t(head_end - head));  // "%6d" count line, title dropped
+    set_xyz_atom_total(&text, count + ions);  // title dropped
     std::string err;
     if (!write_file_atomic(xyz, text, &err)) {
         confirm_msg("Cannot write '" + xyz + "': " + err);

@@ -13,6 +13,19 @@
 int my_add_counter_ions(std::string* xyz, const std::vector<nuc_rec>& nucs,
                         const color_segment_rec* segs, int nsegs, int ion0);
 
+// One counter-ion line of an XYZ file: "%6d%5s%12.6f%12.6f%12.6f  2004\n"
+// with the number, "Na+" and the position (Tinker type 2004, no bonds).
+void append_xyz_ion_line(std::string* xyz, int number, const float ion[3]);
+// Replaces the first line of an XYZ text (count and title) by "%6d" of the
+// atom total.
+void set_xyz_atom_total(std::string* xyz, int total);
+
+// Runs pdbxyz on the job's "<base>.tinker.pdb" with the parameter file
+// (standard error first gets `trace` with the command text) and reads the
+// "<base>.tinker.xyz" it writes into *text (ending in a line end) with the
+// atom count of its first line. Returns 1, or 0 after a message.
+int run_pdbxyz(const tinker_job& job, const char* trace, std::string* text, int* count);
+
 // Runs pdbxyz on the job's "<base>.tinker.pdb" in its folder, appends the
 // counter ions of every chain and rewrites the count line of
 // "<base>.tinker.xyz"; sets the job's natoms and nions. Returns 1, or 0

@@ -1,10 +1,12 @@
 // Alignment commands: the set-up of the global search (its status text is
-// drawn before the search starts, from a 500 ms one-shot), "Set to 'None'"
-// and "to this frame".
+// drawn before the search starts, from a 500 ms one-shot), the pick set-ups
+// of the local and base-pair alignments, "Set to 'None'" and "to this
+// frame".
 #include "shell/alignment_commands.h"
 
 #include <X11/Xlib.h>
 
+#include "graphics/graphics_modes.h"
 #include "graphics/view_timers.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
@@ -32,6 +34,12 @@ void setup_global_alignment(Widget, XtPointer, XtPointer) {
     }
 }
 
+// Both alignments pick in the 2D views of A and B.
+int show_pick_views(int armed) {
+    if (armed && graphics_mode != 6) set_graphics_mode(6);
+    return armed;
+}
+
 void align_to_this_frame(Widget, XtPointer client_data, XtPointer) {
     const int slot = client_int_or(client_data, 0);
     const bool several = slot >= 0 && slot < NSLOTS && nBPL[slot] >= 2;
@@ -41,8 +49,14 @@ void align_to_this_frame(Widget, XtPointer client_data, XtPointer) {
 
 }  // namespace
 
+int start_local_alignment_picks() { return show_pick_views(setup_local_alignment_picks()); }
+int start_basepair_alignment_picks() { return show_pick_views(setup_basepair_alignment_picks()); }
+
 void register_alignment_commands() {
     register_command("setup_global_alignment", setup_global_alignment);
+    register_command("setup_local_alignment", [](Widget, XtPointer, XtPointer) { start_local_alignment_picks(); });
+    register_command("setup_basepair_alignment",
+                     [](Widget, XtPointer, XtPointer) { start_basepair_alignment_picks(); });
     register_command("no_alignment", [](Widget, XtPointer, XtPointer) { no_alignment(); });
     register_command("align_to_thisFrame", align_to_this_frame);
 }

@@ -92,7 +92,7 @@ void load_TPL_from_list(Widget, XtPointer client_data, XtPointer) {
     std::string shown;
     load_TPL_file(&shown);
     if (!shown.empty()) {
-        set_text_pane(30, 80, false);
+        set_text_pane(30, 50, false);
         show_text_file(shown);
     }
 }

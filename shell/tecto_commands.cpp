@@ -1,12 +1,15 @@
-// Tecto commands: the name prompt of "Save the Tecto Model" and the three
-// "Make a PDB file" rows (client data: the PDB type 0, 1 or 2).
+// Tecto commands: the name prompt of "Save the Tecto Model", the three
+// "Make a PDB file" rows (client data: the PDB type 0, 1 or 2) and the
+// Tinker input of the whole assembly.
 #include "shell/tecto_commands.h"
 
 #include <cstring>
 #include <string>
 
+#include "model/ui_hooks.h"
 #include "modelling/tecto_model_files.h"
 #include "modelling/tecto_pdb.h"
+#include "modelling/tecto_refine.h"
 #include "shell/command_registry.h"
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
@@ -39,4 +42,9 @@ void register_tecto_commands() {
     register_command("save_tectoModel", save_tectoModel);
     register_command("make_pdbFileModelCDEF",
                      [](Widget, XtPointer c, XtPointer) { make_pdbFileModelCDEF(client_int_or(c, 0)); });
+    register_command("refineGlobal3DmodelCDEF", [](Widget, XtPointer, XtPointer) {
+        show_busy(true);
+        refineGlobal3DmodelCDEF();
+        show_busy(false);
+    });
 }

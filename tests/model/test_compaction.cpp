@@ -269,3 +269,36 @@ TEST(Compaction, SlotCommandsTouchTheFramesAsked) {
 }
 
 }  // namespace
+
+// A pseudoknot's stem grows into its loop towards its partner by as many
+// pairs as the partner has, at most the free bases before its first inner
+// element (first stem) or after its last (second stem), stopping at a
+// paired base.
+TEST(Compaction, PseudoknotStemExtension) {
+    // Stem 1 (3..5 x 12..14) crosses stem 2 (8..10 x 20..22).
+    const pair_list p = {{3, 14}, {4, 13}, {5, 12}, {8, 22}, {9, 21}, {10, 20}};
+    struct {
+        int stem, added;
+        pair_set want;
+    } const cases[] = {
+        // Room 6..7 before stem 2; (7, 10) would take a paired base.
+        {1, 1, {{6, 11}}},
+        // Room 15..19 after stem 1; (12, 18) would take a paired base.
+        {2, 1, {{11, 19}}},
+    };
+    for (const auto& c : cases) {
+        auto f = make_layout_frame(24, p);
+        ASSERT_EQ(f->stems[1].pk_partner, 2);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(extend_pknot_stem(f.get(), c.stem), c.added) << c.stem;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(added_pairs(*f), c.want) << c.stem;
+        expect_sound_list(*f);
+        EXPECT_EQ(f->nstems, 2);
+        EXPECT_EQ(f->stems[1].pk_partner, 2);
+        EXPECT_EQ(f->stems[c.stem].last_pair - f->stems[c.stem].first_pair + 1, 4);
+    }
+    auto g = make_layout_frame(20, {{2, 19}, {3, 18}});
+    EXPECT_EQ(extend_pknot_stem(g.get(), 1), 0);  // no partner
+    EXPECT_EQ(g->npairs, 2);
+}

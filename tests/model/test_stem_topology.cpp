@@ -339,6 +339,37 @@ TEST(PairListEdits, VoidedPairsAndHbondsAreRemoved) {
     ASSERT_EQ(f->nhbonds, 2);
     EXPECT_EQ(f->hbonds[0].donor, 200);
     EXPECT_EQ(f->hbonds[1].donor, 400);
+
+    f->ndihedrals = 3;
+    for (int i = 0; i < 3; i++) f->dihedrals[i].nucleotide = i + 1;
+    f->dihedrals[1].voided = 1;
+    del_void_dihedrals(f.get());
+    ASSERT_EQ(f->ndihedrals, 2);
+    EXPECT_EQ(f->dihedrals[0].nucleotide, 1);
+    EXPECT_EQ(f->dihedrals[1].nucleotide, 3);
+    EXPECT_EQ(f->dihedrals[2].nucleotide, 0);  // cleared behind the list
+}
+
+// A region of user pairs with compaction pairs inside splits into runs of
+// one kind, stacked on each other; the region's outer stacking stays.
+TEST(Regions, SplitAtCompactionPairs) {
+    // (1,20)..(5,16) one region; pairs 3 and 4 (3,18), (4,17) compaction.
+    auto f = built(22, {{1, 20}, {2, 19}, {3, 18}, {4, 17}, {5, 16}}, {3, 4});
+    ASSERT_EQ(f->stems[1].nregions, 1);
+    f->stems[1].regions[0].stacked_prev = 1;
+    EXPECT_EQ(split_region_at_compaction_pairs(f.get(), 1, 0), 3);
+    const auto& R = f->stems[1].regions;
+    ASSERT_EQ(f->stems[1].nregions, 3);
+    const std::vector<std::array<int, 4>> want = {{1, 2, 1, 1}, {3, 4, 1, 1}, {5, 5, 1, 0}};
+    for (size_t k = 0; k < 3; k++)
+        EXPECT_EQ((std::array<int, 4>{R[k].first_pair, R[k].last_pair, R[k].stacked_prev, R[k].stacked_next}),
+                  want[k])
+            << k;
+    // A region of one kind stays whole; a missing one gives 0.
+    EXPECT_EQ(split_region_at_compaction_pairs(f.get(), 1, 2), 1);
+    EXPECT_EQ(f->stems[1].nregions, 3);
+    EXPECT_EQ(split_region_at_compaction_pairs(f.get(), 1, 3), 0);
+    EXPECT_EQ(split_region_at_compaction_pairs(f.get(), 2, 0), 0);
 }
 
 TEST(Dumps, StemTableAndInclusionLists) {

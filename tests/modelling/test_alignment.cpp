@@ -4,7 +4,9 @@
 // missing picks change nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "model/geometry.h"
 #include "model/matrix4.h"
 #include "model/model_store.h"
+#include "model/text_format.h"
 #include "model/ui_hooks.h"
 #include "modelling/alignment.h"
 #include "modelling/centre_of_mass.h"
@@ -57,9 +60,34 @@ void transform(frame_t* f, const mat4& R, const float t[3]) {
     center_of_mass(f, 0);
 }
 
-float rmsd_of(const std::string& message) {
-    const size_t at = message.find("RMSD=");
-    return at == std::string::npos ? -1.0f : std::strtof(message.c_str() + at + 5, nullptr);
+// RMS distance (Å) of B's C1' atoms turned by its align_matrix about its
+// centre `cb` from A's about `ca`, over n positions from firstA and firstB.
+float aligned_rmsd(const frame_t* A, const frame_t* B, int firstA, int firstB, int n, const float* ca,
+                   const float* cb) {
+    const mat4 M = m4_from(B->align_matrix);
+    double sum = 0.0;
+    for (int s = 0; s < n; s++) {
+        float p[3], q[3];
+        for (int c = 0; c < 3; c++) p[c] = B->basepos(0, firstB + s)[c] - cb[c];
+        m4_apply(M, p, q);
+        for (int c = 0; c < 3; c++) {
+            const double d = q[c] - (A->basepos(0, firstA + s)[c] - ca[c]);
+            sum += d * d;
+        }
+    }
+    return static_cast<float>(std::sqrt(sum / n));
+}
+
+float global_rmsd(const frame_t* A, const frame_t* B) {
+    return aligned_rmsd(A, B, 1, 1, std::min(A->len, B->len), A->view3d.com, B->view3d.com);
+}
+
+// The search's message is its count and the last change, nothing more.
+bool is_search_message(const std::string& m) {
+    int count = 0, used = 0;
+    float change = 0.0f;
+    return std::sscanf(m.c_str(), "count=%d,error_change=%f%n", &count, &change, &used) == 2 &&
+           m.substr(static_cast<size_t>(used)) == "\n" && m == format("count=%d,error_change=%8.3f\n", count, change);
 }
 
 int count_of(const std::string& message) {
@@ -100,7 +128,8 @@ TEST_F(Alignment, GlobalRecoversTheInverseTurn) {
         Messages m;
         global_alignment();
         ASSERT_EQ(m.text.size(), 1u);
-        EXPECT_LT(rmsd_of(m.text[0]), 0.01f) << m.text[0];
+        EXPECT_TRUE(is_search_message(m.text[0])) << m.text[0];
+        EXPECT_LT(global_rmsd(pmA, pmB), 0.01f);
         EXPECT_LE(count_of(m.text[0]), 30) << m.text[0];  // a few Newton steps
         EXPECT_EQ(pmB->aligned, 1);
         EXPECT_EQ(pmB->align_kind, 0);
@@ -120,7 +149,8 @@ TEST_F(Alignment, IdenticalModelsStopAtTheFirstTest) {
     global_alignment();
     ASSERT_EQ(m.text.size(), 1u);
     EXPECT_EQ(count_of(m.text[0]), 10) << m.text[0];
-    EXPECT_NEAR(rmsd_of(m.text[0]), 0.0f, 1e-3f);
+    EXPECT_EQ(m.text[0], "count=10,error_change=   0.000\n");
+    EXPECT_NEAR(global_rmsd(pmA, pmB), 0.0f, 1e-3f);
 }
 
 // Local alignment on segments of different lengths: the shorter length is
@@ -138,7 +168,8 @@ TEST_F(Alignment, LocalAlignsTheSegmentsAboutTheirCentres) {
     EXPECT_EQ(local_alignment(), 1);
     EXPECT_EQ(local_len, 7);
     ASSERT_EQ(m.text.size(), 1u);
-    EXPECT_LT(rmsd_of(m.text[0]), 0.01f) << m.text[0];
+    EXPECT_TRUE(is_search_message(m.text[0])) << m.text[0];
+    EXPECT_LT(aligned_rmsd(pmA, pmB, 3, 3, 7, pmA->align_centre, pmB->align_centre), 0.01f);
     EXPECT_EQ(pmA->align_kind, 1);
     EXPECT_EQ(pmB->align_kind, 1);
     EXPECT_EQ(pmA->aligned, 1);
@@ -244,7 +275,9 @@ TEST_F(Alignment, FramesOfOneSlotAlignOnTheCurrentFrame) {
     m.text.clear();
     align_to_thisFrame(1);
     ASSERT_EQ(m.text.size(), 2u);
-    for (const std::string& t : m.text) EXPECT_LT(rmsd_of(t), 0.01f) << t;
+    for (const std::string& t : m.text) EXPECT_TRUE(is_search_message(t)) << t;
+    EXPECT_LT(global_rmsd(&Model[1][1], &Model[1][0]), 0.01f);
+    EXPECT_LT(global_rmsd(&Model[1][1], &Model[1][2]), 0.01f);
     EXPECT_EQ(Model[1][0].aligned, 1);
     EXPECT_EQ(Model[1][1].aligned, 0);
     EXPECT_EQ(Model[1][2].aligned, 1);
@@ -253,3 +286,36 @@ TEST_F(Alignment, FramesOfOneSlotAlignOnTheCurrentFrame) {
 }
 
 }  // namespace
+
+// The pick set-ups arm model A's base pick for its segment (or its base)
+// and leave model B waiting; without model B nothing is armed.
+TEST(AlignmentSetUp, PickWordsOfBothFrames) {
+    ASSERT_NE(load_bpl_text("align", bpl_text(kSeq, kPairs)), nullptr);
+    new_slot_frames(1, 1);
+    Model[1][0] = Model[0][0];
+    set_current_frame(1, 0);
+    frame_t* A = current_frame(0);
+    frame_t* B = current_frame(1);
+    B->keep_picking = B->base_pick = B->align_seg_pick = 1;
+    A->align_seg_set = A->npicks = 1;
+    Messages m;
+    ASSERT_EQ(setup_local_alignment_picks(), 1);
+    EXPECT_EQ(pmA, A);
+    EXPECT_EQ(pmB, B);
+    EXPECT_EQ((std::vector<int>{A->keep_picking, A->npicks, A->base_pick, A->align_seg_pick, A->align_seg_set}),
+              (std::vector<int>{1, 0, 1, 1, 0}));
+    EXPECT_EQ((std::vector<int>{B->keep_picking, B->npicks, B->base_pick, B->align_seg_pick}),
+              (std::vector<int>{0, 0, 0, 0}));
+    ASSERT_EQ(setup_basepair_alignment_picks(), 1);
+    EXPECT_EQ((std::vector<int>{A->keep_picking, A->base_pick, A->bp_align_mode, A->bp_align_set, B->bp_align_mode}),
+              (std::vector<int>{1, 1, 1, 0, 0}));
+    EXPECT_EQ(m.mode_texts, (std::vector<std::string>{
+                                "LOCAL SEGMENT ALIGNMENT\n(Pick delimiting\nbases of Model A\nwith Mouse Btn1)",
+                                "BASEPAIR ALIGNMENT\n(Pick first base from Model A\nwith Mouse Btn1)"}));
+    delete_model(1);
+    pmA = pmB = nullptr;
+    EXPECT_EQ(setup_local_alignment_picks(), 0);
+    EXPECT_EQ(m.text.size(), 1u);
+    EXPECT_EQ(pmA, nullptr);
+    clear_slot0();
+}

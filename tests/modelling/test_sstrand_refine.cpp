@@ -1,7 +1,8 @@
 // Single-strand refinement runs: which strands a stem, the whole molecule or
 // a subset gives, the scripted Step, Skip, Quit and Automatic answers with
-// the colours and texts they leave, the batch answer and a failed job, with
-// a fake Tinker installation of canned results.
+// the colours and texts they leave, the batch answer and a failed job, and
+// the global context (one strand at a time or all at once), with a fake
+// Tinker installation of canned results.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -16,7 +17,9 @@
 #include "model/dir_paths.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
+#include "modelling/sstrand_global_refine.h"
 #include "modelling/sstrand_refine.h"
+#include "modelling/tinker_job.h"
 #include "modelling/tinker_readback.h"
 #include "support/fake_tinker.h"
 #include "support/test_support.h"
@@ -274,4 +277,69 @@ TEST_F(SStrandRefine, MoreThan400StrandsAreRefused) {
     EXPECT_EQ(799, sstrand[399].first);
     EXPECT_EQ(801, sstrand[399].last);
     setup_rna_tinker(nullptr);
+}
+
+// Global context, one strand at a time: each job writes the whole chain with
+// the strand alone as the belly group in atom serials (from its first free
+// P atom to the atom before the fixed P after it), and the strands are read
+// back by serial. The fixed nucleotides never move.
+TEST_F(SStrandRefine, GlobalContextOneAtATime) {
+    frame_t* f = sample("several_lists");
+    ASSERT_NE(nullptr, f);
+    const auto before = triads_of(f);
+    setup_rna_tinker(f);
+    testing::internal::CaptureStderr();
+    minimize_stem_sstrands_gc_smode(0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ((strands_t{{6, 11}, {16, 21}, {24, 29}}), strand_list());
+    EXPECT_EQ("YYY", colours());
+    EXPECT_EQ(3, nsstrands_refined);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ("INITIALIZING\nPLEASE WAIT", texts.front());
+    EXPECT_EQ("GC SStrand Refine\n\nDoing sstrand #3 of 3\n(One-at-a-time Mode)", texts[texts.size() - 2]);
+    EXPECT_EQ("GC SStrand Refine\n\n3 of 3 refined.", texts.back());
+    // The last job: strand 24-29, its PDB file the whole chain 1..len.
+    const std::string folder = tinker_work_folder();
+    const nuc_rec& n25 = f->nucs[25];
+    const nuc_rec& n29 = f->nucs[29];
+    const int start = n25.atoms[n25.role[0]].serial, end = n29.atoms[n29.role[0]].serial - 1;
+    EXPECT_NE(err.find("pbg->start=" + std::to_string(start) + ",pbg->end=" + std::to_string(end) + "\n"),
+              std::string::npos)
+        << err;
+    const std::string key = read_file_text(folder + "/stem_gc.tinker.key");
+    EXPECT_NE(key.find("ACTIVE\t-" + std::to_string(start) + " " + std::to_string(end) + "\n"), std::string::npos)
+        << key;
+    EXPECT_EQ(1, f->nucs[1].atoms[0].serial);  // the whole chain is written
+    const auto after = triads_of(f);
+    for (int i : {7, 10, 17, 20, 25, 28}) EXPECT_GT(after[size_t(9 * i)] - before[size_t(9 * i)], 0.5f) << i;
+    for (int i : {1, 6, 11, 16, 21, 24, 29}) EXPECT_NEAR(before[size_t(9 * i)], after[size_t(9 * i)], 2e-3) << i;
+}
+
+// All strands at once: one job with one group per strand (the group form of
+// the key file for more than two); more than eight strands are refused.
+TEST_F(SStrandRefine, GlobalContextSimultaneous) {
+    frame_t* f = sample("several_lists");
+    ASSERT_NE(nullptr, f);
+    const auto before = triads_of(f);
+    setup_rna_tinker(f);
+    testing::internal::CaptureStderr();
+    minimize_stem_sstrands_gc_pmode(0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ("YYY", colours());
+    EXPECT_EQ((std::vector<std::string>{"INITIALIZING\nPLEASE WAIT", "Doing GC SStrand\nRefinement\n(Simultaneous Mode)",
+                                        "GC SStrand Refine\nFinished"}),
+              texts);
+    EXPECT_EQ("RRR", redraws.front());
+    const std::string key = read_file_text(tinker_work_folder() + "/stem_gc.tinker.key");
+    EXPECT_NE(key.find("GROUP 3"), std::string::npos) << key;
+    const auto after = triads_of(f);
+    for (int i : {7, 17, 28}) EXPECT_NEAR(before[size_t(9 * i)] + 1.0f, after[size_t(9 * i)], 2e-3) << i;
+    for (int i : {6, 11, 16, 29}) EXPECT_NEAR(before[size_t(9 * i)], after[size_t(9 * i)], 2e-3) << i;
+
+    tinker_job job = tinker_refine_job(f, "many");
+    nsstrands = 9;
+    test_ui m;
+    m.record().interactive();
+    EXPECT_EQ(0, define_stem_bellygroups(job));
+    EXPECT_EQ(std::vector<std::string>{"Belly group count > 8!"}, m.messages);
 }

@@ -23,6 +23,10 @@
 #include "modelling/tecto_assembly.h"
 #include "modelling/tecto_model_files.h"
 #include "modelling/tecto_pdb.h"
+#include "modelling/tecto_refine.h"
+#include "model/dir_paths.h"
+#include "model/pdb_reader.h"
+#include "support/fake_tinker.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -413,6 +417,49 @@ TEST_F(Tecto, PdbFileReadByGemmi) {
     std::string want;
     for (int k = 1; k <= 4; k++) want += frame_atom_lines(Model[2][k], char('A' + k - 1));
     EXPECT_TRUE(dump == want) << dump.substr(0, 400);
+}
+
+// The Tinker input of the whole assembly: the tecto PDB file in the Tinker
+// choice, pdbxyz run on it, and one Na+ per O2P line appended to its XYZ
+// file, whose first line gives the new total.
+TEST_F(Tecto, WholeAssemblyTinkerInputGetsItsIons) {
+    build_sample();
+    job_dir work("tecto_refine");
+    TINKER_DIR = make_fake_tinker(work.path + "/tk");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(refineGlobal3DmodelCDEF(), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    int atoms = 0, ions = 0;
+    float p[3] = {}, o1p[3] = {}, first_ion[3] = {};
+    std::istringstream pdb(read_file_text("TECTO.tinker.pdb"));
+    for (std::string l; std::getline(pdb, l);) {
+        if (l.compare(0, 4, "ATOM") != 0) continue;
+        atoms++;
+        const std::string name = get_atom_name(l);
+        if (name == "P") get_pdb_coords(l, p);
+        if (name == "O1P") get_pdb_coords(l, o1p);
+        if (name == "O2P" && ions++ == 0) {
+            float o2p[3];
+            get_pdb_coords(l, o2p);
+            counter_ion_position(p, o1p, o2p, first_ion);
+        }
+    }
+    ASSERT_GT(ions, 0);
+    EXPECT_NE(err.find(TINKER_DIR + "/bin/pdbxyz TECTO.tinker.pdb " + TINKER_DIR + "/params/amber99.prm\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("ion_cnt = " + std::to_string(ions) + "\n"), std::string::npos) << err;
+    std::istringstream xyz(read_file_text("TECTO.tinker.xyz"));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(xyz, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), size_t(1 + atoms + ions));
+    char head[16];
+    std::snprintf(head, sizeof head, "%6d", atoms + ions);
+    EXPECT_EQ(lines[0], head);
+    char ion[128];
+    std::snprintf(ion, sizeof ion, "%6d%5s%12.6f%12.6f%12.6f  2004", atoms + 1, "Na+", first_ion[0], first_ion[1],
+                  first_ion[2]);
+    EXPECT_EQ(lines[size_t(atoms + 1)], ion);
 }
 
 // The file-list entry reads the descriptor and lowers both flags; the

@@ -1,13 +1,17 @@
 // The alignment and tecto rows on the real widgets: "Do Global" superposes a
 // turned copy of model A and shows the A+B view, "Set to 'None'" clears it,
-// "to this frame" needs two frames; the tecto window saves its assembly after
+// "to this frame" needs two frames and shows the busy cursor; "Do Local" and
+// "Do Base Pairing" arm the picks; the tecto window saves its assembly after
 // the name prompt and writes its PDB file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <X11/extensions/Xfixes.h>
 #include <Xm/SelectioB.h>
 
 #include "graphics/graphics_modes.h"
@@ -21,6 +25,7 @@
 #include "modelling/tecto_assembly.h"
 #include "modelling/tecto_model_files.h"
 #include "shell/command_registry.h"
+#include "shell/interactive_start.h"
 #include "shell/main_window.h"
 #include "shell/slot_display.h"
 #include "support/test_support.h"
@@ -40,6 +45,24 @@ void turn_frame(frame_t* f, const mat4& R, const float t[3]) {
         }
     }
     center_of_mass(f, 0);
+}
+
+// RMS distance (Å) of B's C1' atoms turned by its alignment about its
+// centre of mass from A's about A's.
+float c1_rmsd_after_alignment(const frame_t* A, const frame_t* B) {
+    const mat4 M = m4_from(B->align_matrix);
+    const int n = std::min(A->len, B->len);
+    double sum = 0.0;
+    for (int s = 1; s <= n; s++) {
+        float p[3], q[3];
+        for (int c = 0; c < 3; c++) p[c] = B->basepos(0, s)[c] - B->view3d.com[c];
+        m4_apply(M, p, q);
+        for (int c = 0; c < 3; c++) {
+            const double d = q[c] - (A->basepos(0, s)[c] - A->view3d.com[c]);
+            sum += d * d;
+        }
+    }
+    return static_cast<float>(std::sqrt(sum / n));
 }
 
 class AlignmentRows : public ::testing::Test {
@@ -84,9 +107,8 @@ TEST_F(AlignmentRows, DoGlobalSuperposesATurnedCopyAndNoneClearsIt) {
     ASSERT_EQ(shown_.messages.size(), 1u);
     const std::string& m = shown_.messages[0];
     ASSERT_EQ(m.compare(0, 6, "count="), 0) << m;
-    const size_t at = m.find("\nRMSD=");
-    ASSERT_NE(at, std::string::npos) << m;
-    EXPECT_LT(std::strtof(m.c_str() + at + 6, nullptr), 0.01f) << m;
+    EXPECT_EQ(m.find('\n'), m.size() - 1) << m;  // the count and the change only
+    EXPECT_LT(c1_rmsd_after_alignment(current_frame(0), current_frame(1)), 0.01f);
     EXPECT_EQ(current_frame(1)->aligned, 1);
     EXPECT_EQ(current_frame(1)->align_kind, 0);
     EXPECT_EQ(graphics_mode, 8);
@@ -99,6 +121,59 @@ TEST_F(AlignmentRows, DoGlobalSuperposesATurnedCopyAndNoneClearsIt) {
     int slot = 0;
     run_command("align_to_thisFrame", menu_bar0, &slot, nullptr);
     EXPECT_EQ(shown_.messages, std::vector<std::string>{"Need more than one frame!"});
+}
+
+// "Do Local" and "Do Base Pairing" arm model A's picks and show the 2D
+// views of A and B.
+TEST_F(AlignmentRows, LocalAndBasePairRowsArmThePicks) {
+    load(0, "hairpin.bpl");
+    load(1, "hairpin.bpl");
+    set_graphics_mode(8);
+    ASSERT_TRUE(choose_menu_row(menubar05, {"Alignment", "Do Local"}));
+    EXPECT_EQ(graphics_mode, 6);
+    EXPECT_EQ(current_frame(0)->align_seg_pick, 1);
+    EXPECT_EQ(current_frame(0)->base_pick, 1);
+    EXPECT_EQ(current_frame(1)->base_pick, 0);
+    ASSERT_TRUE(choose_menu_row(menubar05, {"Alignment", "Do Base Pairing"}));
+    EXPECT_EQ(graphics_mode, 6);
+    EXPECT_EQ(current_frame(0)->bp_align_mode, 1);
+    EXPECT_TRUE(shown_.messages.empty()) << shown_.messages[0];
+}
+
+// The interactive program shows the watch cursor while it aligns the frames
+// of a slot, and the plain one again afterwards.
+TEST_F(AlignmentRows, FrameAlignmentShowsTheBusyCursor) {
+    load(0, "several_lists.bpl");
+    ASSERT_GE(nBPL[0], 2);
+    Display* dpy = XtDisplay(toplevel);
+    int event_base = 0, error_base = 0;
+    ASSERT_TRUE(XFixesQueryExtension(dpy, &event_base, &error_base));
+    XWindowAttributes wa;
+    XGetWindowAttributes(dpy, XtWindow(toplevel), &wa);
+    XWarpPointer(dpy, None, XtWindow(toplevel), 0, 0, 0, 0, wa.width / 2, wa.height / 2);
+    XSync(dpy, False);
+    auto cursor = [dpy] {
+        XFixesCursorImage* c = XFixesGetCursorImage(dpy);
+        std::vector<unsigned long> px(c->pixels, c->pixels + c->width * c->height);
+        XFree(c);
+        return px;
+    };
+    const std::vector<unsigned long> plain = cursor();
+    std::vector<std::vector<unsigned long>> shown;
+    program_ui u = ui();
+    const auto busy = interactive_ui().busy;
+    u.busy = [&](bool on) {
+        busy(on);
+        XSync(dpy, False);
+        shown.push_back(cursor());
+    };
+    install_ui(u);
+    int slot = 0;
+    run_command("align_to_thisFrame", menu_bar0, &slot, nullptr);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0], plain);  // the watch
+    EXPECT_EQ(shown[1], plain);
+    EXPECT_EQ(shown_.messages.size(), size_t(nBPL[0] - 1));
 }
 
 TEST_F(AlignmentRows, TectoModelSavedFromThePromptLoadsBackEqual) {

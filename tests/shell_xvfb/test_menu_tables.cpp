@@ -216,8 +216,8 @@ TEST(MenuTables, CommandsNotAvailableYet) {
         "edit_segment_position", "edit_segment_positionModelC", "edit_sstrand_helicity",
         "edit_stem_group_position", "edit_stem_length", "edit_stem_stacking", "edit_tail_pairing",
         "nbondWidth", "refineGlobal3DmodelAB",
-        "refineGlobal3DmodelCDEF", "refine_sstrand_global_context", "refine_sstrand_local_context",
-        "replace_Bsubset_with_Asubset", "setup_basepair_alignment", "setup_local_alignment", "specify_com",
+        "refine_sstrand_global_context", "refine_sstrand_local_context",
+        "replace_Bsubset_with_Asubset", "specify_com",
         "stem_hide_show", "subsets",
     };
     EXPECT_EQ(not_yet, missing);

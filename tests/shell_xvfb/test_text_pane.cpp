@@ -182,7 +182,7 @@ TEST_F(TextPane, TplDisplayShowsTheFile) {
     click(XmSelectionBoxGetChild(d, XmDIALOG_OK_BUTTON));
     ASSERT_TRUE(wait_until([&] { return text_pane_text() == read_file_text(path); })) << text_pane_text();
     EXPECT_TRUE(shown(formHT));
-    EXPECT_EQ(pane_settings(), "30x80 read-only");
+    EXPECT_EQ(pane_settings(), "30x50 read-only");
     EXPECT_EQ(nBPL[2], 0);  // shown, not applied
 }
 
