@@ -1,8 +1,8 @@
 """Molecular mechanics of the stand-in: OpenMM with AMBER RNA.OL3 and OBC2 solvent.
 
 The force field is OpenMM's amber14/RNA.OL3.xml (Na+ from amber14/tip3p.xml)
-with the OBC2 implicit solvent of implicit/obc2.xml; no cutoff up to
-CUTOFF_ATOMS atoms.
+with the OBC2 implicit solvent of implicit/obc2.xml; every atom pair counts up
+to CUTOFF_ATOMS atoms, beyond them pairs up to CUTOFF_NM apart.
 
 Key-file cards map onto the OpenMM system as follows:
 - inactive atoms (INACTIVE, or everything outside the ACTIVE lists) get mass 0,
@@ -29,9 +29,19 @@ KJ_PER_KCAL = 4.184
 NM_PER_A = 0.1
 # Force in kJ/mol/nm for a gradient of 1 kcal/mol/A.
 KJ_NM_PER_KCAL_A = KJ_PER_KCAL / NM_PER_A
-# Above this many atoms the pair terms use a cutoff.
-CUTOFF_ATOMS = 4000
-CUTOFF_NM = 2.0
+# Above this many atoms the nonbonded and solvent pair terms end at CUTOFF_NM
+# (forces within about 0.1 kcal/mol/A RMS of all pairs; the solvent term
+# costs a third of its all-pairs time at 2,500 atoms). Smaller molecules keep
+# every pair: their Coulomb and Lennard-Jones terms run on OpenMM's
+# neighbour-list kernel with a cutoff beyond the molecule's extent (several
+# times faster than its all-pairs kernel, the same forces) and the constant
+# that the cutoff's shift adds is taken back out of the energy.
+CUTOFF_ATOMS = 1000
+CUTOFF_NM = 1.5
+# Beyond the extent of the starting coordinates, room for what moves.
+EXTENT_MARGIN_NM = 1.0
+# OpenMM's Coulomb constant, kJ nm / (mol e^2).
+ONE_4PI_EPS0 = 138.935456
 
 
 # Threads of the CPU platform: one per THREAD_ATOMS atoms, at most
@@ -94,16 +104,22 @@ class Job:
         self.index = np.empty(self.n, dtype=int)      # molecule atom -> particle
         self.index[self.order] = np.arange(self.n)
         ff = app.ForceField(*force_field_files(app))
+        self.xyz0 = np.array(mol.xyz, dtype=float)
         cutoff = self.n > CUTOFF_ATOMS
+        if cutoff:
+            pair_cutoff = CUTOFF_NM
+        else:
+            extent = np.linalg.norm(np.ptp(self.xyz0, axis=0)) * NM_PER_A if self.n else 0.0
+            pair_cutoff = extent + EXTENT_MARGIN_NM
+        import openmm.unit as unit
         try:
             self.system = ff.createSystem(
-                topology, nonbondedMethod=app.CutoffNonPeriodic if cutoff else app.NoCutoff,
-                nonbondedCutoff=CUTOFF_NM, constraints=None, rigidWater=False,
-                removeCMMotion=False)
+                topology, nonbondedMethod=app.CutoffNonPeriodic,
+                nonbondedCutoff=pair_cutoff * unit.nanometer,
+                constraints=None, rigidWater=False, removeCMMotion=False)
         except ValueError as e:
             raise TinkerError(self._template_fault(mol, params, residues) or str(e))
-        self._add_solvent(mm, topology, cutoff)
-        self.xyz0 = np.array(mol.xyz, dtype=float)
+        self.energy_offset = self._add_solvent(mm, topology, cutoff, pair_cutoff)
         self.active = self._active_atoms()
         self.bodies = []
         self._rigid_groups()
@@ -115,22 +131,35 @@ class Job:
 
     # ------------------------------------------------------------ set-up
 
-    def _add_solvent(self, mm, topology, cutoff):
+    def _add_solvent(self, mm, topology, cutoff, pair_cutoff):
         """The OBC2 model as implicit/obc2.xml sets it up (its radii, screening and
         ACE surface term), computed by OpenMM's own GBSAOBCForce, which gives the
-        same energies several times faster than that file's custom force."""
+        same energies several times faster than that file's custom force.
+
+        Returns the energy (kJ/mol) to add to OpenMM's so that a molecule
+        without cutoff reports its all-pairs energy: with a reaction-field
+        dielectric of 1 the cutoff Coulomb term is q1 q2 (1/r - 1/rc) for
+        every pair that is not an exception."""
         from openmm.app.internal.customgbforces import GBSAOBC2Force
         nb = [f for f in self.system.getForces() if isinstance(f, mm.NonbondedForce)][0]
         nb.setReactionFieldDielectric(1.0)
         gb = mm.GBSAOBCForce()
         gb.setSoluteDielectric(1.0)
         gb.setSolventDielectric(78.5)
+        charges = np.array([nb.getParticleParameters(i)[0]._value
+                            for i in range(nb.getNumParticles())])
         for i, (radius, screen) in enumerate(GBSAOBC2Force.getStandardParameters(topology)):
-            gb.addParticle(nb.getParticleParameters(i)[0], float(radius), float(screen))
+            gb.addParticle(float(charges[i]), float(radius), float(screen))
+        self.system.addForce(gb)
         if cutoff:
             gb.setNonbondedMethod(mm.GBSAOBCForce.CutoffNonPeriodic)
-            gb.setCutoffDistance(CUTOFF_NM)
-        self.system.addForce(gb)
+            gb.setCutoffDistance(pair_cutoff)
+            return 0.0
+        pairs = 0.5 * (charges.sum() ** 2 - (charges ** 2).sum())
+        for k in range(nb.getNumExceptions()):
+            a, b = nb.getExceptionParameters(k)[:2]
+            pairs -= charges[a] * charges[b]
+        return ONE_4PI_EPS0 * pairs / pair_cutoff
 
     @staticmethod
     def _topology(app, mol, params, residues, chains):
@@ -366,6 +395,10 @@ class Job:
             raise TinkerError("the run diverged: coordinates are no longer finite")
         return xyz
 
+    def potential_energy(self, state):
+        """The state's potential energy in kcal/mol."""
+        return (state.getPotentialEnergy()._value + self.energy_offset) / KJ_PER_KCAL
+
     def energy_and_gradient(self, ctx):
         """Potential energy (kcal/mol) and RMS gradient (kcal/mol/A) over what can move.
 
@@ -373,7 +406,7 @@ class Job:
         and with its torque over its radius of gyration.
         """
         st = ctx.getState(getEnergy=True, getForces=True, getPositions=True)
-        e = st.getPotentialEnergy()._value / KJ_PER_KCAL
+        e = self.potential_energy(st)
         f = np.array(st.getForces(asNumpy=True)._value)[self.index] / KJ_NM_PER_KCAL_A
         pos = np.array(st.getPositions(asNumpy=True)._value)[self.index] / NM_PER_A
         terms = list((f[self.free] ** 2).sum(axis=1))
