@@ -237,6 +237,27 @@ class RefinementTest(unittest.TestCase):
         self.assertEqual(text.count("HETATM"), job.nions)
         self.assertEqual(text.count("TER"), 2)
 
+    def test_overlapping_atoms_minimise_to_the_criterion(self):
+        """A counter ion on top of a fixed hydrogen: the minimiser's first pass
+        gives up in the huge gradients; the next reaches the criterion without
+        going far below it (each tenfold costs many times the run)."""
+        job = Job(self)
+        moving = job.residue_atoms("A", 2)
+        ion = job.natoms + 1
+        job.key("ACTIVE\t-%d %d" % (moving[0], moving[-1]), "ACTIVE\t-%d %d" % (ion, ion + 1))
+        lines = read_text(job.path(".tinker.xyz")).splitlines()
+        h = [float(v) for v in lines[job.atom("A", 1, "H3*")].split()[2:5]]
+        lines[ion] = "%6d%5s%12.6f%12.6f%12.6f  2004" % (ion, "Na+", h[0] + 0.1, h[1] + 0.1, h[2])
+        with open(job.path(".tinker.xyz"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        r = run("minimize", "job.tinker.xyz", "1.000000", cwd=job.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("Normal Termination", r.stdout)
+        e = energies(r.stdout)
+        self.assertGreater(e["Initial Function Value"], 1e9)
+        self.assertLessEqual(e["Final RMS Gradient"], 1.0)
+        self.assertGreater(e["Final RMS Gradient"], 0.3)
+
     def test_counter_ion_scratch_copy(self):
         """The writer converts its scratch copy `tmp` with the parameter file given."""
         job = Job(self)

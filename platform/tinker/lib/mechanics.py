@@ -44,6 +44,10 @@ EXTENT_MARGIN_NM = 1.0
 ONE_4PI_EPS0 = 138.935456
 
 
+# The first minimiser pass aims this far below the criterion.
+FIRST_PASS_MARGIN = 0.95
+
+
 # Threads of the CPU platform: one per THREAD_ATOMS atoms, at most
 # MAX_THREADS (more give no shorter runs: the pair terms' threads wait on
 # each other) and at most the processors this process may run on.
@@ -128,6 +132,7 @@ class Job:
         for i in np.nonzero(~self.active)[0]:
             self.system.setParticleMass(int(self.index[i]), 0.0)
         self.free = np.array([self.active[i] and self.body_of[i] < 0 for i in range(self.n)])
+        self.massive = np.array([self._mass(p) > 0 for p in range(self.n)], dtype=bool)
 
     # ------------------------------------------------------------ set-up
 
@@ -405,9 +410,17 @@ class Job:
         Free atoms count one each; a rigid group counts twice, with its net force
         and with its torque over its radius of gyration.
         """
+        e, g, _ = self._gradients(ctx)
+        return e, g
+
+    def _gradients(self, ctx):
+        """energy_and_gradient, and the RMS force that OpenMM's minimiser
+        tests (kJ/mol/nm over all particles, massless ones counting zero)."""
         st = ctx.getState(getEnergy=True, getForces=True, getPositions=True)
         e = self.potential_energy(st)
-        f = np.array(st.getForces(asNumpy=True)._value)[self.index] / KJ_NM_PER_KCAL_A
+        forces = np.array(st.getForces(asNumpy=True)._value)
+        minimiser_rms = math.sqrt((forces[self.massive] ** 2).sum() / len(forces))
+        f = forces[self.index] / KJ_NM_PER_KCAL_A
         pos = np.array(st.getPositions(asNumpy=True)._value)[self.index] / NM_PER_A
         terms = list((f[self.free] ** 2).sum(axis=1))
         for atoms, parents in self.bodies:
@@ -420,7 +433,7 @@ class Job:
         g = math.sqrt(sum(terms) / len(terms)) if terms else 0.0
         if not (math.isfinite(e) and math.isfinite(g)):
             raise TinkerError("the run diverged: the energy is no longer finite")
-        return e, g
+        return e, g, minimiser_rms
 
     def minimize(self, ctx, target, report):
         """Minimises until the RMS gradient is at most `target` kcal/mol/A."""
@@ -432,20 +445,27 @@ class Job:
         # OpenMM (7.7) stops when the RMS force over all particles, fixed
         # ones counting zero, is at most its tolerance; the key file's
         # criterion is the RMS over what moves. Start from the tolerance that
-        # makes the two equal and tighten only when a pass falls short (the
-        # rigid groups' torque terms, or a stop short of the tolerance).
+        # makes the two equal, less a margin for the minimiser's last step
+        # (it may stop a little above its tolerance, and a second pass starts
+        # without the first one's curvature), and tighten only when a pass
+        # falls short (the rigid groups' torque terms).
         particles = self.system.getNumParticles()
-        tol = target * KJ_NM_PER_KCAL_A * math.sqrt(max(self.n_terms(), 1) / particles)
+        tol = FIRST_PASS_MARGIN * target * KJ_NM_PER_KCAL_A * math.sqrt(
+            max(self.n_terms(), 1) / particles)
         for rnd in range(1, 13):
             mm.LocalEnergyMinimizer.minimize(ctx, tol, 20000)
-            e_new, g = self.energy_and_gradient(ctx)
+            e_new, g, minimiser_rms = self._gradients(ctx)
             report(rnd, e_new, g)
             if g <= target:
                 return e_new, g, True
             if rnd > 3 and abs(e - e_new) < 1e-6 * max(1.0, abs(e_new)):
                 return e_new, g, False   # no further progress
             e = e_new
-            tol *= min(0.7, max(0.1, 0.9 * target / g))
+            # A pass that stopped well above its own tolerance gave up (a line
+            # search lost in the huge gradients of overlapping atoms): the
+            # next starts afresh from here with the same tolerance.
+            if minimiser_rms <= 1.1 * tol:
+                tol *= min(0.7, max(0.1, 0.9 * target / g))
         return e, g, False
 
     def n_terms(self):
@@ -457,8 +477,7 @@ class Job:
         return self.system.getParticleMass(particle).value_in_unit(unit.dalton)
 
     def degrees_of_freedom(self):
-        moving = sum(1 for p in range(self.n) if self._mass(p) > 0)
-        return max(3 * moving - self.system.getNumConstraints(), 1)
+        return max(3 * int(self.massive.sum()) - self.system.getNumConstraints(), 1)
 
 
 def dihedral(p0, p1, p2, p3):
