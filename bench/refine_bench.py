@@ -2,9 +2,10 @@
 """Refinement through the Tinker stand-in: `-global` and `-sstrand` on the
 cloverleaf and hairpin samples, wall and CPU time of the whole batch process
 (its Tinker programs included), the final RMS gradient each minimisation
-reports against its criterion, and how far the stems moved: the RMSD of the
-paired nucleotides' heavy atoms, refined against unrefined, after
-superposition (gemmi).
+reports against its criterion, the sum of the final energies they report (to
+compare runs), and how far the stems moved: the RMSD of the paired
+nucleotides' heavy atoms, refined against unrefined, after superposition
+(gemmi).
 
     bench/refine_bench.py [BUILD_DIR] [SAMPLE ...]
 
@@ -78,7 +79,8 @@ def run(batch, bpl, options, folder, env):
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
     grads = [float(g) for g in re.findall(r"Final RMS Gradient :\s*(\S+)", r.stdout)]
-    return r.returncode, wall, cpu, grads
+    energy = sum(float(e) for e in re.findall(r"Final Function Value :\s*(\S+)", r.stdout))
+    return r.returncode, wall, cpu, grads, energy
 
 
 def main():
@@ -87,8 +89,9 @@ def main():
     batch = os.path.join(build, "strandweave_batch")
     samples = args or ["cloverleaf", "hairpin"]
     env = environment()
-    print("%-11s %-8s %6s %9s %9s %6s %22s %10s" % ("sample", "option", "status", "wall s", "CPU s",
-                                                  "jobs", "final RMS grad (max)", "stem RMSD"))
+    print("%-11s %-8s %6s %9s %9s %6s %22s %16s %10s" % (
+        "sample", "option", "status", "wall s", "CPU s", "jobs", "final RMS grad (max)",
+        "final F (sum)", "stem RMSD"))
     for name in samples:
         bpl = os.path.join(ROOT, "samples", "BPLfiles", name + ".bpl")
         nucs = paired(bpl)
@@ -98,12 +101,12 @@ def main():
         (unrefined,) = [f for f in os.listdir(plain) if f.endswith(".std.pdb")]
         for option in ("-global", "-sstrand"):
             folder = tempfile.mkdtemp(prefix="refine_bench_")
-            status, wall, cpu, grads = run(batch, bpl, [option], folder, env)
+            status, wall, cpu, grads, energy = run(batch, bpl, [option], folder, env)
             rmsd = stem_rmsd(os.path.join(plain, unrefined), os.path.join(folder, unrefined), nucs) \
                 if status == 0 else float("nan")
-            print("%-11s %-8s %6d %9.2f %9.2f %6d %22s %10.3f"
+            print("%-11s %-8s %6d %9.2f %9.2f %6d %22s %16.1f %10.3f"
                   % (name, option, status, wall, cpu, len(grads),
-                     "%.4f" % max(grads) if grads else "-", rmsd))
+                     "%.4f" % max(grads) if grads else "-", energy, rmsd))
             sys.stdout.flush()
 
 

@@ -237,6 +237,27 @@ class RefinementTest(unittest.TestCase):
         self.assertEqual(text.count("HETATM"), job.nions)
         self.assertEqual(text.count("TER"), 2)
 
+    def test_overlapping_atoms_minimise_to_the_criterion(self):
+        """A counter ion on top of a fixed hydrogen: the minimiser's first pass
+        gives up in the huge gradients; the next reaches the criterion without
+        going far below it (each tenfold costs many times the run)."""
+        job = Job(self)
+        moving = job.residue_atoms("A", 2)
+        ion = job.natoms + 1
+        job.key("ACTIVE\t-%d %d" % (moving[0], moving[-1]), "ACTIVE\t-%d %d" % (ion, ion + 1))
+        lines = read_text(job.path(".tinker.xyz")).splitlines()
+        h = [float(v) for v in lines[job.atom("A", 1, "H3*")].split()[2:5]]
+        lines[ion] = "%6d%5s%12.6f%12.6f%12.6f  2004" % (ion, "Na+", h[0] + 0.1, h[1] + 0.1, h[2])
+        with open(job.path(".tinker.xyz"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        r = run("minimize", "job.tinker.xyz", "1.000000", cwd=job.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("Normal Termination", r.stdout)
+        e = energies(r.stdout)
+        self.assertGreater(e["Initial Function Value"], 1e9)
+        self.assertLessEqual(e["Final RMS Gradient"], 1.0)
+        self.assertGreater(e["Final RMS Gradient"], 0.3)
+
     def test_counter_ion_scratch_copy(self):
         """The writer converts its scratch copy `tmp` with the parameter file given."""
         job = Job(self)
@@ -392,7 +413,9 @@ class ChemistryTest(unittest.TestCase):
                     self.assertTrue(names <= set(rna.atom_names(base)))
 
     def test_solvent_is_the_obc2_model_of_openmm(self):
-        """The stand-in's energy equals OpenMM's amber14 RNA with implicit/obc2.xml."""
+        """The stand-in's energy and forces equal OpenMM's amber14 RNA with
+        implicit/obc2.xml over all pairs; with the pair cutoff of large
+        molecules the forces stay close."""
         import numpy as np
         import openmm as mm
         import openmm.app as app
@@ -403,16 +426,29 @@ class ChemistryTest(unittest.TestCase):
         params = tio.read_parameters(PRM)
         mol = tio.read_xyz(job.path(".tinker.xyz"), params)
         residues, chains = tio.split_residues(mol, params)
-        ours = mechanics.Job("test", mol, params, residues, chains, None)
         top, order = mechanics.Job._topology(app, mol, params, residues, chains)
         ff = app.ForceField("amber14/RNA.OL3.xml", "amber14/tip3p.xml", "implicit/obc2.xml")
         ref = ff.createSystem(top, nonbondedMethod=app.NoCutoff, constraints=None,
                               rigidWater=False, removeCMMotion=False)
         ctx = mm.Context(ref, mm.VerletIntegrator(0.001), mm.Platform.getPlatformByName("CPU"))
         ctx.setPositions(np.array(mol.xyz)[order] * 0.1)
-        e_ref = ctx.getState(getEnergy=True).getPotentialEnergy()._value / 4.184
-        e_ours, _ = ours.energy_and_gradient(ours.context(mm.VerletIntegrator(0.001)))
-        self.assertAlmostEqual(e_ours, e_ref, delta=1e-3 * abs(e_ref))
+        st = ctx.getState(getEnergy=True, getForces=True)
+        e_ref = st.getPotentialEnergy()._value / mechanics.KJ_PER_KCAL
+        f_ref = st.getForces(asNumpy=True)._value / mechanics.KJ_NM_PER_KCAL_A
+        self.assertGreater(mechanics.CUTOFF_ATOMS, len(mol.names))
+        self.addCleanup(setattr, mechanics, "CUTOFF_ATOMS", mechanics.CUTOFF_ATOMS)
+        # (atom count above which the cutoff holds, RMS force difference allowed)
+        for cutoff_atoms, force_error in ((mechanics.CUTOFF_ATOMS, 0.01), (0, 0.1)):
+            with self.subTest(cutoff_atoms=cutoff_atoms):
+                mechanics.CUTOFF_ATOMS = cutoff_atoms
+                ours = mechanics.Job("test", mol, params, residues, chains, None)
+                c = ours.context(mm.VerletIntegrator(0.001))
+                e, _ = ours.energy_and_gradient(c)
+                f = c.getState(getForces=True).getForces(asNumpy=True)._value \
+                    / mechanics.KJ_NM_PER_KCAL_A
+                self.assertLess(math.sqrt(((f - f_ref) ** 2).sum(axis=1).mean()), force_error)
+                if cutoff_atoms:
+                    self.assertAlmostEqual(e, e_ref, delta=1e-3 * abs(e_ref))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
 """Molecular mechanics of the stand-in: OpenMM with AMBER RNA.OL3 and OBC2 solvent.
 
 The force field is OpenMM's amber14/RNA.OL3.xml (Na+ from amber14/tip3p.xml)
-with the OBC2 implicit solvent of implicit/obc2.xml; no cutoff up to
-CUTOFF_ATOMS atoms.
+with the OBC2 implicit solvent of implicit/obc2.xml; every atom pair counts up
+to CUTOFF_ATOMS atoms, beyond them pairs up to CUTOFF_NM apart.
 
 Key-file cards map onto the OpenMM system as follows:
 - inactive atoms (INACTIVE, or everything outside the ACTIVE lists) get mass 0,
@@ -29,9 +29,23 @@ KJ_PER_KCAL = 4.184
 NM_PER_A = 0.1
 # Force in kJ/mol/nm for a gradient of 1 kcal/mol/A.
 KJ_NM_PER_KCAL_A = KJ_PER_KCAL / NM_PER_A
-# Above this many atoms the pair terms use a cutoff.
-CUTOFF_ATOMS = 4000
-CUTOFF_NM = 2.0
+# Above this many atoms the nonbonded and solvent pair terms end at CUTOFF_NM
+# (forces within about 0.1 kcal/mol/A RMS of all pairs; the solvent term
+# costs a third of its all-pairs time at 2,500 atoms). Smaller molecules keep
+# every pair: their Coulomb and Lennard-Jones terms run on OpenMM's
+# neighbour-list kernel with a cutoff beyond the molecule's extent (several
+# times faster than its all-pairs kernel, the same forces) and the constant
+# that the cutoff's shift adds is taken back out of the energy.
+CUTOFF_ATOMS = 1000
+CUTOFF_NM = 1.5
+# Beyond the extent of the starting coordinates, room for what moves.
+EXTENT_MARGIN_NM = 1.0
+# OpenMM's Coulomb constant, kJ nm / (mol e^2).
+ONE_4PI_EPS0 = 138.935456
+
+
+# The first minimiser pass aims this far below the criterion.
+FIRST_PASS_MARGIN = 0.95
 
 
 # Threads of the CPU platform: one per THREAD_ATOMS atoms, at most
@@ -94,16 +108,22 @@ class Job:
         self.index = np.empty(self.n, dtype=int)      # molecule atom -> particle
         self.index[self.order] = np.arange(self.n)
         ff = app.ForceField(*force_field_files(app))
+        self.xyz0 = np.array(mol.xyz, dtype=float)
         cutoff = self.n > CUTOFF_ATOMS
+        if cutoff:
+            pair_cutoff = CUTOFF_NM
+        else:
+            extent = np.linalg.norm(np.ptp(self.xyz0, axis=0)) * NM_PER_A if self.n else 0.0
+            pair_cutoff = extent + EXTENT_MARGIN_NM
+        import openmm.unit as unit
         try:
             self.system = ff.createSystem(
-                topology, nonbondedMethod=app.CutoffNonPeriodic if cutoff else app.NoCutoff,
-                nonbondedCutoff=CUTOFF_NM, constraints=None, rigidWater=False,
-                removeCMMotion=False)
+                topology, nonbondedMethod=app.CutoffNonPeriodic,
+                nonbondedCutoff=pair_cutoff * unit.nanometer,
+                constraints=None, rigidWater=False, removeCMMotion=False)
         except ValueError as e:
             raise TinkerError(self._template_fault(mol, params, residues) or str(e))
-        self._add_solvent(mm, topology, cutoff)
-        self.xyz0 = np.array(mol.xyz, dtype=float)
+        self.energy_offset = self._add_solvent(mm, topology, cutoff, pair_cutoff)
         self.active = self._active_atoms()
         self.bodies = []
         self._rigid_groups()
@@ -112,25 +132,39 @@ class Job:
         for i in np.nonzero(~self.active)[0]:
             self.system.setParticleMass(int(self.index[i]), 0.0)
         self.free = np.array([self.active[i] and self.body_of[i] < 0 for i in range(self.n)])
+        self.massive = np.array([self._mass(p) > 0 for p in range(self.n)], dtype=bool)
 
     # ------------------------------------------------------------ set-up
 
-    def _add_solvent(self, mm, topology, cutoff):
+    def _add_solvent(self, mm, topology, cutoff, pair_cutoff):
         """The OBC2 model as implicit/obc2.xml sets it up (its radii, screening and
         ACE surface term), computed by OpenMM's own GBSAOBCForce, which gives the
-        same energies several times faster than that file's custom force."""
+        same energies several times faster than that file's custom force.
+
+        Returns the energy (kJ/mol) to add to OpenMM's so that a molecule
+        without cutoff reports its all-pairs energy: with a reaction-field
+        dielectric of 1 the cutoff Coulomb term is q1 q2 (1/r - 1/rc) for
+        every pair that is not an exception."""
         from openmm.app.internal.customgbforces import GBSAOBC2Force
         nb = [f for f in self.system.getForces() if isinstance(f, mm.NonbondedForce)][0]
         nb.setReactionFieldDielectric(1.0)
         gb = mm.GBSAOBCForce()
         gb.setSoluteDielectric(1.0)
         gb.setSolventDielectric(78.5)
+        charges = np.array([nb.getParticleParameters(i)[0]._value
+                            for i in range(nb.getNumParticles())])
         for i, (radius, screen) in enumerate(GBSAOBC2Force.getStandardParameters(topology)):
-            gb.addParticle(nb.getParticleParameters(i)[0], float(radius), float(screen))
+            gb.addParticle(float(charges[i]), float(radius), float(screen))
+        self.system.addForce(gb)
         if cutoff:
             gb.setNonbondedMethod(mm.GBSAOBCForce.CutoffNonPeriodic)
-            gb.setCutoffDistance(CUTOFF_NM)
-        self.system.addForce(gb)
+            gb.setCutoffDistance(pair_cutoff)
+            return 0.0
+        pairs = 0.5 * (charges.sum() ** 2 - (charges ** 2).sum())
+        for k in range(nb.getNumExceptions()):
+            a, b = nb.getExceptionParameters(k)[:2]
+            pairs -= charges[a] * charges[b]
+        return ONE_4PI_EPS0 * pairs / pair_cutoff
 
     @staticmethod
     def _topology(app, mol, params, residues, chains):
@@ -366,15 +400,27 @@ class Job:
             raise TinkerError("the run diverged: coordinates are no longer finite")
         return xyz
 
+    def potential_energy(self, state):
+        """The state's potential energy in kcal/mol."""
+        return (state.getPotentialEnergy()._value + self.energy_offset) / KJ_PER_KCAL
+
     def energy_and_gradient(self, ctx):
         """Potential energy (kcal/mol) and RMS gradient (kcal/mol/A) over what can move.
 
         Free atoms count one each; a rigid group counts twice, with its net force
         and with its torque over its radius of gyration.
         """
+        e, g, _ = self._gradients(ctx)
+        return e, g
+
+    def _gradients(self, ctx):
+        """energy_and_gradient, and the RMS force that OpenMM's minimiser
+        tests (kJ/mol/nm over all particles, massless ones counting zero)."""
         st = ctx.getState(getEnergy=True, getForces=True, getPositions=True)
-        e = st.getPotentialEnergy()._value / KJ_PER_KCAL
-        f = np.array(st.getForces(asNumpy=True)._value)[self.index] / KJ_NM_PER_KCAL_A
+        e = self.potential_energy(st)
+        forces = np.array(st.getForces(asNumpy=True)._value)
+        minimiser_rms = math.sqrt((forces[self.massive] ** 2).sum() / len(forces))
+        f = forces[self.index] / KJ_NM_PER_KCAL_A
         pos = np.array(st.getPositions(asNumpy=True)._value)[self.index] / NM_PER_A
         terms = list((f[self.free] ** 2).sum(axis=1))
         for atoms, parents in self.bodies:
@@ -387,7 +433,7 @@ class Job:
         g = math.sqrt(sum(terms) / len(terms)) if terms else 0.0
         if not (math.isfinite(e) and math.isfinite(g)):
             raise TinkerError("the run diverged: the energy is no longer finite")
-        return e, g
+        return e, g, minimiser_rms
 
     def minimize(self, ctx, target, report):
         """Minimises until the RMS gradient is at most `target` kcal/mol/A."""
@@ -399,20 +445,27 @@ class Job:
         # OpenMM (7.7) stops when the RMS force over all particles, fixed
         # ones counting zero, is at most its tolerance; the key file's
         # criterion is the RMS over what moves. Start from the tolerance that
-        # makes the two equal and tighten only when a pass falls short (the
-        # rigid groups' torque terms, or a stop short of the tolerance).
+        # makes the two equal, less a margin for the minimiser's last step
+        # (it may stop a little above its tolerance, and a second pass starts
+        # without the first one's curvature), and tighten only when a pass
+        # falls short (the rigid groups' torque terms).
         particles = self.system.getNumParticles()
-        tol = target * KJ_NM_PER_KCAL_A * math.sqrt(max(self.n_terms(), 1) / particles)
+        tol = FIRST_PASS_MARGIN * target * KJ_NM_PER_KCAL_A * math.sqrt(
+            max(self.n_terms(), 1) / particles)
         for rnd in range(1, 13):
             mm.LocalEnergyMinimizer.minimize(ctx, tol, 20000)
-            e_new, g = self.energy_and_gradient(ctx)
+            e_new, g, minimiser_rms = self._gradients(ctx)
             report(rnd, e_new, g)
             if g <= target:
                 return e_new, g, True
             if rnd > 3 and abs(e - e_new) < 1e-6 * max(1.0, abs(e_new)):
                 return e_new, g, False   # no further progress
             e = e_new
-            tol *= min(0.7, max(0.1, 0.9 * target / g))
+            # A pass that stopped well above its own tolerance gave up (a line
+            # search lost in the huge gradients of overlapping atoms): the
+            # next starts afresh from here with the same tolerance.
+            if minimiser_rms <= 1.1 * tol:
+                tol *= min(0.7, max(0.1, 0.9 * target / g))
         return e, g, False
 
     def n_terms(self):
@@ -424,8 +477,7 @@ class Job:
         return self.system.getParticleMass(particle).value_in_unit(unit.dalton)
 
     def degrees_of_freedom(self):
-        moving = sum(1 for p in range(self.n) if self._mass(p) > 0)
-        return max(3 * moving - self.system.getNumConstraints(), 1)
+        return max(3 * int(self.massive.sum()) - self.system.getNumConstraints(), 1)
 
 
 def dihedral(p0, p1, p2, p3):

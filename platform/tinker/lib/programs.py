@@ -304,7 +304,7 @@ def dynamic(program, argv):
         frame += 1
         coords = job.coordinates(ctx)
         st = ctx.getState(getEnergy=True)
-        ep = st.getPotentialEnergy().value_in_unit(unit.kilocalories_per_mole)
+        ep = job.potential_energy(st)
         ek = st.getKineticEnergy().value_in_unit(unit.kilocalories_per_mole)
         if not (math.isfinite(ep) and math.isfinite(ek)):
             raise TinkerError("the run diverged: the energy is no longer finite")
