@@ -1,6 +1,7 @@
 // Picking in a 3D window: the choice of pick by the frame's pick words, the
-// named selection passes over atoms, H-bond constraints, base markers and
-// pairs, and the hand-over of the item hit to the pick dispatch.
+// named selection passes over atoms, H-bond constraints, base markers,
+// pairs and backbone bonds, and the hand-over of the item hit to the pick
+// dispatch.
 #pragma once
 
 #include "graphics/canvas.h"
@@ -24,7 +25,8 @@ void pick_cbond_3D(frame_t* frame, Canvas& c);
 // backbone bond k-(k+1) records base k; the first end's letter and number,
 // then at the second end the letters of the range are shown green in the
 // model's 2D window (front buffer) and the range is appended to
-// picked_segments (green; a full list of 20 takes no more).
+// picked_segments (green; a full list of 20 takes no more, after the
+// message).
 void pick_subset3D(frame_t* frame, Canvas& c);
 
 // Named passes. Atoms: every atom of a nucleotide shown with all atoms as a

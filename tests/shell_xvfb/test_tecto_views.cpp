@@ -19,28 +19,11 @@
 
 namespace {
 
-struct box {
-    int x0, y0, x1, y1;  // drawn pixels, inclusive; x0 > x1 when none
-};
-
-box drawn_box(const rgb_image& im) {
-    box b{im.width, im.height, -1, -1};
-    for (int y = 0; y < im.height; y++) {
-        for (int x = 0; x < im.width; x++) {
-            const rgb p = im.at(x, y);
-            if (p.r + p.g + p.b < 24) continue;
-            b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
-            b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
-        }
-    }
-    return b;
-}
-
 // The picture fills a good part of the window, keeps off its edges and has
 // its middle near the window's middle.
 void expect_whole_and_centred(const rgb_image& im, const char* what) {
     ASSERT_GT(im.width, 50) << what;
-    const box b = drawn_box(im);
+    const pixel_box b = drawn_box(im);
     ASSERT_LE(b.x0, b.x1) << what << ": nothing drawn";
     EXPECT_GT(b.x0, 1) << what;
     EXPECT_GT(b.y0, 1) << what;
