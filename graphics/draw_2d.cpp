@@ -510,6 +510,13 @@ void paint_stem(const frame_t* f, Canvas& c, int stem, const float rgb[3]) {
     });
 }
 
+void paint_letters(const frame_t* f, Canvas& c, int first, int last, const float rgb[3]) {
+    front_buffer(f, c, [&] {
+        colour(c, rgb);
+        letters(f, c, std::min(first, last), std::max(first, last));
+    });
+}
+
 void paint_reg(const frame_t* f, Canvas& c, int region, const float rgb[3]) {
     if (!f || !region_of(f, region)) return;
     front_buffer(f, c, [&] {

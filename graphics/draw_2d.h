@@ -48,6 +48,8 @@ void draw_picked_stem_for_edit(const frame_t* frame, Canvas& c);
 // Front-buffer highlights on a 2D area, without a full redraw.
 void paint_branch(const frame_t* frame, Canvas& c);
 void paint_stem(const frame_t* frame, Canvas& c, int stem, const float colour[3]);
+// The letters of bases first..last (either order).
+void paint_letters(const frame_t* frame, Canvas& c, int first, int last, const float colour[3]);
 // region: a region reference (records.h region_ref).
 void paint_reg(const frame_t* frame, Canvas& c, int region, const float colour[3]);
 

@@ -82,6 +82,14 @@ void fit_slot_3D(int slot, int window) {
     }
 }
 
+// Slot C's frame 1 fitted into glw07 and, with the 3D view, glw08.
+void fit_monomer1(bool with_3D) {
+    frame_t* f = slotC_frame1();
+    if (!f) return;
+    if (f->has_2D) rescale2D(7, f);
+    if (with_3D && f->has_3D) rescale3D(8, f);
+}
+
 }  // namespace
 
 frame_t* slotC_frame1() { return nBPL[2] > 1 && Model[2] ? &Model[2][1] : nullptr; }
@@ -235,6 +243,10 @@ void graphics_windows(int m) {
     case 5: fit_slot_2D(1, 3); fit_slot_3D(1, 4); break;
     case 6: fit_slot_2D(0, 1); fit_slot_2D(1, 3); break;
     case 7: fit_slot_3D(0, 2); fit_slot_3D(1, 4); break;
+    // The first monomer's views: its frame keeps the views of the model file
+    // it was read from, fitted to another window or to none.
+    case 9: fit_monomer1(true); break;
+    case 10: fit_monomer1(false); break;
     default: break;
     }
     if (m >= 0 && m <= 2 && nBPL[0] > 1 && open_frame_browser) open_frame_browser(0);

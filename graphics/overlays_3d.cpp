@@ -235,7 +235,7 @@ void color_align_segment(const frame_t* f, Canvas& c) {
 
 // ---- picks and labels -----------------------------------------------------------
 
-void window_label(Canvas& c, int x, int y, const std::string& text) {
+void in_window_pixels(Canvas& c, const std::function<void()>& draw) {
     c.push_attrib(attrib_viewport);
     unsigned w, h;
     setviewport(c, &w, &h);
@@ -245,13 +245,19 @@ void window_label(Canvas& c, int x, int y, const std::string& text) {
     c.matrix_mode(matrix_kind::modelview);
     c.push_matrix();
     c.load_identity();
-    c.raster_pos2f(static_cast<float>(x), static_cast<float>(y));
-    printString(c, text);
+    draw();
     c.matrix_mode(matrix_kind::projection);
     c.pop_matrix();
     c.matrix_mode(matrix_kind::modelview);
     c.pop_matrix();
     c.pop_attrib();
+}
+
+void window_label(Canvas& c, int x, int y, const std::string& text) {
+    in_window_pixels(c, [&] {
+        c.raster_pos2f(static_cast<float>(x), static_cast<float>(y));
+        printString(c, text);
+    });
 }
 
 void color_picked_branch(const frame_t* f, Canvas& c) {

@@ -56,6 +56,9 @@ void color_bb_distance_pair(const frame_t* frame, Canvas& c);
 void color_picked_bases(const frame_t* frame, Canvas& c);
 void color_picked_atoms(const frame_t* frame, Canvas& c);
 void draw_torsion_angles(Canvas& c);
+// Runs draw under a projection of window pixels (origin at the bottom
+// left) and an identity model matrix; viewport and matrices restored.
+void in_window_pixels(Canvas& c, const std::function<void()>& draw);
 // Text at window pixel (x, y) in the current colour.
 void window_label(Canvas& c, int x, int y, const std::string& text);
 

@@ -6,12 +6,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "graphics/draw_2d.h"
 #include "graphics/draw_3d.h"
 #include "graphics/draw_3d_nuc.h"
 #include "graphics/graphics_modes.h"
+#include "graphics/overlays_3d.h"
 #include "graphics/pick_dispatch.h"
+#include "graphics/pick_list_edits.h"
 #include "graphics/selection_pass.h"
 #include "graphics/view_drags.h"
 #include "graphics/views.h"
@@ -32,14 +35,20 @@ void stem_extent(const frame_t* f, int s, int* first, int* last) {
     *last = f->pairs[p].base3;
 }
 
+// Each base range (first, last) of the selected subset.
 template <class Visit>
-void subset_bases(const frame_t* f, Visit visit) {
+void subset_segments(const frame_t* f, Visit visit) {
     const subset_rec* sub = f->selected_subset();
     if (!sub) return;
     const int n = std::max(0, std::min(sub->nsegments, 200));
-    for (int s = 0; s < n; s++) {
-        for (int k = sub->segments[s].first; k <= sub->segments[s].last; k++) visit(k);
-    }
+    for (int s = 0; s < n; s++) visit(sub->segments[s].first, sub->segments[s].last);
+}
+
+template <class Visit>
+void subset_bases(const frame_t* f, Visit visit) {
+    subset_segments(f, [&](int first, int last) {
+        for (int k = first; k <= last; k++) visit(k);
+    });
 }
 
 bool subset_level(const frame_t* f) { return f->level == 2 && f->selected_subset(); }
@@ -67,6 +76,39 @@ void nuc_marker(const frame_t* f, Canvas& c, int k) {
     if (k < 1 || k > f->len || !nuc_in_frame(f, k)) return;
     c.load_name(static_cast<unsigned>(k));
     draw_nuc_marker(f, c, k, 3, whitevec);
+}
+
+// The bonds k-(k+1) for first <= k < last, named k, between C1' atoms.
+void named_bonds(const frame_t* f, Canvas& c, int first, int last) {
+    for (int k = std::max(first, 1); k < last && k < f->len; k++) {
+        if (!nuc_in_frame(f, k + 1)) break;
+        c.load_name(static_cast<unsigned>(k));
+        line3(c, f->basepos(0, k), f->basepos(0, k + 1));
+    }
+}
+
+// The picked end in the 2D window: its letter, and its number in the label
+// strip at the bottom left (cleared at the first end).
+void show_subset_end(const frame_t* f, Canvas& c, int base) {
+    paint_letters(f, c, base, base, greenvec);
+    if (!c.make_current()) return;
+    c.draw_buffer(draw_buffer_kind::front);
+    in_window_pixels(c, [&] {
+        if (f->npicks == 1) {
+            colour3(c, blackvec);
+            c.begin(prim::quads);
+            c.vertex2f(10, 10);
+            c.vertex2f(100, 10);
+            c.vertex2f(100, 20);
+            c.vertex2f(10, 20);
+            c.end();
+        }
+        colour3(c, greenvec);
+        c.raster_pos2f(static_cast<float>(10 + 40 * f->npicks), 10);
+        printString(c, std::to_string(base));
+    });
+    c.flush();
+    c.draw_buffer(draw_buffer_kind::back);
 }
 
 selection_hits pass_3D(frame_t* f, Canvas& c, const std::function<void(Canvas&)>& items) {
@@ -226,4 +268,30 @@ void pick_cbond_3D(frame_t* f, Canvas& c) {
     });
     if (s.hits != 1) return;
     picked_basepair_action(f, static_cast<int>(s.name), model_2D_window(c.window()));
+}
+
+void draw_obonds(const frame_t* f, Canvas& c) {
+    int first, last;
+    stem_extent(f, f->branch_stem, &first, &last);
+    named_bonds(f, c, first, last);
+}
+
+void pick_subset3D(frame_t* f, Canvas& c) {
+    if (!f || !f->has_3D) return;
+    const selection_hits s = pass_3D(f, c, [f](Canvas& k) {
+        if (subset_level(f)) subset_segments(f, [f, &k](int first, int last) { named_bonds(f, k, first, last); });
+        else draw_obonds(f, k);
+    });
+    if (s.hits != 1 || s.name < 1 || s.name >= static_cast<unsigned>(f->len)) return;
+    const int base = static_cast<int>(s.name);
+    record_base_pick(f, base);
+    auto c2 = open_canvas(model_2D_window(c.window()));
+    if (c2) show_subset_end(f, *c2, base);
+    if (f->npicks == 2) {
+        f->npicks = 0;
+        const int lo = std::min(f->pick1, f->pick2), hi = std::max(f->pick1, f->pick2);
+        if (c2) paint_letters(f, *c2, lo, hi, greenvec);
+        append_picked_segment(f, lo, hi);
+    }
+    if (f->npicked_segments) refresh_picked_3D(c.window());
 }

@@ -133,7 +133,7 @@ segment_list_ref picked_segments_of(frame_t* f) { return list_of(f->picked_segme
 
 void def_picked_segment(frame_t* f) {
     f->npicks = 0;
-    append_segment(picked_segments_of(f), green_segment(f->pick1, f->pick2));
+    append_picked_segment(f, f->pick1, f->pick2);
     refresh_scene();
 }
 
@@ -156,6 +156,10 @@ void propose_pending(frame_t* f, bool secondary) {
 }
 
 }  // namespace
+
+bool append_picked_segment(frame_t* f, int a, int b) {
+    return append_segment(picked_segments_of(f), green_segment(a, b));
+}
 
 int valid_pair_of_bases(const frame_t* f) { return base_taken(f->pairs, f->npairs, f->pick1, f->pick2) ? 0 : 1; }
 

@@ -39,6 +39,9 @@ int pending_pair_mark(char first, char second);
 // moves at once into the colour segments. The segment colour box's scales
 // show its colour.
 void add_segment(frame_t* frame);
+// (smaller, larger) of a and b, green, appended to picked_segments; false
+// (after the message) when the list is full.
+bool append_picked_segment(frame_t* frame, int a, int b);
 // The picked segment appended to picked_segments; npicks 0; redrawn.
 void def_subset(frame_t* frame);
 void def_bellygroups(frame_t* frame);

@@ -48,7 +48,8 @@ bool picks_in_2D(int window) {
 
 bool pair_pick_armed(const frame_rec& f) {
     return f.bp_pick || f.tbp_pick || f.stem_pick || f.stem_stack_pick || f.pk_stack_pick ||
-           f.stem_group_mode || f.stem_group_pick || f.reg_stack_pick || f.branch_pick;
+           f.stem_group_mode || f.stem_group_pick || f.reg_stack_pick || f.branch_pick ||
+           f.hide_stem_pick || f.color_stem_pick;
 }
 
 int press_base_pick(const frame_rec& f, int window, bool atom_rule) {

@@ -40,7 +40,8 @@ bool picks_in_2D(int window);
 
 // A pair or stem pick is under way: one of bp_pick, tbp_pick, stem_pick,
 // stem_stack_pick, pk_stack_pick, stem_group_mode, stem_group_pick,
-// reg_stack_pick, branch_pick is up. A press then picks pairs, not bases.
+// reg_stack_pick, branch_pick, hide_stem_pick, color_stem_pick is up. A
+// press then picks pairs, not bases.
 bool pair_pick_armed(const frame_rec& frame);
 
 // base_pick after a button-1 press in a window of the frame: raised, then

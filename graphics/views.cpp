@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "graphics/draw_2d.h"
+#include "graphics/pick_3d.h"
 #include "graphics/views_3d.h"
 #include "model/frame.h"
 #include "modelling/centre_of_mass.h"
@@ -175,8 +176,13 @@ void view_scene2D(Canvas& c, frame_t* f, char axis) {
     c.pop_attrib();
 }
 
-void view_scene3D(Canvas& c, frame_t* f, char axis) {
+void view_scene3D(Canvas& c, frame_t* f, char axis, int pick) {
     if (!f || !f->has_3D || !c.make_current()) return;
+    if (pick) {
+        get_M3D(f, axis);
+        pick_subset3D(f, c);
+        return;
+    }
     c.push_attrib(attrib_viewport);
     unsigned w, h;
     setviewport(c, &w, &h);
@@ -196,8 +202,8 @@ void view_scene2D(int window, frame_t* f, char axis) {
     if (auto c = open_canvas(window)) view_scene2D(*c, f, axis);
 }
 
-void view_scene3D(int window, frame_t* f, char axis) {
-    if (auto c = open_canvas(window)) view_scene3D(*c, f, axis);
+void view_scene3D(int window, frame_t* f, char axis, int pick) {
+    if (auto c = open_canvas(window)) view_scene3D(*c, f, axis, pick);
 }
 
 float rescale2D(frame_t* f, unsigned w, unsigned h) {

@@ -43,11 +43,13 @@ void get_M3D(frame_t* frame, char axis);
 void updatemat2D(frame_t* frame, char axis);
 void updatemat3D(frame_t* frame, char axis);
 
-// Redraws; nothing without a 2D picture or 3D model.
+// Redraws; nothing without a 2D picture or 3D model. With pick nonzero the
+// 3D one only builds the model matrix and runs the subset-range pick at the
+// pointer (pick_subset3D) instead of drawing.
 void view_scene2D(Canvas& c, frame_t* frame, char axis);
-void view_scene3D(Canvas& c, frame_t* frame, char axis);
+void view_scene3D(Canvas& c, frame_t* frame, char axis, int pick = 0);
 void view_scene2D(int window, frame_t* frame, char axis);
-void view_scene3D(int window, frame_t* frame, char axis);
+void view_scene3D(int window, frame_t* frame, char axis, int pick = 0);
 
 // Fits to a w x h area; return the scale. They do not draw. The 2D fit
 // brings the longer side of the bases' box, with a letter's margin on each

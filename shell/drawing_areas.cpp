@@ -123,7 +123,6 @@ void do_resize2D(Widget w, XtPointer, XtPointer) {
 }
 
 void do_resize3D(Widget w, XtPointer, XtPointer) {
-    if (nBPL[0] == 0 && nBPL[1] == 0) return;
     frame_t* f = frame_of_area(w, glw02, glw002);
     if (f && f->has_3D) {
         GLCanvas c(w, window_number(w));

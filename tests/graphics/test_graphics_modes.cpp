@@ -248,4 +248,18 @@ TEST_F(GraphicsModes, ViewMenuSwitchesAndRefitsEveryFrame) {
     EXPECT_EQ(8, graphics_mode);
     EXPECT_EQ(std::vector<int>{5}, rec8.drawn());
     open_frame_browser = nullptr;
+    // The monomer modes fit slot C's frame 1 (the first monomer): mode 10
+    // its 2D view, mode 9 both.
+    fill_slot(2, 2);
+    frame_t& mono1 = Model[2][1];
+    const float frame0_scale = Model[2][0].view2d.scale[0];
+    for (int mode : {10, 9}) {
+        mono1.view2d.scale[0] = mono1.view3d.scale[0] = 0;
+        recorder recC;
+        graphics_windows(mode);
+        EXPECT_FLOAT_EQ(0.95f * 200 / (5 + 2 * letter_size()), mono1.view2d.scale[0]) << mode;
+        EXPECT_FLOAT_EQ(mode == 9 ? 0.9f * 200 / (2 * (6 - 63.0f / 24)) : 0.0f, mono1.view3d.scale[0]) << mode;
+        EXPECT_EQ(frame0_scale, Model[2][0].view2d.scale[0]);  // frame 0 is not shown
+        EXPECT_TRUE(recC.drawn().empty());
+    }
 }

@@ -401,3 +401,148 @@ TEST_F(Overlays3D, RefinementStrandsOnModelBAndLoopsInTheirColours) {
     b->nloops = 0;
     empty_slot(1);
 }
+
+namespace {
+
+// The lines drawn for the pairs of a stem or a region's range.
+std::size_t pair_lines_of(const std::vector<drawn>& d, const frame_t* f, int first_pair, int last_pair) {
+    std::size_t n = 0;
+    for (int k = first_pair; k <= last_pair; k++) {
+        n += std::count_if(d.begin(), d.end(), [&](const drawn& p) {
+            return colour_is(p, 0, 1, 0) && joins_trace(p, f, f->pairs[k].base5, f->pairs[k].base3);
+        });
+    }
+    return n;
+}
+
+int stem_of_base5(const frame_t* f, int b) {
+    for (int s = 1; s <= f->nstems; s++) {
+        if (f->pairs[f->stems[s].first_pair].base5 == b) return s;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(Overlays3D, StackingHighlightsShowTheFirstPickThenEveryPendingPair) {
+    const int d_arm = stem_of_base5(f, 10), anticodon = stem_of_base5(f, 27);
+    ASSERT_TRUE(d_arm && anticodon);
+    const stem_t& D = f->stems[d_arm];
+    const stem_t& AC = f->stems[anticodon];
+    f->stem_pick_state = 1;
+    f->stack_stem1 = d_arm;
+    RecordingCanvas closed(2);
+    color_picked_for_stacking_stems(f, closed);  // the stacking box is not open
+    EXPECT_TRUE(closed.ops.empty());
+
+    f->stem_stack_pick = 1;
+    RecordingCanvas one(2);
+    color_picked_for_stacking_stems(f, one);
+    std::vector<drawn> d = primitives(one);
+    EXPECT_EQ(d.size(), pair_lines_of(d, f, D.first_pair, D.last_pair));
+    EXPECT_EQ(static_cast<std::size_t>(D.last_pair - D.first_pair + 1), d.size());
+
+    // Once the pair is pending both stems stay green.
+    f->stem_pick_state = 0;
+    f->npending_stem_stack = 1;
+    f->pending_stem_stack[0] = {d_arm, anticodon};
+    RecordingCanvas both(2);
+    color_picked_for_stacking_stems(f, both);
+    d = primitives(both);
+    EXPECT_EQ(static_cast<std::size_t>(D.last_pair - D.first_pair + 1), pair_lines_of(d, f, D.first_pair, D.last_pair));
+    EXPECT_EQ(static_cast<std::size_t>(AC.last_pair - AC.first_pair + 1), pair_lines_of(d, f, AC.first_pair, AC.last_pair));
+    EXPECT_EQ(static_cast<std::size_t>(D.last_pair - D.first_pair + AC.last_pair - AC.first_pair + 2), d.size());
+
+    // Regions: the same by region references.
+    ASSERT_FALSE(AC.regions.empty());
+    f->reg_stack_pick = 1;
+    f->reg_pick_state = 1;
+    f->stack_reg1 = region_ref(anticodon, 0);
+    RecordingCanvas reg(2);
+    color_picked_for_stacking_regs(f, reg);
+    d = primitives(reg);
+    const region_rec& r = AC.regions[0];
+    EXPECT_EQ(static_cast<std::size_t>(r.last_pair - r.first_pair + 1), d.size());
+    EXPECT_EQ(d.size(), pair_lines_of(d, f, r.first_pair, r.last_pair));
+    f->reg_stack_pick = 0;
+    RecordingCanvas off(2);
+    color_picked_for_stacking_regs(f, off);
+    EXPECT_TRUE(off.ops.empty());
+}
+
+TEST_F(Overlays3D, SegmentGroupTraceJoinsPAtomsAndBridgesAHiddenStem) {
+    RecordingCanvas none(2);
+    color_seg_group(f, none);
+    EXPECT_TRUE(none.ops.empty());
+    auto p_bonds = [&](const std::vector<drawn>& d) {
+        std::vector<std::pair<int, int>> out;
+        for (const drawn& p : d) {
+            EXPECT_TRUE(colour_is(p, 1, 0, 1));
+            for (int i = 1; i <= f->len; i++) {
+                for (int j = i + 1; j <= f->len; j++) {
+                    if (joins(p, role_atom_pos(f, i, ROLE_P), role_atom_pos(f, j, ROLE_P))) out.push_back({i, j});
+                }
+            }
+        }
+        return out;
+    };
+    // Members 44..47 and 8..28, the D arm (10-25) hidden: 3 lines, then
+    // 8-9, 9-10, 25-26, 26-27, 27-28.
+    f->seg_group.count = 2;
+    f->seg_group.member[0] = segment(44, 47, 255, 255, 0);
+    f->seg_group.member[1] = segment(8, 28, 255, 255, 0);
+    f->nucs[10].hidden_first = 10;
+    f->nucs[10].hidden_last = 25;
+    RecordingCanvas c(2);
+    color_seg_group(f, c);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{44, 45}, {45, 46}, {46, 47}, {8, 9}, {9, 10}, {25, 26}, {26, 27}, {27, 28}}),
+              p_bonds(primitives(c)));
+}
+
+TEST_F(Overlays3D, HBondPredicatesAndTheSubsetLevelDrawing) {
+    auto code = [&](int n) { return n * 100 + f->nucs[n].role[ROLE_P]; };
+    auto hb = [&](int k, int d, int a) {
+        f->hbonds[k] = hbond_rec{};
+        f->hbonds[k].donor = code(d);
+        f->hbonds[k].acceptor = code(a);
+    };
+    hb(0, 5, 30);   // ends in the two segments of the subset
+    hb(1, 5, 50);   // acceptor outside it
+    hb(2, 28, 40);  // both in the anticodon arm, outside the subset
+    hb(3, 30, 33);  // both in the second segment and in the anticodon arm
+    f->nhbonds = 4;
+    f->cur_subset = 0;
+    subset_rec& sub = f->subset_list[0];
+    sub.nsegments = 2;
+    sub.segments[0] = segment(1, 10, 0, 0, 0);
+    sub.segments[1] = segment(30, 35, 0, 0, 0);
+    const int in_subset[] = {1, 0, 0, 1};
+    for (int k = 0; k < 4; k++) EXPECT_EQ(in_subset[k], hbond_in_subset(k, f)) << k;
+    f->branch_stem = stem_of_base5(f, 27);
+    const int in_branch[] = {0, 0, 1, 1};
+    for (int k = 0; k < 4; k++) EXPECT_EQ(in_branch[k], hbond_in_branch(k, f)) << k;
+    EXPECT_EQ(0, hbond_in_subset(-1, f));
+    EXPECT_EQ(0, hbond_in_branch(100, f));
+
+    // At the subset level only the bonds both accept are drawn; with the
+    // whole chain as branch, those of the subset.
+    f->level = 2;
+    auto drawn_bonds = [&] {
+        RecordingCanvas c(2);
+        draw_hbonds(f, c);
+        std::vector<int> out;
+        for (const drawn& p : primitives(c)) {
+            for (int k = 0; k < f->nhbonds; k++) {
+                if (joins(p, role_atom_pos(f, f->hbonds[k].donor / 100, ROLE_P),
+                          role_atom_pos(f, f->hbonds[k].acceptor / 100, ROLE_P)))
+                    out.push_back(k);
+            }
+        }
+        return out;
+    };
+    EXPECT_EQ(std::vector<int>{3}, drawn_bonds());
+    f->branch_stem = 0;
+    EXPECT_EQ((std::vector<int>{0, 3}), drawn_bonds());
+    f->level = 0;
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), drawn_bonds());
+}

@@ -1,9 +1,17 @@
 // The 3D pick without a display: the choice of pick by the pick words, the
-// 3D base-pick table as cases, and the texts of a two-atom pick.
+// 3D base-pick table as cases, the texts of a two-atom pick and the
+// subset-range pick.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <set>
 
 #include "graphics/pick_3d.h"
 #include "graphics/pick_dispatch.h"
+#include "graphics/views.h"
 #include "modelling/nucleotides.h"
 #include "test_draw_3d_fixture.h"
 
@@ -108,5 +116,148 @@ TEST(Pick3DAtoms, PassNamesEveryAtomOfAShownNucleotideAndTheTraceAtomOfOthers) {
     EXPECT_EQ(static_cast<std::size_t>(f->nucs[5].atom_count), five.size());
     ASSERT_EQ(1u, six.size());
     EXPECT_EQ(600u + static_cast<unsigned>(f->nucs[6].role[ROLE_P]), six[0]);  // spline_atom 2: P
+    empty_slot(0);
+}
+
+namespace {
+
+// The windows a pick opens, each kept with what was drawn into it.
+struct opened_windows {
+    std::map<int, std::vector<canvas_op>> ops;
+    opened_windows() {
+        canvas_for_window = [this](int window) -> std::unique_ptr<Canvas> {
+            return std::make_unique<kept>(this, window);
+        };
+    }
+    ~opened_windows() { canvas_for_window = nullptr; }
+    struct kept : RecordingCanvas {
+        opened_windows* w;
+        kept(opened_windows* o, int window) : RecordingCanvas(window, 400, 300), w(o) {}
+        ~kept() override {
+            std::vector<canvas_op>& all = w->ops[window()];
+            all.insert(all.end(), ops.begin(), ops.end());
+        }
+    };
+    RecordingCanvas of(int window) {
+        RecordingCanvas c(window);
+        c.ops = ops[window];
+        return c;
+    }
+};
+
+std::vector<int> loaded_names(const RecordingCanvas& c) {
+    std::vector<int> out;
+    for (const canvas_op& op : c.of_kind(op_kind::load_name)) out.push_back(static_cast<int>(op.v[0]));
+    return out;
+}
+
+// The bases whose letters were drawn green: the base nearest to each green
+// stroke's middle.
+std::set<int> green_letters(const RecordingCanvas& c, const frame_t* f) {
+    std::set<int> out;
+    for (const drawn& d : primitives(c)) {
+        if (!colour_is(d, 0, 1, 0) || d.v.empty() || d.kind != prim::line_strip) continue;
+        float x = 0, y = 0;
+        for (const auto& p : d.v) x += p[0] / d.v.size(), y += p[1] / d.v.size();
+        int best = 0;
+        float dist = 1e9f;
+        for (int i = 1; i <= f->len; i++) {
+            const float e = std::hypot(f->xy[i][0] - x, f->xy[i][1] - y);
+            if (e < dist) dist = e, best = i;
+        }
+        out.insert(best);
+    }
+    return out;
+}
+
+void one_hit(RecordingCanvas& c, unsigned name) {
+    c.select_hits = 1;
+    c.select_records = {1, 0, 0, name};
+}
+
+}  // namespace
+
+TEST(Pick3DSubsetRange, TwoBondPicksShowTheEndsAndStoreAGreenPickedSegment) {
+    frame_t* f = load_named(0, "hairpin");
+    ASSERT_NE(nullptr, f);
+    opened_windows windows;
+    // The pass: every bond of the chain between C1' atoms, named by its 5' base.
+    RecordingCanvas first(2);
+    one_hit(first, 9);
+    view_scene3D(first, f, 't', 1);
+    std::vector<int> all(15);
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_EQ(all, loaded_names(first));
+    const std::vector<drawn> bonds = primitives(first);
+    ASSERT_EQ(15u, bonds.size());
+    EXPECT_TRUE(joins(bonds[0], f->basepos(0, 1), f->basepos(0, 2)));
+    EXPECT_TRUE(first.of_kind(op_kind::swap_buffers).empty());  // a pick draws no picture
+    EXPECT_EQ(9, f->last_base);
+    EXPECT_EQ(9, f->pick1);
+    EXPECT_EQ(1, f->npicks);
+    EXPECT_EQ(0, f->npicked_segments);
+    // In model A's 2D window, front buffer: the strip cleared, the letter and
+    // the number of the first end.
+    RecordingCanvas in2D = windows.of(1);
+    EXPECT_EQ((std::set<int>{9}), green_letters(in2D, f));
+    EXPECT_EQ(std::vector<std::string>{"9"}, [&] {
+        std::vector<std::string> t;
+        for (const canvas_op& op : in2D.of_kind(op_kind::draw_string)) t.push_back(op.text);
+        return t;
+    }());
+    EXPECT_EQ((std::vector<float>{50, 10}), in2D.of_kind(op_kind::raster_pos).back().v);
+    const std::vector<drawn> strip = primitives(in2D);
+    EXPECT_TRUE(std::any_of(strip.begin(), strip.end(), [](const drawn& d) {
+        return d.kind == prim::quads && colour_is(d, 0, 0, 0) && d.v.size() == 4 && d.v[0][0] == 10 && d.v[2][0] == 100;
+    }));
+    EXPECT_EQ((std::vector<float>{static_cast<float>(draw_buffer_kind::front)}),
+              in2D.of_kind(op_kind::draw_buffer).front().v);
+    EXPECT_TRUE(windows.ops[2].empty());  // no segment yet: no 3D redraw
+
+    // The second end, below the first: the range in green, one segment.
+    windows.ops.clear();
+    RecordingCanvas second(2);
+    one_hit(second, 4);
+    view_scene3D(second, f, 't', 1);
+    EXPECT_EQ(0, f->npicks);
+    ASSERT_EQ(1, f->npicked_segments);
+    EXPECT_EQ(4, f->picked_segments[0].first);
+    EXPECT_EQ(9, f->picked_segments[0].last);
+    EXPECT_EQ(0, f->picked_segments[0].red.value);
+    EXPECT_EQ(255, f->picked_segments[0].green.value);
+    EXPECT_EQ(0, f->picked_segments[0].blue.value);
+    in2D = windows.of(1);
+    EXPECT_EQ((std::set<int>{4, 5, 6, 7, 8, 9}), green_letters(in2D, f));
+    EXPECT_EQ((std::vector<float>{90, 10}), in2D.of_kind(op_kind::raster_pos).back().v);
+    for (const drawn& d : primitives(in2D)) EXPECT_NE(prim::quads, d.kind);  // the strip is kept
+    EXPECT_FALSE(windows.of(2).of_kind(op_kind::swap_buffers).empty());  // model A's 3D redrawn
+
+    // Two bonds under the pointer: nothing is recorded.
+    RecordingCanvas two(2);
+    two.select_hits = 2;
+    two.select_records = {1, 0, 0, 5, 1, 0, 0, 6};
+    view_scene3D(two, f, 't', 1);
+    EXPECT_EQ(0, f->npicks);
+    EXPECT_EQ(1, f->npicked_segments);
+    empty_slot(0);
+}
+
+TEST(Pick3DSubsetRange, AtSubsetLevelOnlyTheSubsetsBondsArePickable) {
+    frame_t* f = load_named(0, "hairpin");
+    ASSERT_NE(nullptr, f);
+    f->level = 2;
+    f->cur_subset = 0;
+    subset_rec& sub = f->subset_list[0];
+    sub.nsegments = 2;
+    sub.segments[0].first = 3, sub.segments[0].last = 6;
+    sub.segments[1].first = 10, sub.segments[1].last = 12;
+    RecordingCanvas c(2);
+    pick_subset3D(f, c);
+    EXPECT_EQ((std::vector<int>{3, 4, 5, 10, 11}), loaded_names(c));
+    // Outside the subset level the branch of branch_stem: stem 1 is the chain.
+    f->level = 0;
+    RecordingCanvas b(2);
+    draw_obonds(f, b);
+    EXPECT_EQ(15u, loaded_names(b).size());
     empty_slot(0);
 }

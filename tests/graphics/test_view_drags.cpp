@@ -68,7 +68,9 @@ TEST(ViewDrags, PressRaisesBasePickUnlessAPairOrStemPickIsUnderWay) {
     std::int32_t frame_rec::* const words[] = {&frame_rec::bp_pick, &frame_rec::tbp_pick,
         &frame_rec::stem_pick, &frame_rec::stem_stack_pick, &frame_rec::pk_stack_pick,
         &frame_rec::stem_group_mode, &frame_rec::stem_group_pick, &frame_rec::reg_stack_pick,
-        &frame_rec::branch_pick};
+        &frame_rec::branch_pick,
+        // The hide and colour words alone: the stems are still picked by pair.
+        &frame_rec::hide_stem_pick, &frame_rec::color_stem_pick};
     for (auto w : words) {
         std::memset(f.get(), 0, sizeof(frame_rec));
         (*f).*w = 1;

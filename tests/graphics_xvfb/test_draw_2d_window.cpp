@@ -22,23 +22,6 @@ namespace {
 
 double share(const rgb_image& img, rgb c) { return fraction_near(img, 0, 0, img.width, img.height, c, 30); }
 
-// Bounding box of the pixels that are not black.
-struct box { int x0, y0, x1, y1; };
-box drawn_box(const rgb_image& img) {
-    box b{img.width, img.height, -1, -1};
-    for (int y = 0; y < img.height; y++) {
-        for (int x = 0; x < img.width; x++) {
-            const rgb p = img.at(x, y);
-            if (p.r + p.g + p.b < 60) continue;
-            b.x0 = std::min(b.x0, x);
-            b.y0 = std::min(b.y0, y);
-            b.x1 = std::max(b.x1, x);
-            b.y1 = std::max(b.y1, y);
-        }
-    }
-    return b;
-}
-
 const rgb white{255, 255, 255}, red{255, 0, 0}, stem_colour{125, 255, 255}, magenta{255, 0, 255};
 
 class Draw2DWindow : public ::testing::Test {
@@ -79,7 +62,7 @@ TEST_F(Draw2DWindow, SampleFrameDrawnInModelAs2DWindow) {
     EXPECT_GT(share(shot, red), 0.0005);
     // Fitted: inside the window, its longer side near 0.95 of the window's
     // shorter side.
-    const box b = drawn_box(shot);
+    const pixel_box b = drawn_box(shot);
     EXPECT_GT(b.x0, 2);
     EXPECT_GT(b.y0, 2);
     EXPECT_LT(b.x1, shot.width - 3);
@@ -144,7 +127,7 @@ TEST_F(Draw2DWindow, OuterLettersShowWholeInsideTheFit) {
             return shot.width > 0 && share(shot, white) > 0.001;
         })) << name;
         keep_screenshot(std::string("model_A_2D_margin_") + name, shot);
-        const box b = drawn_box(shot);
+        const pixel_box b = drawn_box(shot);
         const int gap = static_cast<int>(0.025 * std::min(shot.width, shot.height)) - 1;
         EXPECT_GE(b.x0, gap) << name;
         EXPECT_GE(b.y0, gap) << name;

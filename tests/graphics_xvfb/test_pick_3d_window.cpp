@@ -99,8 +99,9 @@ TEST_F(Pick3DWindow, TwoAtomPicksInHBondAddModeGiveThePendingHBond) {
 }
 
 TEST_F(Pick3DWindow, PairPickInHideModeHidesTheStem) {
-    // The press keeps base_pick down while a stem pick is under way.
-    f->hide_stem_pick = f->stem_pick = 1;
+    // The press keeps base_pick down while a stem pick is under way: the
+    // hide word alone is enough.
+    f->hide_stem_pick = 1;
     ASSERT_GE(f->npairs, 2);
     const int k = 2;
     const pixel p = atom_pixel(f->pairs[k].base5, ROLE_P), q = atom_pixel(f->pairs[k].base3, ROLE_P);

@@ -175,6 +175,21 @@ double fraction_drawn(const rgb_image& image) {
     return 1.0 - fraction_near(image, 0, 0, image.width, image.height, rgb{0, 0, 0}, 8);
 }
 
+pixel_box drawn_box(const rgb_image& img, int min_sum) {
+    pixel_box b{img.width, img.height, -1, -1};
+    for (int y = 0; y < img.height; y++) {
+        for (int x = 0; x < img.width; x++) {
+            const rgb p = img.at(x, y);
+            if (p.r + p.g + p.b < min_sum) continue;
+            b.x0 = std::min(b.x0, x);
+            b.y0 = std::min(b.y0, y);
+            b.x1 = std::max(b.x1, x);
+            b.y1 = std::max(b.y1, y);
+        }
+    }
+    return b;
+}
+
 bool keep_screenshot(const std::string& name, const rgb_image& image) {
     mkdir((output_dir() + "/screenshots").c_str(), 0755);
     return write_png(output_dir() + "/screenshots/" + name + ".png", image);

@@ -36,3 +36,10 @@ double fraction_near(const rgb_image& image, int x0, int y0, int x1, int y1, rgb
 
 // Fraction of the pixels that are not the black ground of a view.
 double fraction_drawn(const rgb_image& image);
+
+// Bounding box of the pixels whose r + g + b reaches min_sum (inclusive
+// bounds); x0 > x1 when there is none.
+struct pixel_box {
+    int x0, y0, x1, y1;
+};
+pixel_box drawn_box(const rgb_image& image, int min_sum = 60);
