@@ -5,11 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include <Xm/Label.h>
 #include <Xm/List.h>
-#include <Xm/PushB.h>
 #include <Xm/PushBG.h>
-#include <Xm/RowColumn.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 #include <Xm/Xm.h>
@@ -196,14 +193,7 @@ void update_dispTime_selection() {
 
 void value_aid() {
     if (!list_w) return;
-    XmListDeleteAllItems(list_w);
-    if (lm == 0 || lm == 1) {
-        for (const std::string& label : labels_of(lm)) {
-            XmString item = XmStringCreateLocalized(const_cast<char*>(label.c_str()));
-            XmListAddItemUnselected(list_w, item, 0);
-            XmStringFree(item);
-        }
-    }
+    set_list_items(list_w, lm == 0 || lm == 1 ? labels_of(lm) : std::vector<std::string>{});
     XtVaSetValues(list_w, XmNvisibleItemCount, 10, nullptr);
 }
 

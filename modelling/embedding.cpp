@@ -165,13 +165,17 @@ bool close_built_backbones = true;
 
 int rebuild_3D_model(frame_t* f) {
     if (!embed_2Din3D(f, 0)) return 0;
+    finish_built_model(f);
+    return 1;
+}
+
+void finish_built_model(frame_t* f) {
     if (close_built_backbones) {
         close_backbone(f);
         define_reset_triangles(f);
     }
     center_of_mass(f, f->branch_stem);
     do_splinefit(f);
-    return 1;
 }
 
 // A frame being loaded is at molecule level: its branch is the whole model.

@@ -42,7 +42,7 @@ int run_movie(frame_t* f) {
     held_frame held(f);
     const int built = do_helixSubMethod(f);
     if (built && held) {
-        do_splinefit(f);
+        finish_built_model(f);
         show_frame_model(f);
     }
     return built;
@@ -50,12 +50,10 @@ int run_movie(frame_t* f) {
 
 int restart_movie(frame_t* f) {
     if (!f) return 0;
-    f->movie_mode = 0;
-    if (!embed_2Din3D(f, 1)) return 0;
-    do_splinefit(f);
-    show_frame_model(f);
+    // The new rebuild takes the place of the paused one, which then returns
+    // without touching the frame again.
     f->movie_mode = 1;
-    return do_helixSubMethod(f);
+    return run_movie(f);
 }
 
 int finish_movie(frame_t* f) {

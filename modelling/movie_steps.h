@@ -16,14 +16,14 @@ void movie_stem_step(frame_t* frame);
 
 // The movie on the frame: the flat embedding (embed_2Din3D(frame, 1)) and
 // its spline, shown (slot_change::frames_changed), then the helix
-// sub-method with its pauses. When the rebuild ends by itself the atoms and
-// spline are refreshed and shown. Returns what do_helixSubMethod returned
-// (0: abandoned at a pause, or no model).
+// sub-method with its pauses. A rebuild that ends by itself is finished as
+// Automatic finishes its model (finish_built_model) and shown, so that the
+// movie run through gives the Automatic model. Returns what
+// do_helixSubMethod returned (0: abandoned at a pause, or no model).
 int run_movie(frame_t* frame);
 
-// "Reset": movie_mode 0 (the paused rebuild finishes without pausing once
-// it has control again), then the movie runs again from a fresh flat
-// embedding with movie_mode 1, nested in the pause.
+// "Reset": the movie runs again (run_movie, movie_mode 1) from a fresh
+// flat embedding, nested in the pause; the paused rebuild is abandoned.
 int restart_movie(frame_t* frame);
 
 // "Do Remaining": movie_mode 0, and the model built as Automatic builds it

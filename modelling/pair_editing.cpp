@@ -39,17 +39,20 @@ int held(const std::vector<pair_rec>& v, int count) {
     return std::max(0, std::min(count, static_cast<int>(v.size()) - 1));
 }
 
-int add_pending(pair_list_ref l) {
+// The list and its companions resized to cap entries.
+void set_capacity(pair_list_ref& l, int cap) {
+    l.cap = cap;
+    l.pairs.resize(static_cast<size_t>(cap));
+    l.saved.resize(static_cast<size_t>(cap));
+    l.aux.resize(static_cast<size_t>(cap));
+}
+
+int add_pending(pair_list_ref& l) {
     const int n = std::max(0, std::min<int>(l.npending, pending_cap));
     l.npending = 0;
     if (n == 0) return 0;
     const int count = held(l.pairs, l.count);
-    if (count + n >= l.cap || static_cast<int>(l.pairs.size()) <= count + n) {
-        l.cap = count + n + l.spare;
-        l.pairs.resize(static_cast<size_t>(l.cap));
-        l.saved.resize(static_cast<size_t>(l.cap));
-        l.aux.resize(static_cast<size_t>(l.cap));
-    }
+    if (count + n >= l.cap || static_cast<int>(l.pairs.size()) <= count + n) set_capacity(l, count + n + l.spare);
     std::copy(l.pending, l.pending + n, l.pairs.begin() + 1 + count);
     l.count = count + n;
     std::stable_sort(l.pairs.begin() + 1, l.pairs.begin() + 1 + l.count,
@@ -100,28 +103,16 @@ int accept_pair_edit(frame_t* f, bool tertiary) {
     if (!f) return 0;
     f->npicks = 0;
     pair_list_ref l = list_of(f, tertiary);
-    switch (pair_edit_mode_of(f, tertiary)) {
-    case pair_add: return add_pending(l);
-    case pair_delete: {
-        const int n = count_picked(l);
-        if (tertiary) delete_picked_tbasepairs(f);
-        else delete_picked_basepairs(f);
-        return n;
-    }
-    case pair_inactivate: {
-        const int n = count_picked(l);
-        if (tertiary) inactivate_picked_tbasepairs(f);
-        else inactivate_picked_basepairs(f);
-        return n;
-    }
-    case pair_activate: {
-        const int n = count_picked(l);
-        if (tertiary) activate_picked_tbasepairs(f);
-        else activate_picked_basepairs(f);
-        return n;
-    }
-    }
-    return 0;
+    const int mode = pair_edit_mode_of(f, tertiary);
+    if (mode == pair_add) return add_pending(l);
+    // Delete, Inactivate, Activate act on the picked pairs.
+    using list_edit = void (*)(frame_t*);
+    static const list_edit edits[2][3] = {
+        {delete_picked_basepairs, inactivate_picked_basepairs, activate_picked_basepairs},
+        {delete_picked_tbasepairs, inactivate_picked_tbasepairs, activate_picked_tbasepairs}};
+    const int n = count_picked(l);
+    edits[tertiary ? 1 : 0][mode - 1](f);
+    return n;
 }
 
 void cancel_pair_edit(frame_t* f, bool tertiary) {
@@ -141,12 +132,7 @@ void restore_saved_pairs(frame_t* f, bool tertiary) {
     pair_list_ref l = list_of(f, tertiary);
     l.npending = 0;
     const int n = held(l.saved, l.saved_count);
-    if (static_cast<int>(l.pairs.size()) <= n) {
-        l.cap = std::max<int>(l.cap, n + l.spare);
-        l.pairs.resize(static_cast<size_t>(l.cap));
-        l.saved.resize(static_cast<size_t>(l.cap));
-        l.aux.resize(static_cast<size_t>(l.cap));
-    }
+    if (static_cast<int>(l.pairs.size()) <= n) set_capacity(l, std::max<int>(l.cap, n + l.spare));
     std::copy(l.saved.begin() + 1, l.saved.begin() + 1 + n, l.pairs.begin() + 1);
     l.count = n;
 }

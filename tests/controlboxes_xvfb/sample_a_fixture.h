@@ -15,18 +15,24 @@
 #include "shell/main_window.h"
 #include "support/test_support.h"
 
+// The program window with its panels in place of the title page and the
+// box commands registered (once per process).
+inline void show_panels_with_boxes() {
+    start_program_window();
+    static bool registered = false;
+    if (!registered) {
+        register_controlbox_commands();
+        registered = true;
+    }
+    if (title_page) XtUnmanageChild(title_page);
+    if (form0) XtManageChild(form0);
+}
+
 class SampleModelA : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_program_window();
-        static bool registered = false;
-        if (!registered) {
-            register_controlbox_commands();
-            registered = true;
-        }
+        show_panels_with_boxes();
         answers.answer_questions(1);
-        if (title_page) XtUnmanageChild(title_page);
-        if (form0) XtManageChild(form0);
         ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/several_lists.bpl"));
         ASSERT_EQ(3, nBPL[0]);
         ASSERT_EQ(1, current_frame(0)->has_3D);

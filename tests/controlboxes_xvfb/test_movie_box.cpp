@@ -101,6 +101,24 @@ TEST_F(MovieBox, OpeningAnotherBoxAtAPauseFinishesTheModel) {
     EXPECT_NE(quit_2Dto3D, controlbox_quit);
 }
 
+TEST_F(MovieBox, MovieChosenAgainAtAPauseCompletesTheModelAndRunsThrough) {
+    frame_t* f = current_frame(0);
+    ASSERT_EQ(1, rebuild_current_3D(0));
+    const std::vector<float> automatic = triads(f);
+    bool second_done = false;
+    when([&] { return movie_rebuild_paused(f) != 0; },
+         [&] {
+             // The box's quit completes the frame first: the new movie
+             // then runs without pausing, and the command returns.
+             choose_menu_row(menubar01, {"(2D->3D) Mode", "Movie"});
+             second_done = !movie_rebuild_paused(f) && f->movie_mode == 0;
+         });
+    ASSERT_TRUE(choose_menu_row(menubar01, {"(2D->3D) Mode", "Movie"}));
+    ASSERT_TRUE(wait_until([&] { return second_done; }, 20000));
+    EXPECT_EQ(quit_2Dto3D, controlbox_quit);
+    EXPECT_LT(largest_difference(automatic, triads(f)), 1e-3f);
+}
+
 TEST_F(MovieBox, CompactionFromTheMenuRebuildsTheModelInTheSlotsLayout) {
     // A hairpin with an interior loop and a bulge, which the compaction fills.
     ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/interior_bulge.bpl"));

@@ -21,6 +21,7 @@
 #include "model/model_store.h"
 #include "modelling/bpl_load.h"
 #include "shell/main_window.h"
+#include "sample_a_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -31,28 +32,14 @@ const char* const two_hairpins = ">two_hairpins\nGGGAAACCCAGGGAAACCCA\n$ first\n
 class PairEditBoxes : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_program_window();
-        static bool registered = false;
-        if (!registered) {
-            register_controlbox_commands();
-            registered = true;
-        }
-        if (title_page) XtUnmanageChild(title_page);
-        if (form0) XtManageChild(form0);
+        show_panels_with_boxes();
         const std::string path = fresh_dir("pair_edit_boxes") + "/two_hairpins.bpl";
         ASSERT_TRUE(write_file_atomic(path, std::string(two_hairpins), nullptr));
         ASSERT_EQ(1, load_BPL_path(0, path));
         f = current_frame(0);
         ASSERT_NE(nullptr, f);
         ASSERT_EQ(1, f->nstems);
-        ASSERT_TRUE(wait_until([&] {
-            refresh_2DmodelA();
-            return window_pixels(glw01).width > 0;
-        }));
-        auto c = open_canvas(1);
-        ASSERT_TRUE(c);
-        w = c->width();
-        h = c->height();
+        ASSERT_TRUE(model_A_2D_window_size(&w, &h));
     }
     void TearDown() override {
         clear_panel(nullptr, nullptr, nullptr);

@@ -27,14 +27,7 @@ protected:
         f = show_sample_as_model_A("hairpin.bpl");
         ASSERT_NE(nullptr, f);
         ASSERT_TRUE(XtIsManaged(mainw01));
-        ASSERT_TRUE(wait_until([&] {
-            refresh_2DmodelA();
-            return window_pixels(glw01).width > 0;
-        }));
-        auto c = open_canvas(1);
-        ASSERT_TRUE(c);
-        w = c->width();
-        h = c->height();
+        ASSERT_TRUE(model_A_2D_window_size(&w, &h));
     }
     void TearDown() override {
         delete_model(0);

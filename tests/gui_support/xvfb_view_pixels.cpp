@@ -3,9 +3,12 @@
 
 #include <cmath>
 
+#include "graphics/graphics_modes.h"
 #include "graphics/views.h"
+#include "gui_support/xvfb_harness.h"
 #include "model/layout_2d.h"
 #include "model/matrix4.h"
+#include "shell/main_window.h"
 
 pixel pixel_of(const frame_t* f, unsigned w, unsigned h, float x, float y) {
     const mat4 m = m4_mul(ortho2D_matrix(f, w, h), m4_from(f->view2d.model));
@@ -30,4 +33,17 @@ pixel between_bases(const frame_t* f, unsigned w, unsigned h, int a, int b) {
     const pixel p = pixel_of(f, w, h, f->xy[a][0], f->xy[a][1]);
     const pixel q = pixel_of(f, w, h, f->xy[b][0], f->xy[b][1]);
     return {(p.x + q.x) / 2, (p.y + q.y) / 2};
+}
+
+bool model_A_2D_window_size(unsigned* w, unsigned* h) {
+    if (!wait_until([] {
+            refresh_2DmodelA();
+            return window_pixels(glw01).width > 0;
+        }))
+        return false;
+    auto c = open_canvas(1);
+    if (!c) return false;
+    *w = c->width();
+    *h = c->height();
+    return true;
 }

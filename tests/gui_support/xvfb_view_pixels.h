@@ -16,3 +16,7 @@ pixel stroke_of(const frame_t* f, unsigned w, unsigned h, int k);
 
 // Halfway between the places of bases a and b.
 pixel between_bases(const frame_t* f, unsigned w, unsigned h, int a, int b);
+
+// Waits until model A's 2D window shows pixels, then its size in *w, *h.
+// False when it does not.
+bool model_A_2D_window_size(unsigned* w, unsigned* h);

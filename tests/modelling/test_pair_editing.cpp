@@ -103,6 +103,25 @@ TEST_F(PairEditing, AcceptGrowsTheListSortsItAndRebuildsTheStructure) {
     EXPECT_EQ(told, ui.changes);
 }
 
+TEST_F(PairEditing, ACrossingPairIsAcceptedAndRebuiltAsAPseudoknot) {
+    // The second hairpin, then a pair from the first loop to the second:
+    // it crosses both stems.
+    open_pair_edit(f, false);
+    f->pending_pairs[0] = pending(11, 19);
+    f->pending_pairs[1] = pending(12, 18);
+    f->npending_pairs = 2;
+    ASSERT_EQ(1, accept_editBasepair_rule(0));
+    f->pending_pairs[0] = pending(5, 15, 1);
+    f->npending_pairs = 1;
+    ASSERT_EQ(1, accept_editBasepair_rule(0));
+    EXPECT_EQ(6, f->npairs);
+    EXPECT_EQ(5, f->pairs[4].base5);  // sorted in among the others
+    EXPECT_EQ(3, f->nstems);
+    int partnered = 0;
+    for (int s = 1; s <= f->nstems; s++) partnered += f->stems[s].pk_partner != 0;
+    EXPECT_GE(partnered, 2);
+}
+
 TEST_F(PairEditing, NoToTheQuestionKeepsTheStemsAndTheModel) {
     open_pair_edit(f, false);
     const std::vector<float> model = triads_of(f);
