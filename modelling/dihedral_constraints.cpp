@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "model/bounded_lists.h"
 #include "model/dir_paths.h"
 #include "model/file_io.h"
 #include "model/model_files.h"
@@ -51,17 +52,12 @@ int convert_dhc_spec(frame_t* f, int n, const std::string& angle, double value) 
         confirm_msg("angle_name '" + angle + "' unknown");
         return 0;
     }
-    if (f->npending_dihedrals < 0 || f->npending_dihedrals >= MAX_PENDING_DIHEDRALS) {
-        confirm_msg(format("The list of new constraints is full (%d):\naccept or cancel it first.", MAX_PENDING_DIHEDRALS));
-        return 0;
-    }
-    dihedral_rec& d = f->pending_dihedrals[f->npending_dihedrals];
-    d = dihedral_rec{};
+    dihedral_rec d{};
     d.nucleotide = n;
     set_field_text(d.angle, angle);
     d.value = static_cast<float>(value);
     set_field_text(d.text, dhc_label(n, angle, d.value));
-    f->npending_dihedrals++;
+    if (!bounded_append(f->pending_dihedrals, f->npending_dihedrals, d, "pending dihedral constraint")) return 0;
     return 1;
 }
 

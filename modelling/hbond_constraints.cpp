@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/bounded_lists.h"
 #include "model/file_io.h"
 #include "model/model_files.h"
 #include "model/stem_topology.h"
@@ -47,16 +48,11 @@ int convert_hbond_spec(frame_t* f, int n1, const std::string& atom1, int n2, con
         confirm_msg("atom '" + atom2 + "' not in nuc " + std::to_string(n2));
         return 0;
     }
-    if (f->npending_hbonds < 0 || f->npending_hbonds >= MAX_PENDING_HBONDS) {
-        confirm_msg(format("The list of new H-bonds is full (%d):\naccept or cancel it first.", MAX_PENDING_HBONDS));
-        return 0;
-    }
-    hbond_rec& hb = f->pending_hbonds[f->npending_hbonds];
-    hb = hbond_rec{};
+    hbond_rec hb{};
     set_field_text(hb.text, hbond_label(n1, atom1, n2, atom2));
     hb.donor = n1 * 100 + a1;
     hb.acceptor = n2 * 100 + a2;
-    f->npending_hbonds++;
+    if (!bounded_append(f->pending_hbonds, f->npending_hbonds, hb, "pending H-bond")) return 0;
     std::fprintf(stderr, "pm->nhb_count = %d\n", f->npending_hbonds);
     return 1;
 }
