@@ -77,6 +77,7 @@ void backbone_dihedrals(Widget, XtPointer client_data, XtPointer) {
     spec.layout[1] = 5;
     open_controlbox(spec, slot);
     if (frame_t* f = box.bound.get()) f->npicks = 0;
+    set_radio_choice(box.radio, 0);  // the toggles show the mode the box opens in
 }
 
 void save_bbDihedrals(Widget, XtPointer, XtPointer) {

@@ -190,6 +190,7 @@ void edit_hydrogen_bonding(Widget, XtPointer client_data, XtPointer) {
     spec.layout[1] = 5;
     open_controlbox(spec, slot);
     hbond_value_aid(box.bound.get());
+    set_radio_choice(box.radio, add_manually);  // the toggles show the mode the box opens in
     hb_mode(add_manually);
     TargetCursor(1, glw());
 }

@@ -17,14 +17,14 @@ TEST(ConstraintLabels, HBondEntries) {
         {"  1 : n1 -\t16 :  n3 ", true, 1, "N1", 16, "N3"},  // blanks anywhere, names upper-cased
         {"4:o2'-13:O4", true, 4, "O2'", 13, "O4"},
         {"1:-16:N3", true, 1, "", 16, "N3"},  // an empty first name is the atom check's to refuse
-        {"1N1-16:N3", false},                 // no ':' after the first number
-        {"1:N1 16:N3", false},                // no '-'
-        {"1:N1-16N3", false},                 // no second ':'
-        {"1:N1-16:", false},                  // empty second name
-        {"1:N1-16:  ", false},
-        {"x:N1-16:N3", false},  // numbers are decimal integers
-        {"1:N1-1e1:N3", false},
-        {"", false},
+        {"1N1-16:N3", false, 0, "", 0, ""},                 // no ':' after the first number
+        {"1:N1 16:N3", false, 0, "", 0, ""},                // no '-'
+        {"1:N1-16N3", false, 0, "", 0, ""},                 // no second ':'
+        {"1:N1-16:", false, 0, "", 0, ""},                  // empty second name
+        {"1:N1-16:  ", false, 0, "", 0, ""},
+        {"x:N1-16:N3", false, 0, "", 0, ""},  // numbers are decimal integers
+        {"1:N1-1e1:N3", false, 0, "", 0, ""},
+        {"", false, 0, "", 0, ""},
     };
     for (const hb_case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -53,21 +53,21 @@ TEST(ConstraintLabels, DihedralEntriesTypedAndMotifRows) {
         {" 5 : ALPHA :\t-70.5 ", false, true, 5, "alpha", -70.5},
         {"12:zeta:55.0 ", false, true, 12, "zeta", 55},  // a label: the value padded to 5
         {"5:chi:10", false, true, 5, "chi", 10},          // the name is the check's to refuse
-        {"5alpha:-70", false, false},                     // no ':' after the number
-        {"5:alpha-70", false, false},                     // no ':' after the name
-        {"5:alpha:", false, false},                       // empty value
-        {"5:alpha:abc", false, false},
-        {"5:alpha:nan", false, false},
-        {"5:alpha:inf", false, false},
-        {"5:alpha:0x10", false, false},
-        {"5:alpha:1e6", false, false},  // its label would not fit
-        {"five:alpha:1", false, false},
+        {"5alpha:-70", false, false, 0, "", 0},                     // no ':' after the number
+        {"5:alpha-70", false, false, 0, "", 0},                     // no ':' after the name
+        {"5:alpha:", false, false, 0, "", 0},                       // empty value
+        {"5:alpha:abc", false, false, 0, "", 0},
+        {"5:alpha:nan", false, false, 0, "", 0},
+        {"5:alpha:inf", false, false, 0, "", 0},
+        {"5:alpha:0x10", false, false, 0, "", 0},
+        {"5:alpha:1e6", false, false, 0, "", 0},  // its label would not fit
+        {"five:alpha:1", false, false, 0, "", 0},
         // Motif rows: the three characters after the number are passed over.
         {"5:G:alpha:-70.0 ", true, true, 5, "alpha", -70},
         {"7 : u : Beta : 170.5", true, true, 7, "beta", 170.5},
-        {"5:G:alpha:-70.0", false, false},  // read as typed: the value would be "alpha:-70.0"
-        {"5:G", true, false},
-        {"5:G:", true, false},
+        {"5:G:alpha:-70.0", false, false, 0, "", 0},  // read as typed: the value would be "alpha:-70.0"
+        {"5:G", true, false, 0, "", 0},
+        {"5:G:", true, false, 0, "", 0},
     };
     for (const dhc_case& c : cases) {
         SCOPED_TRACE(c.text);
