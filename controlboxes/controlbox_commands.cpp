@@ -1,7 +1,10 @@
 // Commands of the control boxes by name, and the hooks they serve.
 #include "controlboxes/controlbox_commands.h"
 
+#include "controlboxes/bb_dihedrals_box.h"
+#include "controlboxes/dhc_box.h"
 #include "controlboxes/frame_browser.h"
+#include "controlboxes/hbond_box.h"
 #include "controlboxes/molecule_level.h"
 #include "controlboxes/movie_box.h"
 #include "controlboxes/pair_edit_boxes.h"
@@ -19,6 +22,9 @@ void register_controlbox_commands() {
     register_command("wind_movie_mode", wind_movie_mode);
     register_command("edit_basepairSecondary", edit_basepairSecondary);
     register_command("edit_basepairTertiary", edit_basepairTertiary);
+    register_command("edit_hydrogen_bonding", edit_hydrogen_bonding);
+    register_command("edit_dihedral_constraints", edit_dihedral_constraints);
+    register_command("backbone_dihedrals", backbone_dihedrals);
     open_frame_browser = [](int slot) {
         if (slot == 0) BPL_displayCtrlModelA(nullptr, nullptr, nullptr);
         if (slot == 1) BPL_displayCtrlModelB(nullptr, nullptr, nullptr);

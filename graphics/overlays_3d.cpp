@@ -22,6 +22,7 @@
 #include "modelling/loop_refine.h"
 #include "modelling/nucleotides.h"
 #include "modelling/pseudoknot_axes.h"
+#include "modelling/structure_levels.h"
 #include "modelling/tinker_readback.h"
 
 rot_segment_rec* protseg_global = nullptr;
@@ -153,7 +154,7 @@ bool in_subset(const frame_t* f, int n) {
 
 bool in_branch(const frame_t* f, int n) {
     int first, last;
-    return branch_range(f, &first, &last) && first <= n && n <= last;
+    return branch_base_range(f, &first, &last) && first <= n && n <= last;
 }
 
 // The label "%-5.1f(%-5.1f)" of a dihedral constraint at its label point.

@@ -20,6 +20,7 @@
 #include "graphics/views.h"
 #include "model/frame.h"
 #include "model/ui_hooks.h"
+#include "modelling/hbond_constraints.h"
 #include "modelling/nucleotides.h"
 
 namespace {
@@ -239,10 +240,7 @@ void pick_hbond_3D(frame_t* f, Canvas& c) {
         }
     });
     if (s.hits <= 0) return;
-    if (f->hb_delete_mode && s.name < 100) {
-        f->hbonds[s.name].voided = 1;
-        f->nhb_void++;
-    }
+    if (f->hb_delete_mode && s.name < 100) mark_hbond_void(f, static_cast<int>(s.name));
     refresh_scene();
 }
 

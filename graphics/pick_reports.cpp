@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "graphics/views.h"
 #include "model/ui_hooks.h"
 #include "modelling/backbone_dihedrals.h"
+#include "modelling/dihedral_constraints.h"
 #include "modelling/nucleotides.h"
 
 char dh_msg[5600];
@@ -45,11 +45,6 @@ float role_distance(const frame_t* f, int a, int b, int role) {
     if (!p || !q) return 0.0f;
     const float dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
     return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-// "%d:%c:%s:%-5.1f": a torsion as a list item and a motif row.
-void torsion_item(char* out, std::size_t size, const frame_t* f, int n, int code, float value) {
-    std::snprintf(out, size, "%d:%c:%s:%-5.1f", n, letter_of(f, n), dihedral_names[code], value);
 }
 
 }  // namespace
@@ -87,8 +82,7 @@ void report_base_dihedrals(frame_t* f) {
         char line[64];
         std::snprintf(line, sizeof line, formats[i], b, letter_of(f, b), dh[i]);
         report += std::string(line) + "\n";
-        torsion_item(line, sizeof line, f, b, i, dh[i]);
-        items.push_back(line);
+        items.push_back(torsion_row(f, b, i, dh[i]));
     }
     refresh_scene();
     confirm_msg(report);
@@ -111,8 +105,8 @@ void report_segment_dihedrals(frame_t* f) {
     for (int k = 0; k < ndh_segment_bases; k++) {
         for (int j = 0; j < 6; j++) {
             dh[j] = get_dihedral(j, b1 + k, f, dh_mpt[j]);
-            char* row = dh_msg + k * 280 + j * 40;
-            torsion_item(row, 40, f, b1 + k, j, dh[j]);
+            const std::string row = torsion_row(f, b1 + k, j, dh[j]);
+            std::snprintf(dh_msg + k * 280 + j * 40, 40, "%s", row.c_str());
             items.push_back(row);
         }
     }
@@ -120,40 +114,17 @@ void report_segment_dihedrals(frame_t* f) {
     f->npicks = f->last_base = 0;
 }
 
+std::vector<std::string> dh_segment_rows() {
+    std::vector<std::string> rows;
+    if (ndh_segment_bases < 1 || ndh_segment_bases > max_segment_bases) return rows;
+    for (int k = 0; k < ndh_segment_bases; k++)
+        for (int j = 0; j < 6; j++) rows.emplace_back(dh_msg + k * 280 + j * 40, strnlen(dh_msg + k * 280 + j * 40, 40));
+    return rows;
+}
+
 int report_starting_dhc_motif_base(frame_t* f) {
-    const int b = f->last_base;
-    const std::string motif(f->dhc_text, strnlen(f->dhc_text, sizeof f->dhc_text));
-    const int n = static_cast<int>(motif.size());
-    const bool fits = b >= 1 && b + n - 1 <= f->len && static_cast<std::size_t>(b - 1 + n) <= f->sequence.size();
-    if (!fits || motif.compare(0, n, f->sequence.data() + b - 1, n) != 0) {
-        confirm_msg("Error in motif segment starting base!");
-        return 0;
-    }
-    const int max_dihedrals = static_cast<int>(std::size(f->dihedrals));
-    const int pending = std::max(0, std::min(f->npending_dihedrals, static_cast<int>(std::size(f->pending_dihedrals))));
-    const int have = std::max(0, std::min(f->ndihedrals, max_dihedrals));
-    if (have + pending > max_dihedrals) {
-        confirm_msg("No room for the motif's dihedral constraints:\nthe frame holds 100.");
-        return 0;
-    }
-    char text[128];
-    std::snprintf(text, sizeof text, "starting base is '%c'", letter_of(f, b));
-    confirm_msg(text);
-    // Six entries (alpha..zeta) per motif nucleotide: a new number every six.
-    for (int i = 0; i < pending; i++) {
-        dihedral_rec& d = f->pending_dihedrals[i];
-        const char* colon = static_cast<const char*>(std::memchr(d.text, ':', sizeof d.text));
-        const std::string rest = colon ? std::string(colon, strnlen(colon, d.text + sizeof d.text - colon)) : "";
-        d.nucleotide = b + i / 6;
-        std::snprintf(d.text, sizeof d.text, "%d%s", d.nucleotide, rest.c_str());
-        f->dihedrals[have + i] = d;
-    }
-    f->ndihedrals = have + pending;
-    f->npending_dihedrals = 0;
+    if (!place_dhc_motif(f, f->last_base)) return 0;
     hooks::call(pick_hooks::dihedral_lists_changed, f);
-    f->dhc_motif_pick = f->keep_picking = f->base_pick = f->npicks = 0;
-    std::snprintf(text, sizeof text, "Dihedral motif sequence\n'%s' accepted\nat base # %d", motif.c_str(), b);
-    set_status_text(status_line::mode, text);
     return 1;
 }
 

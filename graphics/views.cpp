@@ -9,6 +9,7 @@
 #include "graphics/views_3d.h"
 #include "model/frame.h"
 #include "modelling/centre_of_mass.h"
+#include "modelling/structure_levels.h"
 
 std::function<std::unique_ptr<Canvas>(int window)> canvas_for_window;
 
@@ -113,20 +114,6 @@ void set_3D_fit(frame_t* f, unsigned w, unsigned h, float scale) {
 
 }  // namespace
 
-bool branch_range(const frame_t* f, int* first, int* last) {
-    *first = 1;
-    *last = f->len;
-    const int s = f->branch_stem;
-    if (s > 0 && s < static_cast<int>(f->stems.size())) {
-        const int p = f->stems[s].first_pair;
-        if (p >= 0 && p < static_cast<int>(f->pairs.size())) {
-            *first = f->pairs[p].base5;
-            *last = f->pairs[p].base3;
-        }
-    }
-    return *first >= 1 && *first <= *last;
-}
-
 void getModelMatrix2D(frame_t* f, char axis) {
     view_2d_rec& v = f->view2d;
     mat4 m = m4_mul(m4_translate(v.user_t[0], v.user_t[1], 0.0f), m4_translate(v.centre[0], v.centre[1], 0.0f));
@@ -210,7 +197,7 @@ float rescale2D(frame_t* f, unsigned w, unsigned h) {
     int first, last;
     const int rows = static_cast<int>(f->xy.size());
     float scale = f->view2d.scale[0];
-    if (branch_range(f, &first, &last) && last < rows) {
+    if (branch_base_range(f, &first, &last) && last < rows) {
         float xmin = f->xy[first][0], xmax = xmin, ymin = f->xy[first][1], ymax = ymin;
         for (int i = first; i <= last; i++) {
             xmin = std::min(xmin, f->xy[i][0]);
@@ -245,7 +232,7 @@ float rescale3D(frame_t* f, unsigned w, unsigned h) {
 float fit3D_about_centre(frame_t* f, unsigned w, unsigned h) {
     int first, last;
     float d2 = 0.0f;
-    if (branch_range(f, &first, &last)) d2 = largest_distance(f, first, last, f->view3d.com, 0.0f);
+    if (branch_base_range(f, &first, &last)) d2 = largest_distance(f, first, last, f->view3d.com, 0.0f);
     const float scale = window_fit(w, h, 0.9f, 2.0f * std::sqrt(d2));
     set_3D_fit(f, w, h, scale);
     return scale;

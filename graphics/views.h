@@ -73,7 +73,3 @@ float rescale_pdb3D(int window, frame_t* frame);
 // View resets: identity rot, no user translation, zoom 0.
 void reset_view2D(frame_t* frame);
 void reset_view3D(frame_t* frame);
-
-// The base range of the current branch: the outermost pair of branch_stem,
-// else 1..len. False when the range is empty.
-bool branch_range(const frame_t* frame, int* first, int* last);

@@ -2,7 +2,6 @@
 #include "modelling/tinker_key_writer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -10,17 +9,13 @@
 #include "model/file_io.h"
 #include "model/pdb_reader.h"
 #include "model/ui_hooks.h"
+#include "model/text_format.h"
+#include "modelling/backbone_dihedrals.h"
+#include "modelling/constraint_labels.h"
 #include "modelling/nucleotides.h"
 #include "modelling/tinker_run.h"
 
 namespace {
-
-std::string squeeze(const std::string& s) {
-    std::string o;
-    for (char c : s)
-        if (c != ' ' && c != '\t') o += c;
-    return o;
-}
 
 // True when nucleotide n of the job's frame is written by the job.
 bool in_job(const tinker_job& job, int n) {
@@ -205,64 +200,48 @@ void group_cards(const tinker_job& job, std::string* key) {
 }  // namespace
 
 int mk_dhc_cards(const tinker_job& job, int c, std::string* key) {
-    const dihedral_rec& d = job.frame->dihedrals[c];
-    const std::string text(d.text, strnlen(d.text, sizeof d.text));
-    const size_t c1 = text.find(':'), c2 = c1 == std::string::npos ? c1 : text.find(':', c1 + 1);
-    int n = 0;
-    float v = 0;
-    if (c2 == std::string::npos || std::sscanf(squeeze(text.substr(0, c1)).c_str(), "%d", &n) != 1 ||
-        std::sscanf(squeeze(text.substr(c2 + 1)).c_str(), "%f", &v) != 1) {
+    const std::string text = field_text(job.frame->dihedrals[c].text);
+    dhc_entry e;
+    if (!parse_dhc_entry(text, false, &e)) {
         confirm_msg("Dihedral constraint '" + text + "' cannot be read; it is left out.");
         return 0;
     }
-    std::string angle = squeeze(text.substr(c1 + 1, c2 - c1 - 1));
-    for (char& ch : angle) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    struct { const char* name; int dn[4]; int role[4]; } const table[] = {
-        {"alpha", {-1, 0, 0, 0}, {ROLE_O3, ROLE_P, ROLE_O5, ROLE_C5}},
-        {"beta", {0, 0, 0, 0}, {ROLE_P, ROLE_O5, ROLE_C5, ROLE_C4}},
-        {"gamma", {0, 0, 0, 0}, {ROLE_O5, ROLE_C5, ROLE_C4, ROLE_C3}},
-        {"delta", {0, 0, 0, 0}, {ROLE_C5, ROLE_C4, ROLE_C3, ROLE_O3}},
-        {"epsilon", {0, 0, 0, 1}, {ROLE_C4, ROLE_C3, ROLE_O3, ROLE_P}},
-        {"zeta", {0, 0, 1, 1}, {ROLE_C3, ROLE_O3, ROLE_P, ROLE_O5}},
-    };
-    for (const auto& t : table) {
-        if (angle != t.name) continue;
-        int no[4];
-        for (int k = 0; k < 4; k++) {
-            no[k] = n > -1000000 && n < 1000000 ? job_atom_no(job, n + t.dn[k], t.role[k]) : 0;
-            if (no[k] <= 0) {
-                confirm_msg("Dihedral constraint '" + text + "' lies outside this refinement; it is left out.");
-                return 0;
-            }
-        }
-        // Bounds in increasing order, so the window does not run through 180.
-        const float lo = std::min(0.9f * v, 1.1f * v), hi = std::max(0.9f * v, 1.1f * v);
-        char line[160];
-        std::snprintf(line, sizeof line, "RESTRAIN-TORSION %d %d %d %d %f %f %f\n", no[0], no[1], no[2],
-                      no[3], 10.0, lo, hi);
-        *key += line;
-        return 1;
+    const int code = dihedral_code(e.angle.c_str());
+    if (code < 0) {
+        confirm_msg("Unkown dihedral '" + e.angle + "' for mk_dhc_cards().");
+        return 0;
     }
-    confirm_msg("Unkown dihedral '" + angle + "' for mk_dhc_cards().");
-    return 0;
+    const torsion_atoms& t = backbone_torsions[code];
+    int no[4];
+    for (int k = 0; k < 4; k++) {
+        no[k] = job_atom_no(job, e.n + t.dn[k], t.role[k]);
+        if (no[k] <= 0) {
+            confirm_msg("Dihedral constraint '" + text + "' lies outside this refinement; it is left out.");
+            return 0;
+        }
+    }
+    // Bounds in increasing order, so the window does not run through 180.
+    const float v = static_cast<float>(e.value);
+    const float lo = std::min(0.9f * v, 1.1f * v), hi = std::max(0.9f * v, 1.1f * v);
+    char line[160];
+    std::snprintf(line, sizeof line, "RESTRAIN-TORSION %d %d %d %d %f %f %f\n", no[0], no[1], no[2], no[3], 10.0,
+                  lo, hi);
+    *key += line;
+    return 1;
 }
 
 int mk_hbc_cards(const tinker_job& job, int c, std::string* key) {
     const frame_t* f = job.frame;
-    const hbond_rec& h = f->hbonds[c];
-    const std::string text = squeeze(std::string(h.text, strnlen(h.text, sizeof h.text)));
-    const size_t c1 = text.find(':'), dash = c1 == std::string::npos ? c1 : text.find('-', c1 + 1);
-    const size_t c2 = dash == std::string::npos ? dash : text.find(':', dash + 1);
-    int n[2];
-    if (c2 == std::string::npos || std::sscanf(text.substr(0, c1).c_str(), "%d", &n[0]) != 1 ||
-        std::sscanf(text.substr(dash + 1, c2 - dash - 1).c_str(), "%d", &n[1]) != 1) {
+    const std::string text = field_text(f->hbonds[c].text);
+    hbond_entry e;
+    if (!parse_hbond_entry(text, &e)) {
         confirm_msg("H-bond constraint '" + text + "' cannot be read; it is left out.");
         return 0;
     }
-    std::string name[2] = {text.substr(c1 + 1, dash - c1 - 1), text.substr(c2 + 1)};
+    const int n[2] = {e.n1, e.n2};
+    const std::string name[2] = {e.atom1, e.atom2};
     int no[2];
     for (int k = 0; k < 2; k++) {
-        for (char& ch : name[k]) ch = char(std::toupper(static_cast<unsigned char>(ch)));
         if (n[k] < 1 || n[k] > f->len || !in_job(job, n[k])) {
             confirm_msg("H-bond constraint '" + text + "' lies outside this refinement; it is left out.");
             return 0;
@@ -270,8 +249,7 @@ int mk_hbc_cards(const tinker_job& job, int c, std::string* key) {
         const nuc_rec& nu = f->nucs[n[k]];
         no[k] = 0;
         for (int a = 0; a < nu.atom_count && a < MAX_NUC_ATOMS; a++)
-            if (name[k] == std::string(nu.atoms[a].name, strnlen(nu.atoms[a].name, sizeof nu.atoms[a].name)))
-                no[k] = nu.atoms[a].serial;
+            if (name[k] == field_text(nu.atoms[a].name)) no[k] = nu.atoms[a].serial;
         if (no[k] <= 0) {
             confirm_msg("Unkown atom '" + name[k] + "'");
             return 0;

@@ -67,6 +67,8 @@ void watch_model_B(std::function<void()> on_redraw, std::vector<std::string>* te
     install_ui(u);
 }
 
+const char* const TWO_HAIRPINS_BPL = ">two\nGGGAGCUUCGGCUCCCAAAAGCGCGAAAGCGC\n$ both\n21 32 4\n1 16 6\n";
+
 std::string bpl_text(const std::string& seq, const std::vector<std::pair<int, int>>& pairs) {
     std::string t = ">test\n" + seq + "\n$test\n";
     for (const auto& p : pairs) t += std::to_string(p.first) + " " + std::to_string(p.second) + "\n";

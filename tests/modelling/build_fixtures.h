@@ -30,6 +30,10 @@ void clear_slot0();
 // be redrawn and keeps the side panel's mode texts in *texts.
 void watch_model_B(std::function<void()> on_redraw, std::vector<std::string>* texts);
 
+// Two hairpins GGGAGCUUCGGCUCCC AAAA GCGCGAAAGCGC: stem 1 pairs 1-16 to
+// 6-11, stem 2 pairs 21-32 to 24-29 (one list, "both").
+extern const char* const TWO_HAIRPINS_BPL;
+
 // BPL text for a sequence and secondary pairs (one list named "test").
 std::string bpl_text(const std::string& seq, const std::vector<std::pair<int, int>>& pairs);
 

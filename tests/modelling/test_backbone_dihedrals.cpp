@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "build_fixtures.h"
 #include "modelling/backbone_dihedrals.h"
 #include "modelling/nucleotides.h"
 
@@ -101,4 +102,27 @@ TEST(BackboneDihedrals, NamesAndCodes) {
     EXPECT_EQ(-1, dihedral_code("chi"));
     EXPECT_EQ(-1, dihedral_code(""));
     for (int code = 0; code < 6; code++) EXPECT_EQ(code, dihedral_code(dihedral_names[code]));
+}
+
+TEST(BackboneDihedrals, StemOfABuiltModelReadsAFormTorsions) {
+    // A-RNA: alpha -62, beta 180, gamma 48, delta 83, epsilon -151, zeta -74
+    // degrees, read with the factor 57.324 / (180 / pi).
+    const float aform[6] = {-62, 180, 48, 83, -151, -74};
+    const float factor = 57.324f * static_cast<float>(M_PI) / 180.0f;
+    frame_t* f = load_bpl_text("aform", TWO_HAIRPINS_BPL);
+    ASSERT_NE(nullptr, f);
+    for (int n : {2, 3, 4, 13, 14, 15, 22, 30}) {  // inside the stems, both strands
+        for (int code = 0; code < 6; code++) {
+            float mid[3];
+            const float got = get_dihedral(code, n, f, mid);
+            float off = got - aform[code] * factor;
+            if (off > 180) off -= 360;  // beta near 180 may read -179
+            if (off < -180) off += 360;
+            EXPECT_NEAR(0.0f, off, 5.0f) << dihedral_names[code] << " of " << n << " reads " << got;
+        }
+    }
+    EXPECT_EQ("5:G:alpha:-70.0", torsion_row(f, 5, 0, -70.0f));
+    EXPECT_EQ("32:C:zeta:0.0  ", torsion_row(f, 32, 5, 0.0f));
+    EXPECT_EQ("33:?:beta:5.0  ", torsion_row(f, 33, 1, 5.0f));
+    clear_slot0();
 }

@@ -2,15 +2,14 @@
 // mass of what each level shows.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "build_fixtures.h"
 #include "model/model_store.h"
 #include "modelling/centre_of_mass.h"
 #include "modelling/structure_levels.h"
 
 namespace {
-
-// Two hairpins: stem 1 (1-16) and stem 2 (21-32).
-const std::string two_hairpins = ">two\nGGGAGCUUCGGCUCCCAAAAGCGCGAAAGCGC\n$ both\n21 32 4\n1 16 6\n";
 
 // Mean of the triad points of nucleotides first..last.
 void triad_mean(frame_t* f, int first, int last, float out[3]) {
@@ -31,7 +30,7 @@ void expect_com(const float* want, const float* got, const char* what) {
 class Levels : public ::testing::Test {
 protected:
     void SetUp() override {
-        f = load_bpl_text("levels", two_hairpins);
+        f = load_bpl_text("levels", TWO_HAIRPINS_BPL);
         ASSERT_NE(nullptr, f);
         ASSERT_EQ(2, f->nstems);
         triad_mean(f, 0, f->len + 1, whole);  // the chain ends count too
@@ -76,4 +75,34 @@ TEST_F(Levels, SubsetLevelBackToMolecule) {
     // Already at molecule level: the same again.
     EXPECT_EQ(0, set_molecule_level(f));
     expect_com(whole, f->view3d.com, "again");
+}
+
+TEST_F(Levels, BasesOfferedByEachLevel) {
+    struct level_case {
+        const char* what;
+        int level, branch_stem, subset;
+        std::vector<int> in, out;
+    };
+    f->subset_list[0].nsegments = 2;
+    f->subset_list[0].segments[0].first = 3, f->subset_list[0].segments[0].last = 5;
+    f->subset_list[0].segments[1].first = 30, f->subset_list[0].segments[1].last = 30;
+    const level_case cases[] = {
+        {"molecule", 0, 0, -1, {1, 17, 32}, {0, 33, -1}},
+        {"branch 2", 1, 2, -1, {21, 26, 32}, {20, 1, 33}},
+        {"subset", 2, 0, 0, {3, 5, 30}, {2, 6, 29, 31}},
+        {"subset level, none selected", 2, 2, -1, {21, 32}, {20}},
+    };
+    for (const level_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f->level = static_cast<std::int16_t>(c.level);
+        f->branch_stem = c.branch_stem;
+        f->cur_subset = c.subset;
+        for (int n : c.in) EXPECT_TRUE(base_in_level(f, n)) << n;
+        for (int n : c.out) EXPECT_FALSE(base_in_level(f, n)) << n;
+    }
+    int first, last;
+    f->branch_stem = 2;
+    ASSERT_TRUE(branch_base_range(f, &first, &last));
+    EXPECT_EQ(21, first);
+    EXPECT_EQ(32, last);
 }

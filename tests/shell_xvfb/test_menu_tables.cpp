@@ -209,10 +209,9 @@ TEST(MenuTables, CommandsNotAvailableYet) {
         }
     }
     const std::set<std::string> not_yet = {
-        "atom_atom_distance", "backboneColor", "backboneWidth", "backbone_dihedrals", "base_base_distance",
+        "atom_atom_distance", "backboneColor", "backboneWidth", "base_base_distance",
         "branch", "cbondWidth", "colorStem", "color_segment", "define_bg_globalLocalMode", "dq_clip",
-        "edit_dihedral_constraints",
-        "edit_hydrogen_bonding", "edit_pseudoknot_stacking", "edit_reg_stacking", "edit_seg_group_position",
+        "edit_pseudoknot_stacking", "edit_reg_stacking", "edit_seg_group_position",
         "edit_segment_position", "edit_segment_positionModelC", "edit_sstrand_helicity",
         "edit_stem_group_position", "edit_stem_length", "edit_stem_stacking", "edit_tail_pairing",
         "nbondWidth", "refineGlobal3DmodelAB",
