@@ -36,6 +36,10 @@ constexpr int FINAL_PASSES = 40;
 constexpr double NO_CAP = 1e9;
 constexpr double PARTED = 1.2;        // overlapping atoms are parted this far at the end
 constexpr size_t SMALL_BODY = 48;     // atoms of a body compared one by one, without a grid
+// Least distance of a hydrogen from an atom of another body: hydrogens are
+// rebuilt from their heavy atoms, and two that coincide would start a
+// minimisation at an enormous energy.
+constexpr double CONTACT_H = 1.2;
 
 bool is_heavy(const char* name) {
     const char* c = name;
@@ -52,6 +56,8 @@ int role_atom(const nuc_rec& n, int role) {
 
 vec3 to_vec(const float* p) { return {p[0], p[1], p[2]}; }
 
+std::pair<int, int> ordered(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
+
 struct union_find {
     std::vector<int> up;
     explicit union_find(int n) : up(size_t(n)) { std::iota(up.begin(), up.end(), 0); }
@@ -66,6 +72,7 @@ struct atom_ref {
     int nuc;
     int body;
     vec3 p0;  // position at the start
+    bool heavy;
 };
 
 // A distance to keep between two atoms: a link (equal to BOND) or a contact
@@ -111,11 +118,19 @@ struct constraint_list {
 
 struct closure {
     frame_t* f;
-    std::vector<atom_ref> atoms;          // heavy atoms of nucleotides 1..len
+    std::vector<atom_ref> atoms;          // atoms of nucleotides 1..len
     std::vector<int> o3_of, p_of, c1_of;  // per nucleotide, -1 = none
     std::vector<int> body_of;             // per nucleotide
     std::vector<rigid_body> bodies;
-    std::vector<std::vector<int>> body_atoms;
+    // Each body's atoms, all or heavy only, with their start positions in a
+    // grid when there are many: a body is rigid, so a point is compared
+    // with a body's atoms in the body's start frame.
+    struct atom_set {
+        std::vector<int> index;
+        point_grid grid;
+    };
+    std::vector<atom_set> all_atoms, heavy_atoms;
+    std::vector<std::pair<int, int>> chained;  // bodies (lower first) joined by a link, in order
     std::vector<double> radius;           // of each body's atoms about its centre
     // Per body, a bound on how far any of its atoms has moved, summed over
     // all its moves (Å).
@@ -128,9 +143,6 @@ struct closure {
     std::vector<quat> turn_listed;
     std::vector<vec3> shift_listed;
     std::vector<char> listed;
-    // Each body's atoms at their start positions: a body is rigid, so a
-    // point is compared with a body's atoms in the body's start frame.
-    std::vector<point_grid> body_grid;
 
     explicit closure(frame_t* frame) : f(frame) {}
 
@@ -150,11 +162,11 @@ struct closure {
             const nuc_rec& nuc = f->nucs[size_t(i)];
             const int o3 = role_atom(nuc, ROLE_O3), p = role_atom(nuc, ROLE_P), c1 = role_atom(nuc, ROLE_C1);
             for (int a = 0; a < nuc.atom_count && a < MAX_NUC_ATOMS; a++) {
-                if (!is_heavy(nuc.atoms[a].name)) continue;
-                if (a == o3) o3_of[size_t(i)] = int(atoms.size());
-                if (a == p) p_of[size_t(i)] = int(atoms.size());
-                if (a == c1) c1_of[size_t(i)] = int(atoms.size());
-                atoms.push_back({i, -1, to_vec(nuc.atoms[a].pos)});
+                const bool heavy = is_heavy(nuc.atoms[a].name);
+                if (heavy && a == o3) o3_of[size_t(i)] = int(atoms.size());
+                if (heavy && a == p) p_of[size_t(i)] = int(atoms.size());
+                if (heavy && a == c1) c1_of[size_t(i)] = int(atoms.size());
+                atoms.push_back({i, -1, to_vec(nuc.atoms[a].pos), heavy});
             }
         }
     }
@@ -206,6 +218,7 @@ struct closure {
             std::vector<std::pair<int, int>> close;
             grid.visit_close_pairs([&](int a, int b, double) {
                 const int x = atoms[size_t(a)].nuc, y = atoms[size_t(b)].nuc;
+                if (!atoms[size_t(a)].heavy || !atoms[size_t(b)].heavy) return;
                 if (x == y || partner[size_t(x)] == 0 || partner[size_t(y)] == 0) return;
                 const int lo = std::min(x, y);
                 const bool link = std::abs(x - y) == 1 && ((a == o3_of[size_t(lo)] && b == p_of[size_t(lo) + 1]) ||
@@ -225,22 +238,26 @@ struct closure {
         }
         std::vector<int> count(size_t(nb), 0);
         for (int i = 1; i <= n; i++) count[size_t(body_of[size_t(i)])]++;
-        body_atoms.assign(size_t(nb), {});
+        all_atoms.assign(size_t(nb), {});
+        heavy_atoms.assign(size_t(nb), {});
         for (size_t a = 0; a < atoms.size(); a++) {
             atoms[a].body = body_of[size_t(atoms[a].nuc)];
-            body_atoms[size_t(atoms[a].body)].push_back(int(a));
+            all_atoms[size_t(atoms[a].body)].index.push_back(int(a));
+            if (atoms[a].heavy) heavy_atoms[size_t(atoms[a].body)].index.push_back(int(a));
         }
         const int largest = int(std::max_element(count.begin(), count.end()) - count.begin());
         bodies.resize(size_t(nb));
         radius.assign(size_t(nb), 0.0);
-        body_grid.resize(size_t(nb));
         std::vector<vec3> p;
         for (int b = 0; b < nb; b++) {
-            p.clear();
-            for (int a : body_atoms[size_t(b)]) p.push_back(atoms[size_t(a)].p0);
-            bodies[size_t(b)] = make_body(p.data(), int(p.size()), b == largest ? 0.0 : double(count[size_t(b)]));
+            for (atom_set* set : {&heavy_atoms[size_t(b)], &all_atoms[size_t(b)]}) {
+                p.clear();
+                for (int a : set->index) p.push_back(atoms[size_t(a)].p0);
+                if (set == &heavy_atoms[size_t(b)])
+                    bodies[size_t(b)] = make_body(p.data(), int(p.size()), b == largest ? 0.0 : double(count[size_t(b)]));
+                if (p.size() > SMALL_BODY) set->grid.build(p, CONTACT + SKIN);
+            }
             for (const vec3& q : p) radius[size_t(b)] = std::max(radius[size_t(b)], norm(q - bodies[size_t(b)].centre0));
-            if (p.size() > SMALL_BODY) body_grid[size_t(b)].build(p, CONTACT + SKIN);
         }
         travel.assign(size_t(nb), 0.0);
         turn_listed.assign(size_t(nb), quat{1, 0, 0, 0});
@@ -250,6 +267,8 @@ struct closure {
             const int a = o3_of[size_t(i)], b = p_of[size_t(i) + 1];
             if (a >= 0 && b >= 0 && body_of[size_t(i)] != body_of[size_t(i) + 1]) add_constraint(&links, a, b, BOND, false);
         }
+        for (const watch& w : links.state) chained.push_back(ordered(w.body_a, w.body_b));
+        std::sort(chained.begin(), chained.end());
     }
 
     // Turns each nucleotide that is a body of its own, about its place,
@@ -262,7 +281,7 @@ struct closure {
             for (int k = 1; k <= n; k++) {
                 const int i = sweep % 2 == 0 ? k : n + 1 - k;
                 rigid_body& b = bodies[size_t(body_of[size_t(i)])];
-                if (body_atoms[size_t(body_of[size_t(i)])].empty() || b.inv_mass < 1.0 || c1_of[size_t(i)] < 0) continue;
+                if (all_atoms[size_t(body_of[size_t(i)])].index.empty() || b.inv_mass < 1.0 || c1_of[size_t(i)] < 0) continue;
                 vec3 from[3], to[3];
                 const double w[3] = {1, 1, 1};
                 int m = 0;
@@ -283,11 +302,12 @@ struct closure {
         }
     }
 
-    // Least distance of two heavy atoms of different bodies; 0 for the two
-    // atoms of a link.
+    // Least distance of two atoms of different bodies; 0 for the two atoms
+    // of a link.
     double least_distance(int a, int b) const {
         const atom_ref& x = atoms[size_t(a)];
         const atom_ref& y = atoms[size_t(b)];
+        if (!x.heavy || !y.heavy) return CONTACT_H;
         if (std::abs(x.nuc - y.nuc) != 1) return CONTACT;
         const int lo = std::min(x.nuc, y.nuc);
         const int o3 = o3_of[size_t(lo)], p = p_of[size_t(lo) + 1];
@@ -305,15 +325,18 @@ struct closure {
 
     // Lists the contacts between bodies A and B: each atom of the smaller
     // is taken into the start frame of the larger and compared there.
+    // Hydrogens are compared only between bodies joined by a link: elsewhere
+    // heavy atoms kept apart keep their hydrogens apart.
     void list_pair(int A, int B) {
-        if (body_atoms[size_t(A)].size() > body_atoms[size_t(B)].size()) std::swap(A, B);
+        const bool chain = std::binary_search(chained.begin(), chained.end(), ordered(A, B));
+        const std::vector<atom_set>& sets = chain ? all_atoms : heavy_atoms;
+        if (sets[size_t(A)].index.size() > sets[size_t(B)].index.size()) std::swap(A, B);
         const rigid_body& L = bodies[size_t(B)];
         const double reach = radius[size_t(B)] + CONTACT + SKIN;
-        const std::vector<int>& mine = body_atoms[size_t(A)];
-        const std::vector<int>& theirs = body_atoms[size_t(B)];
-        const bool small = theirs.size() <= SMALL_BODY;
+        const atom_set& theirs = sets[size_t(B)];
+        const bool small = theirs.index.size() <= SMALL_BODY;
         const double r2 = (CONTACT + SKIN) * (CONTACT + SKIN);
-        for (int a : mine) {
+        for (int a : sets[size_t(A)].index) {
             const vec3 x = in_start_frame(L, now(a));
             const vec3 off = x - L.centre0;
             if (dot(off, off) > reach * reach) continue;
@@ -322,13 +345,13 @@ struct closure {
                 if (least > 0 && d < least + SKIN) add_constraint(&contacts, a, j, least, true);
             };
             if (small) {
-                for (int j : theirs) {
+                for (int j : theirs.index) {
                     const vec3 e = x - atoms[size_t(j)].p0;
                     const double l2 = dot(e, e);
                     if (l2 < r2) consider(j, std::sqrt(l2));
                 }
             } else {
-                body_grid[size_t(B)].visit_near(x, [&](int k, double d) { consider(theirs[size_t(k)], d); });
+                theirs.grid.visit_near(x, [&](int k, double d) { consider(theirs.index[size_t(k)], d); });
             }
         }
     }
@@ -496,6 +519,7 @@ struct closure {
         for (const constraint& l : links.spec) r.link_max = std::max(r.link_max, norm(now(l.a) - now(l.b)));
         relist();
         for (const constraint& c : contacts.spec) {
+            if (!atoms[size_t(c.a)].heavy || !atoms[size_t(c.b)].heavy) continue;
             const double d = norm(now(c.a) - now(c.b));
             if (d < c.target + SKIN && (r.contact_min == 0 || d < r.contact_min)) r.contact_min = d;
         }
