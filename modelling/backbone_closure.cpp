@@ -33,6 +33,7 @@ constexpr int LINKS_ONLY = 50;
 constexpr double CONTACT_RAMP = 100;
 constexpr int STALL_PASSES = 60;
 constexpr int FINAL_PASSES = 40;
+constexpr int PARTING_PASSES = 200;  // of contacts alone, where links cannot all close
 constexpr double NO_CAP = 1e9;
 constexpr double PARTED = 1.2;        // overlapping atoms are parted this far at the end
 constexpr size_t SMALL_BODY = 48;     // atoms of a body compared one by one, without a grid
@@ -440,9 +441,9 @@ struct closure {
     }
 
     // One pass over the links and the contacts (scaled, at most `cap`).
-    double pass(int number, double scale, double cap = NO_CAP) {
+    double pass(int number, double scale, double cap = NO_CAP, bool with_links = true) {
         double worst = 0;
-        const size_t nl = links.size();
+        const size_t nl = with_links ? links.size() : 0;
         const bool reverse = number % 2 == 1;
         for (size_t k = 0; k < nl; k++) {
             const size_t i = reverse ? nl - 1 - k : k;
@@ -488,12 +489,12 @@ struct closure {
         return std::min(number, MAX_PASSES);
     }
 
-    // Links and contacts at most `cap` apart until all are met (true) or
-    // FINAL_PASSES have run.
-    bool run_contacts(int* number, double cap) {
-        for (int k = 0; k < FINAL_PASSES; k++) {
+    // Links (unless left out) and contacts at most `cap` apart until all
+    // are met (true) or FINAL_PASSES (PARTING_PASSES) have run.
+    bool run_contacts(int* number, double cap, bool with_links) {
+        for (int k = 0; k < (with_links ? FINAL_PASSES : PARTING_PASSES); k++) {
             relist();
-            if (pass(++*number, 1.0, cap) <= 0) return true;
+            if (pass(++*number, 1.0, cap, with_links) <= 0) return true;
         }
         return false;
     }
@@ -539,7 +540,9 @@ closure_result close_backbone(frame_t* f) {
     // Where stems built into each other hold links and contacts in a
     // deadlock, contacts of a bond's length let the links close and part
     // atoms that overlap.
-    c.run_contacts(&pass, PARTED);
+    // A loop too short to reach its anchors keeps its links open and would
+    // pull its nucleotides into the stems: the contacts have the last word.
+    if (!c.run_contacts(&pass, PARTED, true)) c.run_contacts(&pass, PARTED, false);
     const closure_result r = c.result(pass);
     c.apply();
     return r;
