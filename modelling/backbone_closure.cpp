@@ -33,7 +33,8 @@ constexpr int LINKS_ONLY = 50;
 constexpr double CONTACT_RAMP = 100;
 constexpr int STALL_PASSES = 60;
 constexpr int FINAL_PASSES = 40;
-constexpr int PARTING_PASSES = 200;  // of contacts alone, where links cannot all close
+constexpr int PARTING_PASSES = 200;  // where links cannot all close, with the open ones set aside
+constexpr double OPEN_LINK = 0.4;    // a link this far from BOND is open
 constexpr double NO_CAP = 1e9;
 constexpr double PARTED = 1.2;        // overlapping atoms are parted this far at the end
 constexpr size_t SMALL_BODY = 48;     // atoms of a body compared one by one, without a grid
@@ -103,12 +104,12 @@ struct constraint_list {
         spec.push_back(c);
         state.push_back({body_a, body_b, -1.0f});
     }
-    // Removes, in order, the constraints whose state `drop` picks.
+    // Removes, in order, the constraints that `drop` (state, constraint) picks.
     template <class Drop>
     void drop_if(Drop drop) {
         size_t kept = 0;
         for (size_t k = 0; k < spec.size(); k++) {
-            if (drop(state[k])) continue;
+            if (drop(state[k], spec[k])) continue;
             state[kept] = state[k];
             spec[kept++] = spec[k];
         }
@@ -140,6 +141,7 @@ struct closure {
     // of the last pass.
     double growth = 0, last_scale = 0;
     constraint_list links, contacts;
+    std::vector<constraint> open_links;  // links set aside
     // Each body's transform when its contacts were last listed.
     std::vector<quat> turn_listed;
     std::vector<vec3> shift_listed;
@@ -376,7 +378,7 @@ struct closure {
             if (stale) again[b] = any = 1;
         }
         if (!any) return;
-        contacts.drop_if([&](const watch& w) { return again[size_t(w.body_a)] || again[size_t(w.body_b)]; });
+        contacts.drop_if([&](const watch& w, const constraint&) { return again[size_t(w.body_a)] || again[size_t(w.body_b)]; });
         const size_t nb = bodies.size();
         for (size_t b = 0; b < nb; b++) {
             if (!again[b]) continue;
@@ -441,9 +443,9 @@ struct closure {
     }
 
     // One pass over the links and the contacts (scaled, at most `cap`).
-    double pass(int number, double scale, double cap = NO_CAP, bool with_links = true) {
+    double pass(int number, double scale, double cap = NO_CAP) {
         double worst = 0;
-        const size_t nl = with_links ? links.size() : 0;
+        const size_t nl = links.size();
         const bool reverse = number % 2 == 1;
         for (size_t k = 0; k < nl; k++) {
             const size_t i = reverse ? nl - 1 - k : k;
@@ -489,14 +491,23 @@ struct closure {
         return std::min(number, MAX_PASSES);
     }
 
-    // Links (unless left out) and contacts at most `cap` apart until all
-    // are met (true) or FINAL_PASSES (PARTING_PASSES) have run.
-    bool run_contacts(int* number, double cap, bool with_links) {
-        for (int k = 0; k < (with_links ? FINAL_PASSES : PARTING_PASSES); k++) {
+    // Links and contacts at most `cap` apart until all are met (true) or
+    // `passes` have run.
+    bool run_contacts(int* number, double cap, int passes) {
+        for (int k = 0; k < passes; k++) {
             relist();
-            if (pass(++*number, 1.0, cap, with_links) <= 0) return true;
+            if (pass(++*number, 1.0, cap) <= 0) return true;
         }
         return false;
+    }
+
+    // Sets aside the links more than OPEN_LINK from a bond's length.
+    void set_aside_open_links() {
+        links.drop_if([&](const watch&, const constraint& l) {
+            if (std::fabs(norm(now(l.a) - now(l.b)) - BOND) <= OPEN_LINK) return false;
+            open_links.push_back(l);
+            return true;
+        });
     }
 
     void apply() {
@@ -518,6 +529,7 @@ struct closure {
         r.bodies = int(bodies.size());
         r.passes = passes;
         for (const constraint& l : links.spec) r.link_max = std::max(r.link_max, norm(now(l.a) - now(l.b)));
+        for (const constraint& l : open_links) r.link_max = std::max(r.link_max, norm(now(l.a) - now(l.b)));
         relist();
         for (const constraint& c : contacts.spec) {
             if (!atoms[size_t(c.a)].heavy || !atoms[size_t(c.b)].heavy) continue;
@@ -541,8 +553,12 @@ closure_result close_backbone(frame_t* f) {
     // deadlock, contacts of a bond's length let the links close and part
     // atoms that overlap.
     // A loop too short to reach its anchors keeps its links open and would
-    // pull its nucleotides into the stems: the contacts have the last word.
-    if (!c.run_contacts(&pass, PARTED, true)) c.run_contacts(&pass, PARTED, false);
+    // pull its nucleotides into the stems: those links are set aside and
+    // the others and the contacts are met once more.
+    if (!c.run_contacts(&pass, PARTED, FINAL_PASSES)) {
+        c.set_aside_open_links();
+        c.run_contacts(&pass, PARTED, PARTING_PASSES);
+    }
     const closure_result r = c.result(pass);
     c.apply();
     return r;
