@@ -260,6 +260,7 @@ struct closure {
                     bodies[size_t(b)] = make_body(p.data(), int(p.size()), b == largest ? 0.0 : double(count[size_t(b)]));
                 if (p.size() > SMALL_BODY) set->grid.build(p, CONTACT + SKIN);
             }
+            // p holds all the body's atoms now: the radius takes in its hydrogens.
             for (const vec3& q : p) radius[size_t(b)] = std::max(radius[size_t(b)], norm(q - bodies[size_t(b)].centre0));
         }
         travel.assign(size_t(nb), 0.0);
