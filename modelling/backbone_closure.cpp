@@ -58,8 +58,6 @@ int role_atom(const nuc_rec& n, int role) {
 
 vec3 to_vec(const float* p) { return {p[0], p[1], p[2]}; }
 
-std::pair<int, int> ordered(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
-
 struct union_find {
     std::vector<int> up;
     explicit union_find(int n) : up(size_t(n)) { std::iota(up.begin(), up.end(), 0); }
@@ -124,15 +122,14 @@ struct closure {
     std::vector<int> o3_of, p_of, c1_of;  // per nucleotide, -1 = none
     std::vector<int> body_of;             // per nucleotide
     std::vector<rigid_body> bodies;
-    // Each body's atoms, all or heavy only, with their start positions in a
-    // grid when there are many: a body is rigid, so a point is compared
-    // with a body's atoms in the body's start frame.
+    // Each body's atoms, with their start positions in a grid when there
+    // are many: a body is rigid, so a point is compared with a body's atoms
+    // in the body's start frame.
     struct atom_set {
         std::vector<int> index;
         point_grid grid;
     };
-    std::vector<atom_set> all_atoms, heavy_atoms;
-    std::vector<std::pair<int, int>> chained;  // bodies (lower first) joined by a link, in order
+    std::vector<atom_set> body_atoms;
     std::vector<double> radius;           // of each body's atoms about its centre
     // Per body, a bound on how far any of its atoms has moved, summed over
     // all its moves (Å).
@@ -241,27 +238,26 @@ struct closure {
         }
         std::vector<int> count(size_t(nb), 0);
         for (int i = 1; i <= n; i++) count[size_t(body_of[size_t(i)])]++;
-        all_atoms.assign(size_t(nb), {});
-        heavy_atoms.assign(size_t(nb), {});
+        body_atoms.assign(size_t(nb), {});
         for (size_t a = 0; a < atoms.size(); a++) {
             atoms[a].body = body_of[size_t(atoms[a].nuc)];
-            all_atoms[size_t(atoms[a].body)].index.push_back(int(a));
-            if (atoms[a].heavy) heavy_atoms[size_t(atoms[a].body)].index.push_back(int(a));
+            body_atoms[size_t(atoms[a].body)].index.push_back(int(a));
         }
         const int largest = int(std::max_element(count.begin(), count.end()) - count.begin());
         bodies.resize(size_t(nb));
         radius.assign(size_t(nb), 0.0);
-        std::vector<vec3> p;
+        std::vector<vec3> heavy, all;
         for (int b = 0; b < nb; b++) {
-            for (atom_set* set : {&heavy_atoms[size_t(b)], &all_atoms[size_t(b)]}) {
-                p.clear();
-                for (int a : set->index) p.push_back(atoms[size_t(a)].p0);
-                if (set == &heavy_atoms[size_t(b)])
-                    bodies[size_t(b)] = make_body(p.data(), int(p.size()), b == largest ? 0.0 : double(count[size_t(b)]));
-                if (p.size() > SMALL_BODY) set->grid.build(p, CONTACT + SKIN);
+            heavy.clear();
+            all.clear();
+            for (int a : body_atoms[size_t(b)].index) {
+                all.push_back(atoms[size_t(a)].p0);
+                if (atoms[size_t(a)].heavy) heavy.push_back(atoms[size_t(a)].p0);
             }
-            // p holds all the body's atoms now: the radius takes in its hydrogens.
-            for (const vec3& q : p) radius[size_t(b)] = std::max(radius[size_t(b)], norm(q - bodies[size_t(b)].centre0));
+            rigid_body& r = bodies[size_t(b)];
+            r = make_body(heavy.data(), int(heavy.size()), b == largest ? 0.0 : double(count[size_t(b)]));
+            for (const vec3& q : all) radius[size_t(b)] = std::max(radius[size_t(b)], norm(q - r.centre0));
+            if (all.size() > SMALL_BODY) body_atoms[size_t(b)].grid.build(all, CONTACT + SKIN);
         }
         travel.assign(size_t(nb), 0.0);
         turn_listed.assign(size_t(nb), quat{1, 0, 0, 0});
@@ -271,8 +267,6 @@ struct closure {
             const int a = o3_of[size_t(i)], b = p_of[size_t(i) + 1];
             if (a >= 0 && b >= 0 && body_of[size_t(i)] != body_of[size_t(i) + 1]) add_constraint(&links, a, b, BOND, false);
         }
-        for (const watch& w : links.state) chained.push_back(ordered(w.body_a, w.body_b));
-        std::sort(chained.begin(), chained.end());
     }
 
     // Turns each nucleotide that is a body of its own, about its place,
@@ -285,7 +279,7 @@ struct closure {
             for (int k = 1; k <= n; k++) {
                 const int i = sweep % 2 == 0 ? k : n + 1 - k;
                 rigid_body& b = bodies[size_t(body_of[size_t(i)])];
-                if (all_atoms[size_t(body_of[size_t(i)])].index.empty() || b.inv_mass < 1.0 || c1_of[size_t(i)] < 0) continue;
+                if (body_atoms[size_t(body_of[size_t(i)])].index.empty() || b.inv_mass < 1.0 || c1_of[size_t(i)] < 0) continue;
                 vec3 from[3], to[3];
                 const double w[3] = {1, 1, 1};
                 int m = 0;
@@ -329,18 +323,14 @@ struct closure {
 
     // Lists the contacts between bodies A and B: each atom of the smaller
     // is taken into the start frame of the larger and compared there.
-    // Hydrogens are compared only between bodies joined by a link: elsewhere
-    // heavy atoms kept apart keep their hydrogens apart.
     void list_pair(int A, int B) {
-        const bool chain = std::binary_search(chained.begin(), chained.end(), ordered(A, B));
-        const std::vector<atom_set>& sets = chain ? all_atoms : heavy_atoms;
-        if (sets[size_t(A)].index.size() > sets[size_t(B)].index.size()) std::swap(A, B);
+        if (body_atoms[size_t(A)].index.size() > body_atoms[size_t(B)].index.size()) std::swap(A, B);
         const rigid_body& L = bodies[size_t(B)];
         const double reach = radius[size_t(B)] + CONTACT + SKIN;
-        const atom_set& theirs = sets[size_t(B)];
+        const atom_set& theirs = body_atoms[size_t(B)];
         const bool small = theirs.index.size() <= SMALL_BODY;
         const double r2 = (CONTACT + SKIN) * (CONTACT + SKIN);
-        for (int a : sets[size_t(A)].index) {
+        for (int a : body_atoms[size_t(A)].index) {
             const vec3 x = in_start_frame(L, now(a));
             const vec3 off = x - L.centre0;
             if (dot(off, off) > reach * reach) continue;
