@@ -1,6 +1,7 @@
 // Branching loops: every inner stem is first drawn in the standard frame,
 // the loop circle is solved, and the circle is walked clockwise placing the
 // unpaired bases and moving each inner stem onto its chord.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -98,6 +99,64 @@ int place_pk_group(frame_t* f, int s, const cord_rec& cord, walk_state& w) {
     return 1;
 }
 
+// Distance of p from the segment a-b.
+float segment_distance(vec2f p, vec2f a, vec2f b) {
+    const vec2f d = b - a, q = p - a;
+    const float l2 = d.x * d.x + d.y * d.y;
+    float t = l2 > 0 ? (q.x * d.x + q.y * d.y) / l2 : 0.0f;
+    t = t < 0 ? 0.0f : (t > 1 ? 1.0f : t);
+    return length(q - d * t);
+}
+
+// Least distance of the bases b1+1 .. b2-1 from the pair lines and the
+// letters of the pseudoknot stems s and P (the parts of the drawing already
+// placed beside the loop).
+float loop_clearance(const frame_t* f, int s, int P, int b1, int b2) {
+    float least = 1e30f;
+    for (const int t : {s, P}) {
+        const stem_t& T = f->stems[t];
+        for (int k = T.first_pair; k <= T.last_pair; k++) {
+            const vec2f a = get_xy(f, base5(f, k)), b = get_xy(f, base3(f, k));
+            for (int i = b1 + 1; i < b2; i++) {
+                const vec2f p = get_xy(f, i);
+                least = std::min({least, segment_distance(p, a, b), length(p - a), length(p - b)});
+            }
+        }
+    }
+    return least;
+}
+
+// The loop bases b1+1 .. b1+n-1 in equal steps on the line from b1 to b2.
+void place_straight(frame_t* f, int b1, int b2, int n) {
+    const vec2f x1 = get_xy(f, b1);
+    vec2f e;
+    if (!unit_of(get_xy(f, b2) - x1, &e)) return;
+    const float step = length(get_xy(f, b2) - x1) / n;
+    for (int k = 1; k <= n - 1; k++) set_xy(f, b1 + k, x1 + e * (k * step));
+}
+
+// The straight loop of pseudoknot stem s runs across its partner's pairs
+// when the partner continues the helix beside it. Its bases then go beside
+// the partner's strand that starts next to b1, a strand step outside it, in
+// equal steps from its inner towards its outer end (the last step, from
+// there to b2, crosses the outer end).
+void keep_off_pk_stems(frame_t* f, int s, int b1, int b2, int n) {
+    const int P = f->stems[s].pk_partner;
+    if (P <= 0 || !stem_ok(f, P) || b2 != b1 + n) return;
+    const float straight = loop_clearance(f, s, P, b1, b2);
+    if (straight >= xrob_eqlen) return;
+    const stem_t& T = f->stems[P];
+    const vec2f x1 = get_xy(f, b1);
+    const vec2f inner[2] = {get_xy(f, base5(f, T.last_pair)), get_xy(f, base3(f, T.last_pair))};
+    const vec2f outer[2] = {get_xy(f, base5(f, T.first_pair)), get_xy(f, base3(f, T.first_pair))};
+    const int side = length(inner[0] - x1) <= length(inner[1] - x1) ? 0 : 1;
+    vec2f out;
+    if (!unit_of(inner[side] - inner[1 - side], &out)) return;
+    const vec2f from = inner[side] + out * ob_eqlen, to = outer[side] + out * ob_eqlen;
+    for (int k = 1; k < n; k++) set_xy(f, b1 + k, from + (to - from) * (float(k) / n));
+    if (loop_clearance(f, s, P, b1, b2) <= straight) place_straight(f, b1, b2, n);
+}
+
 }  // namespace
 
 int relocate_stem_posns(frame_t* f, int t, vec2f A, vec2f B) {
@@ -183,12 +242,11 @@ int radial_stem_posns(frame_t* f, int s, int b1, int b2, vec2f dir, int mode) {
     if (S.pk_partner && L.straight) {
         const int n = L.nob + L.nrob;
         if (n <= 1) return 1;
-        const vec2f x1 = get_xy(f, b1);
         vec2f e;
-        if (!unit_of(get_xy(f, b2) - x1, &e))
+        if (!unit_of(get_xy(f, b2) - get_xy(f, b1), &e))
             return layout_fail(fmt("Bad branching loop: straight loop of stem %d has no length", s));
-        const float step = length(get_xy(f, b2) - x1) / n;
-        for (int k = 1; k <= n - 1; k++) set_xy(f, b1 + k, x1 + e * (k * step));
+        place_straight(f, b1, b2, n);
+        keep_off_pk_stems(f, s, b1, b2, n);
         return 1;
     }
 

@@ -33,8 +33,15 @@ constexpr int LINKS_ONLY = 50;
 constexpr double CONTACT_RAMP = 100;
 constexpr int STALL_PASSES = 60;
 constexpr int FINAL_PASSES = 40;
+constexpr int PARTING_PASSES = 200;  // where links cannot all close, with the open ones set aside
+constexpr double OPEN_LINK = 0.4;    // a link this far from BOND is open
 constexpr double NO_CAP = 1e9;
 constexpr double PARTED = 1.2;        // overlapping atoms are parted this far at the end
+constexpr size_t SMALL_BODY = 48;     // atoms of a body compared one by one, without a grid
+// Least distance of a hydrogen from an atom of another body: hydrogens are
+// rebuilt from their heavy atoms, and two that coincide would start a
+// minimisation at an enormous energy.
+constexpr double CONTACT_H = 1.2;
 
 bool is_heavy(const char* name) {
     const char* c = name;
@@ -65,41 +72,83 @@ struct atom_ref {
     int nuc;
     int body;
     vec3 p0;  // position at the start
+    bool heavy;
 };
 
 // A distance to keep between two atoms: a link (equal to BOND) or a contact
 // (at least its least distance).
 struct constraint {
     int a, b;
-    int body_a, body_b;  // the bodies of a and b
-    vec3 pa0, pb0;       // start positions of a and b
+    vec3 pa0, pb0;  // start positions of a and b
     double target;
     bool at_least;
-    int checked = -1;  // pass in which it was last found met
+};
+
+// What a pass reads of every constraint, kept apart from the rest so that a
+// pass over constraints that need nothing reads little memory. A constraint
+// found met with some slack stays met until its bodies have travelled that
+// far between them: until then it is not looked at.
+struct watch {
+    int body_a, body_b;  // the bodies of a and b
+    float budget;        // met while travel[a] + travel[b] stays below this; -1 = look
+};
+
+struct constraint_list {
+    std::vector<watch> state;
+    std::vector<constraint> spec;
+
+    size_t size() const { return spec.size(); }
+    void add(const constraint& c, int body_a, int body_b) {
+        spec.push_back(c);
+        state.push_back({body_a, body_b, -1.0f});
+    }
+    // Removes, in order, the constraints that `drop` (state, constraint) picks.
+    template <class Drop>
+    void drop_if(Drop drop) {
+        size_t kept = 0;
+        for (size_t k = 0; k < spec.size(); k++) {
+            if (drop(state[k], spec[k])) continue;
+            state[kept] = state[k];
+            spec[kept++] = spec[k];
+        }
+        state.resize(kept);
+        spec.resize(kept);
+    }
 };
 
 struct closure {
     frame_t* f;
-    std::vector<atom_ref> atoms;          // heavy atoms of nucleotides 1..len
+    std::vector<atom_ref> atoms;          // atoms of nucleotides 1..len
     std::vector<int> o3_of, p_of, c1_of;  // per nucleotide, -1 = none
     std::vector<int> body_of;             // per nucleotide
     std::vector<rigid_body> bodies;
-    std::vector<std::vector<int>> body_atoms;
+    // Each body's atoms, with their start positions in a grid when there
+    // are many: a body is rigid, so a point is compared with a body's atoms
+    // in the body's start frame.
+    struct atom_set {
+        std::vector<int> index;
+        point_grid grid;
+    };
+    std::vector<atom_set> body_atoms;
     std::vector<double> radius;           // of each body's atoms about its centre
-    std::vector<int> moved;               // pass in which each body last moved
-    std::vector<constraint> links, contacts;
+    // Per body, a bound on how far any of its atoms has moved, summed over
+    // all its moves (Å).
+    std::vector<double> travel;
+    // How far the least distances of contacts have grown (Å), and the scale
+    // of the last pass.
+    double growth = 0, last_scale = 0;
+    constraint_list links, contacts;
+    std::vector<constraint> open_links;  // links set aside
     // Each body's transform when its contacts were last listed.
     std::vector<quat> turn_listed;
     std::vector<vec3> shift_listed;
     std::vector<char> listed;
-    point_grid grid;
-    std::vector<vec3> pos;
 
     explicit closure(frame_t* frame) : f(frame) {}
 
-    constraint make_constraint(int a, int b, double target, bool at_least) const {
+    void add_constraint(constraint_list* to, int a, int b, double target, bool at_least) const {
         const atom_ref &x = atoms[size_t(a)], &y = atoms[size_t(b)];
-        return {a, b, x.body, y.body, x.p0, y.p0, target, at_least};
+        to->add({a, b, x.p0, y.p0, target, at_least}, x.body, y.body);
     }
 
     vec3 now(int a) const { return body_point(bodies[size_t(atoms[size_t(a)].body)], atoms[size_t(a)].p0); }
@@ -113,11 +162,11 @@ struct closure {
             const nuc_rec& nuc = f->nucs[size_t(i)];
             const int o3 = role_atom(nuc, ROLE_O3), p = role_atom(nuc, ROLE_P), c1 = role_atom(nuc, ROLE_C1);
             for (int a = 0; a < nuc.atom_count && a < MAX_NUC_ATOMS; a++) {
-                if (!is_heavy(nuc.atoms[a].name)) continue;
-                if (a == o3) o3_of[size_t(i)] = int(atoms.size());
-                if (a == p) p_of[size_t(i)] = int(atoms.size());
-                if (a == c1) c1_of[size_t(i)] = int(atoms.size());
-                atoms.push_back({i, -1, to_vec(nuc.atoms[a].pos)});
+                const bool heavy = is_heavy(nuc.atoms[a].name);
+                if (heavy && a == o3) o3_of[size_t(i)] = int(atoms.size());
+                if (heavy && a == p) p_of[size_t(i)] = int(atoms.size());
+                if (heavy && a == c1) c1_of[size_t(i)] = int(atoms.size());
+                atoms.push_back({i, -1, to_vec(nuc.atoms[a].pos), heavy});
             }
         }
     }
@@ -164,10 +213,12 @@ struct closure {
         if (!joins.empty()) {
             std::vector<vec3> p0(atoms.size());
             for (size_t a = 0; a < atoms.size(); a++) p0[a] = atoms[a].p0;
+            point_grid grid;
             grid.build(p0, CLASH);
             std::vector<std::pair<int, int>> close;
             grid.visit_close_pairs([&](int a, int b, double) {
                 const int x = atoms[size_t(a)].nuc, y = atoms[size_t(b)].nuc;
+                if (!atoms[size_t(a)].heavy || !atoms[size_t(b)].heavy) return;
                 if (x == y || partner[size_t(x)] == 0 || partner[size_t(y)] == 0) return;
                 const int lo = std::min(x, y);
                 const bool link = std::abs(x - y) == 1 && ((a == o3_of[size_t(lo)] && b == p_of[size_t(lo) + 1]) ||
@@ -190,25 +241,31 @@ struct closure {
         body_atoms.assign(size_t(nb), {});
         for (size_t a = 0; a < atoms.size(); a++) {
             atoms[a].body = body_of[size_t(atoms[a].nuc)];
-            body_atoms[size_t(atoms[a].body)].push_back(int(a));
+            body_atoms[size_t(atoms[a].body)].index.push_back(int(a));
         }
         const int largest = int(std::max_element(count.begin(), count.end()) - count.begin());
         bodies.resize(size_t(nb));
         radius.assign(size_t(nb), 0.0);
-        std::vector<vec3> p;
+        std::vector<vec3> heavy, all;
         for (int b = 0; b < nb; b++) {
-            p.clear();
-            for (int a : body_atoms[size_t(b)]) p.push_back(atoms[size_t(a)].p0);
-            bodies[size_t(b)] = make_body(p.data(), int(p.size()), b == largest ? 0.0 : double(count[size_t(b)]));
-            for (const vec3& q : p) radius[size_t(b)] = std::max(radius[size_t(b)], norm(q - bodies[size_t(b)].centre0));
+            heavy.clear();
+            all.clear();
+            for (int a : body_atoms[size_t(b)].index) {
+                all.push_back(atoms[size_t(a)].p0);
+                if (atoms[size_t(a)].heavy) heavy.push_back(atoms[size_t(a)].p0);
+            }
+            rigid_body& r = bodies[size_t(b)];
+            r = make_body(heavy.data(), int(heavy.size()), b == largest ? 0.0 : double(count[size_t(b)]));
+            for (const vec3& q : all) radius[size_t(b)] = std::max(radius[size_t(b)], norm(q - r.centre0));
+            if (all.size() > SMALL_BODY) body_atoms[size_t(b)].grid.build(all, CONTACT + SKIN);
         }
-        moved.assign(size_t(nb), 0);
+        travel.assign(size_t(nb), 0.0);
         turn_listed.assign(size_t(nb), quat{1, 0, 0, 0});
         shift_listed.assign(size_t(nb), vec3{});
         listed.assign(size_t(nb), 0);
         for (int i = 1; i < n; i++) {
             const int a = o3_of[size_t(i)], b = p_of[size_t(i) + 1];
-            if (a >= 0 && b >= 0 && body_of[size_t(i)] != body_of[size_t(i) + 1]) links.push_back(make_constraint(a, b, BOND, false));
+            if (a >= 0 && b >= 0 && body_of[size_t(i)] != body_of[size_t(i) + 1]) add_constraint(&links, a, b, BOND, false);
         }
     }
 
@@ -222,7 +279,7 @@ struct closure {
             for (int k = 1; k <= n; k++) {
                 const int i = sweep % 2 == 0 ? k : n + 1 - k;
                 rigid_body& b = bodies[size_t(body_of[size_t(i)])];
-                if (body_atoms[size_t(body_of[size_t(i)])].empty() || b.inv_mass < 1.0 || c1_of[size_t(i)] < 0) continue;
+                if (body_atoms[size_t(body_of[size_t(i)])].index.empty() || b.inv_mass < 1.0 || c1_of[size_t(i)] < 0) continue;
                 vec3 from[3], to[3];
                 const double w[3] = {1, 1, 1};
                 int m = 0;
@@ -243,16 +300,54 @@ struct closure {
         }
     }
 
-    // Least distance of two heavy atoms of different bodies; 0 for the two
-    // atoms of a link.
+    // Least distance of two atoms of different bodies; 0 for the two atoms
+    // of a link.
     double least_distance(int a, int b) const {
         const atom_ref& x = atoms[size_t(a)];
         const atom_ref& y = atoms[size_t(b)];
+        if (!x.heavy || !y.heavy) return CONTACT_H;
         if (std::abs(x.nuc - y.nuc) != 1) return CONTACT;
         const int lo = std::min(x.nuc, y.nuc);
         const int o3 = o3_of[size_t(lo)], p = p_of[size_t(lo) + 1];
         if ((a == o3 && b == p) || (a == p && b == o3)) return 0;
         return CONTACT_NEXT;
+    }
+
+    // Start position in body L of the point now at x.
+    vec3 in_start_frame(const rigid_body& L, const vec3& x) const {
+        const vec3 r = x - body_centre(L);
+        return {L.centre0[0] + L.rot[0][0] * r[0] + L.rot[1][0] * r[1] + L.rot[2][0] * r[2],
+                L.centre0[1] + L.rot[0][1] * r[0] + L.rot[1][1] * r[1] + L.rot[2][1] * r[2],
+                L.centre0[2] + L.rot[0][2] * r[0] + L.rot[1][2] * r[1] + L.rot[2][2] * r[2]};
+    }
+
+    // Lists the contacts between bodies A and B: each atom of the smaller
+    // is taken into the start frame of the larger and compared there.
+    void list_pair(int A, int B) {
+        if (body_atoms[size_t(A)].index.size() > body_atoms[size_t(B)].index.size()) std::swap(A, B);
+        const rigid_body& L = bodies[size_t(B)];
+        const double reach = radius[size_t(B)] + CONTACT + SKIN;
+        const atom_set& theirs = body_atoms[size_t(B)];
+        const bool small = theirs.index.size() <= SMALL_BODY;
+        const double r2 = (CONTACT + SKIN) * (CONTACT + SKIN);
+        for (int a : body_atoms[size_t(A)].index) {
+            const vec3 x = in_start_frame(L, now(a));
+            const vec3 off = x - L.centre0;
+            if (dot(off, off) > reach * reach) continue;
+            auto consider = [&](int j, double d) {
+                const double least = least_distance(a, j);
+                if (least > 0 && d < least + SKIN) add_constraint(&contacts, a, j, least, true);
+            };
+            if (small) {
+                for (int j : theirs.index) {
+                    const vec3 e = x - atoms[size_t(j)].p0;
+                    const double l2 = dot(e, e);
+                    if (l2 < r2) consider(j, std::sqrt(l2));
+                }
+            } else {
+                theirs.grid.visit_near(x, [&](int k, double d) { consider(theirs.index[size_t(k)], d); });
+            }
+        }
     }
 
     // Lists anew the contacts of every body that has moved more than half
@@ -274,24 +369,17 @@ struct closure {
             if (stale) again[b] = any = 1;
         }
         if (!any) return;
-        pos.resize(atoms.size());
-        for (size_t a = 0; a < atoms.size(); a++) pos[a] = now(int(a));
-        grid.build(pos, CONTACT + SKIN);
-        contacts.erase(std::remove_if(contacts.begin(), contacts.end(),
-                                      [&](const constraint& c) {
-                                          return again[size_t(c.body_a)] || again[size_t(c.body_b)];
-                                      }),
-                       contacts.end());
-        for (size_t b = 0; b < bodies.size(); b++) {
+        contacts.drop_if([&](const watch& w, const constraint&) { return again[size_t(w.body_a)] || again[size_t(w.body_b)]; });
+        const size_t nb = bodies.size();
+        for (size_t b = 0; b < nb; b++) {
             if (!again[b]) continue;
-            for (int a : body_atoms[b]) {
-                grid.visit_near(grid.point(a), [&](int j, double d) {
-                    const int B = atoms[size_t(j)].body;
-                    if (size_t(B) == b || (again[size_t(B)] && j < a)) return;
-                    if (bodies[b].inv_mass == 0 && bodies[size_t(B)].inv_mass == 0) return;
-                    const double least = least_distance(a, j);
-                    if (least > 0 && d < least + SKIN) contacts.push_back(make_constraint(a, j, least, true));
-                });
+            const vec3 cb = body_centre(bodies[b]);
+            for (size_t B = 0; B < nb; B++) {
+                if (B == b || (again[B] && B < b)) continue;
+                if (bodies[b].inv_mass == 0 && bodies[B].inv_mass == 0) continue;
+                const double reach = radius[b] + radius[B] + CONTACT + SKIN;
+                const vec3 d = body_centre(bodies[B]) - cb;
+                if (dot(d, d) < reach * reach) list_pair(int(b), int(B));
             }
             listed[b] = 1;
             turn_listed[b] = bodies[b].turn;
@@ -299,29 +387,49 @@ struct closure {
         }
     }
 
-    // Meets one constraint (contacts scaled by `scale`, at most `cap`);
-    // returns by how much
-    // it was not met. A constraint met before whose bodies have not moved
-    // since is not looked at again.
-    double meet(constraint& c, int pass, double scale, double cap = NO_CAP) {
-        const int A = c.body_a, B = c.body_b;
-        if (c.checked >= 0 && moved[size_t(A)] < c.checked && moved[size_t(B)] < c.checked) return 0;
-        rigid_body* a = bodies[size_t(A)].inv_mass > 0 ? &bodies[size_t(A)] : nullptr;
-        rigid_body* b = bodies[size_t(B)].inv_mass > 0 ? &bodies[size_t(B)] : nullptr;
-        const vec3 pa = a ? c.pa0 : body_point(bodies[size_t(A)], c.pa0);
-        const vec3 pb = b ? c.pb0 : body_point(bodies[size_t(B)], c.pb0);
+    // How far any atom of body b may have moved from its place under
+    // (shift, turn) to its place now.
+    double travelled(size_t b, const vec3& shift, const quat& turn) const {
+        const rigid_body& r = bodies[b];
+        const quat back = {turn[0], -turn[1], -turn[2], -turn[3]};
+        const quat q = quat_mul(r.turn, back);
+        // A turn by angle t moves a point at distance R by at most t R, and
+        // t <= pi sin(t / 2).
+        return norm(r.shift - shift) + 3.14159265358979 * std::sqrt(q[1] * q[1] + q[2] * q[2] + q[3] * q[3]) * radius[b];
+    }
+
+    // True while a constraint found met keeps its slack.
+    bool resting(const watch& w, double ahead) const {
+        return travel[size_t(w.body_a)] + travel[size_t(w.body_b)] + ahead < w.budget;
+    }
+
+    // Meets constraint k of the list (a contact's least distance scaled by
+    // `scale`, at most `cap`); returns by how much it was not met. A
+    // constraint met with some slack is left alone while its bodies travel
+    // less than that between them and, for contacts, while the least
+    // distances grow (`growth`) less than that too.
+    double meet(constraint_list& list, size_t k, double scale, double cap, double ahead) {
+        watch& w = list.state[k];
+        const size_t A = size_t(w.body_a), B = size_t(w.body_b);
+        const constraint& c = list.spec[k];
+        rigid_body* a = bodies[A].inv_mass > 0 ? &bodies[A] : nullptr;
+        rigid_body* b = bodies[B].inv_mass > 0 ? &bodies[B] : nullptr;
+        const vec3 pa = a ? c.pa0 : body_point(bodies[A], c.pa0);
+        const vec3 pb = b ? c.pb0 : body_point(bodies[B], c.pb0);
         const double target = c.at_least ? std::min(cap, scale * c.target) : c.target;
         const vec3 pa_now = a ? body_point(*a, pa) : pa, pb_now = b ? body_point(*b, pb) : pb;
         const double d = norm(pa_now - pb_now);
         const double error = c.at_least ? target - d - CONTACT_TOL : std::fabs(d - target) - LINK_TOL;
         if (error <= 0) {
-            if (scale >= 1 && cap == NO_CAP) c.checked = pass;
+            w.budget = float(travel[A] + travel[B] + ahead - error);
             return 0;
         }
-        c.checked = -1;
+        w.budget = -1.0f;
+        const vec3 sa = bodies[A].shift, sb = bodies[B].shift;
+        const quat ta = bodies[A].turn, tb = bodies[B].turn;
         project_distance(a, pa, b, pb, target, c.at_least);
-        if (a) moved[size_t(A)] = pass;
-        if (b) moved[size_t(B)] = pass;
+        if (a) travel[A] += travelled(A, sa, ta);
+        if (b) travel[B] += travelled(B, sb, tb);
         return error;
     }
 
@@ -330,9 +438,18 @@ struct closure {
         double worst = 0;
         const size_t nl = links.size();
         const bool reverse = number % 2 == 1;
-        for (size_t k = 0; k < nl; k++) worst = std::max(worst, meet(links[reverse ? nl - 1 - k : k], number, 1.0));
+        for (size_t k = 0; k < nl; k++) {
+            const size_t i = reverse ? nl - 1 - k : k;
+            if (!resting(links.state[i], 0.0)) worst = std::max(worst, meet(links, i, 1.0, NO_CAP, 0.0));
+        }
         if (scale > 0) {
-            for (constraint& c : contacts) worst = std::max(worst, meet(c, number, scale, cap));
+            // A least distance grows by at most CONTACT times the growth of the scale.
+            if (scale > last_scale) growth += CONTACT * (scale - last_scale);
+            last_scale = scale;
+            const size_t nc = contacts.size();
+            for (size_t k = 0; k < nc; k++)
+                if (!resting(contacts.state[k], growth))
+                    worst = std::max(worst, meet(contacts, k, scale, cap, growth));
         }
         return worst;
     }
@@ -366,13 +483,22 @@ struct closure {
     }
 
     // Links and contacts at most `cap` apart until all are met (true) or
-    // FINAL_PASSES have run.
-    bool run_contacts(int* number, double cap) {
-        for (int k = 0; k < FINAL_PASSES; k++) {
+    // `passes` have run.
+    bool run_contacts(int* number, double cap, int passes) {
+        for (int k = 0; k < passes; k++) {
             relist();
             if (pass(++*number, 1.0, cap) <= 0) return true;
         }
         return false;
+    }
+
+    // Sets aside the links more than OPEN_LINK from a bond's length.
+    void set_aside_open_links() {
+        links.drop_if([&](const watch&, const constraint& l) {
+            if (std::fabs(norm(now(l.a) - now(l.b)) - BOND) <= OPEN_LINK) return false;
+            open_links.push_back(l);
+            return true;
+        });
     }
 
     void apply() {
@@ -393,9 +519,11 @@ struct closure {
         closure_result r;
         r.bodies = int(bodies.size());
         r.passes = passes;
-        for (const constraint& l : links) r.link_max = std::max(r.link_max, norm(now(l.a) - now(l.b)));
+        for (const constraint& l : links.spec) r.link_max = std::max(r.link_max, norm(now(l.a) - now(l.b)));
+        for (const constraint& l : open_links) r.link_max = std::max(r.link_max, norm(now(l.a) - now(l.b)));
         relist();
-        for (const constraint& c : contacts) {
+        for (const constraint& c : contacts.spec) {
+            if (!atoms[size_t(c.a)].heavy || !atoms[size_t(c.b)].heavy) continue;
             const double d = norm(now(c.a) - now(c.b));
             if (d < c.target + SKIN && (r.contact_min == 0 || d < r.contact_min)) r.contact_min = d;
         }
@@ -415,7 +543,13 @@ closure_result close_backbone(frame_t* f) {
     // Where stems built into each other hold links and contacts in a
     // deadlock, contacts of a bond's length let the links close and part
     // atoms that overlap.
-    c.run_contacts(&pass, PARTED);
+    // A loop too short to reach its anchors keeps its links open and would
+    // pull its nucleotides into the stems: those links are set aside and
+    // the others and the contacts are met once more.
+    if (!c.run_contacts(&pass, PARTED, FINAL_PASSES)) {
+        c.set_aside_open_links();
+        c.run_contacts(&pass, PARTED, PARTING_PASSES);
+    }
     const closure_result r = c.result(pass);
     c.apply();
     return r;

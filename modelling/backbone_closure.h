@@ -1,8 +1,9 @@
 // Backbone closure, the last step of a model's 3D build: the helices and
 // every unpaired nucleotide are moved as rigid bodies until each O3'-P link
-// between two bodies has a bond's length and no heavy atoms of two bodies
-// overlap. Loops then bridge their anchors, stems joined without a base
-// meet, and every pair keeps the geometry the helix rebuild gave it.
+// between two bodies has a bond's length and no atoms of two bodies overlap
+// (hydrogens included). Loops then bridge their anchors, stems joined
+// without a base meet, and every pair keeps the geometry the helix rebuild
+// gave it.
 //
 // A body is a set of paired nucleotides held together by their pairs and by
 // links that are already closed (a helix, or stems stacked across a closed

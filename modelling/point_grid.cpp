@@ -4,7 +4,7 @@
 void point_grid::build(const std::vector<vec3>& points, double cell) {
     cell_ = cell > 0 ? cell : 1;
     pts_.assign(points.begin(), points.end());
-    size_t buckets = 1024;
+    size_t buckets = 16;
     while (buckets < 2 * pts_.size()) buckets *= 2;
     mask_ = buckets - 1;
     keys_.resize(pts_.size());

@@ -12,7 +12,6 @@ class point_grid {
 public:
     // Sorts the points into cells of edge `cell` (Å, > 0).
     void build(const std::vector<vec3>& points, double cell);
-    const vec3& point(int j) const { return pts_[size_t(j)]; }
 
     // Calls fn(j, distance) for every point j closer to p than the cell edge.
     template <class Fn>

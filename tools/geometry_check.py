@@ -6,7 +6,8 @@
 Reports the C1'-C1' distance of every secondary pair, the O3'-P links inside
 stems (between two directly stacked pairs), every backbone link over 2 A,
 heavy-atom contacts under 2.2 A between nucleotides that are not chain
-neighbours, overlapping heavy atoms (under 1.0 A) of any two nucleotides, and
+neighbours, overlapping heavy atoms (under 1.0 A) of any two nucleotides and
+overlapping atoms of which one is a hydrogen, and
 for every loop (a run of n unpaired nucleotides between two
 paired ones, n >= 0) whether the O3' before it can reach the P after it in
 n + 1 steps of at most 6 A. The last line is a summary of key=value words
@@ -159,9 +160,10 @@ class Report:
                 out.append((a, b, b - a - 1, dist(o3, p)))
         return out
 
-    def close_atoms(self, radius, skip_neighbours):
+    def close_atoms(self, radius, skip_neighbours, hydrogens=False):
         """(i, atom, j, atom, d) for heavy atoms of nucleotides i < j closer
-        than radius; with skip_neighbours, j > i + 1 only."""
+        than radius; with skip_neighbours, j > i + 1 only; with hydrogens,
+        pairs of which at least one atom is a hydrogen instead."""
         st = gemmi.Structure()
         model = gemmi.Model('1')
         ch = gemmi.Chain('A')
@@ -175,12 +177,14 @@ class Report:
         chain = st[0][0]
         for r in chain:
             for a in r:
-                if not is_heavy(a):
+                if not hydrogens and not is_heavy(a):
                     continue
                 for m in ns.find_atoms(a.pos, '\0', radius=radius):
                     cra = m.to_cra(st[0])
                     other = cra.residue.seqid.num
-                    if other <= r.seqid.num + (1 if skip_neighbours else 0) or not is_heavy(cra.atom):
+                    if other <= r.seqid.num + (1 if skip_neighbours else 0):
+                        continue
+                    if (is_heavy(a) and is_heavy(cra.atom)) if hydrogens else not is_heavy(cra.atom):
                         continue
                     d = a.pos.dist(cra.atom.pos)
                     if d < radius:
@@ -192,6 +196,11 @@ class Report:
 
     def overlaps(self):
         return self.close_atoms(OVERLAP_MAX, False)
+
+    def hydrogen_overlaps(self):
+        """Hydrogens of two nucleotides (or a hydrogen and a heavy atom)
+        closer than OVERLAP_MAX."""
+        return self.close_atoms(OVERLAP_MAX, False, hydrogens=True)
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -221,6 +230,7 @@ def main():
     junctions = [l for l in loops if l[2] == 0 and l[3] > LINK_MAX]
     contacts = rep.contacts()
     overlaps = rep.overlaps()
+    h_overlaps = rep.hydrogen_overlaps()
     off_aform = [p for p in c1 if not AFORM[0] <= p[2] <= AFORM[1]]
 
     out = []
@@ -243,6 +253,8 @@ def main():
         out += ["  %d %s - %d %s: %.2f" % c for c in contacts[:20]]
         out.append("overlapping heavy atoms under %.1f A: %d" % (OVERLAP_MAX, len(overlaps)))
         out += ["  %d %s - %d %s: %.2f" % c for c in overlaps[:20]]
+        out.append("overlapping atoms with a hydrogen under %.1f A: %d" % (OVERLAP_MAX, len(h_overlaps)))
+        out += ["  %d %s - %d %s: %.2f" % c for c in h_overlaps[:20]]
     summary = {
         'nucleotides': rep.n,
         'pairs': len(rep.pairs),
@@ -258,6 +270,7 @@ def main():
         'unspannable': len(far),
         'contacts': len(contacts),
         'overlaps': len(overlaps),
+        'h_overlaps': len(h_overlaps),
     }
     out.append('summary ' + ' '.join(
         '%s=%s' % (k, ('%.2f' % v) if isinstance(v, float) else v) for k, v in summary.items()))

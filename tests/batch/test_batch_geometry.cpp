@@ -59,7 +59,8 @@ std::map<std::string, double> geometry(const built& b, const std::string& model,
 
 // What every built model keeps: Watson-Crick pairs of A-form width, bonded
 // steps inside stems, no join without a base left open, every loop within
-// reach of its strand, no heavy atoms of two nucleotides overlapping.
+// reach of its strand, no atoms of two nucleotides overlapping (hydrogens
+// included).
 void expect_sound(std::map<std::string, double> g, const std::string& what) {
     EXPECT_EQ(g["off_aform"], 0) << what << ": C1'-C1' outside 10.4-11.0";
     if (g["pairs"] > 0) {
@@ -70,6 +71,7 @@ void expect_sound(std::map<std::string, double> g, const std::string& what) {
     EXPECT_EQ(g["junction_gaps"], 0) << what << ": stems joined without a base, link open";
     EXPECT_EQ(g["unspannable"], 0) << what << ": loop beyond the reach of its strand";
     EXPECT_EQ(g["overlaps"], 0) << what << ": heavy atoms under 1 A apart";
+    EXPECT_EQ(g["h_overlaps"], 0) << what << ": a hydrogen under 1 A from an atom of another nucleotide";
 }
 
 }  // namespace

@@ -101,9 +101,11 @@ TEST_F(PickReports, BaseTorsionsInTheMessageAndTheList) {
     ASSERT_EQ(1u, ui.messages.size());
     EXPECT_EQ(want, ui.messages[0]);
     EXPECT_EQ(0, f->npicks);
-    // Signed torsions: an A-form backbone has negative alpha and zeta.
-    EXPECT_LT(dh[0], 0.0f);
-    EXPECT_LT(dh[5], 0.0f);
+    // Signed torsions: inside a stem (base 3 of the acceptor stem) an A-form
+    // backbone has negative alpha and zeta; base 20 lies in the D loop,
+    // which the 3D build places freely.
+    EXPECT_LT(get_dihedral(0, 3, f, mid), 0.0f);
+    EXPECT_LT(get_dihedral(5, 3, f, mid), 0.0f);
 }
 
 TEST_F(PickReports, SegmentTorsionsUpToTwentyBases) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "model/layout_2d.h"
 #include "support/layout_svg.h"
@@ -144,18 +145,39 @@ TEST(LayoutBranching, ExteriorLoopWithOnePseudoknotIsALowerHalfCircle) {
     EXPECT_EQ(layout_problems(*f, HALF_STEP), std::vector<std::string>{});
 }
 
-TEST(LayoutBranching, StraightPseudoknotLoop) {
+// The loop of a pseudoknot stem is straight when its chord is long enough;
+// here the line from 6 to 9 crosses the second stem, which continues the
+// helix beside it, so bases 7 and 8 go along the outside of its strand
+// 28-33 instead, one strand step out, and no unpaired letter lies on a pair
+// line.
+TEST(LayoutBranching, StraightPseudoknotLoopKeepsOffThePartnersPairs) {
     auto f = htype();
     ASSERT_EQ(layout_2D(f.get()), 1);
     const loop_param_rec& L = f->stems[1].loop;
     ASSERT_EQ(L.straight, 1);
     EXPECT_EQ(L.close_b5, 6);
     EXPECT_EQ(L.close_b3, 9);
-    // Bases 7 and 8 evenly on the line from 6 to 9.
     for (int b : {7, 8}) {
-        const float t = (b - 6) / 3.0f;
-        EXPECT_NEAR(f->xy[b][0], f->xy[6][0] + t * (f->xy[9][0] - f->xy[6][0]), TOL) << b;
-        EXPECT_NEAR(f->xy[b][1], f->xy[6][1] + t * (f->xy[9][1] - f->xy[6][1]), TOL) << b;
+        float nearest = 1e9f;
+        for (int i = 28; i <= 33; i++) nearest = std::fmin(nearest, dist(at(*f, b), at(*f, i)));
+        EXPECT_GT(nearest, 5.0f) << b;
+        EXPECT_LT(nearest, 6.5f) << b << " beside the strand 28-33";
+    }
+    write_test_svg(*f);
+    EXPECT_EQ(layout_problems(*f, HALF_STEP), std::vector<std::string>{});
+
+    std::vector<bool> paired(f->len + 2, false);
+    for (int k = 1; k <= f->npairs; k++) paired[f->pairs[k].base5] = paired[f->pairs[k].base3] = true;
+    for (int i = 1; i <= f->len; i++) {
+        if (paired[i]) continue;
+        for (int k = 1; k <= f->npairs; k++) {
+            const point a = at(*f, f->pairs[k].base5), b = at(*f, f->pairs[k].base3), p = at(*f, i);
+            const float dx = b.x - a.x, dy = b.y - a.y;
+            float t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
+            t = std::fmax(0.0f, std::fmin(1.0f, t));
+            EXPECT_GT(dist(p, {a.x + t * dx, a.y + t * dy}), 2.97f / 2)
+                << "letter " << i << " on the line of pair " << f->pairs[k].base5 << "-" << f->pairs[k].base3;
+        }
     }
 }
 

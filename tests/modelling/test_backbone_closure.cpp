@@ -18,17 +18,18 @@ bool is_heavy(const char* name) {
     return *name != '\0' && *name != 'H';
 }
 
-// Closest heavy atoms of two different nucleotides (the O3'-P of a link aside).
-double closest_heavy_atoms(frame_t* f, std::string* where) {
+// Closest atoms of two different nucleotides (the O3'-P of a link aside):
+// heavy atoms, or with `hydrogens` pairs of which one is a hydrogen.
+double closest_atoms(frame_t* f, bool hydrogens, std::string* where) {
     double best = 1e9;
     for (int i = 1; i <= f->len; i++) {
         for (int j = i + 1; j <= f->len; j++) {
             const nuc_rec& a = f->nucs[i];
             const nuc_rec& b = f->nucs[j];
             for (int x = 0; x < a.atom_count; x++) {
-                if (!is_heavy(a.atoms[x].name)) continue;
                 for (int y = 0; y < b.atom_count; y++) {
-                    if (!is_heavy(b.atoms[y].name)) continue;
+                    const bool heavy = is_heavy(a.atoms[x].name) && is_heavy(b.atoms[y].name);
+                    if (heavy == hydrogens) continue;
                     if (j == i + 1 && x == a.role[ROLE_O3] && y == b.role[ROLE_P]) continue;
                     const double d = dist3(a.atoms[x].pos, b.atoms[y].pos);
                     if (d < best) {
@@ -79,7 +80,8 @@ TEST(RigidBodies, FitAndProjection) {
 }
 
 // Two hairpins joined without a base and a tail: every link closes, no atoms
-// of two nucleotides overlap, and the pairs keep their A-form width.
+// of two nucleotides overlap (hydrogens included), and the pairs keep their
+// A-form width.
 TEST_F(BackboneClosureTest, LoadedModelHasClosedLinksAndNoOverlaps) {
     frame_t* f = load_bpl_text("closure", bpl_text("GGCGAAAGCCGCAGUUCCUGCAAA",
                                                    {{1, 10}, {2, 9}, {3, 8}, {11, 21}, {12, 20}, {13, 19}, {14, 18}}));
@@ -92,7 +94,8 @@ TEST_F(BackboneClosureTest, LoadedModelHasClosedLinksAndNoOverlaps) {
         EXPECT_LT(dist3(o3, p), 2.0f) << "O3'(" << i << ")-P(" << i + 1 << ")";
     }
     std::string where;
-    EXPECT_GE(closest_heavy_atoms(f, &where), 1.0) << where;
+    EXPECT_GE(closest_atoms(f, false, &where), 1.0) << where;
+    EXPECT_GE(closest_atoms(f, true, &where), 1.0) << where;
     for (int k = 1; k <= f->npairs; k++) {
         const float d = dist3(atom_of(f, f->pairs[k].base5, ROLE_C1), atom_of(f, f->pairs[k].base3, ROLE_C1));
         EXPECT_GE(d, 10.4f) << k;
