@@ -126,13 +126,13 @@ bool mean_of(const double sum[3], int count, float out[3]) {
     return true;
 }
 
-// The P atom of nucleotide n, its O5' when it has none.
-const float* p_atom(const frame_t* f, int n) {
-    const float* p = role_atom_pos(f, n, ROLE_P);
-    return p ? p : role_atom_pos(f, n, ROLE_O5);
-}
-
 }  // namespace
+
+const float* segment_end_atom(const frame_t* f, int n, int role) {
+    if (n < 1 || n > f->len) return nullptr;
+    const float* p = role_atom_pos(f, n, role);
+    return p ? p : role_atom_pos(f, n, role == ROLE_P ? ROLE_O5 : ROLE_P);
+}
 
 bool get_group_com(const frame_t* f, float com[3]) {
     double sum[3] = {0, 0, 0};
@@ -160,19 +160,19 @@ bool get_seg_group_com(const frame_t* f, float com[3]) {
     return mean_of(sum, count, com);
 }
 
-bool get_seg_midpoint(const frame_t* f, int first, int last, float out[3]) {
-    const float* a = p_atom(f, first);
-    const float* b = p_atom(f, last);
+bool get_seg_midpoint(const frame_t* f, int first, int last, float out[3], int role) {
+    const float* a = segment_end_atom(f, first, role);
+    const float* b = segment_end_atom(f, last, role);
     if (!a || !b) return false;
     for (int m = 0; m < 3; m++) out[m] = a[m] + 0.5f * (b[m] - a[m]);
     return true;
 }
 
-bool get_seg_com(const frame_t* f, int first, int last, float out[3]) {
+bool get_seg_com(const frame_t* f, int first, int last, float out[3], int role) {
     double sum[3] = {0, 0, 0};
     int count = 0;
     for (int j = first; j <= last; j++) {
-        if (const float* p = j >= 1 && j <= f->len ? p_atom(f, j) : nullptr) {
+        if (const float* p = segment_end_atom(f, j, role)) {
             for (int m = 0; m < 3; m++) sum[m] += p[m];
             count++;
         }
