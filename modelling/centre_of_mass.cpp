@@ -9,6 +9,7 @@
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
 #include "modelling/nucleotides.h"
+#include "modelling/segment_moves.h"
 
 namespace {
 
@@ -58,13 +59,8 @@ void sum_stem(frame_t* f, int s, float sum[3], int* count, int depth) {
 }
 
 // Unit vector of b - a; the null vector for coincident or missing atoms.
-void unit_between(const float* a, const float* b, float out[3]) {
-    out[0] = out[1] = out[2] = 0.0f;
-    if (!a || !b) return;
-    const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const float l = std::sqrt(scalar_prod(d, d));
-    if (!(l > 1e-6f) || !std::isfinite(l)) return;
-    for (int k = 0; k < 3; k++) out[k] = d[k] / l;
+void unit_or_null(const float* a, const float* b, float out[3]) {
+    if (!unit_between(a, b, out)) out[0] = out[1] = out[2] = 0.0f;
 }
 
 }  // namespace
@@ -182,10 +178,10 @@ bool get_seg_com(const frame_t* f, int first, int last, float out[3], int role) 
 
 void get_base_rotation_axes(frame_t* f, int a) {
     float axes[6];
-    if (a < 2) unit_between(role_atom_pos(f, a, ROLE_O5), role_atom_pos(f, a, ROLE_C5), axes);
-    else unit_between(role_atom_pos(f, a, ROLE_P), role_atom_pos(f, a, ROLE_O5), axes);
-    if (a < f->len) unit_between(role_atom_pos(f, a, ROLE_O3), role_atom_pos(f, a + 1, ROLE_P), axes + 3);
-    else unit_between(role_atom_pos(f, a, ROLE_C3), role_atom_pos(f, a, ROLE_O3), axes + 3);
+    if (a < 2) unit_or_null(role_atom_pos(f, a, ROLE_O5), role_atom_pos(f, a, ROLE_C5), axes);
+    else unit_or_null(role_atom_pos(f, a, ROLE_P), role_atom_pos(f, a, ROLE_O5), axes);
+    if (a < f->len) unit_or_null(role_atom_pos(f, a, ROLE_O3), role_atom_pos(f, a + 1, ROLE_P), axes + 3);
+    else unit_or_null(role_atom_pos(f, a, ROLE_C3), role_atom_pos(f, a, ROLE_O3), axes + 3);
     std::memcpy(f->base_rot_axes, axes, sizeof axes);
 }
 
@@ -204,11 +200,5 @@ void new_auto_rotate_base(frame_t* f, int a, int b, double angle) {
     float X[3], axis[3];
     std::memcpy(X, pivot, sizeof X);
     base_rotation_axis(f, b, axis);
-    for (int t = 0; t < 3; t++) {
-        float* p = f->basepos(t, a);
-        const float v[3] = {p[0] - X[0], p[1] - X[1], p[2] - X[2]};
-        float w[3];
-        rotate_3Dvector(v, angle, axis, w);
-        for (int m = 0; m < 3; m++) p[m] = X[m] + w[m];
-    }
+    turn_triad(f, a, X, axis, angle);
 }

@@ -28,14 +28,6 @@ int counter_index(const rot_segment_rec& s, move_kind kind, char axis) {
 
 int chord_role(seg_box box) { return box == seg_box::tecto ? ROLE_O5 : ROLE_P; }
 
-bool unit_between(const float* a, const float* b, float out[3]) {
-    const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const float l = std::sqrt(scalar_prod(d, d));
-    if (!(l > 1e-6f) || !std::isfinite(l)) return false;
-    for (int m = 0; m < 3; m++) out[m] = d[m] / l;
-    return true;
-}
-
 void copy3(const float* p, float out[3]) { std::copy(p, p + 3, out); }
 
 // Origin and direction of a step about the axis under the segment's option;

@@ -375,40 +375,20 @@ protected:
             segs[m] = &s;
         }
     }
-    // Triad of nucleotide q of Y in the frame of nucleotide x of X.
-    std::vector<float> relative_triad(int X, int x, int Y, int q) {
-        const frame_t* a = mono_frame(X);
-        const frame_t* b = mono_frame(Y);
-        float ax[3][3];
-        const float* p0 = a->basepos(0, x);
-        EXPECT_TRUE(triad_frame(p0, a->basepos(1, x), a->basepos(2, x), ax));
-        std::vector<float> out;
-        for (int e = 0; e < 3; e++) {
-            const float* p = b->basepos(e, q);
-            const float d[3] = {p[0] - p0[0], p[1] - p0[1], p[2] - p0[2]};
-            for (int k = 0; k < 3; k++) out.push_back(scalar_prod(d, ax[k]));
-        }
-        return out;
-    }
     rot_segment_rec* segs[5] = {};
 };
-
-void expect_near(const std::vector<float>& a, const std::vector<float>& b, float tol) {
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); i++) EXPECT_NEAR(a[i], b[i], tol) << i;
-}
 
 }  // namespace
 
 // A segment carrying pairing bases drags the paired monomers after the step.
 TEST_F(TectoSegments, AStepRePairsTheAssembly) {
-    const std::vector<float> pair12 = relative_triad(1, 7, 2, 12), pair23 = relative_triad(2, 13, 3, 6);
+    const std::vector<float> pair12 = relative_triad(mono_frame(1), 7, mono_frame(2), 12), pair23 = relative_triad(mono_frame(2), 13, mono_frame(3), 6);
     const points m2 = atoms(mono_frame(2), 1, 3);
     make(5, 14);
     ASSERT_TRUE(tecto_segment_step(segs, 4, move_kind::rotation, 'S', 20));
     for (int m = 1; m <= 4; m++) EXPECT_EQ(20, segs[m]->counters[0]) << m;
-    expect_near(relative_triad(1, 7, 2, 12), pair12, 2e-3f);
-    expect_near(relative_triad(2, 13, 3, 6), pair23, 2e-3f);
+    expect_near(relative_triad(mono_frame(1), 7, mono_frame(2), 12), pair12, 2e-3f);
+    expect_near(relative_triad(mono_frame(2), 13, mono_frame(3), 6), pair23, 2e-3f);
     EXPECT_GT(max_shift(m2, atoms(mono_frame(2), 1, 3)), 0.5f);
 }
 
