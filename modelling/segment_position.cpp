@@ -9,6 +9,7 @@
 #include "model/frame.h"
 #include "model/geometry.h"
 #include "model/model_store.h"
+#include "modelling/alignment.h"
 #include "modelling/centre_of_mass.h"
 #include "modelling/nucleotides.h"
 #include "modelling/tecto_assembly.h"
@@ -29,6 +30,11 @@ int counter_index(const rot_segment_rec& s, move_kind kind, char axis) {
 int chord_role(seg_box box) { return box == seg_box::tecto ? ROLE_O5 : ROLE_P; }
 
 void copy3(const float* p, float out[3]) { std::copy(p, p + 3, out); }
+
+float dist_between(const float* a, const float* b) {
+    const float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    return std::sqrt(scalar_prod(d, d));
+}
 
 // Origin and direction of a step about the axis under the segment's option;
 // the midpoint and the centre are refreshed where the option uses them.
@@ -237,6 +243,54 @@ bool tecto_delete_segments(rot_segment_rec** segs, int count) {
         segs[m] = next >= 0 ? &f->rot_segments[next] : nullptr;
     }
     return true;
+}
+
+float get_closure_error(const frame_t* X, int nX, const frame_t* Y, int nY) {
+    float Q[3][3];
+    if (!segment_fits(X, nX, nX) || !segment_fits(Y, nY, nY) || !bp_template_partner(Q)) return -1;
+    const float* p0 = X->basepos(0, nX);
+    const float(*ax)[3] = X->nucs[nX].axes;
+    float sum = 0;
+    for (int k = 0; k < 3; k++) {
+        float predicted[3];
+        for (int m = 0; m < 3; m++) predicted[m] = p0[m] + Q[k][0] * ax[0][m] + Q[k][1] * ax[1][m] + Q[k][2] * ax[2][m];
+        const float d = dist_between(predicted, Y->basepos(k, nY));
+        sum += d * d;
+    }
+    return std::sqrt(sum / 3);
+}
+
+int do_auto_adjustCDEF(int nX, int nY) {
+    if (mono_count < 4 || nBPL[2] < 5) return 0;
+    rot_segment_rec* segs[5] = {};
+    for (int m = 1; m <= 4; m++) {
+        frame_t* f = monomer(m);
+        rot_segment_rec& s = f->rot_segments[0];
+        s.first = 1;
+        s.last = static_cast<std::int16_t>(std::min(45, f->len));
+        s.axis = axis_s_mpcom;
+        s.style = 2;
+        zero_seg_counters(s);
+        segs[m] = &s;
+    }
+    auto error = [&] { return get_closure_error(monomer(4), nX, monomer(1), nY); };
+    float best = error();
+    if (best < 0) return 0;
+    std::fprintf(stderr, "initial_error = %8.3f\n", best);
+    int best_angle = 0;
+    tecto_segment_step(segs, 4, move_kind::rotation, 'S', -70);
+    for (int a = -70; a <= 0; a++) {
+        const float e = error();
+        std::fprintf(stderr, "angle = %d, error = %8.3f\n", a, e);
+        if (e >= 0 && e < best) {
+            best = e;
+            best_angle = a;
+        }
+        if (a < 0) tecto_segment_step(segs, 4, move_kind::rotation, 'S', 1);
+    }
+    tecto_segment_step(segs, 4, move_kind::rotation, 'S', best_angle);
+    std::fprintf(stderr, "best_angle = %d, best_error = %8.3f\n", best_angle, best);
+    return best_angle;
 }
 
 int tecto_select_segments(rot_segment_rec** segs, int count) {

@@ -114,6 +114,19 @@ void tecto_reset_all(rot_segment_rec** segs, int count);
 // monomer without one (false). Each monomer's new current segment follows
 // the single-frame rule.
 bool tecto_delete_segments(rot_segment_rec** segs, int count);
+// The closure of a ring of four monomers (monomers 1 to 4 of slot C): the
+// RMS distance (Å) between the triad of nucleotide nY of Y and the triad
+// that the base-pair template puts beside nucleotide nX of X in its present
+// frame; -1 when a nucleotide is out of range or the template is missing.
+float get_closure_error(const frame_t* X, int nX, const frame_t* Y, int nY);
+// The closure adjustment of monomers 1 to 4: entry 0 of each segment table
+// becomes bases 1..45 (held to the chain) under "S:MP-COM" and "open3'";
+// the four are turned together from -70 to 0 degrees a degree at a time,
+// re-paired each step, and left at the angle of least closure error between
+// nucleotide nX of monomer 4 and nY of monomer 1. Traces each angle on
+// standard error; returns the best angle (0 when there are not four
+// monomers or no error can be measured).
+int do_auto_adjustCDEF(int nX, int nY);
 // Each monomer's next segment in order (monomers without a sequence
 // skipped); a monomer with an empty table gets none and ends the walk.
 // Returns the last monomer handled, 0 when none.

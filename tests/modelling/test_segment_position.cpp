@@ -3,8 +3,10 @@
 // typed values, resets, the table edits and the tecto re-pairing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -465,6 +467,37 @@ TEST_F(TectoSegments, DeleteAndSelectWalkTheMonomers) {
     // An empty table gets no current segment and ends the walk.
     EXPECT_EQ(1, tecto_select_segments(segs, 4));
     EXPECT_EQ(nullptr, segs[1]);
+}
+
+// The closure adjustment turns monomers 1..4 from -70 to 0 degrees and
+// leaves them at the angle of least error between monomer 4's A13 and
+// monomer 1's U6, tracing every angle.
+TEST_F(TectoSegments, ClosureAdjustmentKeepsTheBestAngle) {
+    const float initial = get_closure_error(mono_frame(4), 13, mono_frame(1), 6);
+    ASSERT_GT(initial, 0.0f);
+    EXPECT_EQ(-1.0f, get_closure_error(mono_frame(4), 99, mono_frame(1), 6));
+    testing::internal::CaptureStderr();
+    const int best = do_auto_adjustCDEF(13, 6);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_GE(best, -70);
+    EXPECT_LE(best, 0);
+    float least = initial;
+    int angles = 0;
+    for (size_t at = trace.find("angle = "); at != std::string::npos; at = trace.find("angle = ", at + 1)) {
+        if (at > 0 && trace[at - 1] == '_') continue;  // "best_angle = "
+        int a = 0;
+        float e = 0;
+        ASSERT_EQ(2, std::sscanf(trace.c_str() + at, "angle = %d, error = %f", &a, &e));
+        EXPECT_EQ(-70 + angles, a);
+        least = std::min(least, e);
+        angles++;
+    }
+    EXPECT_EQ(71, angles);
+    EXPECT_EQ(0u, trace.find("initial_error = "));
+    EXPECT_NE(std::string::npos, trace.find("best_angle = " + std::to_string(best) + ", best_error = "));
+    EXPECT_NEAR(least, get_closure_error(mono_frame(4), 13, mono_frame(1), 6), 2e-3);
+    EXPECT_EQ(axis_s_mpcom, mono_frame(3)->rot_segments[0].axis);
+    EXPECT_EQ(2, mono_frame(3)->rot_segments[0].style);
 }
 
 // The stem-group policy after a step: the free chain ends are built again
