@@ -3,6 +3,8 @@
 
 #include "controlboxes/frame_browser.h"
 #include "controlboxes/molecule_level.h"
+#include "controlboxes/movie_box.h"
+#include "controlboxes/pair_edit_boxes.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/graphics_modes.h"
 #include "shell/command_registry.h"
@@ -13,6 +15,10 @@ void register_controlbox_commands() {
     register_command("BPL_displayCtrlModelB", BPL_displayCtrlModelB);
     register_command("clear_panel", clear_panel);
     register_command("set_level0", set_level0);
+    register_command("wind_auto_mode", wind_auto_mode);
+    register_command("wind_movie_mode", wind_movie_mode);
+    register_command("edit_basepairSecondary", edit_basepairSecondary);
+    register_command("edit_basepairTertiary", edit_basepairTertiary);
     open_frame_browser = [](int slot) {
         if (slot == 0) BPL_displayCtrlModelA(nullptr, nullptr, nullptr);
         if (slot == 1) BPL_displayCtrlModelB(nullptr, nullptr, nullptr);

@@ -14,6 +14,7 @@
 #include <Xm/ToggleB.h>
 #include <Xm/Xm.h>
 
+#include "controlboxes/box_rows.h"
 #include "controlboxes/frame_steps.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/views.h"
@@ -37,7 +38,6 @@ int stop_auto_step_fwd = 0, stop_auto_step_bwd = 0;
 
 namespace {
 
-Widget textboxBPL, ctrlboxBPL, stepboxBPL;
 Widget frameStep_items[9], dispTime_items[11];
 // One chain per direction: a second start only clears the stop request.
 bool fwd_chain_running = false, bwd_chain_running = false;
@@ -88,80 +88,43 @@ std::vector<std::string> labels_of(int slot) {
     return labels;
 }
 
-std::string field_text(Widget field) {
-    char* text = XmTextFieldGetString(field);
-    std::string s = text ? text : "";
-    XtFree(text);
-    return s;
-}
-
-// Row attached below the previous one and to both sides of the form.
-Widget row(const char* name, Widget above) {
-    Arg args[8];
-    Cardinal n = 0;
-    if (above) {
-        XtSetArg(args[n], XmNtopAttachment, XmATTACH_WIDGET); n++;
-        XtSetArg(args[n], XmNtopWidget, above); n++;
-    } else {
-        XtSetArg(args[n], XmNtopAttachment, XmATTACH_FORM); n++;
-    }
-    XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
-    XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;
-    return XtCreateManagedWidget(name, xmRowColumnWidgetClass, form_BPL, args, n);
-}
-
-Widget text_field(Widget parent, const char* name, short columns, XtCallbackProc activate) {
-    Widget w = XtVaCreateManagedWidget(name, xmTextFieldWidgetClass, parent, XmNcolumns, columns,
-                                       XmNbackground, process_label_bisque3_color, nullptr);
-    XtAddCallback(w, XmNactivateCallback, activate, nullptr);
-    return w;
-}
-
 void createControlbox_BPL() {
-    form_BPL = create_myForm("form_BPL");
-
-    textboxBPL = row("param_text", nullptr);
-    XtVaCreateManagedWidget("Frame number", xmLabelWidgetClass, textboxBPL, nullptr);
-    frame_value = text_field(textboxBPL, "frame_value", 6, getFrameNumberCB);
-    XtVaCreateManagedWidget("Frame label", xmLabelWidgetClass, textboxBPL, nullptr);
-    struct_value = text_field(textboxBPL, "struct_value", 16, getStructLabelCB);
-
-    ctrlboxBPL = row("buttonboxCtrl", textboxBPL);
-    const struct {
-        const char* label;
-        XtCallbackProc proc;
-    } buttons[] = {{"1stFrame", first_frame}, {"step->", step_fwd},  {"auto->", auto_fwd},
-                   {"stop auto", stop},       {"LstFrame", last_frame}, {"<-step", step_bwd},
-                   {"<-auto", auto_bwd},      {"QUIT", quit_BPL}};
-    for (const auto& b : buttons) {
-        Widget w = XtVaCreateManagedWidget(b.label, xmPushButtonWidgetClass, ctrlboxBPL, nullptr);
-        XtAddCallback(w, XmNactivateCallback, b.proc, nullptr);
-    }
-
-    stepboxBPL = row("stepCtrl", ctrlboxBPL);
-    frameStepWidget = BuildMenu(stepboxBPL, menu_type_option, "FrameStep", 0, menu_frameStep,
-                                frameStep_items);
-    XtManageChild(frameStepWidget);
-    dispTimeWidget = BuildMenu(stepboxBPL, menu_type_option, "dispTime ", 0, menu_dispTime,
-                               dispTime_items);
-    XtManageChild(dispTimeWidget);
-
-    listboxBPL = row("listCtrl", stepboxBPL);
-    XtVaCreateManagedWidget(" Frame Label Table", xmLabelWidgetClass, listboxBPL, nullptr);
-    Arg args[4];
-    Cardinal n = 0;
-    XtSetArg(args[n], XmNvisibleItemCount, 10); n++;
-    XtSetArg(args[n], XmNbackground, process_label_grey80_color); n++;
-    // Dark letters: the grey ground would choose white ones, and a chosen
-    // label would show grey on white.
-    XtSetArg(args[n], XmNforeground, BlackPixelOfScreen(XtScreen(listboxBPL))); n++;
-    XtSetArg(args[n], XmNselectionPolicy, XmBROWSE_SELECT); n++;
-    list_w = XmCreateScrolledList(listboxBPL, const_cast<char*>("struct_labels"), args, n);
-    XtAddCallback(list_w, XmNbrowseSelectionCallback, my_proc, nullptr);
-    XtAddCallback(list_w, XmNdefaultActionCallback, my_proc, nullptr);
-    XtManageChild(list_w);
-
+    const box_button buttons[] = {{"1stFrame", first_frame}, {"step->", step_fwd},  {"auto->", auto_fwd},
+                                  {"stop auto", stop},       {"LstFrame", last_frame}, {"<-step", step_bwd},
+                                  {"<-auto", auto_bwd},      {"QUIT", quit_BPL}};
+    box_row number = text_field_row(nullptr, "Frame number", "frame_value", 6, nullptr, &frame_value);
+    number.proc = getFrameNumberCB;
+    box_row label = text_field_row(nullptr, "Frame label", "struct_value", 16, nullptr, &struct_value);
+    label.proc = getStructLabelCB;
+    box_row list = list_row("listCtrl", " Frame Label Table", 10, nullptr, &list_w);
+    list.field_name = "struct_labels";
+    list.proc = my_proc;
+    list.orientation = 0;
+    list.row_out = &listboxBPL;
+    form_BPL = create_box_form(
+        "form_BPL",
+        {cells_row("param_text", {number, label}),
+         button_row("buttonboxCtrl", {std::begin(buttons), std::end(buttons)}, 0),
+         cells_row("stepCtrl", {option_menu_row(nullptr, "FrameStep", menu_frameStep, frameStep_items, &frameStepWidget),
+                                option_menu_row(nullptr, "dispTime ", menu_dispTime, dispTime_items, &dispTimeWidget)}),
+         list});
     create_panelDisplayCtrl();
+}
+
+void setup_BPL(int* slot) {
+    lm = *slot;
+    if (!form_BPL) createControlbox_BPL();
+}
+
+const controlbox_spec& browser_box() {
+    static const controlbox_spec box = [] {
+        controlbox_spec b;
+        b.setup = setup_BPL;
+        b.form = &form_BPL;
+        b.quit = quit_BPL;  // the mode text is the slot's, posted with its settings
+        return b;
+    }();
+    return box;
 }
 
 void show_slot_settings(int slot) {
@@ -286,11 +249,12 @@ void init_BPLInfoDisplay(int slot) {
     Frame_display_time[slot] = 16;
     set_current_frame(slot, ga_input_flag && nBPL[slot] > 0 ? nBPL[slot] - 1 : 0);
     ga_input_flag = 0;
+    // The box protocol: a box still open (on the other slot) is closed by
+    // its own quit function rather than hidden with its pick words raised.
+    open_controlbox(browser_box(), slot);
     updateFrameNumber();
     loadFrame();
     show_slot_settings(slot);
-    show_box_form(form_BPL);
-    set_controlbox_quit(quit_BPL);
 }
 
 static void reopen_browser(int slot) {

@@ -96,39 +96,6 @@ void clear_panel(Widget, XtPointer, XtPointer) {
     unmanage_box_form();
 }
 
-const std::vector<pick_word>& picking_flag_words() {
-    static const std::vector<pick_word> words = {
-        &frame_rec::keep_picking,        &frame_rec::base_pick,
-        &frame_rec::bp_add_mode,         &frame_rec::bp_pick,
-        &frame_rec::bp_delete_mode,      &frame_rec::tbp_add_mode,
-        &frame_rec::tbp_pick,            &frame_rec::tbp_delete_mode,
-        &frame_rec::stem_pick,           &frame_rec::stem_stack_pick,
-        &frame_rec::reg_stack_pick,      &frame_rec::stem_length_pick,
-        &frame_rec::branch_pick,         &frame_rec::branch_isolate,
-        &frame_rec::stem_group_pick,     &frame_rec::stem_group_mode,
-        &frame_rec::pk_stack_pick,       &frame_rec::color_stem_pick,
-        &frame_rec::hide_stem_pick,      &frame_rec::seg_pick,
-        &frame_rec::seg_mode,            &frame_rec::seg_delete_mode,
-        &frame_rec::seg_color_mode,      &frame_rec::seg_state,
-        &frame_rec::bp_align_pick,       &frame_rec::rot_seg_pick,
-        &frame_rec::rot_seg_mode,        &frame_rec::seg_group_mode,
-        &frame_rec::seg_group_add_pick,  &frame_rec::seg_group_del_pick,
-        &frame_rec::seg_group_axis_pick, &frame_rec::seg_group_stack,
-        &frame_rec::subset_pick,         &frame_rec::seq_edit_pick,
-        &frame_rec::seq_edit_mode,       &frame_rec::bb_distance_pick,
-        &frame_rec::atom_pick,           &frame_rec::aa_distance_pick,
-        &frame_rec::hbond_pick,          &frame_rec::hb_add_mode,
-        &frame_rec::hb_delete_mode,      &frame_rec::rot_base_active,
-        &frame_rec::align_seg_pick,
-    };
-    return words;
-}
-
-void lower_picking_flags(frame_rec* frame) {
-    if (!frame) return;
-    for (pick_word w : picking_flag_words()) frame->*w = 0;
-}
-
 void set_controlbox_quit(XtCallbackProc quit) {
     controlbox_quit = quit;
     bound_slots.clear();
@@ -138,10 +105,11 @@ void set_controlbox_quit(XtCallbackProc quit) {
 void open_controlbox(const controlbox_spec& box, int slot) {
     if (slot < 0 || slot >= NSLOTS) return;
     if (box.usable && !box.usable(slot)) return;
+    const bool close_open = controlbox_quit && !(box.inside_subset && open_box_is_subset());
+    if (close_open && box.quit_first) call_controlbox_quit();
     int slot_arg = slot;
     if (box.setup) box.setup(&slot_arg);
-
-    if (controlbox_quit && !(box.inside_subset && open_box_is_subset())) call_controlbox_quit();
+    if (close_open && !box.quit_first) call_controlbox_quit();
 
     set_controlbox_quit(box.quit);
     if (box.both_models) {
@@ -157,9 +125,7 @@ void open_controlbox(const controlbox_spec& box, int slot) {
 
     if (box.prompt) setProcessNames(box.prompt);
 
-    if (frame_t* f = current_frame(slot)) {
-        for (pick_word w : box.picks) f->*w = 1;
-    }
+    raise_pick_words(current_frame(slot), box.picks);
     if (slot < 3 && box.layout[slot] >= 0) set_graphics_mode(box.layout[slot]);
 }
 

@@ -9,6 +9,7 @@
 #include <X11/Intrinsic.h>
 
 #include "model/frame.h"
+#include "model/pick_words.h"
 
 extern XtCallbackProc controlbox_quit;  // quit function of the open box, or null
 extern Widget managed_sidepanel;        // the box form managed in the side panel, or null
@@ -34,12 +35,8 @@ Widget create_panelDisplayCtrl();
 // A and B, runs the open box's quit function and empties the side panel.
 void clear_panel(Widget w, XtPointer client_data, XtPointer call_data);
 
-// Sets every pick-mode word of the frame to 0.
-void lower_picking_flags(frame_rec* frame);
-
-// The pick-mode words that lower_picking_flags clears.
-using pick_word = std::int32_t frame_rec::*;
-const std::vector<pick_word>& picking_flag_words();
+// lower_picking_flags, picking_flag_words, pick_word and the mode tables
+// of the boxes: model/pick_words.h.
 
 // What a control box declares; open_controlbox does the rest.
 struct controlbox_spec {
@@ -54,6 +51,9 @@ struct controlbox_spec {
     bool inside_subset = false;    // leaves the subset box open
     bool subset_box = false;       // this is the subset box
     bool both_models = false;      // works on the current frames of A and B
+    // The open box's quit function runs before this box's setup (boxes
+    // whose setup replaces slot B, which the open box may still use).
+    bool quit_first = false;
     // Optional: 0 refuses the opening (the check posted its message) and
     // leaves the open box as it was.
     int (*usable)(int slot) = nullptr;

@@ -2,12 +2,12 @@
 #include "graphics/pick_list_edits.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <string>
 
 #include "graphics/graphics_modes.h"
 #include "graphics/pick_hooks.h"
+#include "model/bounded_lists.h"
 #include "model/stem_topology.h"
 #include "model/ui_hooks.h"
 
@@ -50,18 +50,7 @@ std::string pair_refusal(const frame_t* f, const char* what) {
     return "";
 }
 
-std::string full_list_message(const char* what, int cap) {
-    char text[96];
-    std::snprintf(text, sizeof text, "No room for another %s:\nthe list holds %d.", what, cap);
-    return text;
-}
-
 bool append_pending(frame_t* f, pair_rec* list, std::int32_t* count, int mark) {
-    if (*count < 0) *count = 0;
-    if (*count >= pending_cap) {
-        confirm_msg(full_list_message("pending pair", pending_cap));
-        return false;
-    }
     const int b5 = std::min(f->pick1, f->pick2), b3 = std::max(f->pick1, f->pick2);
     pair_rec p{};
     p.base5 = b5;
@@ -71,8 +60,7 @@ bool append_pending(frame_t* f, pair_rec* list, std::int32_t* count, int mark) {
     // The row of the equilibrium-length table, stored as row + 1 (0: none).
     const int c5 = pair_code(letter_of(f, b5)), c3 = pair_code(letter_of(f, b3));
     p.eqlen = c5 >= 0 && c3 >= 0 ? 4 * c5 + c3 + 1 : 0;
-    list[(*count)++] = p;
-    return true;
+    return bounded_append(list, count, pending_cap, p, "pending pair");
 }
 
 color_segment_rec green_segment(int a, int b) {
@@ -97,14 +85,7 @@ color_segment_rec ordered_segment(const frame_t* f) {
 }
 
 bool append_segment(const segment_list_ref& list, const color_segment_rec& s) {
-    if (!list.items) return false;
-    if (*list.count < 0) *list.count = 0;
-    if (*list.count >= list.cap) {
-        confirm_msg(full_list_message("segment", list.cap));
-        return false;
-    }
-    list.items[(*list.count)++] = s;
-    return true;
+    return bounded_append(list.items, list.count, list.cap, s, "segment");
 }
 
 int find_segment(const segment_list_ref& list, int base) {

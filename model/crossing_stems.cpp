@@ -18,6 +18,7 @@
 #include "model/compaction.h"
 #include "model/layout_2d.h"
 #include "model/stem_topology.h"
+#include "model/structure_rebuild.h"
 #include "model/ui_hooks.h"
 
 namespace {
@@ -268,11 +269,7 @@ int demote(frame_t* f, const std::vector<pair_rec>& user, const std::vector<stem
     for (int s : stems) named.push_back(spans[s]);
     confirm_msg(demotion_message(user, named));
 
-    std::string why;
-    if (!rebuild_stem_topology(f, &why)) return confirm_msg(why);
-    if (f->compacted && f->nstems != 0 && !compact_frame(f)) return 0;
-    specify_stacking(f);
-    return layout_2D(f);
+    return rebuild_2D_structure(f);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "modelling/nucleotides.h"
 #include "modelling/pseudoknots.h"
 #include "modelling/reference_data.h"
+#include "modelling/refine_stepping.h"
 
 float xfwd_helical_coords[3][3];
 float xbwd_helical_coords[3][3];
@@ -435,10 +436,11 @@ movie_run* run_of(const frame_t* f) {
 // Waits until the user asks for the next step. Returns true to go on, false
 // when the rebuild is abandoned (the abort word is cleared then).
 bool wait_for_step(frame_t* f, movie_run* run) {
-    local_wait([f, run] {
-        return run->gone() || f->movie_word != 0 || f->movie_mode == 0 || f->movie_bp_step != 0 ||
-               f->movie_stem_step != 0;
-    });
+    // The one stepping state machine: answered by a step word, the abort
+    // request or the end of the movie mode.
+    refine_stepper stepper(movie_step_words);
+    stepper.attach(f);
+    stepper.wait_for_answer([run] { return run->gone(); });
     if (run->gone()) return false;
     if (f->movie_word != 0) {
         f->movie_word = 0;

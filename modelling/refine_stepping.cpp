@@ -13,6 +13,9 @@ const step_words sstrand_step_words = {&frame_rec::ss_step, &frame_rec::ss_skip,
 const step_words loop_step_words = {&frame_rec::loop_step, &frame_rec::loop_skip, &frame_rec::loop_movie,
                                     &frame_rec::loop_quit};
 
+const step_words movie_step_words = {&frame_rec::movie_bp_step, &frame_rec::movie_stem_step, &frame_rec::movie_mode,
+                                     &frame_rec::movie_word};
+
 const std::int16_t* part_state_color(part_state s) {
     switch (s) {
     case part_state::current: return greenvecs;
@@ -39,14 +42,19 @@ bool refine_stepper::answered() const {
     return !f || f->*words_.step || f->*words_.skip || f->*words_.quit || !(f->*words_.movie);
 }
 
-step_answer refine_stepper::pause() {
-    if (!answered()) {
-        auto done = [this] { return answered(); };
+bool refine_stepper::wait_for_answer(const std::function<bool()>& also_done) {
+    auto done = [this, &also_done] { return answered() || (also_done && also_done()); };
+    if (!done()) {
         if (wait_) wait_(done);
         else local_wait(done);
     }
+    return frame_ != nullptr;
+}
+
+step_answer refine_stepper::pause() {
+    // A released frame (freed during the wait) ends the run.
+    if (!wait_for_answer()) return step_answer::quit;
     frame_t* f = frame_;
-    if (!f) return step_answer::quit;  // the frame was freed during the wait
     if (!(f->*words_.movie)) return step_answer::go;
     if (f->*words_.step) {
         f->*words_.step = 0;

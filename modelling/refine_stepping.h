@@ -27,6 +27,9 @@ struct step_words {
 };
 extern const step_words sstrand_step_words;  // ss_step, ss_skip, ss_movie, ss_quit
 extern const step_words loop_step_words;     // loop_step, loop_skip, loop_movie, loop_quit
+// The 2D-to-3D movie: its region step in place of step, its stem step in
+// place of skip, movie_mode as the movie word and its abort request as quit.
+extern const step_words movie_step_words;    // movie_bp_step, movie_stem_step, movie_mode, movie_word
 
 // Answer of a pause.
 enum class step_answer { go = 0, skip = 1, quit = 2 };
@@ -41,6 +44,9 @@ public:
 
     // Binds the run to the frame and clears its four words.
     void bind(frame_t* frame);
+    // Binds to the frame and leaves its words as they are (a run that reads
+    // words a box has set already).
+    void attach(frame_t* frame) { frame_ = frame; }
     frame_t* frame() const { return frame_; }
     // The wait of a pause; unset, the program's local wait (ui_hooks.h), and
     // without one (the batch mode) every pause answers Step. A run paused on
@@ -58,6 +64,10 @@ public:
 
     bool pausing() const;  // the movie word is set
     bool answered() const;
+    // The wait of a pause alone: while unanswered (and until also_done(),
+    // when given, holds), waits. Returns false when the frame was released
+    // meanwhile, else true; the words are left for the caller to read.
+    bool wait_for_answer(const std::function<bool()>& also_done = nullptr);
     // The step test: while pausing and unanswered, waits; then Automatic
     // (movie lowered) or Step (cleared) give go, Skip (cleared) skip, Quit
     // (left raised for the box) or a released frame quit.

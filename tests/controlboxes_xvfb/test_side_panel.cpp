@@ -159,6 +159,27 @@ TEST_F(SidePanel, BoxesThatWorkInsideASubsetLeaveTheSubsetBoxOpen) {
     EXPECT_EQ(1, box_y.quits);
 }
 
+TEST_F(SidePanel, SetupRunsBeforeOrAfterTheOpenBoxQuitAsTheBoxAsks) {
+    static int quits_seen_at_setup = -1;
+    controlbox_spec late = box_y.spec;
+    late.setup = [](int* slot) {
+        quits_seen_at_setup = box_x.quits;
+        setup_fake<box_y>(slot);
+    };
+    open_controlbox(box_x.spec, 0);
+    open_controlbox(late, 0);  // set-up, then the open box's quit
+    EXPECT_EQ(0, quits_seen_at_setup);
+    EXPECT_EQ(1, box_x.quits);
+    open_controlbox(box_x.spec, 0);
+    controlbox_spec first = late;
+    first.quit_first = true;  // quit, then set-up (a set-up that replaces slot B)
+    open_controlbox(first, 0);
+    EXPECT_EQ(2, quits_seen_at_setup);
+    EXPECT_EQ(2, box_x.quits);
+    EXPECT_EQ(box_y.spec.quit, controlbox_quit);
+    EXPECT_EQ(box_y.form, managed_sidepanel);
+}
+
 TEST_F(SidePanel, ClearWithoutABoxLowersThePickWordsOfAAndB) {
     current_frame(0)->base_pick = 1;
     current_frame(1)->hbond_pick = 1;

@@ -9,6 +9,7 @@
 #include "graphics/graphics_modes.h"
 #include "graphics/views.h"
 #include "gui_support/images.h"
+#include "gui_support/xvfb_view_pixels.h"
 #include "gui_support/xvfb_harness.h"
 #include "model/layout_2d.h"
 #include "model/model_store.h"
@@ -17,31 +18,6 @@
 #include "support/test_support.h"
 
 namespace {
-
-struct pixel {
-    int x, y;  // window pixels, y downwards (as in a button event)
-};
-
-// Where the 2D view draws the model point (x, y) in a w x h window.
-pixel pixel_of(const frame_t* f, unsigned w, unsigned h, float x, float y) {
-    const mat4 m = m4_mul(ortho2D_matrix(f, w, h), m4_from(f->view2d.model));
-    const auto ndc = m4_apply(m, x, y, 0.0f);
-    return {static_cast<int>(std::lround((ndc[0] + 1.0f) * 0.5f * w)),
-            static_cast<int>(h) - static_cast<int>(std::lround((ndc[1] + 1.0f) * 0.5f * h))};
-}
-
-// The first point of the first stroke of base k's letter (drawpix's strokes).
-pixel stroke_of(const frame_t* f, unsigned w, unsigned h, int k) {
-    const float s = xrob_eqlen * 0.6f / 2.0f;
-    float dx = -s, dy = s;  // U, V
-    switch (f->sequence[k - 1]) {
-    case 'A': dy = -s; break;
-    case 'C':
-    case 'G': dx = s; break;
-    default: break;
-    }
-    return pixel_of(f, w, h, f->xy[k][0] + dx, f->xy[k][1] + dy);
-}
 
 const rgb yellow{255, 255, 0};
 

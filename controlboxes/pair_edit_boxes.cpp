@@ -1,0 +1,162 @@
+// The base-pair and tertiary-pair editing boxes.
+#include "controlboxes/pair_edit_boxes.h"
+
+#include <cstdint>
+
+#include <Xm/ToggleB.h>
+
+#include "controlboxes/box_rows.h"
+#include "controlboxes/side_panel.h"
+#include "graphics/graphics_modes.h"
+#include "graphics/views.h"
+#include "model/box_binding.h"
+#include "modelling/pair_editing.h"
+#include "shell/command_registry.h"
+
+Widget form_editBasepair = nullptr, form_editTBasepair = nullptr;
+
+namespace {
+
+// One box's state: its list, what it is bound to, its form and radio box.
+struct pair_box {
+    bool tertiary;
+    const char* form_name;
+    const char* mode_row;
+    const char* prompt;
+    Widget* form;
+    XtCallbackProc toggled;
+    XtCallbackProc accept, quit, cancel, reset;
+    box_binding bound;
+    Widget radio = nullptr;
+};
+
+void toggled(pair_box& b, XtPointer client_data, XtPointer call_data) {
+    const auto* cbs = static_cast<XmToggleButtonCallbackStruct*>(call_data);
+    if (cbs && !cbs->set) return;  // the toggle switched on decides
+    const int mode = static_cast<int>(reinterpret_cast<std::intptr_t>(client_data));
+    set_pick_mode(b.bound.get(), b.tertiary ? tertiary_edit_modes() : secondary_edit_modes(), mode);
+}
+
+void toggled_secondary(Widget, XtPointer, XtPointer);
+void toggled_tertiary(Widget, XtPointer, XtPointer);
+
+pair_box secondary{false,
+                   "form_editBasepair",
+                   "editBasepairMode",
+                   "BASEPAIR EDITING\n(Secondary)\nPick items\nwith Mouse Btn1",
+                   &form_editBasepair,
+                   toggled_secondary,
+                   accept_editBasepair,
+                   quit_editBasepair,
+                   cancel_editBasepair,
+                   reset_editBasepair,
+                   {}};
+pair_box tertiary{true,
+                  "form_editTBasepair",
+                  "editBasepairModeA",
+                  "BASEPAIR EDITING\n(Tertiary)\nPick items\nwith Mouse Btn1",
+                  &form_editTBasepair,
+                  toggled_tertiary,
+                  accept_editTBasepair,
+                  quit_editTBasepair,
+                  cancel_editTBasepair,
+                  reset_editTBasepair,
+                  {}};
+
+void toggled_secondary(Widget, XtPointer client_data, XtPointer call_data) {
+    toggled(secondary, client_data, call_data);
+}
+void toggled_tertiary(Widget, XtPointer client_data, XtPointer call_data) {
+    toggled(tertiary, client_data, call_data);
+}
+
+void create_form(pair_box& b) {
+    box_row modes = radio_row(b.mode_row, "    Edit Mode", {"Add", "Delete", "Inactivate", "Activate"}, pair_add,
+                              b.toggled, &b.radio);
+    box_row buttons = button_row("rowcol", {{"Accept", b.accept}, {"Quit", b.quit}, {"Cancel", b.cancel},
+                                            {"Reset", b.reset}},
+                                 2);
+    buttons.top_offset = 5;
+    buttons.side_offset = 2;
+    buttons.to_bottom = true;
+    *b.form = create_box_form(b.form_name, {modes, buttons});
+}
+
+void setup(pair_box& b, int* slot) {
+    lower_picking_flags(b.bound.bind(slot ? *slot : -1));
+    if (!*b.form) create_form(b);
+}
+
+void open_box(pair_box& b, XtPointer client_data, void (*setup_fn)(int*)) {
+    const int slot = client_int(client_data);
+    if ((slot != 0 && slot != 1) || !current_frame(slot)) return;
+    controlbox_spec spec;
+    spec.setup = setup_fn;
+    spec.form = b.form;
+    spec.quit = b.quit;
+    spec.prompt = b.prompt;
+    open_controlbox(spec, slot);
+    open_pair_edit(b.bound.get(), b.tertiary);
+    set_radio_choice(b.radio, pair_add);
+}
+
+// The rebuilds work on the slot's current frame: nothing when the box's
+// frame is no longer that one (another frame chosen while it was open).
+bool on_current(const pair_box& b) { return b.bound.get() && b.bound.get() == current_frame(b.bound.slot); }
+
+void redraw_2D(const pair_box& b) {
+    if (frame_t* f = b.bound.get()) view_scene2D(b.bound.window2D(), f, 't');
+}
+
+void cancel(pair_box& b) {
+    cancel_pair_edit(b.bound.get(), b.tertiary);
+    refresh_scene();
+}
+
+void quit(pair_box& b) {
+    frame_t* f = b.bound.get();
+    if (f) {
+        f->npicks = 0;
+        (b.tertiary ? f->npending_tpairs : f->npending_pairs) = 0;
+        for (pick_word w : (b.tertiary ? tertiary_edit_modes() : secondary_edit_modes()).words) f->*w = 0;
+    }
+    close_controlbox(f);
+    redraw_2D(b);
+}
+
+}  // namespace
+
+void setup_editBasepair(int* slot) { setup(secondary, slot); }
+void setup_editTBasepair(int* slot) { setup(tertiary, slot); }
+
+void edit_basepairSecondary(Widget, XtPointer client_data, XtPointer) {
+    open_box(secondary, client_data, setup_editBasepair);
+}
+void edit_basepairTertiary(Widget, XtPointer client_data, XtPointer) {
+    open_box(tertiary, client_data, setup_editTBasepair);
+}
+
+void accept_editBasepair(Widget, XtPointer, XtPointer) {
+    if (on_current(secondary) && accept_editBasepair_rule(secondary.bound.slot) == 0) redraw_2D(secondary);
+}
+
+void accept_editTBasepair(Widget, XtPointer, XtPointer) {
+    accept_pair_edit(tertiary.bound.get(), true);
+    refresh_scene();
+}
+
+void cancel_editBasepair(Widget, XtPointer, XtPointer) { cancel(secondary); }
+void cancel_editTBasepair(Widget, XtPointer, XtPointer) { cancel(tertiary); }
+
+void reset_editBasepair(Widget, XtPointer, XtPointer) {
+    if (on_current(secondary)) reset_editBasepair_rule(secondary.bound.slot);
+}
+void reset_editTBasepair(Widget, XtPointer, XtPointer) {
+    if (on_current(tertiary)) reset_editTBasepair_rule(tertiary.bound.slot);
+}
+
+void quit_editBasepair(Widget, XtPointer, XtPointer) {
+    quit(secondary);
+    refresh_scene();
+}
+void quit_editTBasepair(Widget, XtPointer, XtPointer) { quit(tertiary); }

@@ -1,0 +1,162 @@
+// The base-pair editing boxes as a user drives them: opened from the Base
+// Pairing menu, two bases picked in model A's 2D window, Accept answered
+// YES; the new stem is found, laid out and drawn. Also the mode toggles and
+// the tertiary box's Accept without a question.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <Xm/MessageB.h>
+#include <Xm/Xm.h>
+
+#include "controlboxes/controlbox_commands.h"
+#include "controlboxes/pair_edit_boxes.h"
+#include "controlboxes/side_panel.h"
+#include "graphics/graphics_modes.h"
+#include "graphics/views.h"
+#include "gui_support/images.h"
+#include "gui_support/xvfb_harness.h"
+#include "gui_support/xvfb_view_pixels.h"
+#include "model/file_io.h"
+#include "model/model_store.h"
+#include "modelling/bpl_load.h"
+#include "shell/main_window.h"
+#include "support/test_support.h"
+
+namespace {
+
+// Two hairpins of three G-C pairs; the model has only the first.
+const char* const two_hairpins = ">two_hairpins\nGGGAAACCCAGGGAAACCCA\n$ first\n1 9 3\n";
+
+class PairEditBoxes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start_program_window();
+        static bool registered = false;
+        if (!registered) {
+            register_controlbox_commands();
+            registered = true;
+        }
+        if (title_page) XtUnmanageChild(title_page);
+        if (form0) XtManageChild(form0);
+        const std::string path = fresh_dir("pair_edit_boxes") + "/two_hairpins.bpl";
+        ASSERT_TRUE(write_file_atomic(path, std::string(two_hairpins), nullptr));
+        ASSERT_EQ(1, load_BPL_path(0, path));
+        f = current_frame(0);
+        ASSERT_NE(nullptr, f);
+        ASSERT_EQ(1, f->nstems);
+        ASSERT_TRUE(wait_until([&] {
+            refresh_2DmodelA();
+            return window_pixels(glw01).width > 0;
+        }));
+        auto c = open_canvas(1);
+        ASSERT_TRUE(c);
+        w = c->width();
+        h = c->height();
+    }
+    void TearDown() override {
+        clear_panel(nullptr, nullptr, nullptr);
+        delete_model(0);
+        set_graphics_mode(0);
+        settle();
+    }
+    void pick(int base) {
+        const pixel p = stroke_of(f, w, h, base);
+        click_at(glw01, p.x, p.y);
+        settle();
+    }
+    Widget button(Widget form, const char* name) { return XtNameToWidget(form, (std::string("*") + name).c_str()); }
+    frame_t* f = nullptr;
+    unsigned w = 0, h = 0;
+};
+
+}  // namespace
+
+TEST_F(PairEditBoxes, AsAUserTwoPickedBasesBecomeANewStemThatIsDrawn) {
+    ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Base Pairing", "Secondary"}));
+    ASSERT_NE(nullptr, form_editBasepair);
+    EXPECT_EQ(form_editBasepair, managed_sidepanel);
+    EXPECT_EQ(quit_editBasepair, controlbox_quit);
+    EXPECT_EQ("BASEPAIR EDITING\n(Secondary)\nPick items\nwith Mouse Btn1",
+              xm_string_lines(process_label, XmNlabelString));
+    EXPECT_EQ(1, f->bp_add_mode);
+    for (const char* name : {"editBasepairMode.radio_box.button_0", "editBasepairMode.radio_box.button_3",
+                             "rowcol.Accept", "rowcol.Quit", "rowcol.Cancel", "rowcol.Reset"}) {
+        EXPECT_NE(nullptr, XtNameToWidget(form_editBasepair, name)) << name;
+    }
+
+    pick(11);
+    pick(19);
+    ASSERT_EQ(1, f->npending_pairs);
+    EXPECT_EQ(11, f->pending_pairs[0].base5);
+    EXPECT_EQ(19, f->pending_pairs[0].base3);
+
+    // The question is answered as a user does, with the dialog's YES.
+    std::string asked;
+    after(100, [&] {
+        Widget d = newest_dialog(menu_bar0);
+        if (!d) return;
+        asked = xm_string_resource(d, XmNmessageString);
+        click(XmMessageBoxGetChild(d, XmDIALOG_OK_BUTTON));
+    });
+    click(button(form_editBasepair, "Accept"));
+    ASSERT_TRUE(wait_until([&] { return f->nstems == 2; }));
+    settle();
+    EXPECT_EQ("Regenerate 3D model?", asked);
+    ASSERT_EQ(4, f->npairs);
+    EXPECT_EQ(11, f->pairs[4].base5);
+    EXPECT_EQ(0, f->npending_pairs);
+    EXPECT_EQ(2, graphics_mode);  // the 3D model rebuilt, model A's layout
+
+    // The new stem's pair line, in the stem's colour, halfway between its bases.
+    const stem_t& s = f->stems[2];
+    const rgb colour{static_cast<std::uint8_t>(s.color[0].value), static_cast<std::uint8_t>(s.color[1].value),
+                     static_cast<std::uint8_t>(s.color[2].value)};
+    ASSERT_GT(colour.r + colour.g + colour.b, 0);
+    const pixel mid = between_bases(f, w, h, 11, 19);
+    rgb_image shot;
+    ASSERT_TRUE(wait_until([&] {
+        refresh_2DmodelA();
+        shot = window_pixels(glw01);
+        return fraction_near(shot, mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4, colour, 40) > 0.05;
+    }));
+    keep_screenshot("pair_edit_box_new_stem", shot);
+
+    click(button(form_editBasepair, "Quit"));
+    settle();
+    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(0, f->base_pick);
+    EXPECT_EQ(0, f->bp_add_mode);
+}
+
+TEST_F(PairEditBoxes, TogglesChooseTheModeAndTheTertiaryAcceptAsksNothing) {
+    ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Base Pairing", "Tertiary"}));
+    ASSERT_EQ(quit_editTBasepair, controlbox_quit);
+    EXPECT_EQ(1, f->tbp_add_mode);
+    click(XtNameToWidget(form_editTBasepair, "editBasepairModeA.radio_box.button_1"));
+    settle();
+    EXPECT_EQ(1, f->tbp_delete_mode);
+    EXPECT_EQ(1, f->tbp_pick);
+    EXPECT_EQ(0, f->tbp_add_mode);
+    EXPECT_EQ(0, f->base_pick);
+    click(XtNameToWidget(form_editTBasepair, "editBasepairModeA.radio_box.button_0"));
+    settle();
+    EXPECT_EQ(1, f->tbp_add_mode);
+    EXPECT_EQ(0, f->tbp_delete_mode);
+
+    pick(5);
+    pick(15);
+    ASSERT_EQ(1, f->npending_tpairs);
+    click(button(form_editTBasepair, "Accept"));
+    settle();
+    EXPECT_EQ(1, f->ntpairs);
+    EXPECT_EQ(5, f->tpairs[1].base5);
+    EXPECT_EQ(nullptr, newest_dialog(menu_bar0));
+
+    // Opening the secondary box closes this one through its quit function.
+    ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Base Pairing", "Secondary"}));
+    EXPECT_EQ(quit_editBasepair, controlbox_quit);
+    EXPECT_EQ(0, f->tbp_add_mode);
+    EXPECT_EQ(1, f->bp_add_mode);
+}

@@ -1,0 +1,18 @@
+// Where the 2D view draws things, in window pixels: for presses sent at a
+// base's letter and for pixel checks of what was drawn there.
+#pragma once
+
+#include "model/frame.h"
+
+struct pixel {
+    int x, y;  // window pixels, y downwards (as in a button event)
+};
+
+// Where the 2D view draws the model point (x, y) in a w x h window.
+pixel pixel_of(const frame_t* f, unsigned w, unsigned h, float x, float y);
+
+// The first point of the first stroke of base k's letter (drawpix's strokes).
+pixel stroke_of(const frame_t* f, unsigned w, unsigned h, int k);
+
+// Halfway between the places of bases a and b.
+pixel between_bases(const frame_t* f, unsigned w, unsigned h, int a, int b);
