@@ -2,11 +2,6 @@
 #include "modelling/segment_moves.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "model/frame.h"
@@ -84,25 +79,6 @@ void finish_step(frame_t* f, after_step policy, nuc_run moved) {
         break;
     }
     do_splinefit(f);
-}
-
-bool read_step_value(const char* text, int* value, int limit) {
-    if (!text) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (end == text || errno == ERANGE) return false;
-    while (std::isspace(static_cast<unsigned char>(*end))) end++;
-    if (*end != '\0' || v < INT16_MIN || v > INT16_MAX) return false;
-    if (limit > 0 && (v < -limit || v > limit)) return false;
-    *value = static_cast<int>(v);
-    return true;
-}
-
-std::string counter_text(int counter) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%3d", counter);
-    return text;
 }
 
 void update_reset_positions(frame_t* f, int first, int last) {

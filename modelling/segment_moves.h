@@ -5,8 +5,6 @@
 // it, and the helical re-placement of a single strand from a reference base.
 #pragma once
 
-#include <string>
-
 #include "model/records.h"
 
 struct frame_t;
@@ -39,12 +37,6 @@ enum class after_step {
     strands,        // free chain ends rebuilt, single strands pre-refined, then the spline
 };
 void finish_step(frame_t* frame, after_step policy, nuc_run moved);
-
-// A step field's text read as a whole number (16 bits, blanks around it);
-// false for anything else. With a limit, |value| above it is refused too.
-bool read_step_value(const char* text, int* value, int limit = 0);
-// A counter as the step fields show it ("%3d").
-std::string counter_text(int counter);
 
 // The triad points of nucleotides first..last copied into their reset_triad.
 void update_reset_positions(frame_t* frame, int first, int last);

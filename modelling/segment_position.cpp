@@ -150,13 +150,6 @@ bool segment_step(frame_t* f, rot_segment_rec& s, move_kind kind, char axis, int
     return true;
 }
 
-bool segment_typed_value(frame_t* f, rot_segment_rec& s, move_kind kind, char axis, const char* text) {
-    int v = 0;
-    const std::int32_t* counter = seg_counter(s, kind, axis);
-    if (!counter || !read_step_value(text, &v)) return false;
-    return segment_step(f, s, kind, axis, v - *counter);
-}
-
 void reset_segment(frame_t* f, rot_segment_rec& s) {
     restore_reset_range(f, s.first, s.last);
     zero_seg_counters(s);
@@ -213,13 +206,6 @@ bool tecto_segment_step(rot_segment_rec* const* segs, int count, move_kind kind,
     }
     do_tecto_pairing();
     return true;
-}
-
-bool tecto_typed_value(rot_segment_rec* const* segs, int count, move_kind kind, char axis, const char* text) {
-    int v = 0;
-    const std::int32_t* counter = count >= 1 && segs[1] ? seg_counter(*segs[1], kind, axis) : nullptr;
-    if (!counter || !read_step_value(text, &v)) return false;
-    return tecto_segment_step(segs, count, kind, axis, v - *counter);
 }
 
 void tecto_reset_segments(rot_segment_rec* const* segs, int count) {

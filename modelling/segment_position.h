@@ -69,12 +69,6 @@ bool segment_step(frame_t* frame, rot_segment_rec& seg, move_kind kind, char axi
 // Refreshes the segment's midpoint and centre from the frame's atoms.
 bool update_seg_points(const frame_t* frame, rot_segment_rec& seg, seg_box box = seg_box::models_ab);
 
-// A value typed into the step field of the kind and axis: the step is the
-// value minus the field's counter, so that the counter becomes the value.
-// False (nothing moves) when the axis does not act or the text is no whole
-// 16-bit number.
-bool segment_typed_value(frame_t* frame, rot_segment_rec& seg, move_kind kind, char axis, const char* text);
-
 // Nucleotides first..last (whatever the style) back at their reset triads,
 // the counters 0, the spline refitted.
 void reset_segment(frame_t* frame, rot_segment_rec& seg);
@@ -103,8 +97,6 @@ std::string segment_mode_text(int number, int count, int first, int last);
 // midpoint, centre and axis, then the assembly re-paired. False when
 // monomer 1 has no current segment or the axis does not act for it.
 bool tecto_segment_step(rot_segment_rec* const* segs, int count, move_kind kind, char axis, int d);
-// The typed value's difference from monomer 1's counter, for every monomer.
-bool tecto_typed_value(rot_segment_rec* const* segs, int count, move_kind kind, char axis, const char* text);
 // Every monomer with a current segment reset as reset_segment; no re-pairing.
 void tecto_reset_segments(rot_segment_rec* const* segs, int count);
 // Every segment of every monomer reset; each monomer's last segment becomes

@@ -10,8 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <gtest/gtest.h>
-
 #include "model/dir_paths.h"
 #include "model/geometry.h"
 #include "model/model_store.h"
@@ -84,7 +82,7 @@ float dist3(const float* a, const float* b) {
 std::vector<float> relative_triad(const frame_t* X, int x, const frame_t* Y, int q) {
     float ax[3][3];
     const float* p0 = X->basepos(0, x);
-    EXPECT_TRUE(triad_frame(p0, X->basepos(1, x), X->basepos(2, x), ax));
+    if (!triad_frame(p0, X->basepos(1, x), X->basepos(2, x), ax)) return {};
     std::vector<float> out;
     for (int e = 0; e < 3; e++) {
         const float* p = Y->basepos(e, q);
@@ -92,11 +90,6 @@ std::vector<float> relative_triad(const frame_t* X, int x, const frame_t* Y, int
         for (int k = 0; k < 3; k++) out.push_back(scalar_prod(d, ax[k]));
     }
     return out;
-}
-
-void expect_near(const std::vector<float>& a, const std::vector<float>& b, float tol) {
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); i++) EXPECT_NEAR(a[i], b[i], tol) << i;
 }
 
 const float* atom_of(frame_t* f, int i, int role) {

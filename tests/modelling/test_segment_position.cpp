@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "build_fixtures.h"
+#include "model/box_values.h"
 #include "model/geometry.h"
 #include "model/model_store.h"
 #include "modelling/alignment.h"
@@ -49,6 +50,13 @@ std::array<float, 3> turned(const std::array<float, 3>& p, const float* o, const
     float w[3];
     rotate_3Dvector(v, radians, axis, w);
     return {o[0] + w[0], o[1] + w[1], o[2] + w[2]};
+}
+
+// A value typed into a step field as the box's rows take it: the move is the
+// value minus the field's counter.
+bool typed(frame_t* f, rot_segment_rec& s, move_kind kind, char axis, const char* text) {
+    int amount = 0;
+    return typed_step(text, seg_counter_value(s, kind, axis), &amount) && segment_step(f, s, kind, axis, amount);
 }
 
 class SegmentPosition : public ::testing::Test {
@@ -108,29 +116,6 @@ TEST(SegmentStyles, NewSegmentsStartFromDefaultsWhateverTheEntryHeld) {
     init_rot_segment(s, 6, 6);
     EXPECT_EQ(axis_xyz_3, s.axis);
     for (int o = 0; o < seg_axis_options; o++) EXPECT_EQ(o == axis_xyz_3, axis_option_sensitive(s, o)) << o;
-}
-
-TEST(SegmentStyles, StepFieldText) {
-    struct row {
-        const char* text;
-        bool ok;
-        int value;
-    } rows[] = {{"10", true, 10},   {"  -7 ", true, -7},   {"32767", true, 32767}, {"-32768", true, -32768},
-                {"32768", false, 0}, {"abc", false, 0},    {"", false, 0},         {"4x", false, 0},
-                {"1.5", false, 0},   {"99999999999", false, 0}};
-    for (const row& r : rows) {
-        int v = 0;
-        EXPECT_EQ(r.ok, read_step_value(r.text, &v)) << r.text;
-        if (r.ok) {
-            EXPECT_EQ(r.value, v) << r.text;
-        }
-    }
-    int v = 0;
-    EXPECT_TRUE(read_step_value("180", &v, 180));
-    EXPECT_FALSE(read_step_value("-181", &v, 180));
-    EXPECT_EQ("  0", counter_text(0));
-    EXPECT_EQ(" -5", counter_text(-5));
-    EXPECT_EQ("1234", counter_text(1234));
 }
 
 // About the S axis of option 0 in the "closed" style both P atoms on the axis
@@ -196,7 +181,7 @@ TEST_F(SegmentPosition, EachOptionCountsItsOwnStepsAndTypedValuesMoveByTheDiffer
     const points at3 = atoms(f, 20, 26);
     const float* p = role_atom_pos(f, 26, ROLE_P);
     const float o[3] = {p[0], p[1], p[2]};
-    ASSERT_TRUE(segment_typed_value(f, s, move_kind::rotation, 'X', "10"));
+    ASSERT_TRUE(typed(f, s, move_kind::rotation, 'X', "10"));
     EXPECT_EQ(10, seg_counter_value(s, move_kind::rotation, 'X'));
     const float x[3] = {1, 0, 0};
     const points at10 = atoms(f, 20, 26);
@@ -205,7 +190,7 @@ TEST_F(SegmentPosition, EachOptionCountsItsOwnStepsAndTypedValuesMoveByTheDiffer
     // One press on X translation, then 4 typed: 1.5 Å along X.
     ASSERT_TRUE(segment_step(f, s, move_kind::translation, 'X', 1));
     const float c1[3] = {f->basepos(0, 23)[0], f->basepos(0, 23)[1], f->basepos(0, 23)[2]};
-    ASSERT_TRUE(segment_typed_value(f, s, move_kind::translation, 'X', "4"));
+    ASSERT_TRUE(typed(f, s, move_kind::translation, 'X', "4"));
     EXPECT_NEAR(1.5f, f->basepos(0, 23)[0] - c1[0], 1e-4);
     EXPECT_NEAR(0.0f, f->basepos(0, 23)[1] - c1[1], 1e-4);
 
@@ -223,10 +208,10 @@ TEST_F(SegmentPosition, EachOptionCountsItsOwnStepsAndTypedValuesMoveByTheDiffer
     const points now = atoms(f, 1, f->len);
     const auto counters = std::vector<int>(s.counters, s.counters + 28);
     EXPECT_FALSE(segment_step(f, s, move_kind::rotation, 'S', 1));
-    EXPECT_FALSE(segment_typed_value(f, s, move_kind::rotation, 'X', "ten"));
+    EXPECT_FALSE(typed(f, s, move_kind::rotation, 'X', "ten"));
     s.axis = axis_s_mpcom;
     EXPECT_FALSE(segment_step(f, s, move_kind::translation, 'Z', 1));
-    EXPECT_FALSE(segment_typed_value(f, s, move_kind::rotation, 'Y', "3"));
+    EXPECT_FALSE(typed(f, s, move_kind::rotation, 'Y', "3"));
     EXPECT_EQ(now, atoms(f, 1, f->len));
     EXPECT_EQ(counters, std::vector<int>(s.counters, s.counters + 28));
 }
@@ -430,10 +415,12 @@ TEST_F(TectoSegments, TypedValuesAndResets) {
     make(5, 14);
     ASSERT_TRUE(tecto_segment_step(segs, 4, move_kind::rotation, 'S', 1));
     segs[2]->counters[0] = 5;
-    ASSERT_TRUE(tecto_typed_value(segs, 4, move_kind::rotation, 'S', "4"));
+    int amount = 0;
+    ASSERT_TRUE(typed_step("4", seg_counter_value(*segs[1], move_kind::rotation, 'S'), &amount));
+    ASSERT_TRUE(tecto_segment_step(segs, 4, move_kind::rotation, 'S', amount));
     EXPECT_EQ(4, segs[1]->counters[0]);
     EXPECT_EQ(8, segs[2]->counters[0]);
-    EXPECT_FALSE(tecto_typed_value(segs, 4, move_kind::rotation, 'X', "4"));
+    EXPECT_FALSE(tecto_segment_step(segs, 4, move_kind::rotation, 'X', 4));
 
     const points m2 = atoms(mono_frame(2), 1, 4);
     const points m1 = atoms(mono_frame(1), 5, 14);

@@ -213,7 +213,7 @@ TEST(MenuTables, CommandsNotAvailableYet) {
         "branch", "cbondWidth", "colorStem", "color_segment", "define_bg_globalLocalMode", "dq_clip",
         "edit_dihedral_constraints",
         "edit_hydrogen_bonding", "edit_pseudoknot_stacking", "edit_reg_stacking", "edit_seg_group_position",
-        "edit_segment_position", "edit_segment_positionModelC", "edit_sstrand_helicity",
+        "edit_sstrand_helicity",
         "edit_stem_group_position", "edit_stem_length", "edit_stem_stacking", "edit_tail_pairing",
         "nbondWidth", "refineGlobal3DmodelAB",
         "refineGlobal3DmodelCDEF", "refine_sstrand_global_context", "refine_sstrand_local_context",
