@@ -395,7 +395,7 @@ void quit_editSegmentPositionModelC(Widget, XtPointer, XtPointer) {
 
 void initialize_new_segment(frame_t* f, rot_segment_rec* seg, int monomer) {
     segment_box_form& ui = monomer > 0 ? tecto.ui : ab.ui;
-    if (!seg || (monomer > 1) || (monomer == 0 && f != ab.bound.get())) return;
+    if (!seg || !ui.form || monomer > 1 || (monomer == 0 && f != ab.bound.get())) return;
     ui.show_choices(*seg);
     ui.show_counters(seg);
     ui.show_rows(seg);

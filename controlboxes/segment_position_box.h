@@ -17,6 +17,6 @@ void quit_editSegmentPosition(Widget w, XtPointer client_data, XtPointer call_da
 void edit_segment_positionModelC(Widget w, XtPointer client_data, XtPointer call_data);
 void quit_editSegmentPositionModelC(Widget w, XtPointer client_data, XtPointer call_data);
 
-// The box's rows for a segment the pick has just made: in the frame of
+// The box's rows follow a segment a pick has made or chosen: in the frame of
 // model A or B (monomer 0), or in tecto monomer 1..mono_count.
 void initialize_new_segment(frame_t* frame, rot_segment_rec* seg, int monomer);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int table_size = static_cast<int>(std::size(frame_rec{}.rot_segments));
+constexpr int table_size = static_cast<int>(sizeof(frame_rec::rot_segments) / sizeof(rot_segment_rec));
 
 // Index into the 28 counters: S rotation [2], X, Y, Z rotation [4] each,
 // then the same for translation; -1 when the axis does not act.
