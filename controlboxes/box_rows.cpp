@@ -112,10 +112,10 @@ void arrow_pressed(arrow_step* s, int direction) { s->arrow(direction); }
 
 void make_arrow_step(Widget rc, const box_row& r) {
     arrow_step* s = r.step;
-    Widget left = XtVaCreateManagedWidget("arrow_left", xmArrowButtonWidgetClass, rc, XmNarrowDirection,
+    Widget left = XtVaCreateManagedWidget(r.arrow_names[0], xmArrowButtonWidgetClass, rc, XmNarrowDirection,
                                           XmARROW_LEFT, nullptr);
     s->field = make_field(rc, r.field_name ? r.field_name : "step_value", r.field_columns);
-    Widget right = XtVaCreateManagedWidget("arrow_right", xmArrowButtonWidgetClass, rc, XmNarrowDirection,
+    Widget right = XtVaCreateManagedWidget(r.arrow_names[1], xmArrowButtonWidgetClass, rc, XmNarrowDirection,
                                            XmARROW_RIGHT, nullptr);
     XtAddCallback(left, XmNarmCallback, run_action, keep([s] { arrow_pressed(s, -1); }));
     XtAddCallback(right, XmNarmCallback, run_action, keep([s] { arrow_pressed(s, 1); }));

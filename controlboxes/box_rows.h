@@ -96,8 +96,9 @@ struct box_row {
     std::vector<const char*> choices;
     int chosen = 0;
     XtCallbackProc toggled = nullptr;
-    // arrow row
+    // arrow row; its left and right arrow buttons' names
     arrow_step* step = nullptr;
+    const char* arrow_names[2] = {"arrow_left", "arrow_right"};
     // list
     int visible_items = 10;
     std::function<void(int position, const std::string& item)> chose;  // position from 1

@@ -8,8 +8,10 @@
 #include "controlboxes/molecule_level.h"
 #include "controlboxes/movie_box.h"
 #include "controlboxes/pair_edit_boxes.h"
+#include "controlboxes/segment_position_box.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/graphics_modes.h"
+#include "graphics/pick_hooks.h"
 #include "shell/command_registry.h"
 #include "shell/slot_display.h"
 
@@ -25,6 +27,9 @@ void register_controlbox_commands() {
     register_command("edit_hydrogen_bonding", edit_hydrogen_bonding);
     register_command("edit_dihedral_constraints", edit_dihedral_constraints);
     register_command("backbone_dihedrals", backbone_dihedrals);
+    register_command("edit_segment_position", edit_segment_position);
+    register_command("edit_segment_positionModelC", edit_segment_positionModelC);
+    pick_hooks::new_rot_segment = initialize_new_segment;
     open_frame_browser = [](int slot) {
         if (slot == 0) BPL_displayCtrlModelA(nullptr, nullptr, nullptr);
         if (slot == 1) BPL_displayCtrlModelB(nullptr, nullptr, nullptr);

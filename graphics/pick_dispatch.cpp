@@ -70,6 +70,7 @@ void segment_pick(frame_t* f, int window) {
         if (!get_rot_segment(f, &seg, b)) return;
         protseg_global = seg;
         get_segment_rotation_matrices(f, seg);
+        hooks::call(pick_hooks::new_rot_segment, f, seg, 0);
         refresh_picked_3D(window);
     }
 }

@@ -32,8 +32,8 @@ extern std::function<void()> pknot_angle_fields;
 extern std::function<void()> stem_group_counters;
 // The segment-group box's counters are zeroed.
 extern std::function<void()> seg_group_counters;
-// The segment-position box prepares its row for a new rotation segment of
-// the frame (tecto monomer i of slot C: monomer > 0).
+// The segment-position box follows a rotation segment of the frame that a
+// pick has made or chosen (tecto monomer i of slot C: monomer > 0).
 extern std::function<void(frame_t*, rot_segment_rec*, int monomer)> new_rot_segment;
 }  // namespace pick_hooks
 

@@ -2,7 +2,6 @@
 #include "graphics/rigid_move_picks.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 #include "graphics/graphics_modes.h"
@@ -16,8 +15,10 @@
 #include "model/ui_hooks.h"
 #include "modelling/nucleotides.h"
 #include "modelling/segment_moves.h"
+#include "modelling/segment_position.h"
+#include "modelling/tecto_assembly.h"
 
-rot_segment_rec* xprotseg_global[21] = {};
+rot_segment_rec* xprotseg_global[MONO_TABLE_SIZE] = {};
 
 namespace {
 
@@ -28,17 +29,13 @@ void refresh_model_views(int window) {
     refresh_picked_2D(window);
 }
 
-// Entry nrot_segments of the frame's 20 as a new yellow segment first..last,
-// or null when the list is full.
+// Entry nrot_segments of the frame's 20 as a new segment first..last, or
+// null when the list is full or the chain does not hold the range.
 rot_segment_rec* new_rot_segment(frame_t* f, int first, int last) {
     if (f->nrot_segments < 0) f->nrot_segments = 0;
-    if (f->nrot_segments >= static_cast<int>(std::size(f->rot_segments))) return nullptr;
+    if (f->nrot_segments >= static_cast<int>(std::size(f->rot_segments)) || !segment_fits(f, first, last)) return nullptr;
     rot_segment_rec& s = f->rot_segments[f->nrot_segments];
-    s.first = static_cast<std::int16_t>(first);
-    s.last = static_cast<std::int16_t>(last);
-    s.value.value = 0;
-    for (scale_param_rec& c : s.color) c.value = 255;
-    s.color[2].value = 0;
+    init_rot_segment(s, first, last);
     get_segment_rotation_matrices(f, &s);
     f->nrot_segments++;
     return &s;
@@ -69,27 +66,27 @@ void add_rot_segment(frame_t* f, int window) {
     const int first = std::min(f->pick1, f->pick2), last = std::max(f->pick1, f->pick2);
     f->npicks = 0;
     f->rot_seg_pick = 0;
+    if (!segment_fits(f, first, last)) return;
     rot_segment_rec* s = new_rot_segment(f, first, last);
     if (!s) {
         confirm_msg("Sorry - max number of segments is 20.");
         return;
     }
     protseg_global = s;
-    char text[80];
-    std::snprintf(text, sizeof text, "\nSegment #%d of %d\nbases %d-%d", f->nrot_segments, f->nrot_segments, first,
-                  last);
-    set_status_text(status_line::mode, text);
-    const int monomers = std::min(tecto_monomer_count(), 20);
+    set_status_text(status_line::mode, segment_mode_text(f->nrot_segments, f->nrot_segments, first, last));
+    const int monomers = std::min(tecto_monomer_count(), MAX_MONOMERS);
     if (monomers > 0 && f == &Model[2][1]) {
         f->has_2D = 1;
         xprotseg_global[1] = s;
         hooks::call(pick_hooks::new_rot_segment, f, s, 1);
         update_reset_positions(f, first, last);
+        // A monomer whose chain is shorter than the range, or whose table is
+        // full, gets no segment and stays out of the moves.
         for (int i = 2; i <= monomers; i++) {
             frame_t* m = &Model[2][i];
             rot_segment_rec* t = new_rot_segment(m, first, last);
-            if (!t) continue;
             xprotseg_global[i] = t;
+            if (!t) continue;
             hooks::call(pick_hooks::new_rot_segment, m, t, i);
             update_reset_positions(m, first, last);
         }

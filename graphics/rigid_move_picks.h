@@ -5,11 +5,13 @@
 #pragma once
 
 #include "model/records.h"
+#include "modelling/tecto_assembly.h"
 
 struct frame_t;
 
-// Current rotation segment of each tecto monomer 1..20 of slot C, or null.
-extern rot_segment_rec* xprotseg_global[21];
+// Current rotation segment of each tecto monomer 1..mono_count of slot C,
+// or null (entry 0 unused).
+extern rot_segment_rec* xprotseg_global[MONO_TABLE_SIZE];
 
 // A rotation segment from the two picks, made current; one per arming.
 void add_rot_segment(frame_t* frame, int window);

@@ -50,6 +50,15 @@ void rotate_3Dvector(const float* v, double angle, const float* axis, float* out
     m4_apply(m4_from(r), v, out);
 }
 
+bool unit_between(const float* a, const float* b, float out[3]) {
+    if (!a || !b) return false;
+    const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const float l = std::sqrt(scalar_prod(d, d));
+    if (!(l > 1e-6f) || !std::isfinite(l)) return false;
+    for (int k = 0; k < 3; k++) out[k] = d[k] / l;
+    return true;
+}
+
 float torsion_angle(const float* a, const float* b, const float* c, const float* d) {
     float u[3], v[3], w[3], p[3], q[3];
     for (int i = 0; i < 3; i++) {

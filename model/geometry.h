@@ -25,6 +25,10 @@ void get_rot_matrix(double angle, const float* axis, float* out);
 // out = v turned by angle (radians) about the unit axis through the origin.
 void rotate_3Dvector(const float* v, double angle, const float* axis, float* out);
 
+// out = the unit vector of b - a; false (out untouched) when a point is
+// missing, the points coincide or the result is not finite.
+bool unit_between(const float* a, const float* b, float out[3]);
+
 // Torsion of the bond b-c in radians, -pi..pi: the angle between the normals
 // (a - b) x (c - b) and (d - c) x (c - b), positive when a turns clockwise
 // onto d seen from b towards c. Three collinear points (a null normal) give

@@ -9,6 +9,7 @@
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
 #include "modelling/nucleotides.h"
+#include "modelling/segment_moves.h"
 
 namespace {
 
@@ -58,13 +59,8 @@ void sum_stem(frame_t* f, int s, float sum[3], int* count, int depth) {
 }
 
 // Unit vector of b - a; the null vector for coincident or missing atoms.
-void unit_between(const float* a, const float* b, float out[3]) {
-    out[0] = out[1] = out[2] = 0.0f;
-    if (!a || !b) return;
-    const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const float l = std::sqrt(scalar_prod(d, d));
-    if (!(l > 1e-6f) || !std::isfinite(l)) return;
-    for (int k = 0; k < 3; k++) out[k] = d[k] / l;
+void unit_or_null(const float* a, const float* b, float out[3]) {
+    if (!unit_between(a, b, out)) out[0] = out[1] = out[2] = 0.0f;
 }
 
 }  // namespace
@@ -126,13 +122,13 @@ bool mean_of(const double sum[3], int count, float out[3]) {
     return true;
 }
 
-// The P atom of nucleotide n, its O5' when it has none.
-const float* p_atom(const frame_t* f, int n) {
-    const float* p = role_atom_pos(f, n, ROLE_P);
-    return p ? p : role_atom_pos(f, n, ROLE_O5);
-}
-
 }  // namespace
+
+const float* segment_end_atom(const frame_t* f, int n, int role) {
+    if (n < 1 || n > f->len) return nullptr;
+    const float* p = role_atom_pos(f, n, role);
+    return p ? p : role_atom_pos(f, n, role == ROLE_P ? ROLE_O5 : ROLE_P);
+}
 
 bool get_group_com(const frame_t* f, float com[3]) {
     double sum[3] = {0, 0, 0};
@@ -160,19 +156,19 @@ bool get_seg_group_com(const frame_t* f, float com[3]) {
     return mean_of(sum, count, com);
 }
 
-bool get_seg_midpoint(const frame_t* f, int first, int last, float out[3]) {
-    const float* a = p_atom(f, first);
-    const float* b = p_atom(f, last);
+bool get_seg_midpoint(const frame_t* f, int first, int last, float out[3], int role) {
+    const float* a = segment_end_atom(f, first, role);
+    const float* b = segment_end_atom(f, last, role);
     if (!a || !b) return false;
     for (int m = 0; m < 3; m++) out[m] = a[m] + 0.5f * (b[m] - a[m]);
     return true;
 }
 
-bool get_seg_com(const frame_t* f, int first, int last, float out[3]) {
+bool get_seg_com(const frame_t* f, int first, int last, float out[3], int role) {
     double sum[3] = {0, 0, 0};
     int count = 0;
     for (int j = first; j <= last; j++) {
-        if (const float* p = j >= 1 && j <= f->len ? p_atom(f, j) : nullptr) {
+        if (const float* p = segment_end_atom(f, j, role)) {
             for (int m = 0; m < 3; m++) sum[m] += p[m];
             count++;
         }
@@ -182,10 +178,10 @@ bool get_seg_com(const frame_t* f, int first, int last, float out[3]) {
 
 void get_base_rotation_axes(frame_t* f, int a) {
     float axes[6];
-    if (a < 2) unit_between(role_atom_pos(f, a, ROLE_O5), role_atom_pos(f, a, ROLE_C5), axes);
-    else unit_between(role_atom_pos(f, a, ROLE_P), role_atom_pos(f, a, ROLE_O5), axes);
-    if (a < f->len) unit_between(role_atom_pos(f, a, ROLE_O3), role_atom_pos(f, a + 1, ROLE_P), axes + 3);
-    else unit_between(role_atom_pos(f, a, ROLE_C3), role_atom_pos(f, a, ROLE_O3), axes + 3);
+    if (a < 2) unit_or_null(role_atom_pos(f, a, ROLE_O5), role_atom_pos(f, a, ROLE_C5), axes);
+    else unit_or_null(role_atom_pos(f, a, ROLE_P), role_atom_pos(f, a, ROLE_O5), axes);
+    if (a < f->len) unit_or_null(role_atom_pos(f, a, ROLE_O3), role_atom_pos(f, a + 1, ROLE_P), axes + 3);
+    else unit_or_null(role_atom_pos(f, a, ROLE_C3), role_atom_pos(f, a, ROLE_O3), axes + 3);
     std::memcpy(f->base_rot_axes, axes, sizeof axes);
 }
 
@@ -204,11 +200,5 @@ void new_auto_rotate_base(frame_t* f, int a, int b, double angle) {
     float X[3], axis[3];
     std::memcpy(X, pivot, sizeof X);
     base_rotation_axis(f, b, axis);
-    for (int t = 0; t < 3; t++) {
-        float* p = f->basepos(t, a);
-        const float v[3] = {p[0] - X[0], p[1] - X[1], p[2] - X[2]};
-        float w[3];
-        rotate_3Dvector(v, angle, axis, w);
-        for (int m = 0; m < 3; m++) p[m] = X[m] + w[m];
-    }
+    turn_triad(f, a, X, axis, angle);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/frame.h"
+#include "modelling/nucleotides.h"
 
 // view3d.com = mean of the triad points under stem s (0 = the whole model).
 // With no point under s the centre is left as it was.
@@ -23,10 +24,14 @@ bool get_group_com(const frame_t* frame, float com[3]);
 // Segment group: the mean of the triad points of nucleotides first..last of
 // every member.
 bool get_seg_group_com(const frame_t* frame, float com[3]);
-// Segment first..last by its P atoms (O5' for a nucleotide without one, the
-// 5'-terminal form): the midpoint of its two end atoms, and the mean of all.
-bool get_seg_midpoint(const frame_t* frame, int first, int last, float out[3]);
-bool get_seg_com(const frame_t* frame, int first, int last, float out[3]);
+// The atom of the role (ROLE_P or ROLE_O5) standing for nucleotide n of a
+// segment; P and O5' stand in for each other (the 5'-terminal form has no
+// P). Null outside 1..len.
+const float* segment_end_atom(const frame_t* frame, int n, int role);
+// Segment first..last by such atoms (P unless told otherwise): the midpoint
+// of its two end atoms, and the mean of all.
+bool get_seg_midpoint(const frame_t* frame, int first, int last, float out[3], int role = ROLE_P);
+bool get_seg_com(const frame_t* frame, int first, int last, float out[3], int role = ROLE_P);
 
 // base_rot_axes: axis 0 along the base's P-O5' bond (O5'-C5' for nucleotide
 // 1), axis 1 along its O3'-P bond to the next base (C3'-O3' for the last).

@@ -12,6 +12,7 @@
 #include "model/layout_2d.h"
 #include "modelling/helix_submethod.h"
 #include "modelling/nucleotides.h"
+#include "modelling/segment_moves.h"
 
 int pknot_phi = 0;
 int pknot_psi = 0;
@@ -22,35 +23,15 @@ namespace {
 
 using namespace modelling_detail;
 
-// Unit vector of b - a; false (and no axis) when the points coincide.
-bool unit_axis(const float* a, const float* b, float out[3]) {
-    const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const float l = std::sqrt(scalar_prod(d, d));
-    if (!(l > 1e-6f) || !std::isfinite(l)) return false;
-    for (int k = 0; k < 3; k++) out[k] = d[k] / l;
-    return true;
-}
-
 void midpoint(const float* a, const float* b, float out[3]) {
     for (int k = 0; k < 3; k++) out[k] = (a[k] + b[k]) * 0.5f;
 }
 
-// Turns the triad of nucleotide i by angle (radians) about the axis through X.
-void turn_nuc(frame_t* f, int i, const float* X, double angle, const float* axis) {
-    if (!nuc_ok(f, i)) return;
-    for (int t = 0; t < 3; t++) {
-        float* p = f->basepos(t, i);
-        const float v[3] = {p[0] - X[0], p[1] - X[1], p[2] - X[2]};
-        float w[3];
-        rotate_3Dvector(v, angle, axis, w);
-        for (int k = 0; k < 3; k++) p[k] = X[k] + w[k];
-    }
-}
-
+// Turns the triads of first..last by angle (radians) about the axis through X.
 void turn_range(frame_t* f, int first, int last, const float* X, double angle, const float* axis,
                 bool rebuild) {
     for (int i = first; i <= last; i++) {
-        turn_nuc(f, i, X, angle, axis);
+        if (nuc_ok(f, i)) turn_triad(f, i, X, axis, angle);
         if (rebuild) update_nuc(f, i);
     }
 }
@@ -124,18 +105,18 @@ void do_intra_pseudoknot_rotations(int s, frame_t* f) {
 
     midpoint(f->basepos(0, a_in), f->basepos(0, c_in), X);
     midpoint(f->basepos(0, b_in), f->basepos(0, d_in), M2);
-    if (unit_axis(X, M2, axis)) turn_strands(X, pknot_phi / 57.3, axis);
+    if (unit_between(X, M2, axis)) turn_strands(X, pknot_phi / 57.3, axis);
 
     copy3(f->basepos(0, a_in), X);
-    if (unit_axis(X, f->basepos(0, c_in), axis)) turn_strands(X, pknot_psi / 57.3, axis);
+    if (unit_between(X, f->basepos(0, c_in), axis)) turn_strands(X, pknot_psi / 57.3, axis);
 
     // The loop between the partner's 3' strand and this stem's 3' strand.
     copy3(f->basepos(0, d_in), X);
-    if (unit_axis(X, f->basepos(0, c_out), axis)) turn_range(f, c_out + 1, d_in - 1, X, pknot_zeta / 57.3, axis, true);
+    if (unit_between(X, f->basepos(0, c_out), axis)) turn_range(f, c_out + 1, d_in - 1, X, pknot_zeta / 57.3, axis, true);
 
     // The loop between the two 5' strands.
     copy3(f->basepos(0, a_in), X);
-    if (unit_axis(X, f->basepos(0, b_out), axis)) turn_range(f, a_in + 1, b_out - 1, X, pknot_beta / 57.3, axis, true);
+    if (unit_between(X, f->basepos(0, b_out), axis)) turn_range(f, a_in + 1, b_out - 1, X, pknot_beta / 57.3, axis, true);
 }
 
 void realign_pseudoknots(int s, frame_t* f) {
@@ -162,7 +143,7 @@ void realign_pseudoknots(int s, frame_t* f) {
         // The turn is about the group's first phosphate, where the strand
         // before it joins (about its C1' that join would open).
         atom_now(f, from, ROLE_P, X);
-        if (!unit_axis(X, f->basepos(0, to), D) || !unit_axis(X, T, E)) continue;
+        if (!unit_between(X, f->basepos(0, to), D) || !unit_between(X, T, E)) continue;
         vector_prod(D, E, nrm);
         float sn = std::sqrt(scalar_prod(nrm, nrm));
         if (!(sn > 1e-7f) || !std::isfinite(sn)) continue;  // already aligned
@@ -187,7 +168,7 @@ void close_second_stem_loops(frame_t* f) {
         if (!nuc_ok(f, c) || !nuc_ok(f, first) || !nuc_ok(f, e) || !(c < first && first <= e)) continue;
         float X[3], D[3], E[3], nrm[3];
         atom_now(f, e, ROLE_O3, X);  // where the strand after e joins
-        if (!unit_axis(X, f->basepos(0, first), D) || !unit_axis(X, f->basepos(0, c), E)) continue;
+        if (!unit_between(X, f->basepos(0, first), D) || !unit_between(X, f->basepos(0, c), E)) continue;
         vector_prod(D, E, nrm);
         const float sn = std::sqrt(scalar_prod(nrm, nrm));
         if (!(sn > 1e-6f) || !std::isfinite(sn)) continue;
@@ -217,13 +198,13 @@ void rotate_preceeding_pkpartners(frame_t* f) {
         float MS[3], MP[3], axis[3];
         midpoint(f->basepos(0, b_in), f->basepos(0, d_in), MS);
         midpoint(f->basepos(0, a_in), f->basepos(0, c_in), MP);
-        if (unit_axis(MS, MP, axis)) {
+        if (unit_between(MS, MP, axis)) {
             turn_range(f, a_out, a_in, MS, 50 / 57.3, axis, false);
             turn_range(f, c_in, c_out, MS, 50 / 57.3, axis, false);
         }
         float X[3];
         copy3(f->basepos(0, b_in), X);
-        if (unit_axis(X, f->basepos(0, d_in), axis)) {
+        if (unit_between(X, f->basepos(0, d_in), axis)) {
             turn_range(f, a_out, a_in, X, -20 / 57.3, axis, false);
             turn_range(f, c_in, c_out, X, -20 / 57.3, axis, false);
         }

@@ -12,6 +12,7 @@
 #include "modelling/alignment.h"
 #include "modelling/helix_submethod.h"
 #include "modelling/nucleotides.h"
+#include "modelling/pre_refine.h"
 
 namespace {
 
@@ -37,14 +38,62 @@ void regenerate_relative(frame_t* f, int from, int to, int ref) {
 
 }  // namespace
 
+double step_radians(int degrees) { return degrees / 57.3; }
+
+void turn_triad(frame_t* f, int i, const float o[3], const float axis[3], double radians) {
+    if (i < 0 || static_cast<std::size_t>(i) >= f->nucs.size()) return;
+    for (int k = 0; k < 3; k++) {
+        float* p = f->basepos(k, i);
+        const float v[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
+        float w[3];
+        rotate_3Dvector(v, radians, axis, w);
+        for (int m = 0; m < 3; m++) p[m] = o[m] + w[m];
+    }
+}
+
+void turn_run(frame_t* f, nuc_run run, const float o[3], const float axis[3], double radians) {
+    for (int i = std::max(run.first, 1); i <= run.last && has_nuc(f, i); i++) {
+        turn_triad(f, i, o, axis, radians);
+        update_nuc(f, i);
+    }
+}
+
+void shift_run(frame_t* f, nuc_run run, const float delta[3]) {
+    for (int i = std::max(run.first, 1); i <= run.last && has_nuc(f, i); i++) {
+        for (int k = 0; k < 3; k++) {
+            float* p = f->basepos(k, i);
+            for (int m = 0; m < 3; m++) p[m] += delta[m];
+        }
+        update_nuc(f, i);
+    }
+}
+
+void finish_step(frame_t* f, after_step policy, nuc_run moved) {
+    switch (policy) {
+    case after_step::spline: break;
+    case after_step::prerefine_run:
+        setup_preRefineSStrands(f);
+        pre_refine_segment(f, moved.first, moved.last, 0);
+        break;
+    case after_step::strands:
+        generate_free_ends(f);  // places triads only
+        update_all_nucs(f);
+        do_pre_refine(f);
+        break;
+    }
+    do_splinefit(f);
+}
+
 void update_reset_positions(frame_t* f, int first, int last) {
     for (int i = std::max(first, 1); i <= last && has_nuc(f, i); i++) {
         for (int k = 0; k < 3; k++) std::memcpy(f->nucs[i].reset_triad[k], f->basepos(k, i), sizeof(float[3]));
     }
 }
 
-void restore_reset_positions(frame_t* f) {
-    for (int i = 1; has_nuc(f, i); i++) {
+void restore_reset_positions(frame_t* f) { restore_reset_range(f, 1, f->len); }
+
+void restore_reset_range(frame_t* f, int first, int last) {
+    for (int i = std::max(first, 1); i <= last && has_nuc(f, i); i++) {
         for (int k = 0; k < 3; k++) std::memcpy(f->basepos(k, i), f->nucs[i].reset_triad[k], sizeof(float[3]));
         update_nuc(f, i);
     }

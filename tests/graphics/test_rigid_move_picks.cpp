@@ -87,18 +87,31 @@ TEST_F(RigidMoves, BasePairAlignmentMatchesTheTemplateAndMovesTheSegmentRigidly)
     const auto before_rest = atoms(49, 60);
     f->bp_align_pick = 1;
     two_picks(20, 44);  // the fixed base first, the moving base at the segment's end
-    float Q[3][3];
+    // The template's partner triad placed on the fixed base, and its frame.
+    float Q[3][3], P[3][3], E[3][3];
     ASSERT_TRUE(bp_template_partner(Q));
     get_triads(f, 20, 'V');
     for (int e = 0; e < 3; e++) {
         for (int m = 0; m < 3; m++) {
-            const float want = f->basepos(0, 20)[m] + Q[e][0] * f->nucs[20].axes[0][m] +
-                               Q[e][1] * f->nucs[20].axes[1][m] + Q[e][2] * f->nucs[20].axes[2][m];
-            // C1' exactly; the other triad atoms as the atoms' rebuild from the
-            // reference geometry puts them.
-            EXPECT_NEAR(want, f->basepos(e, 44)[m], e == 0 ? 1e-4 : 1e-3) << e << " " << m;
+            P[e][m] = f->basepos(0, 20)[m] + Q[e][0] * f->nucs[20].axes[0][m] + Q[e][1] * f->nucs[20].axes[1][m] +
+                      Q[e][2] * f->nucs[20].axes[2][m];
         }
     }
+    ASSERT_TRUE(triad_frame(P[0], P[1], P[2], E));
+    // Every atom of the moving base stands where its own nucleotide's shape
+    // puts it in that frame, C1' on the template's C1'.
+    const nuc_rec& m44 = f->nucs[44];
+    for (int a = 0; a < m44.atom_count; a++) {
+        const float* loc = m44.atoms[a].loc;
+        for (int m = 0; m < 3; m++) {
+            const float want = P[0][m] + loc[0] * E[0][m] + loc[1] * E[1][m] + loc[2] * E[2][m];
+            EXPECT_NEAR(want, m44.atoms[a].pos[m], 1e-4) << m44.atoms[a].name << " " << m;
+        }
+    }
+    // Its C4' and N9/N1 miss the template's own points only by the
+    // difference in shape between the template triad and the nucleotide's
+    // (the residue files' three-decimal coordinates), 2.7e-4 Å at C4'.
+    for (int e = 1; e < 3; e++) EXPECT_LT(dist(P[e], f->basepos(e, 44)), 5e-4f) << e;
     EXPECT_EQ(before_fixed, atoms(20, 20));
     EXPECT_EQ(before_rest, atoms(49, 60));
     const auto after_seg = atoms(44, 48);
@@ -107,7 +120,7 @@ TEST_F(RigidMoves, BasePairAlignmentMatchesTheTemplateAndMovesTheSegmentRigidly)
     for (std::size_t i = 0; i < after_seg.size(); i += 7) {
         for (std::size_t j = i + 3; j < after_seg.size(); j += 11) {
             EXPECT_NEAR(dist(before_seg[i].data(), before_seg[j].data()), dist(after_seg[i].data(), after_seg[j].data()),
-                        1e-3);
+                        1e-4);
         }
     }
     // Both picks inside, or neither: no change.

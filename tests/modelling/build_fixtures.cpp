@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "model/dir_paths.h"
+#include "model/geometry.h"
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
 #include "model/pdb_writer.h"
@@ -78,6 +79,19 @@ std::string bpl_text(const std::string& seq, const std::vector<std::pair<int, in
 float dist3(const float* a, const float* b) {
     const float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
     return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+std::vector<float> relative_triad(const frame_t* X, int x, const frame_t* Y, int q) {
+    float ax[3][3];
+    const float* p0 = X->basepos(0, x);
+    if (!triad_frame(p0, X->basepos(1, x), X->basepos(2, x), ax)) return {};
+    std::vector<float> out;
+    for (int e = 0; e < 3; e++) {
+        const float* p = Y->basepos(e, q);
+        const float d[3] = {p[0] - p0[0], p[1] - p0[1], p[2] - p0[2]};
+        for (int k = 0; k < 3; k++) out.push_back(scalar_prod(d, ax[k]));
+    }
+    return out;
 }
 
 const float* atom_of(frame_t* f, int i, int role) {

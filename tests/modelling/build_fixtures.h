@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "model/frame.h"
 #include "model/records.h"
 #include "modelling/tinker_job.h"
@@ -39,6 +41,14 @@ std::string bpl_text(const std::string& seq, const std::vector<std::pair<int, in
 
 // Distance between two points.
 float dist3(const float* a, const float* b);
+// Triad of nucleotide q of Y in the frame of nucleotide x of X (nine
+// coordinates, point by point; none when x has no frame).
+std::vector<float> relative_triad(const frame_t* X, int x, const frame_t* Y, int q);
+// The vectors element by element within tol.
+inline void expect_near(const std::vector<float>& a, const std::vector<float>& b, float tol) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); i++) EXPECT_NEAR(a[i], b[i], tol) << i;
+}
 // Position of the atom of nucleotide i with the given role, or null.
 const float* atom_of(frame_t* f, int i, int role);
 // Copies of every nucleotide's three triad points, nucleotides 0..len+1.

@@ -45,29 +45,10 @@ void fill_slot_C(int n) {
     set_current_frame(2, 1);
 }
 
-// Triad of nucleotide q of Y in the frame of nucleotide x of X.
-std::vector<float> relative_triad(frame_t* X, int x, frame_t* Y, int q) {
-    float ax[3][3];
-    const float* p0 = X->basepos(0, x);
-    EXPECT_TRUE(triad_frame(p0, X->basepos(1, x), X->basepos(2, x), ax));
-    std::vector<float> out;
-    for (int e = 0; e < 3; e++) {
-        const float* p = Y->basepos(e, q);
-        const float d[3] = {p[0] - p0[0], p[1] - p0[1], p[2] - p0[2]};
-        for (int k = 0; k < 3; k++) out.push_back(scalar_prod(d, ax[k]));
-    }
-    return out;
-}
-
 std::vector<float> template_partner() {
     float Q[3][3];
     EXPECT_TRUE(bp_template_partner(Q));
     return std::vector<float>(&Q[0][0], &Q[0][0] + 9);
-}
-
-void expect_near(const std::vector<float>& a, const std::vector<float>& b, float tol) {
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); i++) EXPECT_NEAR(a[i], b[i], tol) << i;
 }
 
 class TectoAlign : public ::testing::Test {

@@ -212,7 +212,7 @@ TEST(MenuTables, CommandsNotAvailableYet) {
         "atom_atom_distance", "backboneColor", "backboneWidth", "base_base_distance",
         "branch", "cbondWidth", "colorStem", "color_segment", "define_bg_globalLocalMode", "dq_clip",
         "edit_pseudoknot_stacking", "edit_reg_stacking", "edit_seg_group_position",
-        "edit_segment_position", "edit_segment_positionModelC", "edit_sstrand_helicity",
+        "edit_sstrand_helicity",
         "edit_stem_group_position", "edit_stem_length", "edit_stem_stacking", "edit_tail_pairing",
         "nbondWidth", "refineGlobal3DmodelAB",
         "refine_sstrand_global_context", "refine_sstrand_local_context",
