@@ -1,10 +1,14 @@
 // Commands of the control boxes by name, and the hooks they serve.
 #include "controlboxes/controlbox_commands.h"
 
+#include "controlboxes/branch_box.h"
+#include "controlboxes/colour_boxes.h"
+#include "controlboxes/display_param_boxes.h"
 #include "controlboxes/frame_browser.h"
 #include "controlboxes/molecule_level.h"
 #include "controlboxes/movie_box.h"
 #include "controlboxes/pair_edit_boxes.h"
+#include "controlboxes/pick_only_boxes.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/graphics_modes.h"
 #include "shell/command_registry.h"
@@ -19,6 +23,17 @@ void register_controlbox_commands() {
     register_command("wind_movie_mode", wind_movie_mode);
     register_command("edit_basepairSecondary", edit_basepairSecondary);
     register_command("edit_basepairTertiary", edit_basepairTertiary);
+    register_command("backboneWidth", backboneWidth);
+    register_command("cbondWidth", cbondWidth);
+    register_command("nbondWidth", nbondWidth);
+    register_command("dq_clip", dq_clip);
+    register_command("backboneColor", backboneColor);
+    register_command("colorStem", colorStem);
+    register_command("color_segment", color_segment);
+    register_command("stem_hide_show", stem_hide_show);
+    register_command("edit_sstrand_helicity", edit_sstrand_helicity);
+    register_command("branch", branch);
+    install_colour_box_hooks();
     open_frame_browser = [](int slot) {
         if (slot == 0) BPL_displayCtrlModelA(nullptr, nullptr, nullptr);
         if (slot == 1) BPL_displayCtrlModelB(nullptr, nullptr, nullptr);

@@ -209,16 +209,16 @@ TEST(MenuTables, CommandsNotAvailableYet) {
         }
     }
     const std::set<std::string> not_yet = {
-        "atom_atom_distance", "backboneColor", "backboneWidth", "backbone_dihedrals", "base_base_distance",
-        "branch", "cbondWidth", "colorStem", "color_segment", "define_bg_globalLocalMode", "dq_clip",
+        "atom_atom_distance", "backbone_dihedrals", "base_base_distance",
+        "define_bg_globalLocalMode",
         "edit_dihedral_constraints",
         "edit_hydrogen_bonding", "edit_pseudoknot_stacking", "edit_reg_stacking", "edit_seg_group_position",
-        "edit_segment_position", "edit_segment_positionModelC", "edit_sstrand_helicity",
+        "edit_segment_position", "edit_segment_positionModelC",
         "edit_stem_group_position", "edit_stem_length", "edit_stem_stacking", "edit_tail_pairing",
-        "nbondWidth", "refineGlobal3DmodelAB",
+        "refineGlobal3DmodelAB",
         "refineGlobal3DmodelCDEF", "refine_sstrand_global_context", "refine_sstrand_local_context",
         "replace_Bsubset_with_Asubset", "setup_basepair_alignment", "setup_local_alignment", "specify_com",
-        "stem_hide_show", "subsets",
+        "subsets",
     };
     EXPECT_EQ(not_yet, missing);
 }
