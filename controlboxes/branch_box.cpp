@@ -1,9 +1,9 @@
 // The branch level box.
 #include "controlboxes/branch_box.h"
 
+#include "controlboxes/box_redraws.h"
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "graphics/views.h"
 #include "model/box_binding.h"
 #include "model/branch_level.h"
@@ -20,15 +20,7 @@ struct branch_box_state {
 };
 branch_box_state box;
 
-void redraw() {
-    if (box.bound.slot == 1) {
-        refresh_3DmodelB();
-        refresh_2DmodelB();
-    } else {
-        refresh_3DmodelA();
-        refresh_2DmodelA();
-    }
-}
+void redraw() { redraw_slot_3D_2D(box.bound.slot == 1 ? 1 : 0); }
 
 // The fits follow the branch; with a 3D model so does the centre of mass.
 void refit(frame_t* f) {

@@ -5,10 +5,10 @@
 
 #include <Xm/ToggleB.h>
 
+#include "controlboxes/box_redraws.h"
 #include "controlboxes/box_rows.h"
 #include "controlboxes/colour_editor.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "graphics/pick_hooks.h"
 #include "model/box_binding.h"
 #include "model/colour_segments.h"
@@ -46,16 +46,7 @@ const pick_mode_table& segment_modes() {
     return table;
 }
 
-// The slot's 3D and 2D views.
-void redraw_views(const box_binding& b) {
-    if (b.slot == 0) {
-        refresh_3DmodelA();
-        refresh_2DmodelA();
-    } else {
-        refresh_3DmodelB();
-        refresh_2DmodelB();
-    }
-}
+void redraw_views(const box_binding& b) { redraw_slot_3D_2D(b.slot); }
 
 void toggled_colorSegment(Widget, XtPointer client_data, XtPointer call_data) {
     const auto* cbs = static_cast<XmToggleButtonCallbackStruct*>(call_data);

@@ -1,9 +1,9 @@
 // The stem hide/show and single-strand helicity boxes.
 #include "controlboxes/pick_only_boxes.h"
 
+#include "controlboxes/box_redraws.h"
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "model/box_binding.h"
 #include "shell/command_registry.h"
 
@@ -47,13 +47,7 @@ void stem_hide_show(Widget, XtPointer client_data, XtPointer) {
 void quit_hideshowStem(Widget, XtPointer, XtPointer) {
     if (frame_t* f = boxes.hideshow.get()) f->stem_pick = f->hide_stem_pick = f->keep_picking = 0;
     close_controlbox(nullptr);
-    if (boxes.hideshow.slot == 1) {
-        refresh_2DmodelB();
-        refresh_3DmodelB();
-    } else {
-        refresh_2DmodelA();
-        refresh_3DmodelA();
-    }
+    redraw_slot_2D_3D(boxes.hideshow.slot == 1 ? 1 : 0);
 }
 
 void setup_editSSHelicity(int* slot) {
@@ -80,11 +74,5 @@ void edit_sstrand_helicity(Widget, XtPointer client_data, XtPointer) {
 void quit_editSSHelicity(Widget, XtPointer, XtPointer) {
     if (frame_t* f = boxes.helicity.get()) f->base_pick = f->ss_helicity_pick = f->keep_picking = 0;
     close_controlbox(nullptr);
-    if (boxes.helicity.slot == 1) {
-        refresh_3DmodelB();
-        refresh_2DmodelB();
-    } else {
-        refresh_3DmodelA();
-        refresh_2DmodelA();
-    }
+    redraw_slot_3D_2D(boxes.helicity.slot == 1 ? 1 : 0);
 }
