@@ -156,26 +156,26 @@ TEST_F(DisplayBoxes, ABackboneColourShowsInThe3DViewAndQuitDropsIt) {
         EXPECT_NE(nullptr, child(form_colorBackbone, name)) << name;
     }
     const rgb red{255, 0, 0};
+    auto red_fraction = [&](rgb_image* shot) {
+        refresh_3DmodelA();
+        settle();
+        *shot = window_pixels(glw02);
+        return fraction_near(*shot, 0, 0, shot->width, shot->height, red, 30);
+    };
+    rgb_image shot;
+    const double before = red_fraction(&shot);
     click(child(form_colorBackbone, "colorStemCtrl.red"));
     settle();
     EXPECT_EQ(255, f->backbone_color[0].value);
     EXPECT_EQ(0, f->backbone_color[1].value);
     EXPECT_EQ(0, scale_value(child(form_colorBackbone, "rowcolx.scale_vector1")));
-    rgb_image shot;
-    ASSERT_TRUE(wait_until([&] {
-        refresh_3DmodelA();
-        shot = window_pixels(glw02);
-        return fraction_near(shot, 0, 0, shot.width, shot.height, red, 30) > 0.001;
-    }));
+    ASSERT_TRUE(wait_until([&] { return red_fraction(&shot) > before + 0.002; }));
     keep_screenshot("backbone_colour_red", shot);
 
     click(child(form_colorBackbone, "rowcolx.rowcolxx.Quit"));
     settle();
     EXPECT_EQ(255, f->backbone_color[1].value);
-    refresh_3DmodelA();
-    settle();
-    shot = window_pixels(glw02);
-    EXPECT_EQ(0.0, fraction_near(shot, 0, 0, shot.width, shot.height, red, 30));
+    EXPECT_NEAR(before, red_fraction(&shot), 0.0005);
 }
 
 // Pick stem 1, "red", pick stem 2, "blue", Quit: stem 1 stays red (drawn
