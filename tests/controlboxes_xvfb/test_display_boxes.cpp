@@ -125,6 +125,7 @@ TEST_F(DisplayBoxes, AWidthKeepsItsValueOverQuitAndResetReturnsToTheSetOne) {
     EXPECT_EQ(2, scale_value(scale));
     move_scale(scale, 7);
     click(child(form_backboneWidth, "rowcol.rowcolx.Set"));
+    settle();
     move_scale(scale, 3);
     click(child(form_backboneWidth, "rowcol.rowcolx.Reset"));
     settle();
