@@ -129,7 +129,7 @@ TEST(ColourSegments, AcceptMovesThePickedSegmentsOfTheExtent) {
 
 TEST(ColourSegments, AFullColourListTakesNoMore) {
     test_ui ui;
-    ui.record();
+    ui.record().interactive();
     frame_t f = new_frame();
     f.nuser_segments = 20;
     f.npicked_segments = 2;
