@@ -156,7 +156,8 @@ void quit_colorStem(Widget, XtPointer, XtPointer) {
 void quit_colorSegment(Widget, XtPointer, XtPointer) {
     if (frame_t* f = segment_box.bound.get()) {
         f->base_pick = f->npicks = f->seg_pick = f->seg_state = f->seg_delete_mode = 0;
-        f->seg_color_mode = f->keep_picking = 0;
+        // The mode words too: none of them stays raised once the box is gone.
+        f->seg_color_mode = f->seg_mode = f->keep_picking = 0;
         segment_list_ref colours, picked;
         extent_segment_lists(f, &colours, &picked);
         if (picked.count) *picked.count = 0;
