@@ -2,12 +2,16 @@
 #include "controlboxes/controlbox_commands.h"
 
 #include "controlboxes/bb_dihedrals_box.h"
+#include "controlboxes/branch_box.h"
+#include "controlboxes/colour_boxes.h"
 #include "controlboxes/dhc_box.h"
+#include "controlboxes/display_param_boxes.h"
 #include "controlboxes/frame_browser.h"
 #include "controlboxes/hbond_box.h"
 #include "controlboxes/molecule_level.h"
 #include "controlboxes/movie_box.h"
 #include "controlboxes/pair_edit_boxes.h"
+#include "controlboxes/pick_only_boxes.h"
 #include "controlboxes/segment_position_box.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/graphics_modes.h"
@@ -30,6 +34,17 @@ void register_controlbox_commands() {
     register_command("edit_segment_position", edit_segment_position);
     register_command("edit_segment_positionModelC", edit_segment_positionModelC);
     pick_hooks::new_rot_segment = initialize_new_segment;
+    register_command("backboneWidth", backboneWidth);
+    register_command("cbondWidth", cbondWidth);
+    register_command("nbondWidth", nbondWidth);
+    register_command("dq_clip", dq_clip);
+    register_command("backboneColor", backboneColor);
+    register_command("colorStem", colorStem);
+    register_command("color_segment", color_segment);
+    register_command("stem_hide_show", stem_hide_show);
+    register_command("edit_sstrand_helicity", edit_sstrand_helicity);
+    register_command("branch", branch);
+    install_colour_box_hooks();
     open_frame_browser = [](int slot) {
         if (slot == 0) BPL_displayCtrlModelA(nullptr, nullptr, nullptr);
         if (slot == 1) BPL_displayCtrlModelB(nullptr, nullptr, nullptr);

@@ -110,25 +110,6 @@ bool find_in_lists(const segment_list_ref (&lists)[2], int base, segment_list_re
     return false;
 }
 
-// The colour list and the picked list of the current extent; empty refs
-// for a branch index outside the table.
-void extent_lists(frame_t* f, segment_list_ref* colours, segment_list_ref* picked) {
-    *colours = *picked = {};
-    if (f->level == 1) {
-        if (f->cur_branch < 0 || f->cur_branch >= static_cast<int>(std::size(f->branch_colors))) return;
-        branch_rec& b = f->branch_colors[f->cur_branch];
-        *colours = list_of(b.colors, b.ncolors);
-        *picked = list_of(b.picked, b.npicked);
-    } else if (f->level == 2) {
-        subset_rec& s = f->subset_list[0];
-        *colours = list_of(s.user_segments, s.nuser_segments);
-        *picked = list_of(s.picked_segments, s.npicked_segments);
-    } else {
-        *colours = list_of(f->user_segments, f->nuser_segments);
-        *picked = list_of(f->picked_segments, f->npicked_segments);
-    }
-}
-
 segment_list_ref picked_segments_of(frame_t* f) { return list_of(f->picked_segments, f->npicked_segments); }
 
 void def_picked_segment(frame_t* f) {
@@ -188,7 +169,7 @@ void add_tbasepair(frame_t* f) { propose_pending(f, false); }
 
 void add_segment(frame_t* f) {
     segment_list_ref colours, picked;
-    extent_lists(f, &colours, &picked);
+    extent_segment_lists(f, &colours, &picked);
     const color_segment_rec s = green_segment(f->pick1, f->pick2);
     if (!append_segment(picked, s)) return;
     if (f->seg_state) hooks::call(pick_hooks::accept_color_segment, f);
@@ -213,7 +194,7 @@ void add_remake_segment(frame_t* f) {
 
 int get_color_segment(frame_t* f, color_segment_rec** segment, int base) {
     segment_list_ref lists[2], list;
-    extent_lists(f, &lists[0], &lists[1]);
+    extent_segment_lists(f, &lists[0], &lists[1]);
     int k = 0;
     if (!find_in_lists(lists, base, &list, &k)) return 0;
     *segment = &list.items[k];

@@ -7,14 +7,8 @@
 
 #include <cstdint>
 
+#include "model/colour_segments.h"
 #include "model/frame.h"
-
-// One segment list of a frame: its entries, its count and its capacity.
-struct segment_list_ref {
-    color_segment_rec* items = nullptr;
-    std::int32_t* count = nullptr;
-    int cap = 0;
-};
 
 // 1 when neither picked base is a base of a secondary (tertiary) pair
 // 1..npairs (1..ntpairs). Pending pairs are not consulted.

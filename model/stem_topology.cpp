@@ -230,7 +230,8 @@ void find_stems(frame_t* frame) {
     for (int s = 0; s <= n; s++) {
         stem_t& st = frame->stems[s];
         const std::int16_t rgb[3] = {125, 255, 255};
-        for (int c = 0; c < 3; c++) st.color[c].value = st.color_saved[c].value = rgb[c];
+        // The colour's own saved value too: the colour box's Reset returns to it.
+        for (int c = 0; c < 3; c++) st.color[c].value = st.color[c].saved = st.color_saved[c].value = rgb[c];
         st.ob_factor = 1.0f;
     }
     for (int s = 0; s <= n; s++) frame->stems[s].nregions = find_regions(frame, s, &frame->stems[s].regions);

@@ -1,0 +1,22 @@
+// The stem and segment colour boxes: stems and user segments of model A or
+// B coloured by picking them.
+#pragma once
+
+#include <X11/Intrinsic.h>
+
+extern Widget form_colorStem, form_colorSegment;
+
+// Openers (client data: the slot).
+void colorStem(Widget w, XtPointer client_data, XtPointer call_data);
+void color_segment(Widget w, XtPointer client_data, XtPointer call_data);
+
+void setup_colorStem(int* slot);
+void setup_colorSegment(int* slot);
+void quit_colorStem(Widget w, XtPointer client_data, XtPointer call_data);
+void quit_colorSegment(Widget w, XtPointer client_data, XtPointer call_data);
+
+// The picked segments of the box's frame join its colour segments.
+void accept_colorSegment();
+
+// The pick hooks the two boxes serve (set once, by the box commands).
+void install_colour_box_hooks();
