@@ -168,15 +168,6 @@ int turn_segment(frame_t* f, rot_segment_rec* seg, int step) {
 
 namespace {
 
-bool unit_between(const float* from, const float* to, float* out) {
-    float d[3];
-    for (int c = 0; c < 3; c++) d[c] = to[c] - from[c];
-    const float n = std::sqrt(scalar_prod(d, d));
-    if (!(n > 1e-6f)) return false;
-    for (int c = 0; c < 3; c++) out[c] = d[c] / n;
-    return true;
-}
-
 // Moves nucleotides lo..hi rigidly: `lead` (lo or hi) onto the C1' point
 // `onto`, then turned about it so that the direction from lead to `tail`
 // (the other end) becomes `axis_dir`.
