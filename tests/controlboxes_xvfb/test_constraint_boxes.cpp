@@ -47,7 +47,7 @@ protected:
         }
         if (title_page) XtUnmanageChild(title_page);
         if (form0) XtManageChild(form0);
-        dir = fresh_dir("constraint_boxes");
+        dir = fresh_dir(std::string("constraint_boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         const std::string path = dir + "/two.bpl";
         ASSERT_TRUE(write_file_atomic(path, std::string(two_hairpins), nullptr));
         ASSERT_EQ(1, load_BPL_path(0, path));

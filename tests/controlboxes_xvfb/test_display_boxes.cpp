@@ -43,7 +43,7 @@ protected:
         answers.answer_questions(1);
         if (title_page) XtUnmanageChild(title_page);
         if (form0) XtManageChild(form0);
-        const std::string path = fresh_dir("display_boxes") + "/three.bpl";
+        const std::string path = fresh_dir(std::string("display_boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/three.bpl";
         ASSERT_TRUE(write_file_atomic(path, std::string(three_hairpins), nullptr));
         ASSERT_EQ(1, load_BPL_path(0, path));
         f = current_frame(0);

@@ -33,7 +33,7 @@ class PairEditBoxes : public ::testing::Test {
 protected:
     void SetUp() override {
         show_panels_with_boxes();
-        const std::string path = fresh_dir("pair_edit_boxes") + "/two_hairpins.bpl";
+        const std::string path = fresh_dir(std::string("pair_edit_boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/two_hairpins.bpl";
         ASSERT_TRUE(write_file_atomic(path, std::string(two_hairpins), nullptr));
         ASSERT_EQ(1, load_BPL_path(0, path));
         f = current_frame(0);
