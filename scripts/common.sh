@@ -7,7 +7,8 @@ SW_BUILD_PACKAGES="build-essential cmake libgtest-dev libmotif-dev libxt-dev lib
 libgl-dev libglu1-mesa-dev libglw1-mesa-dev"
 # Runtime: the Tinker stand-in runs OpenMM under Debian's python3.
 SW_RUN_PACKAGES="python3-simtk libopenmm-plugins"
-SW_TEST_PACKAGES="libgl1-mesa-dri xvfb xauth xfonts-base xfonts-75dpi xdotool x11-apps python3-gemmi"
+# libxfixes-dev: the busy-cursor test reads the pointer cursor through XFIXES.
+SW_TEST_PACKAGES="libgl1-mesa-dri xvfb xauth xfonts-base xfonts-75dpi xdotool x11-apps python3-gemmi libxfixes-dev"
 
 # Installs the packages that are missing (apt-get update first).
 sw_install_packages() {
