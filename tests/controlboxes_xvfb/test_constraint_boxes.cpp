@@ -30,6 +30,7 @@
 #include "modelling/bpl_load.h"
 #include "shell/main_window.h"
 #include "support/test_support.h"
+#include "sample_a_fixture.h"
 
 namespace {
 
@@ -39,14 +40,7 @@ const char* const two_hairpins = ">two\nGGGAGCUUCGGCUCCCAAAAGCGCGAAAGCGC\n$ both
 class ConstraintBoxes : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_program_window();
-        static bool registered = false;
-        if (!registered) {
-            register_controlbox_commands();
-            registered = true;
-        }
-        if (title_page) XtUnmanageChild(title_page);
-        if (form0) XtManageChild(form0);
+        show_panels_with_boxes();
         dir = fresh_dir(std::string("constraint_boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         const std::string path = dir + "/two.bpl";
         ASSERT_TRUE(write_file_atomic(path, std::string(two_hairpins), nullptr));

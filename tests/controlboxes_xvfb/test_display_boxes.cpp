@@ -25,6 +25,7 @@
 #include "modelling/bpl_load.h"
 #include "shell/main_window.h"
 #include "support/test_support.h"
+#include "sample_a_fixture.h"
 
 namespace {
 
@@ -34,15 +35,8 @@ const char* const three_hairpins = ">three\nGGGAAACCCAGGGAAACCCAGGGAAACCCAAA\n$ 
 class DisplayBoxes : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_program_window();
-        static bool registered = false;
-        if (!registered) {
-            register_controlbox_commands();
-            registered = true;
-        }
+        show_panels_with_boxes();
         answers.answer_questions(1);
-        if (title_page) XtUnmanageChild(title_page);
-        if (form0) XtManageChild(form0);
         const std::string path = fresh_dir(std::string("display_boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/three.bpl";
         ASSERT_TRUE(write_file_atomic(path, std::string(three_hairpins), nullptr));
         ASSERT_EQ(1, load_BPL_path(0, path));
@@ -50,14 +44,7 @@ protected:
         ASSERT_NE(nullptr, f);
         ASSERT_EQ(3, f->nstems);
         set_graphics_mode(2);
-        ASSERT_TRUE(wait_until([&] {
-            refresh_2DmodelA();
-            return window_pixels(glw01).width > 0;
-        }));
-        auto c = open_canvas(1);
-        ASSERT_TRUE(c);
-        w = c->width();
-        h = c->height();
+        ASSERT_TRUE(model_A_2D_window_size(&w, &h));
     }
     void TearDown() override {
         clear_panel(nullptr, nullptr, nullptr);

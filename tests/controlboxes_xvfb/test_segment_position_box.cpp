@@ -30,6 +30,7 @@
 #include "modelling/tecto_assembly.h"
 #include "shell/main_window.h"
 #include "support/test_support.h"
+#include "sample_a_fixture.h"
 
 namespace {
 
@@ -93,25 +94,11 @@ double share_gone(const std::vector<int>& a, const std::vector<int>& b) {
 class SegmentPositionBox : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_program_window();
-        static bool registered = false;
-        if (!registered) {
-            register_controlbox_commands();
-            registered = true;
-        }
-        if (title_page) XtUnmanageChild(title_page);
-        if (form0) XtManageChild(form0);
+        show_panels_with_boxes();
         ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/cloverleaf.bpl"));
         f = current_frame(0);
         ASSERT_NE(nullptr, f);
-        ASSERT_TRUE(wait_until([&] {
-            refresh_2DmodelA();
-            return window_pixels(glw01).width > 0;
-        }));
-        auto c = open_canvas(1);
-        ASSERT_TRUE(c);
-        w = c->width();
-        h = c->height();
+        ASSERT_TRUE(model_A_2D_window_size(&w, &h));
     }
     void TearDown() override {
         clear_panel(nullptr, nullptr, nullptr);
