@@ -159,6 +159,18 @@ int preRefine_hploop(frame_t* f, int s) {
     return 1;
 }
 
+int hploops(int slot) {
+    frame_t* f = current_frame(slot);
+    if (!f || !f->has_3D) return 0;
+    int placed = 0;
+    for (int s = 1; s <= f->nstems; s++) placed += preRefine_hploop(f, s);
+    if (placed) {
+        do_splinefit(f);
+        slot_changed(slot, slot_change::frames_changed);
+    }
+    return placed;
+}
+
 std::string hploop_crds_text(frame_t* f, int s) {
     int c, d;
     if (!f->has_3D || !closing_pair(f, s, &c, &d) || d - c < 2 || !get_triads(f, c, 'V')) return "";

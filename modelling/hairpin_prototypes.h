@@ -24,6 +24,12 @@ const float* hploop_table(int n);
 // rebuilt. Returns 1 when the loop was placed, else 0 (nothing moved).
 int preRefine_hploop(frame_t* frame, int s);
 
+// Hairpin pre-refinement of the slot's current frame: preRefine_hploop for
+// every stem 1 to nstems, then the backbone spline; the program is told.
+// Returns the loops placed (0 also for an empty slot or one without a 3D
+// model).
+int hploops(int slot);
+
 // The triads of the nucleotides between the bases of stem s's innermost
 // pair in the frame of its 5' base: per nucleotide three lines of three
 // "%8.3f" values, the block ended by "\n\n". Empty when the frame has no

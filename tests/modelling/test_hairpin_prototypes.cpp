@@ -91,6 +91,27 @@ TEST_F(HairpinPrototypes, TableLoopsArePlacedAboutTheFiveClosingBase) {
     EXPECT_EQ(triads_of(f), before);
 }
 
+// Every hairpin stem with a table loop is placed; a loop of 9 (no table)
+// and a stem with an inner stem are left as they are.
+TEST_F(HairpinPrototypes, HploopsPlacesEveryTableLoopOfTheSlot) {
+    // stem 1 (1-32) holds stem 2 (3-14, loop of 4) and stem 3 (16-30, loop of 9).
+    const std::string seq = "GG" "GGGCAAAAGCCC" "A" "GGGAAAAAAAAACCC" "CC";
+    frame_t* f = load_bpl_text("hp_two", bpl_text(seq, {{1, 32}, {2, 31}, {3, 14}, {4, 13}, {5, 12}, {6, 11},
+                                                       {16, 30}, {17, 29}, {18, 28}}));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->nstems, 3);
+    const std::vector<float> before = triads_of(f);
+    EXPECT_EQ(hploops(0), 1);
+    const std::vector<float> after = triads_of(f);
+    // Only the four loop nucleotides 7-10 moved (nine floats per nucleotide).
+    for (int i = 1; i <= f->len; i++) {
+        bool moved = false;
+        for (int k = 0; k < 9; k++) moved |= before[9 * i + k] != after[9 * i + k];
+        EXPECT_EQ(moved, i >= 7 && i <= 10) << i;
+    }
+    EXPECT_EQ(hploops(1), 0);  // empty slot
+}
+
 TEST_F(HairpinPrototypes, CaptureWritesTheLoopInTheClosingBaseFrame) {
     job_dir here("H_hploop_capture");
     frame_t* f = hairpin(5);
