@@ -2,6 +2,7 @@
 // the PDB store of the working tree.
 #include "model/pdb_reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -344,4 +345,33 @@ void save_PDBfile_copy(int slot) {
     }
     const std::string target = PDB_dir_path + "/" + base;
     if (!write_file_atomic(target, text, &err)) confirm_msg("Could not open the file '" + target + "': " + err + ".");
+}
+
+std::string mk_pdb_entry_folder(const std::string& name) {
+    const std::string folder = "./Strandweave/PDBfiles/" + name;
+    if (!make_folder_or_report("./Strandweave", "Strandweave") ||
+        !make_folder_or_report("./Strandweave/PDBfiles", "Strandweave/PDBfiles") ||
+        !make_folder_or_report(folder, folder))
+        return {};
+    return folder;
+}
+
+int link_pdbFile(const std::string& typed, const std::string& folder) {
+    const int fd = open(typed.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        confirm_msg("File '" + typed + "' NON-EXISTENT!");
+        return 0;
+    }
+    close(fd);
+    const std::string base = base_name(typed);
+    if (base.empty() || base == "." || base == "..") {
+        confirm_msg("Cannot store '" + typed + "': no file name.");
+        return 0;
+    }
+    const std::string target = folder + "/" + base;
+    if (link(typed.c_str(), target.c_str()) != 0) {
+        confirm_msg("Cannot link '" + target + "': " + std::strerror(errno));
+        return 0;
+    }
+    return 1;
 }

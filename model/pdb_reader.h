@@ -114,3 +114,9 @@ int mk_dirs_PDBfiles();
 // Links (or copies) the slot's external source file into its flavour folder.
 void save_PDBfile_link(int slot);
 void save_PDBfile_copy(int slot);
+// ./Strandweave/PDBfiles/<name>, made when missing; empty after a message.
+std::string mk_pdb_entry_folder(const std::string& name);
+// A hard link of the file at the typed path, under its base name, in the
+// folder. Returns 1, or 0 after a message ("File '<path>' NON-EXISTENT!"
+// when the file cannot be opened for reading).
+int link_pdbFile(const std::string& typed, const std::string& folder);

@@ -2,6 +2,9 @@
 #include "shell/file_loading.h"
 
 #include <cstdlib>
+#include <string>
+
+#include <Xm/Xm.h>
 
 #include "model/model_store.h"
 #include "model/pdb_reader.h"
@@ -10,6 +13,7 @@
 #include "modelling/tecto_assembly.h"
 #include "modelling/tecto_model_files.h"
 #include "shell/command_registry.h"
+#include "shell/dialogs.h"
 #include "shell/file_list_dialog.h"
 #include "shell/main_window.h"
 #include "shell/slot_display.h"
@@ -101,13 +105,29 @@ void load_TECTOmodel_from_list(Widget, XtPointer client_data, XtPointer) {
     hand_over(*static_cast<file_list_rec*>(client_data), &TECTOmodel_file);
     load_TECTOmodel();
 }
+
 // The feed's drivers: the first replaces the title page by the panels.
 void get_sequence_test_cmnd(Widget, XtPointer, XtPointer) {
     if (title_page) XtUnmanageChild(title_page);
     if (form0) XtManageChild(form0);
     get_sequence_test();
 }
+
+void link_typed_pdb_file(Widget, XtPointer client_data, XtPointer call_data) {
+    link_pdbFile(selection_box_text(call_data), *static_cast<std::string*>(client_data));
+}
+void free_folder_path(Widget, XtPointer client_data, XtPointer) { delete static_cast<std::string*>(client_data); }
 }  // namespace
+
+Widget pdbFile_entry(const char* folder) {
+    const std::string path = mk_pdb_entry_folder(folder ? folder : "");
+    if (path.empty()) return nullptr;
+    // The folder path lives as long as its prompt.
+    auto* kept = new std::string(path);
+    Widget d = PostPromptDialog(menu_bar0, "Enter pdb file path:\n", link_typed_pdb_file, kept);
+    XtAddCallback(d, XmNdestroyCallback, free_folder_path, kept);
+    return d;
+}
 
 void register_file_commands() {
     register_command("get_BPL_file", get_BPL_file);

@@ -23,5 +23,11 @@ void get_TPL_file(Widget w, XtPointer client_data, XtPointer call_data);
 // "QUIT": ends the process at once with status 0.
 void quit_main_cb(Widget w, XtPointer client_data, XtPointer call_data);
 
+// Links an outside PDB file into ./Strandweave/PDBfiles/<folder> (made when
+// missing): asks "Enter pdb file path:\n" and hard-links the answer under its
+// base name (link_pdbFile). Returns the prompt, or null when the folders
+// could not be made.
+Widget pdbFile_entry(const char* folder);
+
 // Registers the File-menu commands.
 void register_file_commands();

@@ -75,6 +75,7 @@ Widget BuildMenu(Widget parent, int menu_type, const char* menu_title, char menu
 static Cursor target_cursor = None;
 static Cursor watch_cursor = None;
 static int busy_count = 0;
+static int stop_flag = 0;
 
 void TargetCursor(int on, Widget w) {
     Display* dpy = XtDisplay(w);
@@ -91,6 +92,7 @@ void TimeoutCursors(int on, int /*unused*/, Widget w) {
         if (busy_count > 0) busy_count--;
         if (busy_count > 0) return;
     }
+    stop_flag = 0;
     Display* dpy = XtDisplay(w);
     if (watch_cursor == None) watch_cursor = XCreateFontCursor(dpy, XC_watch);
     XDefineCursor(dpy, XtWindow(w), on ? watch_cursor : None);
@@ -105,4 +107,20 @@ void TimeoutCursors(int on, int /*unused*/, Widget w) {
                       ButtonMotionMask;
     while (XCheckMaskEvent(dpy, mask, &ev)) {
     }
+}
+
+void interrupt_stop(Widget, XtPointer, XtPointer) { stop_flag = 1; }
+
+int CheckForInterrupt(Window window, Widget w) {
+    Display* dpy = XtDisplay(w);
+    XFlush(dpy);
+    XmUpdateDisplay(w);
+    const long mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                      ButtonMotionMask;
+    XEvent ev;
+    while (XCheckMaskEvent(dpy, mask, &ev)) {
+        if (ev.xany.window == window) XtDispatchEvent(&ev);
+        else XBell(dpy, 50);
+    }
+    return stop_flag;
 }

@@ -34,3 +34,12 @@ void TargetCursor(int on, Widget w);
 // also drops the key, button and motion events queued meanwhile. An off
 // without a matching on leaves the count at 0.
 void TimeoutCursors(int on, int unused, Widget w);
+
+// Interrupt poll of a long computation. interrupt_stop, a stop button's
+// callback (the frame browser has a stop of its own), raises the stop flag;
+// CheckForInterrupt flushes the display, updates the widget's display, then
+// takes every queued key, button and motion event: those of the window are
+// dispatched (a stop button there can run), the others are dropped with the
+// bell. Returns the stop flag, which the outermost busy-cursor change clears.
+void interrupt_stop(Widget w, XtPointer client_data, XtPointer call_data);
+int CheckForInterrupt(Window window, Widget w);

@@ -284,4 +284,31 @@ TEST_F(PdbStore, CopyAndRefusals) {
     EXPECT_EQ(cap.messages.back(), "Error in mk_dirs_PDBfiles()!");
 }
 
+// A typed outside file is hard-linked under its base name into a folder of
+// the store; a missing file or a path without a file name is refused.
+TEST_F(PdbStore, TypedFileIsHardLinkedIntoTheEntryFolder) {
+    message_capture cap;
+    const std::string folder = mk_pdb_entry_folder("mine");
+    ASSERT_EQ(folder, "./Strandweave/PDBfiles/mine");
+    mkdir("elsewhere", 0755);
+    write_text("elsewhere/model.pdb", "ATOM\n");
+    ASSERT_EQ(link_pdbFile("elsewhere/model.pdb", folder), 1);
+    struct stat a, b;
+    ASSERT_EQ(stat("elsewhere/model.pdb", &a), 0);
+    ASSERT_EQ(stat("Strandweave/PDBfiles/mine/model.pdb", &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    EXPECT_TRUE(cap.messages.empty());
+    const std::pair<const char*, const char*> refused[] = {
+        {"elsewhere/none.pdb", "File 'elsewhere/none.pdb' NON-EXISTENT!"},
+        {"elsewhere/", "Cannot store 'elsewhere/': no file name."},
+    };
+    for (const auto& [typed, message] : refused) {
+        EXPECT_EQ(link_pdbFile(typed, folder), 0) << typed;
+        EXPECT_EQ(cap.messages.back(), message);
+    }
+    // The same name again: the first link is kept and the failure said.
+    EXPECT_EQ(link_pdbFile("elsewhere/model.pdb", folder), 0);
+    EXPECT_NE(cap.messages.back().find("Cannot link './Strandweave/PDBfiles/mine/model.pdb'"), std::string::npos);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -234,4 +235,21 @@ TEST_F(FileListDialog, EachPdbEntrySetsItsFlavourAndReadsTheReferenceDataOnce) {
     EXPECT_EQ(2, pdbfile_type);
     EXPECT_EQ("(STANDARD format) PDB Files", xm_string_resource(selection_dialog, XmNlistLabelString));
     EXPECT_EQ(SAMPLE_DIR, pdb_file_list.directory);
+}
+
+// The prompt of the PDB entry makes its folder, and its answer is linked
+// there under the file's own name; the folder path outlives the call.
+TEST_F(FileListDialog, PdbEntryPromptLinksTheTypedFileIntoItsFolder) {
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(fresh_dir("pdb_entry"));
+    std::ofstream("outside.pdb") << "ATOM\n";
+    Widget d = pdbFile_entry("mine");
+    ASSERT_NE(nullptr, d);
+    EXPECT_TRUE(std::filesystem::is_directory("Strandweave/PDBfiles/mine"));
+    EXPECT_EQ("Enter pdb file path:\n", xm_string_lines(d, XmNselectionLabelString));
+    type_name(d, "outside.pdb");
+    click(button(d, XmDIALOG_OK_BUTTON));
+    const bool linked = wait_until([] { return std::filesystem::exists("Strandweave/PDBfiles/mine/outside.pdb"); });
+    std::filesystem::current_path(saved);
+    EXPECT_TRUE(linked);
 }

@@ -197,3 +197,38 @@ TEST_F(MenuBuilder, TargetCursorSetsAndResets) {
     XSync(XtDisplay(glw01), False);
     SUCCEED();
 }
+
+namespace {
+int other_presses = 0;
+void on_other(Widget, XtPointer, XtPointer) { other_presses++; }
+}  // namespace
+
+// A stop button clicked during a computation raises the flag through the
+// poll; a click elsewhere is dropped; the next busy period starts cleared.
+TEST_F(MenuBuilder, InterruptPollRunsTheStopButtonAndDropsOtherInput) {
+    Widget stop_button = XtVaCreateManagedWidget("stop", xmPushButtonWidgetClass, form, XmNtopAttachment,
+                                                 XmATTACH_WIDGET, XmNtopWidget, bar, nullptr);
+    XtAddCallback(stop_button, XmNactivateCallback, interrupt_stop, nullptr);
+    Widget other = XtVaCreateManagedWidget("other", xmPushButtonWidgetClass, form, XmNtopAttachment,
+                                           XmATTACH_WIDGET, XmNtopWidget, stop_button, nullptr);
+    XtAddCallback(other, XmNactivateCallback, on_other, nullptr);
+    XtPopup(shell, XtGrabNone);
+    ASSERT_TRUE(wait_until([&] { return XtIsRealized(other) && window_pixels(other).width > 0; }));
+    TimeoutCursors(1, 0, toplevel);
+    other_presses = 0;
+    EXPECT_EQ(0, CheckForInterrupt(XtWindow(stop_button), stop_button));
+    click(other);
+    XSync(XtDisplay(other), False);
+    EXPECT_EQ(0, CheckForInterrupt(XtWindow(stop_button), stop_button));
+    EXPECT_FALSE(click_queued(other)) << "input for another window is taken from the queue";
+    click(stop_button);
+    XSync(XtDisplay(stop_button), False);
+    EXPECT_EQ(1, CheckForInterrupt(XtWindow(stop_button), stop_button));
+    TimeoutCursors(0, 0, toplevel);
+    settle();
+    EXPECT_EQ(0, other_presses);
+    TimeoutCursors(1, 0, toplevel);
+    EXPECT_EQ(0, CheckForInterrupt(XtWindow(stop_button), stop_button));
+    TimeoutCursors(0, 0, toplevel);
+    XtPopdown(shell);
+}
