@@ -1,0 +1,197 @@
+// The subset box as a user drives it: opened from model A's Level menu, a
+// segment defined by two base picks in the 2D window (the end fields show
+// them), accepted and selected; the 3D window then draws the subset alone.
+// Also the typed ends' range message, Accept selection and QUIT.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <Xm/MessageB.h>
+#include <Xm/TextF.h>
+#include <Xm/Xm.h>
+
+#include "controlboxes/box_rows.h"
+#include "controlboxes/subset_box.h"
+#include "graphics/graphics_modes.h"
+#include "graphics/views.h"
+#include "gui_support/images.h"
+#include "gui_support/xvfb_view_pixels.h"
+#include "model/file_io.h"
+#include "model/matrix4.h"
+#include "sample_a_fixture.h"
+
+namespace {
+
+// Two hairpins, 1-9 and 11-19.
+const char* const two_hairpins = ">two_hairpins\nGGGAAACCCAGGGAAACCCA\n$ both\n1 9 3\n11 19 3\n";
+
+class SubsetBox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        show_panels_with_boxes();
+        const std::string path =
+            fresh_dir(std::string("subset_box/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "/two_hairpins.bpl";
+        ASSERT_TRUE(write_file_atomic(path, std::string(two_hairpins), nullptr));
+        ASSERT_EQ(1, load_BPL_path(0, path));
+        f = current_frame(0);
+        ASSERT_NE(nullptr, f);
+        ASSERT_EQ(1, f->has_3D);
+        ASSERT_TRUE(model_A_2D_window_size(&w, &h));
+        ASSERT_TRUE(choose_menu_row(menubar01, {"Level", "Subset"}));
+        ASSERT_EQ(quit_subset, controlbox_quit);
+    }
+    void TearDown() override {
+        clear_panel(nullptr, nullptr, nullptr);
+        delete_model(0);
+        set_graphics_mode(0);
+        settle();
+    }
+    void pick(int base) {
+        const pixel p = stroke_of(f, w, h, base);
+        click_at(glw01, p.x, p.y);
+        settle();
+    }
+    Widget child(const char* name) { return XtNameToWidget(form_subset, name); }
+    void press(const char* name) {
+        click(child(name));
+        settle();
+    }
+    std::string label() { return xm_string_lines(process_label, XmNlabelString); }
+    frame_t* f = nullptr;
+    unsigned w = 0, h = 0;
+};
+
+// Where model A's 3D view draws the point p in a w x h window.
+pixel pixel_3D(const frame_t* f, unsigned w, unsigned h, const float* p) {
+    const mat4 m = m4_mul(ortho3D_matrix(f, w, h), m4_from(f->view3d.model));
+    const auto ndc = m4_apply(m, p[0], p[1], p[2]);
+    return {static_cast<int>(std::lround((ndc[0] + 1.0f) * 0.5f * w)),
+            static_cast<int>(h) - static_cast<int>(std::lround((ndc[1] + 1.0f) * 0.5f * h))};
+}
+
+// Something is drawn in the 3 x 3 pixels about p (false at the window's edge).
+bool drawn_at(const rgb_image& shot, pixel p) {
+    if (p.x < 1 || p.y < 1 || p.x + 1 >= shot.width || p.y + 1 >= shot.height) return false;
+    return fraction_near(shot, p.x - 1, p.y - 1, p.x + 2, p.y + 2, rgb{0, 0, 0}, 30) < 1.0;
+}
+
+}  // namespace
+
+TEST_F(SubsetBox, ASegmentOfTwoPicksSelectedIsAllThe3DViewDraws) {
+    EXPECT_EQ(form_subset, managed_sidepanel);
+    EXPECT_EQ("SUBSET LEVEL CONTROL", label());
+    for (const char* name : {"subsetCtrl.DEFINE by picking", "subsetCtrl.sep0", "subsetCtrl.QUIT", "sep00",
+                             "segmentsCtrl.e1_control.e1_value", "segmentsCtrl.ed_control.e2_value"}) {
+        EXPECT_NE(nullptr, child(name)) << name;
+    }
+    EXPECT_FALSE(XtIsManaged(child("segmentsCtrl")));
+
+    press("subsetCtrl.DEFINE by picking");
+    EXPECT_EQ("DEFINE SUBSET\n(Pick segment ends\nwith Mouse Btn1)", label());
+    pick(11);
+    EXPECT_EQ("11", field_text(child("segmentsCtrl.e1_control.e1_value")));
+    EXPECT_EQ(0, f->npicked_segments);
+    pick(19);
+    EXPECT_EQ("19", field_text(child("segmentsCtrl.ed_control.e2_value")));
+    ASSERT_EQ(1, f->npicked_segments);
+    press("subsetCtrl.Accept definition");
+    EXPECT_EQ("DEFINITION ACCEPTED\nand named 'subset 0'", label());
+    ASSERT_EQ(1, f->nsubsets);
+    EXPECT_EQ(11, f->subset_list[0].segments[0].first);
+    EXPECT_EQ(19, f->subset_list[0].segments[0].last);
+    EXPECT_EQ(3, f->subset_list[0].npairs);
+
+    press("subsetCtrl.SELECT a subset");
+    EXPECT_EQ("subset 0", label());
+    ASSERT_EQ(&f->subset_list[0], f->selected_subset());
+
+    // The window pixels of the subset's atoms and of the other atoms that
+    // fall inside the window away from every subset atom.
+    auto c = open_canvas(2);
+    ASSERT_TRUE(c);
+    const unsigned w3 = c->width(), h3 = c->height();
+    c.reset();
+    std::vector<pixel> inside, outside;
+    for (int i = 1; i <= f->len; i++) {
+        const nuc_rec& n = f->nucs[i];
+        std::vector<pixel>& to = i >= 11 && i <= 19 ? inside : outside;
+        for (int a = 0; a < std::min(n.atom_count, MAX_NUC_ATOMS); a++) to.push_back(pixel_3D(f, w3, h3, n.atoms[a].pos));
+    }
+    std::vector<pixel> apart;
+    for (const pixel& p : outside) {
+        if (p.x < 2 || p.y < 2 || p.x + 2 >= static_cast<int>(w3) || p.y + 2 >= static_cast<int>(h3)) continue;
+        const bool near_subset = std::any_of(inside.begin(), inside.end(), [&](const pixel& q) {
+            return std::abs(p.x - q.x) < 8 && std::abs(p.y - q.y) < 8;
+        });
+        if (!near_subset) apart.push_back(p);
+    }
+    ASSERT_GE(apart.size(), 10u);
+
+    rgb_image alone, whole;
+    ASSERT_TRUE(wait_until([&] {
+        refresh_3DmodelA();
+        alone = window_pixels(glw02);
+        return std::count_if(inside.begin(), inside.end(), [&](const pixel& p) { return drawn_at(alone, p); }) >
+               static_cast<long>(inside.size() / 2);
+    }));
+    keep_screenshot("subset_box_selected_subset", alone);
+    // The same view with the whole chain drawn, as a check that the places
+    // tested do show atoms when they are drawn.
+    f->subset_list[0].isolated = 0;
+    ASSERT_TRUE(wait_until([&] {
+        refresh_3DmodelA();
+        whole = window_pixels(glw02);
+        return std::count_if(apart.begin(), apart.end(), [&](const pixel& p) { return drawn_at(whole, p); }) >
+               static_cast<long>(apart.size() / 2);
+    }));
+    f->subset_list[0].isolated = 1;
+    EXPECT_EQ(0, std::count_if(apart.begin(), apart.end(), [&](const pixel& p) { return drawn_at(alone, p); }));
+
+    // Accept selection closes the box at subset level.
+    press("subsetCtrl.Accept selection");
+    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(2, f->level);
+    EXPECT_EQ(&f->subset_list[0], f->selected_subset());
+    EXPECT_EQ("Selection accepted.\n\nNow at SUBSET LEVEL.", label());
+}
+
+TEST_F(SubsetBox, TypedEndsOutsideTheChainShowTheRangeAndQuitRestoresTheLevel) {
+    press("subsetCtrl.DEFINE by typing");
+    EXPECT_TRUE(XtIsManaged(child("segmentsCtrl")));
+    EXPECT_EQ("DEFINE SUBSET\n(Type segment ends\nend1 and end2)", label());
+    Widget e1 = child("segmentsCtrl.e1_control.e1_value"), e2 = child("segmentsCtrl.ed_control.e2_value");
+    set_field_text(e1, "3");
+    set_field_text(e2, "25");
+    std::string shown;
+    after(100, [&] {
+        Widget d = newest_dialog(menu_bar0);
+        if (!d) return;
+        shown = xm_string_resource(d, XmNmessageString);
+        click(XmMessageBoxGetChild(d, XmDIALOG_OK_BUTTON));
+    });
+    press("segmentsCtrl.Submit entry");
+    ASSERT_TRUE(wait_until([&] { return !shown.empty(); }));
+    EXPECT_EQ("end1 or end2 out of range (1-20)", shown);
+    EXPECT_EQ(0, f->npicked_segments);
+    EXPECT_EQ("25", field_text(e2));  // the fields keep their text
+
+    set_field_text(e2, "7");
+    press("segmentsCtrl.Submit entry");
+    ASSERT_EQ(1, f->npicked_segments);
+    EXPECT_EQ(3, f->picked_segments[0].first);
+    EXPECT_EQ(7, f->picked_segments[0].last);
+    press("segmentsCtrl.Cancel submission");
+    EXPECT_EQ(0, f->npicked_segments);
+    EXPECT_EQ("", field_text(e1));
+
+    press("subsetCtrl.QUIT");
+    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(0, f->level);
+    EXPECT_EQ(0, f->subset_pick);
+    EXPECT_EQ("", label());
+}
