@@ -83,15 +83,10 @@ void toggled_regions(Widget, XtPointer client_data, XtPointer call_data) {
 
 void setup(stacking_box& b, int* slot) {
     lower_picking_flags(b.bound.bind(slot ? *slot : -1));
-    if (*b.form) return;
-    box_row modes = radio_row(b.mode_row, "    Edit Mode", {b.add_label, b.delete_label}, 0, b.toggled, &b.radio);
-    box_row buttons = button_row("rowcol", {{"Accept", b.accept}, {"Quit", b.quit}, {"Cancel", b.cancel},
-                                            {"Reset", b.reset}},
-                                 2);
-    buttons.top_offset = 5;
-    buttons.side_offset = 2;
-    buttons.to_bottom = true;
-    *b.form = create_box_form(b.form_name, {modes, buttons});
+    if (!*b.form) {
+        *b.form = create_edit_mode_form(b.form_name, b.mode_row, {b.add_label, b.delete_label}, b.toggled, &b.radio,
+                                        b.accept, b.quit, b.cancel, b.reset);
+    }
 }
 
 void open_box(stacking_box& b, XtPointer client_data, void (*setup_fn)(int*)) {
@@ -108,16 +103,12 @@ void open_box(stacking_box& b, XtPointer client_data, void (*setup_fn)(int*)) {
     set_radio_choice(b.radio, 0);
 }
 
-// The rules work on the slot's current frame: nothing when the box's frame
-// is no longer that one (another frame chosen while it was open).
-bool on_current(const stacking_box& b) { return b.bound.get() && b.bound.get() == current_frame(b.bound.slot); }
-
 void redraw_2D(const stacking_box& b) {
     if (frame_t* f = b.bound.get()) view_scene2D(b.bound.window2D(), f, 't');
 }
 
 void reset(stacking_box& b, int (*rule)(int)) {
-    if (!on_current(b)) return;
+    if (!b.bound.is_current()) return;  // the rules work on the slot's current frame
     rule(b.bound.slot);
     set_radio_choice(b.radio, 0);  // Reset leaves the box in Add mode
 }
@@ -146,10 +137,10 @@ void edit_reg_stacking(Widget, XtPointer client_data, XtPointer) {
 }
 
 void accept_editStacking(Widget, XtPointer, XtPointer) {
-    if (on_current(stems)) accept_stem_stacking(stems.bound.slot);
+    if (stems.bound.is_current()) accept_stem_stacking(stems.bound.slot);
 }
 void accept_editRegStacking(Widget, XtPointer, XtPointer) {
-    if (on_current(regions)) accept_reg_stacking(regions.bound.slot);
+    if (regions.bound.is_current()) accept_reg_stacking(regions.bound.slot);
 }
 
 void cancel_editStacking(Widget, XtPointer, XtPointer) {

@@ -10,6 +10,7 @@
 #include "model/ui_hooks.h"
 #include "modelling/subset_replacement.h"
 #include "shell/dialogs.h"
+#include "shell/main_window.h"
 
 Widget form_replaceSubset = nullptr;
 
@@ -31,7 +32,7 @@ int usable(int) {
 int subset_comparison_test() {
     const std::string failure = subset_comparison_failure(pmA.get(), pmB.get());
     if (failure.empty()) return 1;
-    PostDialog(nullptr, dialog_type_error, failure.c_str());
+    PostDialog(menu_bar0, dialog_type_error, failure.c_str());
     return 0;
 }
 

@@ -12,8 +12,6 @@
 #include "controlboxes/stacking_boxes.h"
 #include "graphics/graphics_modes.h"
 #include "gui_support/images.h"
-#include "gui_support/xvfb_view_pixels.h"
-#include "model/file_io.h"
 #include "model/layout_2d.h"
 #include "sample_a_fixture.h"
 
@@ -28,25 +26,11 @@ double drawn_near(const rgb_image& shot, pixel p, int r) {
                                rgb{0, 0, 0}, 30);
 }
 
-class StackingBoxes : public ::testing::Test {
+class StackingBoxes : public TextModelA {
 protected:
     void SetUp() override {
-        show_panels_with_boxes();
-        const std::string path =
-            fresh_dir(std::string("stacking_boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "/two_hairpins.bpl";
-        ASSERT_TRUE(write_file_atomic(path, std::string(two_hairpins), nullptr));
-        ASSERT_EQ(1, load_BPL_path(0, path));
-        f = current_frame(0);
-        ASSERT_NE(nullptr, f);
+        ASSERT_NO_FATAL_FAILURE(load("stacking_boxes", two_hairpins));
         ASSERT_EQ(2, f->nstems);
-        ASSERT_TRUE(model_A_2D_window_size(&w, &h));
-    }
-    void TearDown() override {
-        clear_panel(nullptr, nullptr, nullptr);
-        delete_model(0);
-        set_graphics_mode(0);
-        settle();
     }
     // A press on the pair line of bases a and b.
     void pick_pair(int a, int b) {
@@ -55,8 +39,6 @@ protected:
         settle();
     }
     Widget child(const char* name) { return XtNameToWidget(form_editStemStacking, name); }
-    frame_t* f = nullptr;
-    unsigned w = 0, h = 0;
 };
 
 }  // namespace
@@ -96,16 +78,18 @@ TEST_F(StackingBoxes, AsAUserTwoPickedStemsAreStackedLaidOutAndRebuilt) {
     EXPECT_EQ(2, graphics_mode);  // the 3D model rebuilt, model A's layout
     EXPECT_NE(before, f->xy);     // the second hairpin now drawn stacked on the first
 
-    // The new drawing is what the window shows: a letter of base 15 where
-    // the layout now puts it.
-    const pixel p = stroke_of(f, w, h, 15);
+    // The new drawing is what the window shows: the letters of the second
+    // hairpin where the layout now puts them.
     rgb_image shot;
-    ASSERT_TRUE(wait_until([&] {
+    const bool drawn = wait_until([&] {
         refresh_2DmodelA();
         shot = window_pixels(glw01);
-        return drawn_near(shot, p, 4) > 0.05;
-    }));
+        for (int k = 11; k <= 19; k++)
+            if (drawn_near(shot, stroke_of(f, w, h, k), 2) == 0.0) return false;
+        return true;
+    });
     keep_screenshot("stem_stacking_box_stacked", shot);
+    ASSERT_TRUE(drawn);
 
     click(child("editStemStackingMode.radio_box.button_1"));
     settle();

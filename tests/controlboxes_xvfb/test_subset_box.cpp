@@ -9,17 +9,15 @@
 #include <string>
 #include <vector>
 
-#include <Xm/MessageB.h>
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
 #include "controlboxes/box_rows.h"
 #include "controlboxes/subset_box.h"
+#include "graphics/draw_3d_nuc.h"
 #include "graphics/graphics_modes.h"
 #include "graphics/views.h"
 #include "gui_support/images.h"
-#include "gui_support/xvfb_view_pixels.h"
-#include "model/file_io.h"
 #include "model/matrix4.h"
 #include "sample_a_fixture.h"
 
@@ -28,32 +26,13 @@ namespace {
 // Two hairpins, 1-9 and 11-19.
 const char* const two_hairpins = ">two_hairpins\nGGGAAACCCAGGGAAACCCA\n$ both\n1 9 3\n11 19 3\n";
 
-class SubsetBox : public ::testing::Test {
+class SubsetBox : public TextModelA {
 protected:
     void SetUp() override {
-        show_panels_with_boxes();
-        const std::string path =
-            fresh_dir(std::string("subset_box/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "/two_hairpins.bpl";
-        ASSERT_TRUE(write_file_atomic(path, std::string(two_hairpins), nullptr));
-        ASSERT_EQ(1, load_BPL_path(0, path));
-        f = current_frame(0);
-        ASSERT_NE(nullptr, f);
+        ASSERT_NO_FATAL_FAILURE(load("subset_box", two_hairpins));
         ASSERT_EQ(1, f->has_3D);
-        ASSERT_TRUE(model_A_2D_window_size(&w, &h));
         ASSERT_TRUE(choose_menu_row(menubar01, {"Level", "Subset"}));
         ASSERT_EQ(quit_subset, controlbox_quit);
-    }
-    void TearDown() override {
-        clear_panel(nullptr, nullptr, nullptr);
-        delete_model(0);
-        set_graphics_mode(0);
-        settle();
-    }
-    void pick(int base) {
-        const pixel p = stroke_of(f, w, h, base);
-        click_at(glw01, p.x, p.y);
-        settle();
     }
     Widget child(const char* name) { return XtNameToWidget(form_subset, name); }
     void press(const char* name) {
@@ -61,8 +40,6 @@ protected:
         settle();
     }
     std::string label() { return xm_string_lines(process_label, XmNlabelString); }
-    frame_t* f = nullptr;
-    unsigned w = 0, h = 0;
 };
 
 // Where model A's 3D view draws the point p in a w x h window.
@@ -109,47 +86,52 @@ TEST_F(SubsetBox, ASegmentOfTwoPicksSelectedIsAllThe3DViewDraws) {
     EXPECT_EQ("subset 0", label());
     ASSERT_EQ(&f->subset_list[0], f->selected_subset());
 
-    // The window pixels of the subset's atoms and of the other atoms that
-    // fall inside the window away from every subset atom.
+    // Zoomed out (the margin of the view's zoom control) so that the chain
+    // around the subset lies in the window too. Where the backbone trace
+    // runs: the window pixels of the nucleotides' trace atoms, of the subset
+    // and of the others away from every subset nucleotide.
     auto c = open_canvas(2);
     ASSERT_TRUE(c);
     const unsigned w3 = c->width(), h3 = c->height();
     c.reset();
+    f->view3d.n = static_cast<float>(w3);
     std::vector<pixel> inside, outside;
     for (int i = 1; i <= f->len; i++) {
-        const nuc_rec& n = f->nucs[i];
-        std::vector<pixel>& to = i >= 11 && i <= 19 ? inside : outside;
-        for (int a = 0; a < std::min(n.atom_count, MAX_NUC_ATOMS); a++) to.push_back(pixel_3D(f, w3, h3, n.atoms[a].pos));
+        if (const float* p = trace_pos(f, i)) (i >= 11 && i <= 19 ? inside : outside).push_back(pixel_3D(f, w3, h3, p));
     }
     std::vector<pixel> apart;
     for (const pixel& p : outside) {
-        if (p.x < 2 || p.y < 2 || p.x + 2 >= static_cast<int>(w3) || p.y + 2 >= static_cast<int>(h3)) continue;
         const bool near_subset = std::any_of(inside.begin(), inside.end(), [&](const pixel& q) {
             return std::abs(p.x - q.x) < 8 && std::abs(p.y - q.y) < 8;
         });
         if (!near_subset) apart.push_back(p);
     }
-    ASSERT_GE(apart.size(), 10u);
+    ASSERT_GE(apart.size(), 5u);
+    const auto count_drawn = [](const rgb_image& shot, const std::vector<pixel>& places) {
+        return std::count_if(places.begin(), places.end(), [&](const pixel& p) { return drawn_at(shot, p); });
+    };
 
     rgb_image alone, whole;
-    ASSERT_TRUE(wait_until([&] {
+    const bool drawn = wait_until([&] {
         refresh_3DmodelA();
         alone = window_pixels(glw02);
-        return std::count_if(inside.begin(), inside.end(), [&](const pixel& p) { return drawn_at(alone, p); }) >
-               static_cast<long>(inside.size() / 2);
-    }));
+        return count_drawn(alone, inside) > static_cast<long>(inside.size() / 2);
+    });
     keep_screenshot("subset_box_selected_subset", alone);
-    // The same view with the whole chain drawn, as a check that the places
-    // tested do show atoms when they are drawn.
+    ASSERT_TRUE(drawn);
+    // The same view (turned about the subset's centre) with the whole chain
+    // drawn: the places apart show the trace there.
+    const view_3d_rec view = f->view3d;
+    std::copy(f->subset_list[0].com, f->subset_list[0].com + 3, f->view3d.com);
     f->subset_list[0].isolated = 0;
-    ASSERT_TRUE(wait_until([&] {
-        refresh_3DmodelA();
-        whole = window_pixels(glw02);
-        return std::count_if(apart.begin(), apart.end(), [&](const pixel& p) { return drawn_at(whole, p); }) >
-               static_cast<long>(apart.size() / 2);
-    }));
+    refresh_3DmodelA();
+    settle();
+    whole = window_pixels(glw02);
     f->subset_list[0].isolated = 1;
-    EXPECT_EQ(0, std::count_if(apart.begin(), apart.end(), [&](const pixel& p) { return drawn_at(alone, p); }));
+    f->view3d = view;
+    keep_screenshot("subset_box_whole_chain", whole);
+    EXPECT_GT(count_drawn(whole, apart), static_cast<long>(apart.size() / 2));
+    EXPECT_EQ(0, count_drawn(alone, apart)) << apart.size() << " places apart";
 
     // Accept selection closes the box at subset level.
     press("subsetCtrl.Accept selection");
@@ -168,12 +150,7 @@ TEST_F(SubsetBox, TypedEndsOutsideTheChainShowTheRangeAndQuitRestoresTheLevel) {
     set_field_text(e1, "3");
     set_field_text(e2, "25");
     std::string shown;
-    after(100, [&] {
-        Widget d = newest_dialog(menu_bar0);
-        if (!d) return;
-        shown = xm_string_resource(d, XmNmessageString);
-        click(XmMessageBoxGetChild(d, XmDIALOG_OK_BUTTON));
-    });
+    ok_next_dialog(&shown);
     press("segmentsCtrl.Submit entry");
     ASSERT_TRUE(wait_until([&] { return !shown.empty(); }));
     EXPECT_EQ("end1 or end2 out of range (1-20)", shown);

@@ -108,6 +108,7 @@ TEST_F(StackingEdits, AcceptStacksUnstacksSkipsRefusedPairsAndAlwaysRebuilds) {
 
 TEST_F(StackingEdits, UnstackingAPseudoknotIsRefusedWhileTheOtherPairsApply) {
     load(seq, pairs);
+    open_stem_stacking(f);
     pend({{1, 2}});
     accept_stem_stacking(0);
     ASSERT_EQ(1, actual_stacking_pair_type(f, 1, 2));
