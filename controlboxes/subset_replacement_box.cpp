@@ -55,6 +55,7 @@ void replace_Bsubset_with_Asubset(Widget, XtPointer, XtPointer) {
     spec.quit = quit_replaceSubset;
     spec.prompt = "HOMOLOGOUS TSUBSET REPLACEMENT\nModelB SUBSET\n with\nModelA SUBSET";
     spec.both_models = true;
+    spec.inside_subset = true;  // an open subset box keeps its selection
     spec.usable = usable;
     spec.layout[0] = 6;
     open_controlbox(spec, 0);

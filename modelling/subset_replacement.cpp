@@ -6,6 +6,7 @@
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
 #include "modelling/nucleotides.h"
+#include "modelling/subsets.h"
 
 int remake_ends_flag = 1;
 
@@ -14,12 +15,6 @@ namespace {
 int segment_count(const subset_rec& s) { return std::max(0, std::min(static_cast<int>(s.nsegments), 200)); }
 
 bool in_chain(const frame_t* f, int k) { return k >= 1 && k <= f->len && static_cast<std::size_t>(k) < f->nucs.size(); }
-
-bool in_subset(const subset_rec& s, int k) {
-    for (int q = 0; q < segment_count(s); q++)
-        if (s.segments[q].first <= k && k <= s.segments[q].last) return true;
-    return false;
-}
 
 bool ref_axes(const frame_t* f, int ref, float axes[3][3]) {
     return in_chain(f, ref) && triad_frame(f->basepos(0, ref), f->basepos(1, ref), f->basepos(2, ref), axes);
@@ -36,7 +31,7 @@ int walk_parts(frame_t* b, Part part) {
     const int F = s->segments[0].first, E = s->segments[n - 1].last;
     auto run = [&](int ref, int first, int last) {
         for (int k = std::max(first, 1); k <= std::min(last, b->len); k++)
-            if (!in_subset(*s, k)) part(ref, k);
+            if (!base_in_subset(*s, k)) part(ref, k);
     };
     int count = 0;
     for (int i = 0; i < n; i++) {

@@ -15,13 +15,6 @@ namespace {
 
 int bounded(int n, int cap) { return std::max(0, std::min(n, cap)); }
 
-bool in_segments(const subset_rec& s, int base) {
-    const int n = bounded(s.nsegments, static_cast<int>(std::size(s.segments)));
-    for (int q = 0; q < n; q++)
-        if (s.segments[q].first <= base && base <= s.segments[q].last) return true;
-    return false;
-}
-
 // Indices 1..n of the list whose pairs lie wholly in the segments and are no
 // compaction pairs.
 std::vector<int> members(const std::vector<pair_rec>& list, int n, const subset_rec& s) {
@@ -29,7 +22,7 @@ std::vector<int> members(const std::vector<pair_rec>& list, int n, const subset_
     n = std::min(n, static_cast<int>(list.size()) - 1);
     for (int k = 1; k <= n; k++) {
         const pair_rec& p = list[k];
-        const int inside = (in_segments(s, p.base5) ? 1 : 0) + (in_segments(s, p.base3) ? 1 : 0);
+        const int inside = (base_in_subset(s, p.base5) ? 1 : 0) + (base_in_subset(s, p.base3) ? 1 : 0);
         if (inside == 2 && p.compact != 1) out.push_back(k);
     }
     return out;
@@ -56,6 +49,13 @@ int typed_subset_end(const std::string& text) {
     if (end == s || errno == ERANGE || v < INT_MIN || v > INT_MAX) return 0;
     while (*end == ' ' || *end == '\t') end++;
     return *end ? 0 : static_cast<int>(v);
+}
+
+bool base_in_subset(const subset_rec& s, int base) {
+    const int n = bounded(s.nsegments, static_cast<int>(std::size(s.segments)));
+    for (int q = 0; q < n; q++)
+        if (s.segments[q].first <= base && base <= s.segments[q].last) return true;
+    return false;
 }
 
 void begin_subset_definition(frame_t* f, bool picking) {

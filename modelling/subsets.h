@@ -31,6 +31,9 @@ bool typed_subset_ends(frame_t* frame, const std::string& end1, const std::strin
 // subset is selected.
 void drop_last_subset_segment(frame_t* frame);
 
+// The base lies in one of the subset's segments.
+bool base_in_subset(const subset_rec& subset, int base);
+
 // Mean of the C1' atom (first triad point) over every nucleotide of every
 // segment, ends included; the origin for no nucleotide.
 void subset_centre(const frame_t* frame, const subset_rec& subset, float com[3]);

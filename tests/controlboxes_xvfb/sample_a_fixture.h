@@ -73,9 +73,11 @@ protected:
         set_graphics_mode(0);
         settle();
     }
-    // A press on base k's letter in model A's 2D window.
-    void pick(int base) {
-        const pixel p = stroke_of(f, w, h, base);
+    // A press on base k's letter, or on the pair line of bases a and b, in
+    // model A's 2D window.
+    void pick(int base) { press_at(stroke_of(f, w, h, base)); }
+    void pick_pair(int a, int b) { press_at(between_bases(f, w, h, a, b)); }
+    void press_at(pixel p) {
         click_at(glw01, p.x, p.y);
         settle();
     }

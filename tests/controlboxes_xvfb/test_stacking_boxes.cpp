@@ -32,12 +32,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(load("stacking_boxes", two_hairpins));
         ASSERT_EQ(2, f->nstems);
     }
-    // A press on the pair line of bases a and b.
-    void pick_pair(int a, int b) {
-        const pixel p = between_bases(f, w, h, a, b);
-        click_at(glw01, p.x, p.y);
-        settle();
-    }
     Widget child(const char* name) { return XtNameToWidget(form_editStemStacking, name); }
 };
 
