@@ -417,6 +417,17 @@ Widget create_box_form(const char* name, const std::vector<box_row>& rows) {
     return form;
 }
 
+Widget create_edit_mode_form(const char* name, const char* mode_row, std::vector<const char*> choices,
+                             XtCallbackProc toggled, Widget* radio_box, XtCallbackProc accept, XtCallbackProc quit,
+                             XtCallbackProc cancel, XtCallbackProc reset) {
+    box_row modes = radio_row(mode_row, "    Edit Mode", std::move(choices), 0, toggled, radio_box);
+    box_row buttons = button_row("rowcol", {{"Accept", accept}, {"Quit", quit}, {"Cancel", cancel}, {"Reset", reset}}, 2);
+    buttons.top_offset = 5;
+    buttons.side_offset = 2;
+    buttons.to_bottom = true;
+    return create_box_form(name, {modes, buttons});
+}
+
 std::string field_text(Widget field) {
     if (!field) return "";
     char* text = XmTextFieldGetString(field);

@@ -144,6 +144,14 @@ Widget build_box_rows(Widget form, const std::vector<box_row>& rows);
 // (unmanaged).
 Widget create_box_form(const char* name, const std::vector<box_row>& rows);
 
+// The form of an editing box with modes and a pending list: the row-column
+// mode_row with the label "    Edit Mode" and a radio box of the choices
+// (the first chosen), under it "rowcol" of "Accept", "Quit", "Cancel" and
+// "Reset" in two columns. Returns the form (unmanaged).
+Widget create_edit_mode_form(const char* name, const char* mode_row, std::vector<const char*> choices,
+                             XtCallbackProc toggled, Widget* radio_box, XtCallbackProc accept, XtCallbackProc quit,
+                             XtCallbackProc cancel, XtCallbackProc reset);
+
 // The text of a text field; sets a text field.
 std::string field_text(Widget field);
 void set_field_text(Widget field, const std::string& text);

@@ -14,6 +14,9 @@
 #include "controlboxes/pick_only_boxes.h"
 #include "controlboxes/segment_position_box.h"
 #include "controlboxes/side_panel.h"
+#include "controlboxes/stacking_boxes.h"
+#include "controlboxes/subset_box.h"
+#include "controlboxes/subset_replacement_box.h"
 #include "graphics/graphics_modes.h"
 #include "graphics/pick_hooks.h"
 #include "shell/command_registry.h"
@@ -44,6 +47,14 @@ void register_controlbox_commands() {
     register_command("stem_hide_show", stem_hide_show);
     register_command("edit_sstrand_helicity", edit_sstrand_helicity);
     register_command("branch", branch);
+    register_command("edit_stem_stacking", edit_stem_stacking);
+    register_command("edit_reg_stacking", edit_reg_stacking);
+    register_command("subsets", subsets);
+    register_command("replace_Bsubset_with_Asubset", replace_Bsubset_with_Asubset);
+    pick_hooks::subset_end = [](int end, int) {
+        if (end == 1) updateE1Value();
+        else updateE2Value();
+    };
     install_colour_box_hooks();
     open_frame_browser = [](int slot) {
         if (slot == 0) BPL_displayCtrlModelA(nullptr, nullptr, nullptr);

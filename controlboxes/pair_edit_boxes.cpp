@@ -70,21 +70,12 @@ void toggled_tertiary(Widget, XtPointer client_data, XtPointer call_data) {
     toggled(tertiary, client_data, call_data);
 }
 
-void create_form(pair_box& b) {
-    box_row modes = radio_row(b.mode_row, "    Edit Mode", {"Add", "Delete", "Inactivate", "Activate"}, pair_add,
-                              b.toggled, &b.radio);
-    box_row buttons = button_row("rowcol", {{"Accept", b.accept}, {"Quit", b.quit}, {"Cancel", b.cancel},
-                                            {"Reset", b.reset}},
-                                 2);
-    buttons.top_offset = 5;
-    buttons.side_offset = 2;
-    buttons.to_bottom = true;
-    *b.form = create_box_form(b.form_name, {modes, buttons});
-}
-
 void setup(pair_box& b, int* slot) {
     lower_picking_flags(b.bound.bind(slot ? *slot : -1));
-    if (!*b.form) create_form(b);
+    if (!*b.form) {
+        *b.form = create_edit_mode_form(b.form_name, b.mode_row, {"Add", "Delete", "Inactivate", "Activate"},
+                                        b.toggled, &b.radio, b.accept, b.quit, b.cancel, b.reset);
+    }
 }
 
 void open_box(pair_box& b, XtPointer client_data, void (*setup_fn)(int*)) {
@@ -102,7 +93,7 @@ void open_box(pair_box& b, XtPointer client_data, void (*setup_fn)(int*)) {
 
 // The rebuilds work on the slot's current frame: nothing when the box's
 // frame is no longer that one (another frame chosen while it was open).
-bool on_current(const pair_box& b) { return b.bound.get() && b.bound.get() == current_frame(b.bound.slot); }
+bool on_current(const pair_box& b) { return b.bound.is_current(); }
 
 void redraw_2D(const pair_box& b) {
     if (frame_t* f = b.bound.get()) view_scene2D(b.bound.window2D(), f, 't');

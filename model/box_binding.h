@@ -18,6 +18,9 @@ struct box_binding {
         return frame.get();
     }
     frame_t* get() const { return frame.get(); }
+    // The bound frame is still the slot's current one (no other frame was
+    // chosen while the box was open).
+    bool is_current() const { return frame.get() && frame.get() == current_frame(slot); }
     // The slot's 2D and 3D windows (1 and 2 for A, 3 and 4 for B; 0 other slots).
     int window2D() const { return slot == 0 ? 1 : slot == 1 ? 3 : 0; }
     int window3D() const { return slot == 0 ? 2 : slot == 1 ? 4 : 0; }

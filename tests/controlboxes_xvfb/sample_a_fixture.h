@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <X11/Intrinsic.h>
+#include <Xm/MessageB.h>
 
 #include "controlboxes/controlbox_commands.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/graphics_modes.h"
 #include "gui_support/xvfb_harness.h"
+#include "gui_support/xvfb_view_pixels.h"
+#include "model/file_io.h"
 #include "model/model_store.h"
 #include "modelling/bpl_load.h"
 #include "shell/main_window.h"
@@ -46,3 +51,47 @@ protected:
     }
     test_ui answers;
 };
+
+// Model A loaded from BPL text written into a fresh folder of its own (the
+// tests of a fixture run side by side), with the size of its 2D window.
+class TextModelA : public ::testing::Test {
+protected:
+    // Loads the text as <folder>/<test name>/model.bpl.
+    void load(const std::string& folder, const char* bpl_text) {
+        show_panels_with_boxes();
+        const std::string path =
+            fresh_dir(folder + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/model.bpl";
+        ASSERT_TRUE(write_file_atomic(path, std::string(bpl_text), nullptr));
+        ASSERT_EQ(1, load_BPL_path(0, path));
+        f = current_frame(0);
+        ASSERT_NE(nullptr, f);
+        ASSERT_TRUE(model_A_2D_window_size(&w, &h));
+    }
+    void TearDown() override {
+        clear_panel(nullptr, nullptr, nullptr);
+        delete_model(0);
+        set_graphics_mode(0);
+        settle();
+    }
+    // A press on base k's letter, or on the pair line of bases a and b, in
+    // model A's 2D window.
+    void pick(int base) { press_at(stroke_of(f, w, h, base)); }
+    void pick_pair(int a, int b) { press_at(between_bases(f, w, h, a, b)); }
+    void press_at(pixel p) {
+        click_at(glw01, p.x, p.y);
+        settle();
+    }
+    frame_t* f = nullptr;
+    unsigned w = 0, h = 0;
+};
+
+// The next message dialog, 100 ms from now, answered with its OK button; its
+// text goes to *shown.
+inline void ok_next_dialog(std::string* shown) {
+    after(100, [shown] {
+        Widget d = newest_dialog(menu_bar0);
+        if (!d) return;
+        *shown = xm_string_resource(d, XmNmessageString);
+        click(XmMessageBoxGetChild(d, XmDIALOG_OK_BUTTON));
+    });
+}

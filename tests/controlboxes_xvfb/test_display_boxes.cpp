@@ -32,35 +32,14 @@ namespace {
 // Three hairpins of three G-C pairs: stems 1 (1-9), 2 (11-19), 3 (21-29).
 const char* const three_hairpins = ">three\nGGGAAACCCAGGGAAACCCAGGGAAACCCAAA\n$ all\n1 9 3\n11 19 3\n21 29 3\n";
 
-class DisplayBoxes : public ::testing::Test {
+class DisplayBoxes : public TextModelA {
 protected:
     void SetUp() override {
-        show_panels_with_boxes();
+        show_panels_with_boxes();  // the program's dialogs first, then the answers
         answers.answer_questions(1);
-        const std::string path = fresh_dir(std::string("display_boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/three.bpl";
-        ASSERT_TRUE(write_file_atomic(path, std::string(three_hairpins), nullptr));
-        ASSERT_EQ(1, load_BPL_path(0, path));
-        f = current_frame(0);
-        ASSERT_NE(nullptr, f);
+        ASSERT_NO_FATAL_FAILURE(load("display_boxes", three_hairpins));
         ASSERT_EQ(3, f->nstems);
         set_graphics_mode(2);
-        ASSERT_TRUE(model_A_2D_window_size(&w, &h));
-    }
-    void TearDown() override {
-        clear_panel(nullptr, nullptr, nullptr);
-        delete_model(0);
-        set_graphics_mode(0);
-        settle();
-    }
-    void pick_base(int base) {
-        const pixel p = stroke_of(f, w, h, base);
-        click_at(glw01, p.x, p.y);
-        settle();
-    }
-    void pick_pair(int a, int b) {
-        const pixel p = between_bases(f, w, h, a, b);
-        click_at(glw01, p.x, p.y);
-        settle();
     }
     // A scale moved by the user to the value.
     static void move_scale(Widget scale, int value) {
@@ -83,8 +62,6 @@ protected:
         return fraction_near(window_pixels(area), x - r, y - r, x + r, y + r, red, 40) > 0.02;
     }
     test_ui answers;
-    frame_t* f = nullptr;
-    unsigned w = 0, h = 0;
 };
 
 }  // namespace
@@ -207,8 +184,8 @@ TEST_F(DisplayBoxes, SegmentsAreAddedFromTwoPicksAndColouredByPicking) {
     ASSERT_TRUE(choose_menu_row(menubar01, {"Features", "Segment Coloring"}));
     EXPECT_EQ(form_colorSegment, managed_sidepanel);
     EXPECT_EQ("SEGMENT ADDITION\n(Pick delimiting\nbases with\nMouse Btn1)", prompt());
-    pick_base(30);
-    pick_base(12);
+    pick(30);
+    pick(12);
     ASSERT_EQ(1, f->nuser_segments);
     EXPECT_EQ(12, f->user_segments[0].first);
     EXPECT_EQ(30, f->user_segments[0].last);
@@ -218,7 +195,7 @@ TEST_F(DisplayBoxes, SegmentsAreAddedFromTwoPicksAndColouredByPicking) {
     click(child(form_colorSegment, "colorSegmentMode.radio_box.button_2"));
     settle();
     EXPECT_EQ("SEGMENT COLORING\n\n(Pick segment\nwith Btn1)", prompt());
-    pick_base(20);
+    pick(20);
     click(child(form_colorSegment, "colorboxCtrl.red"));
     click(child(form_colorSegment, "rowcolx.rowcolxx.Set"));
     settle();
@@ -234,8 +211,8 @@ TEST_F(DisplayBoxes, SegmentsAreAddedFromTwoPicksAndColouredByPicking) {
     ASSERT_TRUE(choose_menu_row(menubar01, {"Features", "Segment Coloring"}));
     EXPECT_EQ(1, f->seg_pick);
     EXPECT_EQ(0, f->seg_color_mode);
-    pick_base(2);
-    pick_base(5);
+    pick(2);
+    pick(5);
     EXPECT_EQ(2, f->nuser_segments);
 }
 

@@ -29,32 +29,13 @@ namespace {
 // Two hairpins of three G-C pairs; the model has only the first.
 const char* const two_hairpins = ">two_hairpins\nGGGAAACCCAGGGAAACCCA\n$ first\n1 9 3\n";
 
-class PairEditBoxes : public ::testing::Test {
+class PairEditBoxes : public TextModelA {
 protected:
     void SetUp() override {
-        show_panels_with_boxes();
-        const std::string path = fresh_dir(std::string("pair_edit_boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/two_hairpins.bpl";
-        ASSERT_TRUE(write_file_atomic(path, std::string(two_hairpins), nullptr));
-        ASSERT_EQ(1, load_BPL_path(0, path));
-        f = current_frame(0);
-        ASSERT_NE(nullptr, f);
+        ASSERT_NO_FATAL_FAILURE(load("pair_edit_boxes", two_hairpins));
         ASSERT_EQ(1, f->nstems);
-        ASSERT_TRUE(model_A_2D_window_size(&w, &h));
-    }
-    void TearDown() override {
-        clear_panel(nullptr, nullptr, nullptr);
-        delete_model(0);
-        set_graphics_mode(0);
-        settle();
-    }
-    void pick(int base) {
-        const pixel p = stroke_of(f, w, h, base);
-        click_at(glw01, p.x, p.y);
-        settle();
     }
     Widget button(Widget form, const char* name) { return XtNameToWidget(form, (std::string("*") + name).c_str()); }
-    frame_t* f = nullptr;
-    unsigned w = 0, h = 0;
 };
 
 }  // namespace
@@ -80,12 +61,7 @@ TEST_F(PairEditBoxes, AsAUserTwoPickedBasesBecomeANewStemThatIsDrawn) {
 
     // The question is answered as a user does, with the dialog's YES.
     std::string asked;
-    after(100, [&] {
-        Widget d = newest_dialog(menu_bar0);
-        if (!d) return;
-        asked = xm_string_resource(d, XmNmessageString);
-        click(XmMessageBoxGetChild(d, XmDIALOG_OK_BUTTON));
-    });
+    ok_next_dialog(&asked);
     click(button(form_editBasepair, "Accept"));
     ASSERT_TRUE(wait_until([&] { return f->nstems == 2; }));
     settle();
