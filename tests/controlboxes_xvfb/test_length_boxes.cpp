@@ -11,6 +11,7 @@
 #include "controlboxes/length_boxes.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/graphics_modes.h"
+#include "graphics/views.h"
 #include "gui_support/images.h"
 #include "gui_support/xvfb_harness.h"
 #include "gui_support/xvfb_view_pixels.h"
@@ -151,4 +152,39 @@ TEST_F(LengthBoxes, AsAUserTheTailPairingShiftsAndShiftsBack) {
     settle();
     EXPECT_EQ(nullptr, controlbox_quit);
     EXPECT_EQ(nullptr, managed_sidepanel);
+}
+
+TEST_F(LengthBoxes, AsAUserEveryTectoMonomerGainsThePairPickedOnMonomerOne) {
+    const std::string dir = source_dir() + "/samples/TPLfiles";
+    ASSERT_EQ(1, load_TPL_path(dir + "/kiss_square.tpl", dir, "kiss_square.tpl", 0, 1));
+    settle();
+    ASSERT_TRUE(choose_menu_row(menubar06, {"Utils ", "Edit Stem Length"}));
+    EXPECT_EQ(quit_editStemLength, controlbox_quit);
+    EXPECT_EQ(10, graphics_mode);  // monomer 1's 2D view beside the assembly
+    frame_t* m1 = &Model[2][1];
+    EXPECT_EQ(1, m1->stem_length_pick);
+    const int len = m1->len;
+    const int k = m1->stems[1].first_pair;
+
+    rgb_image shown;
+    ASSERT_TRUE(wait_until([&] {
+        refresh_scene();
+        shown = window_pixels(glw07);
+        return shown.width > 0;
+    }));
+    auto c = open_canvas(7);
+    ASSERT_TRUE(c);
+    const pixel pair = between_bases(m1, c->width(), c->height(), m1->pairs[k].base5, m1->pairs[k].base3);
+    click_at(glw07, pair.x, pair.y);
+    settle();
+    ASSERT_EQ(1, m1->stem_length_stem);
+    click(button(form_editStemLength, "INCREASE"));
+    settle();
+    for (int m = 1; m <= mono_count; m++) EXPECT_EQ(len + 2, Model[2][m].len) << m;
+    click(button(form_editStemLength, "DECREASE"));
+    settle();
+    for (int m = 1; m <= mono_count; m++) EXPECT_EQ(len, Model[2][m].len) << m;
+    click(button(form_editStemLength, "Quit"));
+    settle();
+    EXPECT_EQ(0, m1->stem_length_pick);
 }
