@@ -32,6 +32,7 @@ struct transplant_box {
     Widget* form;
     std::vector<const char*> choices;     // the definitions, then the Do choice and "Cancel"
     std::vector<define_choice> defines;
+    std::int32_t frame_rec::*list_count;  // the box's segment list in A and B
     const char* prompt;
     const char* computing;
     const char* completed;
@@ -54,6 +55,7 @@ transplant_box insertion{
     {{0, &frame_rec::insert_pick, "DEFINE ModelA INSERT\nSEGMENTS\n(Pick delimiting bases\nwith Mouse Btn1)"},
      {1, &frame_rec::insert_pick, "DEFINE ModelB INSERT\nSEGMENTS\n(Pick delimiting bases\nwith Mouse Btn1)"},
      {1, &frame_rec::remake_pick, "DEFINE ModelB REMAKE\nSEGMENTS\n(Pick delimiting bases\nwith Mouse Btn1)"}},
+    &frame_rec::ninsert_segments,
     "INSERT ModelA into ModelB\n(Pick segments with\nMouse Btn1)",
     "COMPUTING INSERTION",
     "INSERTION COMPLETED",
@@ -72,6 +74,7 @@ transplant_box replacement{
     {"Def A segments", "Def B segments", "Do replacement", "Cancel"},
     {{0, &frame_rec::replace_pick, "DEFINE ModelA SEGMENTS\n(Pick delimiting bases\nwith Mouse Btn1)"},
      {1, &frame_rec::replace_pick, "DEFINE ModelB SEGMENTS\n(Pick delimiting bases\nwith Mouse Btn1)"}},
+    &frame_rec::nreplace_segments,
     "REPLACE ModelB seg with\nModelA seg\n(Pick segments with\nMouse Btn1)",
     "COMPUTING REPLACEMENT",
     "REPLACEMENT COMPLETED",
@@ -92,10 +95,7 @@ void lower_box_words(const transplant_box& b, frame_t* f) {
 
 void empty_lists(const transplant_box& b) {
     for (const box_binding& m : b.model) {
-        frame_t* f = m.get();
-        if (!f) continue;
-        if (&b == &insertion) f->ninsert_segments = 0;
-        else f->nreplace_segments = 0;
+        if (frame_t* f = m.get()) f->*b.list_count = 0;
     }
     if (frame_t* B = b.model[1].get()) B->nremake_segments = 0;
 }
@@ -164,7 +164,9 @@ void toggled_replace(Widget, XtPointer client_data, XtPointer call_data) {
 
 void setup(transplant_box& b) {
     for (int m = 0; m < 2; m++) lower_picking_flags(b.model[m].bind(m));
-    if (!*b.form) *b.form = create_box_form(b.form_name, {radio_row(b.row_name, nullptr, b.choices, 0, b.toggled, &b.radio)});
+    if (!*b.form) {
+        *b.form = create_box_form(b.form_name, {radio_row(b.row_name, nullptr, b.choices, 0, b.toggled, &b.radio)});
+    }
     set_radio_choice(b.radio, -1);  // every choice can be made
     empty_lists(b);
 }

@@ -138,7 +138,7 @@ int do_segment_replacement(frame_t* A, frame_t* B) {
         const span sa = ordered(A->replace_segments[i]), sb = ordered(B->replace_segments[i]);
         for (int j = 1; j <= sa.last - sa.first; j++) {
             nuc_rec& to = B->nucs[sb.first + j];
-            // B's own marks of pairing and hidden stems stay.
+            // B's own marks (pairing, hidden stems, shown) and reset triad stay.
             const nuc_rec kept = to;
             to = A->nucs[sa.first + j];
             to.paired = kept.paired;
@@ -146,6 +146,7 @@ int do_segment_replacement(frame_t* A, frame_t* B) {
             to.hidden_first = kept.hidden_first;
             to.hidden_last = kept.hidden_last;
             to.shown = kept.shown;
+            std::memcpy(to.reset_triad, kept.reset_triad, sizeof to.reset_triad);
         }
         remake_span(B, sb.first, {sb.first + 1, sb.last});
     }

@@ -264,58 +264,48 @@ void finish_edit(frame_t* f) {
     layout_2D(f);
 }
 
-void insert_pair(frame_t* f, int s) {
+// Stem s by one pair longer (delta +1: an A-U pair just outside its
+// innermost pair (p, q)) or shorter (-1: the pair just outside (p, q)
+// removed). The loop p+1..q goes along rigidly with p, the chain after the
+// gap on the 3' side with its first nucleotide; p and that nucleotide are
+// put one A-form step after the nucleotide before them.
+void change_pair(frame_t* f, int s, int delta) {
+    const bool insert = delta > 0;
     const int k = f->stems[s].last_pair;
     const int p = f->pairs[k].base5, q = f->pairs[k].base3, L = f->len;
-    const nuc_map m = insertion_map(L, p, q);
+    const int tail = insert ? q + 1 : q + 2;
+    const nuc_map m = insert ? insertion_map(L, p, q) : removal_map(L, p, q);
     const bool in3D = has_nucleotides(f);
     if (in3D) {
         record_relative(f, p, p + 1, q);
-        record_relative(f, q + 1, q + 2, L + 1);
+        record_relative(f, tail, tail + 1, L + 1);
     }
-    move_nucleotides(f, m, L + 2);
-    f->len = L + 2;
-    f->sequence[p - 1] = 'A';
-    f->sequence[q + 1] = 'U';
+    move_nucleotides(f, m, L + 2 * delta);
+    f->len = L + 2 * delta;
+    if (insert) {
+        f->sequence[p - 1] = 'A';
+        f->sequence[q + 1] = 'U';
+    }
     if (in3D) {
-        place_new_nuc(f, p, inner_adenine, 'A');
-        step_and_carry(f, p + 1, q + 1);
-        place_new_nuc(f, q + 2, inner_uridine, 'U');
-        step_and_carry(f, q + 3, f->len + 1);
+        if (insert) place_new_nuc(f, p, inner_adenine, 'A');
+        step_and_carry(f, m.at(p), m.at(q));
+        if (insert) place_new_nuc(f, q + 2, inner_uridine, 'U');
+        step_and_carry(f, m.at(tail), f->len + 1);
     }
 
-    std::int32_t n = f->npairs;
-    renumber_pairs(f->pairs, n, m);
-    std::copy_backward(f->pairs.begin() + k, f->pairs.begin() + n + 1, f->pairs.begin() + n + 2);
-    pair_rec au{};
-    au.base5 = p;
-    au.base3 = q + 2;
-    au.eqlen = 4 * base_value('A') + base_value('U') + 1;  // row of A-U, stored + 1
-    f->pairs[k] = au;
-    f->npairs = n + 1;
-    renumber_lists(f, m);
-    shift_stem_pairs(f, s, k, +1);
-    finish_edit(f);
-}
-
-void remove_pair(frame_t* f, int s) {
-    const int k = f->stems[s].last_pair;
-    const int p = f->pairs[k].base5, q = f->pairs[k].base3, L = f->len;
-    const nuc_map m = removal_map(L, p, q);
-    const bool in3D = has_nucleotides(f);
-    if (in3D) {
-        record_relative(f, p, p + 1, q);
-        record_relative(f, q + 2, q + 3, L + 1);
+    renumber_pairs(f->pairs, f->npairs, m);  // a removal drops pair k - 1
+    if (insert) {
+        const int n = f->npairs;
+        std::copy_backward(f->pairs.begin() + k, f->pairs.begin() + n + 1, f->pairs.begin() + n + 2);
+        pair_rec au{};
+        au.base5 = p;
+        au.base3 = q + 2;
+        au.eqlen = 4 * base_value('A') + base_value('U') + 1;  // row of A-U, stored + 1
+        f->pairs[k] = au;
+        f->npairs = n + 1;
     }
-    move_nucleotides(f, m, L - 2);
-    f->len = L - 2;
-    if (in3D) {
-        step_and_carry(f, p - 1, q - 1);
-        step_and_carry(f, q, f->len + 1);
-    }
-    renumber_pairs(f->pairs, f->npairs, m);  // drops pair k - 1
     renumber_lists(f, m);
-    shift_stem_pairs(f, s, k - 1, -1);
+    shift_stem_pairs(f, s, insert ? k : k - 1, delta);
     finish_edit(f);
 }
 
@@ -326,8 +316,7 @@ int edit_stem(frame_t* f, bool increase) {
         confirm_msg(why);
         return 0;
     }
-    if (increase) insert_pair(f, f->stem_length_stem);
-    else remove_pair(f, f->stem_length_stem);
+    change_pair(f, f->stem_length_stem, increase ? 1 : -1);
     return 1;
 }
 
@@ -385,8 +374,7 @@ int change_stem_length(int slot, frame_t* frame, int delta) {
     for (int i = 1; i <= count; i++) {
         frame_t* m = &Model[2][i];
         m->stem_length_stem = stem;
-        if (increase) insert_pair(m, stem);
-        else remove_pair(m, stem);
+        change_pair(m, stem, delta);
     }
     update_MONOintra_group_array(stem, delta);
     update_MONOinter_group_array(delta);
