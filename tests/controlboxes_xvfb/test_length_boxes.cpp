@@ -54,6 +54,12 @@ protected:
         return XtNameToWidget(form, (std::string("rowcol.") + name).c_str());
     }
     static std::string prompt() { return xm_string_lines(process_label, XmNlabelString); }
+    // The tecto window as the scene refresh draws it now.
+    static rgb_image tecto_view() {
+        refresh_scene();
+        settle();
+        return window_pixels(glw06);
+    }
     test_ui answers;
     frame_t* f = nullptr;
     unsigned w = 0, h = 0;
@@ -117,9 +123,7 @@ TEST_F(LengthBoxes, AsAUserTheTailPairingShiftsAndShiftsBack) {
     const std::string dir = source_dir() + "/samples/TPLfiles";
     ASSERT_EQ(1, load_TPL_path(dir + "/kiss_square.tpl", dir, "kiss_square.tpl", 0, 1));
     settle();
-    refresh_scene();
-    settle();
-    const rgb_image before = window_pixels(glw06);
+    const rgb_image before = tecto_view();
     ASSERT_GT(fraction_drawn(before), 0.0);
 
     ASSERT_TRUE(choose_menu_row(menubar06, {"Utils ", "Edit 3' Tail Pairing (kissing)"}));
@@ -135,18 +139,14 @@ TEST_F(LengthBoxes, AsAUserTheTailPairingShiftsAndShiftsBack) {
     click(increase);
     settle();
     EXPECT_EQ(5, mono[3].word2.nuc_d);
-    refresh_scene();
-    settle();
-    const rgb_image shifted = window_pixels(glw06);
+    const rgb_image shifted = tecto_view();
     keep_screenshot("tail_pairing_increased", shifted);
     EXPECT_GT(fraction_changed(before, shifted), 0.002);
 
     click(button(form_editTailPairing, "DECREASE"));
     settle();
     EXPECT_EQ(6, mono[3].word2.nuc_d);
-    refresh_scene();
-    settle();
-    EXPECT_LT(fraction_changed(before, window_pixels(glw06)), 0.001);
+    EXPECT_LT(fraction_changed(before, tecto_view()), 0.001);
 
     click(button(form_editTailPairing, "Quit"));
     settle();
