@@ -210,8 +210,7 @@ TEST(MenuTables, CommandsNotAvailableYet) {
     }
     const std::set<std::string> not_yet = {
         "atom_atom_distance", "base_base_distance", "define_bg_globalLocalMode",
-        "edit_pseudoknot_stacking", "edit_seg_group_position",
-        "edit_stem_group_position", "edit_stem_length", "edit_tail_pairing",
+        "edit_pseudoknot_stacking", "edit_seg_group_position", "edit_stem_group_position",
         "refineGlobal3DmodelAB", "refine_sstrand_global_context", "refine_sstrand_local_context",
         "specify_com",
     };
