@@ -8,6 +8,7 @@
 #include "controlboxes/display_param_boxes.h"
 #include "controlboxes/frame_browser.h"
 #include "controlboxes/hbond_box.h"
+#include "controlboxes/joint_refine_chooser.h"
 #include "controlboxes/molecule_level.h"
 #include "controlboxes/movie_box.h"
 #include "controlboxes/pair_edit_boxes.h"
@@ -44,6 +45,7 @@ void register_controlbox_commands() {
     register_command("stem_hide_show", stem_hide_show);
     register_command("edit_sstrand_helicity", edit_sstrand_helicity);
     register_command("branch", branch);
+    register_command("refineGlobal3DmodelAB", refineGlobal3DmodelAB);
     install_colour_box_hooks();
     open_frame_browser = [](int slot) {
         if (slot == 0) BPL_displayCtrlModelA(nullptr, nullptr, nullptr);

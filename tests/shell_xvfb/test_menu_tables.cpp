@@ -212,7 +212,7 @@ TEST(MenuTables, CommandsNotAvailableYet) {
         "atom_atom_distance", "base_base_distance", "define_bg_globalLocalMode",
         "edit_pseudoknot_stacking", "edit_reg_stacking", "edit_seg_group_position",
         "edit_stem_group_position", "edit_stem_length", "edit_stem_stacking", "edit_tail_pairing",
-        "refineGlobal3DmodelAB", "refine_sstrand_global_context", "refine_sstrand_local_context",
+        "refine_sstrand_global_context", "refine_sstrand_local_context",
         "replace_Bsubset_with_Asubset", "specify_com", "subsets",
     };
     EXPECT_EQ(not_yet, missing);
