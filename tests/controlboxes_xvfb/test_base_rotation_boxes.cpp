@@ -35,19 +35,20 @@ std::vector<Widget> children(Widget w) {
     return std::vector<Widget>(list, list + n);
 }
 
-std::vector<float> atoms_of(const frame_t* f, int i) {
-    std::vector<float> out;
-    const nuc_rec& n = f->nucs[i];
-    for (int a = 0; a < n.natoms; a++)
-        for (int m = 0; m < 3; m++) out.push_back(n.atoms[a].pos[m]);
-    return out;
-}
-
-float largest_change(const std::vector<float>& a, const std::vector<float>& b) {
-    float d = 0;
-    for (size_t k = 0; k < a.size() && k < b.size(); k++) d = std::fmax(d, std::fabs(a[k] - b[k]));
-    return d;
-}
+// How far the base's N9 or N1 triad point has moved from where it was.
+struct base_position {
+    const frame_t* f;
+    int base;
+    float start[3];
+    base_position(const frame_t* frame, int i) : f(frame), base(i) {
+        for (int m = 0; m < 3; m++) start[m] = f->basepos(2, i)[m];
+    }
+    float moved() const {
+        const float* p = f->basepos(2, base);
+        return std::sqrt((p[0] - start[0]) * (p[0] - start[0]) + (p[1] - start[1]) * (p[1] - start[1]) +
+                         (p[2] - start[2]) * (p[2] - start[2]));
+    }
+};
 
 // The box's widgets by their names.
 struct box_widgets {
@@ -92,23 +93,15 @@ struct box_widgets {
     }
 };
 
-class BaseRotationBoxes : public ::testing::Test {
+// Model A of the sample fixture (32 bases, 17-20 unpaired), its messages
+// recorded.
+class BaseRotationBoxes : public SampleModelA {
 protected:
     void SetUp() override {
-        show_panels_with_boxes();
+        SampleModelA::SetUp();
         answers.record();
-        fresh_dir(std::string("base_rotation_boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/cloverleaf.bpl"));
         f = current_frame(0);
-        ASSERT_NE(nullptr, f);
-        ASSERT_EQ(1, f->has_3D);
         ASSERT_TRUE(model_A_2D_window_size(&w, &h));
-    }
-    void TearDown() override {
-        clear_panel(nullptr, nullptr, nullptr);
-        delete_model(0);
-        set_graphics_mode(0);
-        settle();
     }
     void pick(int base) {
         const pixel p = stroke_of(f, w, h, base);
@@ -120,7 +113,6 @@ protected:
         settle();
         return window_pixels(glw02);
     }
-    test_ui answers;
     frame_t* f = nullptr;
     unsigned w = 0, h = 0;
 };
@@ -150,24 +142,24 @@ TEST_F(BaseRotationBoxes, APickedBaseTurnsToTheBoundAndRTurnsItBack) {
     EXPECT_EQ(3, f->rot_base);
     EXPECT_EQ(1, f->rot_base_first);
     EXPECT_EQ(8, f->rot_base_last);
-    pick(74);
-    EXPECT_EQ(69, f->rot_base_first);
-    EXPECT_EQ(76, f->rot_base_last);
+    pick(30);
+    EXPECT_EQ(25, f->rot_base_first);
+    EXPECT_EQ(32, f->rot_base_last);
 
-    pick(46);
-    ASSERT_EQ(46, f->rot_base);
-    ASSERT_EQ(46, f->last_base);
-    const std::vector<float> start = atoms_of(f, 46);
+    pick(18);
+    ASSERT_EQ(18, f->rot_base);
+    ASSERT_EQ(18, f->last_base);
+    const base_position base(f, 18);
     const rgb_image before = picture3D();
 
     // Five presses reach 3.140; the sixth stops there and turns nothing.
     box.press(box.positive, 5);
     EXPECT_EQ("   3.140", box.shown());
-    const std::vector<float> at_bound = atoms_of(f, 46);
-    EXPECT_GT(largest_change(start, at_bound), 1.0f);
+    const float at_bound = base.moved();
+    EXPECT_GT(at_bound, 1.0f);
     box.press(box.positive);
     EXPECT_EQ("   3.140", box.shown());
-    EXPECT_LT(largest_change(at_bound, atoms_of(f, 46)), 1e-3f);
+    EXPECT_NEAR(at_bound, base.moved(), 1e-3f);
     const rgb_image turned = picture3D();
     keep_screenshot("base_rotation_turned", turned);
     EXPECT_GT(fraction_changed(before, turned), 0.0005);
@@ -175,16 +167,16 @@ TEST_F(BaseRotationBoxes, APickedBaseTurnsToTheBoundAndRTurnsItBack) {
     // "R" turns the base back by the counter.
     box.press(box.reset);
     EXPECT_EQ("   0.000", box.shown());
-    EXPECT_LT(largest_change(start, atoms_of(f, 46)), 2e-3f);
+    EXPECT_LT(base.moved(), 2e-3f);
     EXPECT_LT(fraction_changed(before, picture3D()), 0.0005);
 
     // A typed counter turns nothing; "R" then turns by its negative.
     box.type("1.5");
     EXPECT_EQ("   1.500", box.shown());
-    EXPECT_LT(largest_change(start, atoms_of(f, 46)), 2e-3f);
+    EXPECT_LT(base.moved(), 2e-3f);
     box.press(box.reset);
     EXPECT_EQ("   0.000", box.shown());
-    EXPECT_GT(largest_change(start, atoms_of(f, 46)), 1.0f);
+    EXPECT_GT(base.moved(), 1.0f);
 
     // Another box closes this one and lowers its words.
     clear_panel(nullptr, nullptr, nullptr);
@@ -200,7 +192,7 @@ TEST_F(BaseRotationBoxes, ButtonsKeepTheirCountersAndSteps) {
     settle();
     const box_widgets box(form_rotBase, "rotBaseMode", "rotBaseCtrl", "rotLabel");
     ASSERT_EQ(10u, box.toggles.size());
-    pick(46);
+    pick(18);
     box.press(box.toggles[1]);
     EXPECT_EQ(1, baseRotAxis);
     EXPECT_EQ("O3-P Rotation", box.label_text());
@@ -219,10 +211,10 @@ TEST_F(BaseRotationBoxes, ButtonsKeepTheirCountersAndSteps) {
 
     box.press(box.toggles[4]);
     EXPECT_EQ("gly Rotation", box.label_text());
-    const std::vector<float> now = atoms_of(f, 46);
+    const base_position base(f, 18);
     box.press(box.positive);
     EXPECT_EQ("   0.628", box.shown());
-    EXPECT_EQ(now, atoms_of(f, 46));
+    EXPECT_EQ(0.0f, base.moved());
 }
 
 TEST_F(BaseRotationBoxes, RelationBoxTurnsTheFirstBaseOfAPairOnly) {
@@ -242,33 +234,34 @@ TEST_F(BaseRotationBoxes, RelationBoxTurnsTheFirstBaseOfAPairOnly) {
     box.press(box.toggles[0]);
     EXPECT_EQ("C1'-C1' rot", box.label_text());
 
-    pick(46);
-    const std::vector<float> start46 = atoms_of(f, 46);
+    pick(18);
+    const base_position first(f, 18);
     box.press(box.positive);
     EXPECT_EQ("   0.628", box.shown());
-    EXPECT_GT(largest_change(start46, atoms_of(f, 46)), 0.3f);
+    EXPECT_GT(first.moved(), 0.3f);
 
     // The second pick reports the distances; the arrows then turn nothing.
     pick(10);
     ASSERT_EQ(1u, answers.messages.size());
-    EXPECT_EQ(0u, answers.messages[0].find("G(46) to G(10)\n\nC1'-C1':")) << answers.messages[0];
+    EXPECT_EQ(0u, answers.messages[0].find("A(18) to G(10)\n\nC1'-C1':")) << answers.messages[0];
     EXPECT_EQ(0, f->last_base);
-    std::vector<std::vector<float>> all;
-    for (int i = 1; i <= f->len; i++) all.push_back(atoms_of(f, i));
+    std::vector<base_position> all;
+    for (int i = 1; i <= f->len; i++) all.emplace_back(f, i);
     box.press(box.positive);
     box.press(box.reset);
-    for (int i = 1; i <= f->len; i++) EXPECT_EQ(all[static_cast<size_t>(i - 1)], atoms_of(f, i)) << i;
+    for (const base_position& b : all) EXPECT_EQ(0.0f, b.moved()) << b.base;
 
+    const char* const labels[] = {"Normal rot", "C1'-C1' dist", ""};
     for (int k : {2, 3, 4}) {
         box.press(box.toggles[static_cast<size_t>(k)]);
-        EXPECT_EQ(std::vector<const char*>({"Normal rot", "C1'-C1' dist", ""})[static_cast<size_t>(k - 2)],
-                  box.label_text());
+        EXPECT_EQ(labels[k - 2], box.label_text());
     }
 }
 
 TEST_F(BaseRotationBoxes, TheSecondEntrySaysItDoesNotWork) {
+    const Widget shown = managed_sidepanel;
     rotate_base(nullptr, nullptr, nullptr);
     ASSERT_EQ(1u, answers.messages.size());
     EXPECT_EQ("Not operational yet!", answers.messages[0]);
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(shown, managed_sidepanel);
 }

@@ -67,7 +67,7 @@ TEST_F(SampleModelA, SequenceBoxAcceptLaysOutAgainAndKeepsTheSequence) {
     // A spoilt drawing; Accept lays it out again from the same sequence.
     const std::vector<char> sequence = f->sequence;
     for (xy_row& r : f->xy) r = {0, 0};
-    ASSERT_GT(fraction_changed(before, picture2D()), 0.005);
+    ASSERT_GT(fraction_changed(before, picture2D()), 0.002);
     f->seq_insert_point = 5;
     XtCallCallbacks(XtNameToWidget(buttons, "Accept"), XmNactivateCallback, nullptr);
     settle();

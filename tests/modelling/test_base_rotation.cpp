@@ -17,7 +17,7 @@ namespace {
 std::vector<float> atoms_of(const frame_t* f, int i) {
     std::vector<float> out;
     const nuc_rec& n = f->nucs[i];
-    for (int a = 0; a < n.natoms; a++)
+    for (int a = 0; a < n.atom_count; a++)
         for (int m = 0; m < 3; m++) out.push_back(n.atoms[a].pos[m]);
     return out;
 }
