@@ -117,6 +117,7 @@ void setup(stepper_box& b, int* slot) {
     frame_t* f = b.bound.bind(slot ? *slot : -1);
     if (!*b.form) create_form(b);
     lower_picking_flags(f);
+    set_radio_choice(b.radio, b.current);
     baseRotAxis = b.current;
     if (f) f->npicks = f->last_base = 0;
 }

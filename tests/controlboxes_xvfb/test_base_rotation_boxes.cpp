@@ -10,6 +10,7 @@
 
 #include <Xm/RowColumn.h>
 #include <Xm/TextF.h>
+#include <Xm/ToggleBG.h>
 #include <Xm/Xm.h>
 
 #include "controlboxes/base_rotation_boxes.h"
@@ -134,8 +135,11 @@ TEST_F(BaseRotationBoxes, APickedBaseTurnsToTheBoundAndRTurnsItBack) {
     ASSERT_TRUE(box.radio && box.label && box.field && box.negative && box.positive && box.reset);
     ASSERT_EQ(10u, box.toggles.size());
     EXPECT_EQ("radioButton", std::string(XtName(box.toggles[0])));
+    EXPECT_TRUE(XmToggleButtonGadgetGetState(box.toggles[0]));
+    EXPECT_FALSE(XmToggleButtonGadgetGetState(box.toggles[1]));
     EXPECT_EQ("P-O5 Rotation", box.label_text());
     EXPECT_EQ("   0.000", box.shown());
+    keep_screenshot("base_rotation_box", window_pixels(form_sidepanel));
 
     // The context of a base near either end stops at the chain's ends.
     pick(3);
