@@ -104,16 +104,7 @@ protected:
         f = current_frame(0);
         ASSERT_TRUE(model_A_2D_window_size(&w, &h));
     }
-    void pick(int base) {
-        const pixel p = stroke_of(f, w, h, base);
-        click_at(glw01, p.x, p.y);
-        settle();
-    }
-    rgb_image picture3D() {
-        refresh_3DmodelA();
-        settle();
-        return window_pixels(glw02);
-    }
+    void pick(int base) { pick_base_2DmodelA(f, w, h, base); }
     frame_t* f = nullptr;
     unsigned w = 0, h = 0;
 };
@@ -154,7 +145,7 @@ TEST_F(BaseRotationBoxes, APickedBaseTurnsToTheBoundAndRTurnsItBack) {
     ASSERT_EQ(18, f->rot_base);
     ASSERT_EQ(18, f->last_base);
     const base_position base(f, 18);
-    const rgb_image before = picture3D();
+    const rgb_image before = picture_3DmodelA();
 
     // Five presses reach 3.140; the sixth stops there and turns nothing.
     box.press(box.positive, 5);
@@ -164,7 +155,7 @@ TEST_F(BaseRotationBoxes, APickedBaseTurnsToTheBoundAndRTurnsItBack) {
     box.press(box.positive);
     EXPECT_EQ("   3.140", box.shown());
     EXPECT_NEAR(at_bound, base.moved(), 1e-3f);
-    const rgb_image turned = picture3D();
+    const rgb_image turned = picture_3DmodelA();
     keep_screenshot("base_rotation_turned", turned);
     EXPECT_GT(fraction_changed(before, turned), 0.0005);
 
@@ -172,7 +163,7 @@ TEST_F(BaseRotationBoxes, APickedBaseTurnsToTheBoundAndRTurnsItBack) {
     box.press(box.reset);
     EXPECT_EQ("   0.000", box.shown());
     EXPECT_LT(base.moved(), 2e-3f);
-    EXPECT_LT(fraction_changed(before, picture3D()), 0.0005);
+    EXPECT_LT(fraction_changed(before, picture_3DmodelA()), 0.0005);
 
     // A typed counter turns nothing; "R" then turns by its negative.
     box.type("1.5");
