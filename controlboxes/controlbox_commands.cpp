@@ -8,6 +8,7 @@
 #include "controlboxes/display_param_boxes.h"
 #include "controlboxes/frame_browser.h"
 #include "controlboxes/hbond_box.h"
+#include "controlboxes/joint_refine_chooser.h"
 #include "controlboxes/length_boxes.h"
 #include "controlboxes/molecule_level.h"
 #include "controlboxes/movie_box.h"
@@ -59,6 +60,7 @@ void register_controlbox_commands() {
     register_command("edit_stem_length", edit_stem_length);
     register_command("edit_tail_pairing", edit_tail_pairing);
     pick_hooks::stem_length_edit_buttons = activate_stemLength_edit_buttons;
+    register_command("refineGlobal3DmodelAB", refineGlobal3DmodelAB);
     install_colour_box_hooks();
     open_frame_browser = [](int slot) {
         if (slot == 0) BPL_displayCtrlModelA(nullptr, nullptr, nullptr);

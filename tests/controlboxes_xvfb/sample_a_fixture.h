@@ -12,6 +12,7 @@
 #include "controlboxes/controlbox_commands.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/graphics_modes.h"
+#include "gui_support/images.h"
 #include "gui_support/xvfb_harness.h"
 #include "gui_support/xvfb_view_pixels.h"
 #include "model/file_io.h"
@@ -31,6 +32,20 @@ inline void show_panels_with_boxes() {
     }
     if (title_page) XtUnmanageChild(title_page);
     if (form0) XtManageChild(form0);
+}
+
+// A click on base k of the frame in model A's 2D window (w x h pixels).
+inline void pick_base_2DmodelA(const frame_t* f, unsigned w, unsigned h, int k) {
+    const pixel p = stroke_of(f, w, h, k);
+    click_at(glw01, p.x, p.y);
+    settle();
+}
+
+// Model A's 3D window drawn afresh, as its pixels.
+inline rgb_image picture_3DmodelA() {
+    refresh_3DmodelA();
+    settle();
+    return window_pixels(glw02);
 }
 
 class SampleModelA : public ::testing::Test {

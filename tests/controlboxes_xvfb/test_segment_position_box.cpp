@@ -108,16 +108,8 @@ protected:
         set_graphics_mode(0);
         settle();
     }
-    void pick(int base) {
-        const pixel p = stroke_of(f, w, h, base);
-        click_at(glw01, p.x, p.y);
-        settle();
-    }
-    rgb_image picture3D() {
-        refresh_3DmodelA();
-        settle();
-        return window_pixels(glw02);
-    }
+    void pick(int base) { pick_base_2DmodelA(f, w, h, base); }
+    rgb_image picture3D() { return picture_3DmodelA(); }
     frame_t* f = nullptr;
     unsigned w = 0, h = 0;
 };
