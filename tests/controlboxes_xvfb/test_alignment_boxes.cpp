@@ -115,16 +115,20 @@ TEST_F(AlignmentBoxes, LocalSegmentsPickedInBothViewsAreAligned) {
     pick(A, 5);
     EXPECT_EQ((std::vector<int>{A->align_seg_set, A->align_segment[0], A->align_segment[1], A->align_seg_pick}),
               (std::vector<int>{1, 5, 12, 0}));
-    // The segment's letters are drawn green in A's 2D view.
+    // The segment's letters are drawn green in A's 2D view, the others not.
     auto c = open_canvas(1);
     ASSERT_TRUE(c);
-    const pixel in = stroke_of(A, c->width(), c->height(), 8);
+    const auto green_near = [&](const rgb_image& shot, int base) {
+        const pixel p = stroke_of(A, c->width(), c->height(), base);
+        return fraction_near(shot, p.x - 8, p.y - 8, p.x + 8, p.y + 8, {0, 255, 0}, 60);
+    };
     rgb_image shot;
     ASSERT_TRUE(wait_until([&] {
         refresh_2DmodelA();
         shot = window_pixels(glw01);
-        return shot.width > 0 && fraction_near(shot, in.x - 4, in.y - 4, in.x + 5, in.y + 5, {0, 255, 0}, 60) > 0.05;
+        return shot.width > 0 && green_near(shot, 8) > 0.02;
     }));
+    EXPECT_EQ(0.0, green_near(shot, 15));
     keep_screenshot("model_A_2D_align_segment", shot);
 
     choose(form_alignSegments, 1);
