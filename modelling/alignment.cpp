@@ -122,7 +122,6 @@ bool choose_alignment_frames() {
     return true;
 }
 
-
 // Solves the 3x3 system A x = b; false when it is singular.
 bool solve3(double A[3][3], const double b[3], double x[3]) {
     const double det = A[0][0] * (A[1][1] * A[2][2] - A[1][2] * A[2][1]) -

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include <X11/Intrinsic.h>
 
 #include "controlboxes/controlbox_commands.h"
@@ -13,6 +16,7 @@
 #include "model/model_store.h"
 #include "modelling/bpl_load.h"
 #include "shell/main_window.h"
+#include "shell/slot_display.h"
 #include "support/test_support.h"
 
 // The program window with its panels in place of the title page and the
@@ -26,6 +30,30 @@ inline void show_panels_with_boxes() {
     }
     if (title_page) XtUnmanageChild(title_page);
     if (form0) XtManageChild(form0);
+}
+
+// The test's own fresh folder (tests of one fixture run side by side) as
+// the working directory while it lives.
+class test_folder {
+public:
+    explicit test_folder(const std::string& group)
+        : saved_(std::filesystem::current_path()),
+          path_(fresh_dir(group + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::current_path(path_);
+    }
+    ~test_folder() { std::filesystem::current_path(saved_); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::filesystem::path saved_;
+    std::string path_;
+};
+
+// Slot changes reach the views, as in the program, after a test_ui's record().
+inline void show_slot_changes() {
+    program_ui u = ui();
+    u.slot_changed = show_slot_change;
+    install_ui(u);
 }
 
 class SampleModelA : public ::testing::Test {

@@ -4,7 +4,6 @@
 // the superposed result and what Cancel clears.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@
 #include "modelling/centre_of_mass.h"
 #include "sample_a_fixture.h"
 #include "shell/arrow_panels.h"
-#include "shell/slot_display.h"
 
 namespace {
 
@@ -27,14 +25,8 @@ class AlignmentBoxes : public ::testing::Test {
 protected:
     void SetUp() override {
         show_panels_with_boxes();
-        saved_cwd = std::filesystem::current_path().string();
-        std::filesystem::current_path(fresh_dir(
-            std::string("alignment_boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()));
         shown.record();
-        // Slot changes reach the views, as in the program.
-        program_ui u = ui();
-        u.slot_changed = show_slot_change;
-        install_ui(u);
+        show_slot_changes();
         for (int s = 0; s < 2; s++) ASSERT_EQ(1, load_BPL_path(s, source_dir() + "/samples/BPLfiles/hairpin.bpl"));
         A = current_frame(0);
         B = current_frame(1);
@@ -57,7 +49,6 @@ protected:
         pmA = pmB = nullptr;
         set_graphics_mode(0);
         settle();
-        std::filesystem::current_path(saved_cwd);
     }
     // A base pick in the 2D view of A (window 1) or of B (window 3).
     void pick(frame_t* f, int base) {
@@ -84,10 +75,10 @@ protected:
     }
     std::string mode_text() const { return xm_string_lines(process_label, XmNlabelString); }
     std::string align_label() const { return xm_string_lines(align_type, XmNlabelString); }
+    test_folder folder{"alignment_boxes"};
     test_ui shown;
     frame_t* A = nullptr;
     frame_t* B = nullptr;
-    std::string saved_cwd;
 };
 
 }  // namespace

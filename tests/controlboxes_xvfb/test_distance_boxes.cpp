@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@
 #include "gui_support/xvfb_view_pixels.h"
 #include "modelling/nucleotides.h"
 #include "sample_a_fixture.h"
-#include "shell/slot_display.h"
 
 namespace {
 
@@ -27,43 +25,23 @@ class DistanceBoxes : public ::testing::Test {
 protected:
     void SetUp() override {
         show_panels_with_boxes();
-        saved_cwd = std::filesystem::current_path().string();
-        std::filesystem::current_path(fresh_dir(
-            std::string("distance_boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()));
         answers.record();
-        // Slot changes reach the views, as in the program.
-        program_ui u = ui();
-        u.slot_changed = show_slot_change;
-        install_ui(u);
+        show_slot_changes();
         ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/hairpin.bpl"));
         f = current_frame(0);
         ASSERT_NE(nullptr, f);
         ASSERT_TRUE(f->has_3D);
         f->nucs_mode = 0;  // every nucleotide by its trace atom
         set_graphics_mode(2);
-        ASSERT_TRUE(wait_until([&] {
-            refresh_3DmodelA();
-            return window_pixels(glw02).width > 0;
-        }));
-        auto c = open_canvas(2);
-        ASSERT_TRUE(c);
-        w = c->width();
-        h = c->height();
+        ASSERT_TRUE(model_A_3D_window_size(&w, &h));
     }
     void TearDown() override {
         clear_panel(nullptr, nullptr, nullptr);
         delete_model(0);
         set_graphics_mode(0);
         settle();
-        std::filesystem::current_path(saved_cwd);
     }
-    // Where the 3D view draws the point p.
-    pixel pixel_of3D(const float* p) const {
-        const mat4 m = m4_mul(ortho3D_matrix(f, w, h), m4_from(f->view3d.model));
-        const auto ndc = m4_apply(m, p[0], p[1], p[2]);
-        return {static_cast<int>(std::lround((ndc[0] + 1.0f) * 0.5f * w)),
-                static_cast<int>(h) - static_cast<int>(std::lround((ndc[1] + 1.0f) * 0.5f * h))};
-    }
+    pixel pixel_of3D(const float* p) const { return pixel_of_3D(f, w, h, p); }
     void press_at_P(int n) {
         const pixel p = pixel_of3D(role_atom_pos(f, n, ROLE_P));
         click_at(glw02, p.x, p.y);
@@ -89,10 +67,10 @@ protected:
     }
     static Widget quit_button(Widget form) { return XtNameToWidget(form, "*Quit"); }
     std::string mode_text() const { return xm_string_lines(process_label, XmNlabelString); }
+    test_folder folder{"distance_boxes"};
     test_ui answers;
     frame_t* f = nullptr;
     unsigned w = 0, h = 0;
-    std::string saved_cwd;
 };
 
 }  // namespace
