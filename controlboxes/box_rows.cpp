@@ -1,6 +1,8 @@
 // Box forms from tables of rows.
 #include "controlboxes/box_rows.h"
 
+#include <cstdint>
+#include <cstring>
 #include <deque>
 
 #include <Xm/ArrowB.h>
@@ -93,7 +95,22 @@ Widget make_field(Widget parent, const char* name, short columns) {
                                    process_label_bisque3_color, nullptr);
 }
 
-void make_radio(Widget rc, const box_row& r) {
+// Toggles of one name in a radio box "radio_box"; toggled gets the index.
+Widget make_named_toggles(Widget rc, const box_row& r) {
+    Widget radio = XmCreateRadioBox(rc, const_cast<char*>("radio_box"), nullptr, 0);
+    for (std::size_t i = 0; i < r.choices.size(); i++) {
+        Widget t = XtVaCreateManagedWidget(r.toggle_name, xmToggleButtonWidgetClass, radio,
+                                           XtVaTypedArg, XmNlabelString, XmRString, r.choices[i],
+                                           std::strlen(r.choices[i]) + 1, XmNset,
+                                           static_cast<int>(i) == r.chosen ? True : False, nullptr);
+        if (r.toggled)
+            XtAddCallback(t, XmNvalueChangedCallback, r.toggled, reinterpret_cast<XtPointer>(static_cast<std::intptr_t>(i)));
+    }
+    return radio;
+}
+
+// The toolkit's simple radio box: toggles "button_<i>", simpleCallback.
+Widget make_simple_radio(Widget rc, const box_row& r) {
     std::vector<XmString> labels;
     for (const char* c : r.choices) labels.push_back(XmStringCreateLocalized(const_cast<char*>(c)));
     Arg args[4];
@@ -104,6 +121,11 @@ void make_radio(Widget rc, const box_row& r) {
     XtSetArg(args[n], XmNsimpleCallback, r.toggled); n++;
     Widget radio = XmCreateSimpleRadioBox(rc, const_cast<char*>("radio_box"), args, n);
     for (XmString s : labels) XmStringFree(s);
+    return radio;
+}
+
+void make_radio(Widget rc, const box_row& r) {
+    Widget radio = r.toggle_name ? make_named_toggles(rc, r) : make_simple_radio(rc, r);
     XtManageChild(radio);
     if (r.out) *r.out = radio;
 }
@@ -426,6 +448,12 @@ Widget create_edit_mode_form(const char* name, const char* mode_row, std::vector
     buttons.side_offset = 2;
     buttons.to_bottom = true;
     return create_box_form(name, {modes, buttons});
+}
+
+Widget quit_only_form(const char* form_name, const char* row_name, XtCallbackProc quit) {
+    box_row r = button_row(row_name, {{"Quit", quit}}, 0);
+    r.to_bottom = true;
+    return create_box_form(form_name, {r});
 }
 
 std::string field_text(Widget field) {

@@ -96,6 +96,7 @@ struct box_row {
     std::vector<const char*> choices;
     int chosen = 0;
     XtCallbackProc toggled = nullptr;
+    const char* toggle_name = nullptr;  // one name for every toggle in place of "button_<i>"
     // arrow row; its left and right arrow buttons' names
     arrow_step* step = nullptr;
     const char* arrow_names[2] = {"arrow_left", "arrow_right"};
@@ -143,6 +144,9 @@ Widget build_box_rows(Widget form, const std::vector<box_row>& rows);
 // A box form made once: create_myForm(name) and its rows. Returns the form
 // (unmanaged).
 Widget create_box_form(const char* name, const std::vector<box_row>& rows);
+// A box form of one row-column, attached on all four sides, holding one
+// push button "Quit" (the boxes whose picks do all the work).
+Widget quit_only_form(const char* form_name, const char* row_name, XtCallbackProc quit);
 
 // The form of an editing box with modes and a pending list: the row-column
 // mode_row with the label "    Edit Mode" and a radio box of the choices

@@ -1,11 +1,13 @@
 // Commands of the control boxes by name, and the hooks they serve.
 #include "controlboxes/controlbox_commands.h"
 
+#include "controlboxes/alignment_boxes.h"
 #include "controlboxes/bb_dihedrals_box.h"
 #include "controlboxes/branch_box.h"
 #include "controlboxes/colour_boxes.h"
 #include "controlboxes/dhc_box.h"
 #include "controlboxes/display_param_boxes.h"
+#include "controlboxes/distance_boxes.h"
 #include "controlboxes/frame_browser.h"
 #include "controlboxes/hbond_box.h"
 #include "controlboxes/joint_refine_chooser.h"
@@ -61,6 +63,12 @@ void register_controlbox_commands() {
     register_command("edit_tail_pairing", edit_tail_pairing);
     pick_hooks::stem_length_edit_buttons = activate_stemLength_edit_buttons;
     register_command("refineGlobal3DmodelAB", refineGlobal3DmodelAB);
+    register_command("atom_atom_distance", atom_atom_distance);
+    register_command("base_base_distance", base_base_distance);
+    register_command("specify_com", specify_com);
+    // Over the shell's pick set-ups of the same names.
+    register_command("setup_local_alignment", setup_local_alignment);
+    register_command("setup_basepair_alignment", setup_basepair_alignment);
     install_colour_box_hooks();
     open_frame_browser = [](int slot) {
         if (slot == 0) BPL_displayCtrlModelA(nullptr, nullptr, nullptr);

@@ -17,13 +17,6 @@ struct pick_only_state {
 };
 pick_only_state boxes;
 
-// A form holding one row-column, attached on all four sides, of one Quit.
-Widget quit_only_form(const char* form_name, const char* row_name, XtCallbackProc quit) {
-    box_row r = button_row(row_name, {{"Quit", quit}}, 0);
-    r.to_bottom = true;
-    return create_box_form(form_name, {r});
-}
-
 }  // namespace
 
 void setup_hideshowStem(int* slot) {

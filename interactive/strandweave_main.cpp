@@ -16,8 +16,10 @@ int main(int argc, char** argv) {
         set_dir_paths();
         return do_standAlone_mode(argc, argv);
     }
-    register_controlbox_commands();
     interactive_startup(argc, argv);
+    // After the shell's commands: a box opener replaces a shell command of
+    // the same name.
+    register_controlbox_commands();
     XtAppMainLoop(app_context);
     return 0;
 }

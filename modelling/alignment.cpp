@@ -122,19 +122,6 @@ bool choose_alignment_frames() {
     return true;
 }
 
-// A collects picks, B does not (yet).
-void arm_base_picks(int frame_rec::*mode, int frame_rec::*set) {
-    pmA->keep_picking = 1;
-    pmA->npicks = 0;
-    pmA->base_pick = 1;
-    pmA->*mode = 1;
-    pmA->*set = 0;
-    pmB->keep_picking = 0;
-    pmB->npicks = 0;
-    pmB->base_pick = 0;
-    pmB->*mode = 0;
-}
-
 // Solves the 3x3 system A x = b; false when it is singular.
 bool solve3(double A[3][3], const double b[3], double x[3]) {
     const double det = A[0][0] * (A[1][1] * A[2][2] - A[1][2] * A[2][1]) -
@@ -396,16 +383,42 @@ void basepair_alignment() {
 
 int setup_local_alignment_picks() {
     if (!choose_alignment_frames()) return 0;
-    arm_base_picks(&frame_rec::align_seg_pick, &frame_rec::align_seg_set);
+    arm_alignment_picks(pmA, pmB, &frame_rec::align_seg_pick, &frame_rec::align_seg_set);
     set_status_text(status_line::mode, "LOCAL SEGMENT ALIGNMENT\n(Pick delimiting\nbases of Model A\nwith Mouse Btn1)");
     return 1;
 }
 
 int setup_basepair_alignment_picks() {
     if (!choose_alignment_frames()) return 0;
-    arm_base_picks(&frame_rec::bp_align_mode, &frame_rec::bp_align_set);
+    arm_alignment_picks(pmA, pmB, &frame_rec::bp_align_mode, &frame_rec::bp_align_set);
     set_status_text(status_line::mode, "BASEPAIR ALIGNMENT\n(Pick first base from Model A\nwith Mouse Btn1)");
     return 1;
+}
+
+void arm_alignment_picks(frame_t* picking, frame_t* other, int frame_rec::*mode, int frame_rec::*set) {
+    if (!picking || !other) return;
+    picking->keep_picking = 1;
+    picking->npicks = 0;
+    picking->base_pick = 1;
+    picking->*mode = 1;
+    picking->*set = 0;
+    other->keep_picking = 0;
+    other->npicks = 0;
+    other->base_pick = 0;
+    other->*mode = 0;
+}
+
+int end_alignment_picks(frame_t* A, frame_t* B, int frame_rec::*mode, bool clear) {
+    int shown = 0;
+    for (frame_t* f : {A, B}) {
+        if (!f) continue;
+        f->keep_picking = f->npicks = f->base_pick = 0;
+        f->*mode = 0;
+        if (!clear) continue;
+        if (f->aligned) shown = 1;
+        f->aligned = f->align_kind = 0;
+    }
+    return shown;
 }
 
 void no_alignment() {

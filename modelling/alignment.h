@@ -59,6 +59,15 @@ void basepair_alignment();
 int setup_local_alignment_picks();
 // The same for the base-pair alignment with bp_align_mode and bp_align_set.
 int setup_basepair_alignment_picks();
+// The picks of one side of an alignment: `picking` collects its definition
+// (keep_picking 1, npicks 0, base_pick 1, mode 1, set 0); `other` picks
+// nothing and keeps its definition. Nothing unless both frames are given.
+void arm_alignment_picks(frame_t* picking, frame_t* other, int frame_rec::*mode, int frame_rec::*set);
+// The end of an alignment's picking: keep_picking, npicks, base_pick and
+// the mode lowered in both frames (null frames skipped); with `clear` also
+// aligned and align_kind (B's coordinates stay as they are). Returns 1 when
+// that cleared an alignment.
+int end_alignment_picks(frame_t* A, frame_t* B, int frame_rec::*mode, bool clear);
 // Clears the alignment of pmA and pmB; the program redraws model B.
 void no_alignment();
 // Aligns every frame of the slot globally on its current frame, with the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include <X11/Intrinsic.h>
@@ -19,6 +20,7 @@
 #include "model/model_store.h"
 #include "modelling/bpl_load.h"
 #include "shell/main_window.h"
+#include "shell/slot_display.h"
 #include "support/test_support.h"
 
 // The program window with its panels in place of the title page and the
@@ -46,6 +48,30 @@ inline rgb_image picture_3DmodelA() {
     refresh_3DmodelA();
     settle();
     return window_pixels(glw02);
+}
+
+// The test's own fresh folder (tests of one fixture run side by side) as
+// the working directory while it lives.
+class test_folder {
+public:
+    explicit test_folder(const std::string& group)
+        : saved_(std::filesystem::current_path()),
+          path_(fresh_dir(group + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::current_path(path_);
+    }
+    ~test_folder() { std::filesystem::current_path(saved_); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::filesystem::path saved_;
+    std::string path_;
+};
+
+// Slot changes reach the views, as in the program, after a test_ui's record().
+inline void show_slot_changes() {
+    program_ui u = ui();
+    u.slot_changed = show_slot_change;
+    install_ui(u);
 }
 
 class SampleModelA : public ::testing::Test {

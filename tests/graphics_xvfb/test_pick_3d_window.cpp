@@ -9,6 +9,7 @@
 #include "graphics/views.h"
 #include "gui_support/images.h"
 #include "gui_support/xvfb_harness.h"
+#include "gui_support/xvfb_view_pixels.h"
 #include "model/model_store.h"
 #include "modelling/bpl_load.h"
 #include "modelling/nucleotides.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-struct pixel {
-    int x, y;  // window pixels, y downwards
-};
-
 class Pick3DWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,14 +25,7 @@ protected:
         ASSERT_NE(nullptr, f);
         ASSERT_TRUE(f->has_3D);
         f->nucs_mode = 0;
-        ASSERT_TRUE(wait_until([&] {
-            refresh_3DmodelA();
-            return window_pixels(glw02).width > 0;
-        }));
-        auto c = open_canvas(2);
-        ASSERT_TRUE(c);
-        w = c->width();
-        h = c->height();
+        ASSERT_TRUE(model_A_3D_window_size(&w, &h));
     }
     void TearDown() override {
         delete_model(0);
@@ -43,12 +33,7 @@ protected:
         settle();
     }
     // Where the 3D view draws the point p.
-    pixel pixel_of(const float* p) const {
-        const mat4 m = m4_mul(ortho3D_matrix(f, w, h), m4_from(f->view3d.model));
-        const auto ndc = m4_apply(m, p[0], p[1], p[2]);
-        return {static_cast<int>(std::lround((ndc[0] + 1.0f) * 0.5f * w)),
-                static_cast<int>(h) - static_cast<int>(std::lround((ndc[1] + 1.0f) * 0.5f * h))};
-    }
+    pixel pixel_of(const float* p) const { return pixel_of_3D(f, w, h, p); }
     pixel atom_pixel(int n, int role) const { return pixel_of(role_atom_pos(f, n, role)); }
     void press(pixel p) {
         click_at(glw02, p.x, p.y);

@@ -1,5 +1,5 @@
-// Where the 2D view draws things, in window pixels: for presses sent at a
-// base's letter and for pixel checks of what was drawn there.
+// Where the 2D and 3D views draw things, in window pixels: for presses sent
+// at a base's letter or an atom and for pixel checks of what was drawn there.
 #pragma once
 
 #include "model/frame.h"
@@ -20,3 +20,10 @@ pixel between_bases(const frame_t* f, unsigned w, unsigned h, int a, int b);
 // Waits until model A's 2D window shows pixels, then its size in *w, *h.
 // False when it does not.
 bool model_A_2D_window_size(unsigned* w, unsigned* h);
+
+// Where the 3D view draws the point p of the frame in a w x h window.
+pixel pixel_of_3D(const frame_t* f, unsigned w, unsigned h, const float* p);
+
+// Waits until model A's 3D window shows pixels, then its size in *w, *h.
+// False when it does not.
+bool model_A_3D_window_size(unsigned* w, unsigned* h);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -318,4 +319,31 @@ TEST(AlignmentSetUp, PickWordsOfBothFrames) {
     EXPECT_EQ(m.text.size(), 1u);
     EXPECT_EQ(pmA, nullptr);
     clear_slot0();
+}
+
+// "Def B" arms B and stops A's picking with A's segment kept; the end of
+// the picking keeps a finished alignment or, on a cancel, clears it in
+// both frames and says so.
+TEST(AlignmentSetUp, SidesExchangeAndTheEndKeepsOrClearsTheAlignment) {
+    auto a = std::make_unique<frame_t>(), b = std::make_unique<frame_t>();
+    frame_t& A = *a;
+    frame_t& B = *b;
+    A.keep_picking = A.base_pick = A.align_seg_pick = A.align_seg_set = 1;
+    B.align_seg_set = B.npicks = 1;
+    arm_alignment_picks(&B, &A, &frame_rec::align_seg_pick, &frame_rec::align_seg_set);
+    EXPECT_EQ((std::vector<int>{B.keep_picking, B.npicks, B.base_pick, B.align_seg_pick, B.align_seg_set}),
+              (std::vector<int>{1, 0, 1, 1, 0}));
+    EXPECT_EQ((std::vector<int>{A.keep_picking, A.npicks, A.base_pick, A.align_seg_pick, A.align_seg_set}),
+              (std::vector<int>{0, 0, 0, 0, 1}));
+
+    A.aligned = B.aligned = 1;
+    A.align_kind = B.align_kind = 3;
+    EXPECT_EQ(end_alignment_picks(&A, &B, &frame_rec::align_seg_pick, false), 0);
+    EXPECT_EQ((std::vector<int>{B.keep_picking, B.base_pick, B.align_seg_pick, B.aligned, B.align_kind}),
+              (std::vector<int>{0, 0, 0, 1, 3}));
+    B.bp_align_mode = B.keep_picking = 1;
+    EXPECT_EQ(end_alignment_picks(&A, &B, &frame_rec::bp_align_mode, true), 1);
+    EXPECT_EQ((std::vector<int>{A.aligned, A.align_kind, B.aligned, B.align_kind, B.bp_align_mode, B.keep_picking}),
+              (std::vector<int>{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(end_alignment_picks(&A, nullptr, &frame_rec::bp_align_mode, true), 0);  // nothing left shown
 }
