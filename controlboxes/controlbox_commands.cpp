@@ -2,18 +2,21 @@
 #include "controlboxes/controlbox_commands.h"
 
 #include "controlboxes/bb_dihedrals_box.h"
+#include "controlboxes/belly_group_box.h"
 #include "controlboxes/branch_box.h"
 #include "controlboxes/colour_boxes.h"
 #include "controlboxes/dhc_box.h"
 #include "controlboxes/display_param_boxes.h"
 #include "controlboxes/frame_browser.h"
 #include "controlboxes/hbond_box.h"
+#include "controlboxes/loop_refine_box.h"
 #include "controlboxes/molecule_level.h"
 #include "controlboxes/movie_box.h"
 #include "controlboxes/pair_edit_boxes.h"
 #include "controlboxes/pick_only_boxes.h"
 #include "controlboxes/segment_position_box.h"
 #include "controlboxes/side_panel.h"
+#include "controlboxes/sstrand_refine_box.h"
 #include "graphics/graphics_modes.h"
 #include "graphics/pick_hooks.h"
 #include "shell/command_registry.h"
@@ -44,6 +47,10 @@ void register_controlbox_commands() {
     register_command("stem_hide_show", stem_hide_show);
     register_command("edit_sstrand_helicity", edit_sstrand_helicity);
     register_command("branch", branch);
+    register_command("refine_sstrand_local_context", refine_sstrand_local_context);
+    register_command("refine_sstrand_global_context", refine_sstrand_global_context);
+    register_command("refine_loops", refine_loops);
+    register_command("define_bg_globalLocalMode", define_bg_globalLocalMode);
     install_colour_box_hooks();
     open_frame_browser = [](int slot) {
         if (slot == 0) BPL_displayCtrlModelA(nullptr, nullptr, nullptr);
