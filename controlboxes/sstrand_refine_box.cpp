@@ -31,14 +31,17 @@ struct sstrand_box_state {
     refine_buttons buttons;
     Widget sstrand_refine_mode = nullptr;  // the gradient row
     Widget radio = nullptr;
-    bool ran = false;  // a run was started: its job files are to go
+    bool ran = false;     // a run was started: its job files are to go
+    bool global = false;  // the context the box was set up in
 };
 sstrand_box_state box;
 
 const char* const local_prompt = "SSTRAND REFINEMENT\nunrefined: white\ncurrent: green\nrefining: red\nrefined: yellow";
 const char* const global_prompt = "GC SStrand REFINE\nunrefined: white\nrefining: red\nrefined: yellow";
 
-bool global() { return refineSStrand_globalContext_flag == 1; }
+// The open box's context (an opener sets the flag before the quit of the
+// box it replaces runs).
+bool global() { return box.global; }
 
 void apply() { box.buttons.apply(box.run); }
 
@@ -94,6 +97,7 @@ void setup_refineSStrand(int*) {
     nsstrands = 0;
     current_sstrand = 0;
     box.ran = false;
+    box.global = refineSStrand_globalContext_flag == 1;
     frame_t* pm = make_working_copy(box.wc);
     if (!pm) return;
     show_working_copy(pm, box.wc.target);

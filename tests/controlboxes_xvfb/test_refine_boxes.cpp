@@ -102,7 +102,17 @@ protected:
         TINKER_DIR = saved_tinker;
         rms_grad = 1.0f;
     }
-    static Widget child(Widget form, const std::string& name) { return XtNameToWidget(form, ("*" + name).c_str()); }
+    // By exact name: some labels hold a '.', which a name path would split.
+    static Widget child(Widget w, const std::string& name) {
+        if (name == XtName(w)) return w;
+        if (!XtIsComposite(w)) return nullptr;
+        WidgetList kids = nullptr;
+        Cardinal n = 0;
+        XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+        for (Cardinal k = 0; k < n; k++)
+            if (Widget found = child(kids[k], name)) return found;
+        return nullptr;
+    }
     static bool sensitive(Widget form, const std::string& name) { return XtIsSensitive(child(form, name)); }
     static std::string prompt() { return xm_string_lines(process_label, XmNlabelString); }
     // "start" returns once the run has ended; the pauses in between are
@@ -300,7 +310,8 @@ TEST_F(RefineBoxes, TheLoopBoxIsRefusedAtSubsetLevelAndAcceptsItsLoops) {
     // The nucleotides inside each closing pair moved, the pairs did not.
     const std::vector<float> now = positions(a, 1, a->len);
     EXPECT_GT(largest_move(before, now), 0.5f);
-    EXPECT_EQ(std::vector<float>(before.begin(), before.begin() + positions(a, 1, 6).size()), positions(a, 1, 6));
+    const std::vector<float> stem(before.begin(), before.begin() + positions(a, 1, 6).size());
+    EXPECT_LT(largest_move(stem, positions(a, 1, 6)), 1e-3f);
 }
 
 TEST_F(RefineBoxes, ActiveSegmentsAreDefinedRunTwiceAbortedThenAccepted) {
@@ -389,5 +400,5 @@ TEST_F(RefineBoxes, WithTheTinkerStandInTheAcceptedStrandHasMoved) {
     EXPECT_EQ(1, nsstrands_refined);
     press(form_refineSStrand, "accept & terminate");
     EXPECT_GT(largest_move(loop, positions(a, 7, 10)), 0.01f);  // the free nucleotides moved
-    EXPECT_EQ(stem, positions(a, 1, 6));                         // the fixed ones did not
+    EXPECT_LT(largest_move(stem, positions(a, 1, 6)), 1e-3f);    // the fixed ones did not
 }

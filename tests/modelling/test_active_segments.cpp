@@ -162,6 +162,7 @@ TEST_F(ActiveSegments, WithASubsetTheGroupsAreAtomSerialsOfTheJobsFile) {
 TEST_F(ActiveSegments, NoSegmentOrMoreThanAKeyFileTakesIsRefused) {
     frame_t* f = load_bpl_text("refused", TWO_HAIRPINS_BPL);
     ASSERT_NE(nullptr, f);
+    ui.interactive();  // messages reach the recording
     bg_list.count = 1;
     bg_list.groups[0].first = 7;
     const struct {
