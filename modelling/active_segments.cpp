@@ -18,13 +18,6 @@ using namespace modelling_detail;
 
 namespace {
 
-color_segment_rec range(int a, int b) {
-    color_segment_rec s{};
-    s.first = static_cast<std::int16_t>(a);
-    s.last = static_cast<std::int16_t>(b);
-    return s;
-}
-
 int active_count(const frame_t* f) { return std::clamp(f->nbelly_groups, 0, MAX_ACTIVE_SEGMENTS); }
 
 // Serial of nucleotide n's P atom in the last Tinker PDB file written; 0
@@ -64,9 +57,9 @@ color_segment_rec active_job_range(const frame_t* f) {
     const int s = f->branch_stem;
     if (s != 0 && stem_ok(f, s)) {
         const int p = f->stems[s].first_pair;
-        return range(base5(f, p), base3(f, p));
+        return {static_cast<std::int16_t>(base5(f, p)), static_cast<std::int16_t>(base3(f, p)), {}, {}, {}};
     }
-    return range(1, f->len);
+    return {1, static_cast<std::int16_t>(f->len), {}, {}, {}};
 }
 
 std::string active_segments_fault(const frame_t* f) {
@@ -122,8 +115,7 @@ tinker_job active_segment_job(frame_t* copy, const std::string& base, int type) 
     tinker_job job = tinker_refine_job(copy, base);
     if (copy && !job.second) {
         if (const subset_rec* sub = copy->selected_subset()) {
-            for (int k = 0; k < std::clamp(sub->nsegments, 0, 200); k++)
-                job.segments.push_back(range(sub->segments[k].first, sub->segments[k].last));
+            job.segments.assign(sub->segments, sub->segments + std::clamp(sub->nsegments, 0, 200));
         } else {
             job.segments = {active_job_range(copy)};
         }

@@ -29,10 +29,6 @@
 
 namespace {
 
-// Two hairpins: stem 1 pairs 1-16 to 6-11, stem 2 pairs 21-32 to 24-29;
-// strands 7-10, 17-20 and 25-28.
-const char* const two_hairpins = ">two\nGGGAGCUUCGGCUCCCAAAAGCGCGAAAGCGC\n$ both\n21 32 4\n1 16 6\n";
-
 // Runs action once pred holds, looking every 50 ms from a toolkit timer
 // (these run inside the boxes' pauses); gives up after 40 s.
 void when(std::function<bool()> pred, std::function<void()> action, int tries = 800) {
@@ -77,27 +73,23 @@ int pixels_like(const rgb_image& img, bool green) {
     return n;
 }
 
-class RefineBoxes : public ::testing::Test {
+// Model A is the two hairpins of the sample's first list (strands 7-10,
+// 17-20 and 25-28); the jobs run in a fresh folder with the fake Tinker.
+class RefineBoxes : public SampleModelA {
 protected:
     void SetUp() override {
-        show_panels_with_boxes();
-        answers.answer_questions(1);
-        dir = fresh_dir(std::string("refine_boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        ASSERT_TRUE(write_file_atomic(dir + "/two.bpl", std::string(two_hairpins), nullptr));
-        ASSERT_EQ(1, load_BPL_path(0, dir + "/two.bpl"));
+        SampleModelA::SetUp();
         a = current_frame(0);
-        ASSERT_NE(nullptr, a);
+        ASSERT_EQ(32, a->len);
+        ASSERT_EQ(2, a->nstems);
+        dir = fresh_dir(std::string("refine_boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         saved_cwd = std::filesystem::current_path().string();
         saved_tinker = TINKER_DIR;
         std::filesystem::current_path(dir);  // the jobs' work folder goes here
         TINKER_DIR = make_fake_tinker(dir + "/tk");
-        settle();
     }
     void TearDown() override {
-        clear_panel(nullptr, nullptr, nullptr);
-        for (int s = 0; s < 2; s++) delete_model(s);
-        set_graphics_mode(0);
-        settle();
+        SampleModelA::TearDown();
         std::filesystem::current_path(saved_cwd);
         TINKER_DIR = saved_tinker;
         rms_grad = 1.0f;
@@ -139,7 +131,6 @@ protected:
         return n;
     }
 
-    test_ui answers;
     frame_t* a = nullptr;
     std::string dir, saved_cwd, saved_tinker;
 };
@@ -281,7 +272,7 @@ TEST_F(RefineBoxes, TheLoopBoxIsRefusedAtSubsetLevelAndAcceptsItsLoops) {
     settle();
     EXPECT_EQ(std::vector<std::string>{"This loop routine not\napplicable at SUBSET level!"}, answers.messages);
     EXPECT_EQ(0, nBPL[1]);
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_NE(quit_refineLoop, controlbox_quit);
     a->level = 0;
 
     const std::vector<float> before = positions(a, 1, a->len);
