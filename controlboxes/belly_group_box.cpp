@@ -107,13 +107,12 @@ int my_setup_tinkerGlobalRefine(int type) {
     if (!pm) return 0;
     char ssname[100];
     std::snprintf(ssname, sizeof ssname, pm->selected_subset() ? "list%d_subset" : "list%d", Frame[0] + 1);
-    const int key_type = type == 2 ? 0 : type;
     int ok = 1;
     if (pm->ab_model) {
         // The joint A+B form: model B as it stands, model A the second model.
         if (!box.wc.copy && !adopt_working_copy(box.wc)) return 0;
         if (!box.job_written) {
-            box.job = active_segment_job(box.wc.copy, ssname, key_type);
+            box.job = active_segment_job(box.wc.copy, ssname, type);
             box.job_written = prepare_active_segment_job(box.job) == 1;
         }
         ok = box.job_written;
@@ -127,14 +126,15 @@ int my_setup_tinkerGlobalRefine(int type) {
         refresh_3DmodelB();
         prompt("INITIALIZING\nPlease Wait");
         show_busy(true);
-        box.job = active_segment_job(copy, ssname, key_type);
+        box.job = active_segment_job(copy, ssname, type);
         box.job_written = prepare_active_segment_job(box.job) == 1;
         ok = box.job_written;
     }
-    show_busy(false);
-    refine_bell();
-    show_busy(false);
-    refine_bell();
+    // The end of a preparation rings twice.
+    for (int k = 0; k < 2; k++) {
+        show_busy(false);
+        refine_bell();
+    }
     return ok;
 }
 

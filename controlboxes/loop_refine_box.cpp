@@ -115,15 +115,20 @@ void createControlbox_refineLoops() {
     buttons.to_bottom = true;
     form_refineLoops = create_box_form("form_refineLoops", {type, buttons});
     XtVaCreateManagedWidget("sep0", xmSeparatorWidgetClass, type_row, nullptr);
-    auto child = [](const char* name) { return XtNameToWidget(form_refineLoops, (std::string("*") + name).c_str()); };
-    box.buttons[B::start] = child("start");
-    box.buttons[B::step] = child("do current loop");
-    box.buttons[B::skip] = child("skip current loop");
-    box.buttons[B::automatic] = child("do all remaining");
-    box.buttons[B::accept] = child("accept & terminate");
-    box.buttons[B::cancel] = child("cancel");
-    box.buttons[B::results] = child("read sander_out file");
-    box.pdb_button = child("read input PDB file");
+    box.buttons.find(form_refineLoops, {{B::start, "start"},
+                                        {B::step, "do current loop"},
+                                        {B::skip, "skip current loop"},
+                                        {B::automatic, "do all remaining"},
+                                        {B::accept, "accept & terminate"},
+                                        {B::cancel, "cancel"},
+                                        {B::results, "read sander_out file"}});
+    box.pdb_button = XtNameToWidget(form_refineLoops, "*read input PDB file");
+}
+
+void setup_refineLoop(int*) {
+    if (!form_refineLoops) createControlbox_refineLoops();
+    box.ran = false;
+    box.job_running = false;
     // The file buttons are off while a loop's job runs, on after it.
     loop_stepper().set_watch([](int, part_state s) {
         const bool now = s == part_state::refining;
@@ -132,11 +137,6 @@ void createControlbox_refineLoops() {
         box.run.part_running(now);
         apply();
     });
-}
-
-void setup_refineLoop(int*) {
-    if (!form_refineLoops) createControlbox_refineLoops();
-    box.ran = false;
     frame_t* pm = make_working_copy(box.wc);
     if (!pm) return;
     pm->nloops = 0;

@@ -1,6 +1,8 @@
 // The refinement boxes' shared screen work.
 #include "controlboxes/refine_box_kit.h"
 
+#include <string>
+
 #include "controlboxes/box_redraws.h"
 #include "controlboxes/frame_browser.h"
 #include "controlboxes/side_panel.h"
@@ -15,6 +17,10 @@
 void refine_buttons::apply(const refine_run_state& run) const {
     for (int i = 0; i < refine_button_count; i++)
         if (w[static_cast<size_t>(i)]) XtSetSensitive(w[static_cast<size_t>(i)], run.on(static_cast<refine_button>(i)));
+}
+
+void refine_buttons::find(Widget form, std::initializer_list<std::pair<refine_button, const char*>> roles) {
+    for (const auto& r : roles) (*this)[r.first] = XtNameToWidget(form, (std::string("*") + r.second).c_str());
 }
 
 int refine_usable(int) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 
 #include <X11/Intrinsic.h>
 
@@ -14,6 +16,8 @@
 struct refine_buttons {
     std::array<Widget, refine_button_count> w{};
     Widget& operator[](refine_button b) { return w[static_cast<int>(b)]; }
+    // The form's buttons of those names take those roles.
+    void find(Widget form, std::initializer_list<std::pair<refine_button, const char*>> roles);
     // Every button made sensitive as the state says.
     void apply(const refine_run_state& run) const;
 };

@@ -79,17 +79,12 @@ void createControlbox_refineSStrand() {
     form_refineSStrand = create_box_form("form_refineSStrand", {mode, gap, buttons});
     XtVaCreateManagedWidget("sep0", xmSeparatorWidgetClass, box.sstrand_refine_mode, nullptr);
     XtVaCreateManagedWidget("sep1", xmSeparatorWidgetClass, snf, nullptr);
-    const struct {
-        B role;
-        const char* name;
-    } roles[] = {{B::start, "start"},
-                 {B::step, "do current sstrand"},
-                 {B::skip, "skip current sstrand"},
-                 {B::automatic, "do all remaining"},
-                 {B::accept, "accept & terminate"},
-                 {B::cancel, "Cancel"}};
-    for (const auto& r : roles)
-        box.buttons[r.role] = XtNameToWidget(form_refineSStrand, (std::string("*") + r.name).c_str());
+    box.buttons.find(form_refineSStrand, {{B::start, "start"},
+                                          {B::step, "do current sstrand"},
+                                          {B::skip, "skip current sstrand"},
+                                          {B::automatic, "do all remaining"},
+                                          {B::accept, "accept & terminate"},
+                                          {B::cancel, "Cancel"}});
 }
 
 void setup_refineSStrand(int*) {
