@@ -120,14 +120,17 @@ protected:
             s += sensitive(form_refineSStrand, b) ? '1' : '0';
         return s;
     }
-    // Jobs the fake Tinker ran (minimisations).
-    int minimisations() {
-        int n = 0;
+    // What the fake Tinker ran: one line per program and its arguments.
+    std::string tinker_log() {
+        std::string log;
         for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-            if (e.path().filename() == "log") {
-                const std::string log = read_file_text(e.path().string());
-                for (size_t p = log.find("minimize|"); p != std::string::npos; p = log.find("minimize|", p + 1)) n++;
-            }
+            if (e.path().filename() == "log") log += read_file_text(e.path().string());
+        return log;
+    }
+    int minimisations() {
+        const std::string log = tinker_log();
+        int n = 0;
+        for (size_t p = log.find("minimize|"); p != std::string::npos; p = log.find("minimize|", p + 1)) n++;
         return n;
     }
 
@@ -161,7 +164,7 @@ TEST_F(RefineBoxes, SteppingRefinesTheGreenStrandSkipLeavesItAndAcceptCopiesBack
     const std::vector<float> before = positions(a, 1, a->len);
     const std::vector<float> s0 = positions(a, 7, 10), s1 = positions(a, 17, 20), s2 = positions(a, 25, 28);
     ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
-    // FINE, then the box's gradient.
+    // FINE: the jobs minimise to 0.1.
     click(child(form_refineSStrand, "button_1"));
     settle();
     EXPECT_FLOAT_EQ(0.1f, rms_grad);
@@ -189,6 +192,7 @@ TEST_F(RefineBoxes, SteppingRefinesTheGreenStrandSkipLeavesItAndAcceptCopiesBack
     EXPECT_EQ("SStrand Refinement\n\n2 of 3 sstrands\nrefined", prompt());
     EXPECT_EQ("000011", sstrand_buttons());
     EXPECT_EQ(2, minimisations());
+    EXPECT_NE(std::string::npos, tinker_log().find("minimize|sstrand.tinker.xyz|0.100000"));
     EXPECT_GT(pixels_like(window_pixels(glw05), false), 20);  // refined strands yellow
     EXPECT_EQ(before, positions(a, 1, a->len));  // model A untouched so far
 
