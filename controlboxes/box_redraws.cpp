@@ -27,10 +27,10 @@ void redraw_slot_2D_3D(int slot) {
 
 void refresh_figures(int slot) {
     const int s = slot == 0 ? 0 : 1;
-    frame_t* f = current_frame(s);
-    if (!f) return;
-    const int window = s == 0 ? 2 : 4;
-    if (f->selected_subset()) rescale_subset3D(window, f);
-    else if (f->has_3D) rescale3D(window, f);
+    if (frame_t* f = current_frame(s); f && f->has_3D) {
+        const int window = s == 0 ? 2 : 4;
+        if (f->selected_subset()) rescale_subset3D(window, f);
+        else rescale3D(window, f);
+    }
     redraw_slot_3D_2D(s);
 }

@@ -3,6 +3,7 @@
 
 #include "controlboxes/alignment_boxes.h"
 #include "controlboxes/bb_dihedrals_box.h"
+#include "controlboxes/belly_group_box.h"
 #include "controlboxes/branch_box.h"
 #include "controlboxes/colour_boxes.h"
 #include "controlboxes/dhc_box.h"
@@ -12,12 +13,14 @@
 #include "controlboxes/hbond_box.h"
 #include "controlboxes/joint_refine_chooser.h"
 #include "controlboxes/length_boxes.h"
+#include "controlboxes/loop_refine_box.h"
 #include "controlboxes/molecule_level.h"
 #include "controlboxes/movie_box.h"
 #include "controlboxes/pair_edit_boxes.h"
 #include "controlboxes/pick_only_boxes.h"
 #include "controlboxes/segment_position_box.h"
 #include "controlboxes/side_panel.h"
+#include "controlboxes/sstrand_refine_box.h"
 #include "controlboxes/stacking_boxes.h"
 #include "controlboxes/subset_box.h"
 #include "controlboxes/subset_replacement_box.h"
@@ -69,6 +72,10 @@ void register_controlbox_commands() {
     // Over the shell's pick set-ups of the same names.
     register_command("setup_local_alignment", setup_local_alignment);
     register_command("setup_basepair_alignment", setup_basepair_alignment);
+    register_command("refine_sstrand_local_context", refine_sstrand_local_context);
+    register_command("refine_sstrand_global_context", refine_sstrand_global_context);
+    register_command("refine_loops", refine_loops);
+    register_command("define_bg_globalLocalMode", define_bg_globalLocalMode);
     install_colour_box_hooks();
     open_frame_browser = [](int slot) {
         if (slot == 0) BPL_displayCtrlModelA(nullptr, nullptr, nullptr);

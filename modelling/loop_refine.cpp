@@ -74,9 +74,9 @@ std::string fmt(const char* f, int a, int b) {
 
 void redraw_B() { slot_changed(1, slot_change::frames_changed); }
 
-std::string loop_base(int i) { return "loop_" + std::to_string(i + 1); }
-
 }  // namespace
+
+std::string loop_base(int i) { return "loop_" + std::to_string(i + 1); }
 
 refine_stepper& loop_stepper() { return stepper; }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/frame.h"
@@ -44,6 +45,8 @@ extern int loop_type;
 refine_stepper& loop_stepper();
 
 // Refines every loop in turn (each job "loop_<n>" in the work folder).
+// The job name of loop i (counted from 0): "loop_<i+1>".
+std::string loop_base(int i);
 void minimize_loops();
 // Refines loops[current_loop]: the span of its closing pair written as one
 // job, the loop form of the key file, Tinker run for a hairpin loop only,

@@ -28,6 +28,7 @@ const std::int16_t* part_state_color(part_state s) {
 
 void refine_stepper::bind(frame_t* frame) {
     frame_ = frame;
+    binding_++;
     if (frame) frame->*words_.step = frame->*words_.skip = frame->*words_.movie = frame->*words_.quit = 0;
 }
 
@@ -43,12 +44,13 @@ bool refine_stepper::answered() const {
 }
 
 bool refine_stepper::wait_for_answer(const std::function<bool()>& also_done) {
-    auto done = [this, &also_done] { return answered() || (also_done && also_done()); };
+    const unsigned mine = binding_;
+    auto done = [this, mine, &also_done] { return binding_ != mine || answered() || (also_done && also_done()); };
     if (!done()) {
         if (wait_) wait_(done);
         else local_wait(done);
     }
-    return frame_ != nullptr;
+    return binding_ == mine && frame_ != nullptr;
 }
 
 step_answer refine_stepper::pause() {
@@ -70,6 +72,8 @@ step_answer refine_stepper::pause() {
 
 refine_run_result run_refine_parts(refine_stepper& stepper, int count, int start, const refine_steps& steps) {
     refine_run_result r;
+    const unsigned binding = stepper.binding();
+    auto gone = [&] { return stepper.binding() != binding || !stepper.frame(); };
     auto show = [&](int i, part_state s) {
         if (steps.show) steps.show(i, s);
         stepper.tell(i, s);
@@ -92,6 +96,10 @@ refine_run_result run_refine_parts(refine_stepper& stepper, int count, int start
         show(i, part_state::refining);
         if (steps.announce_refining) steps.announce_refining(i);
         const bool ok = steps.refine && steps.refine(i);
+        if (gone()) {
+            r.quit = true;
+            return r;
+        }
         show(i, ok ? part_state::refined : part_state::waiting);
         if (ok) r.refined++;
         else r.failed++;

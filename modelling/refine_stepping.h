@@ -42,7 +42,9 @@ class refine_stepper {
 public:
     explicit refine_stepper(const step_words& words) : words_(words) {}
 
-    // Binds the run to the frame and clears its four words.
+    // Binds the run to the frame and clears its four words. A run paused
+    // under an earlier binding ends at once (a box opened anew during a
+    // pause made a new copy: the old run must not go on with it).
     void bind(frame_t* frame);
     // Binds to the frame and leaves its words as they are (a run that reads
     // words a box has set already).
@@ -63,6 +65,8 @@ public:
     void request_automatic();  // lowers movie: the rest runs without pausing
 
     bool pausing() const;  // the movie word is set
+    // Changes with every bind: a run holds the value it started under.
+    unsigned binding() const { return binding_; }
     bool answered() const;
     // The wait of a pause alone: while unanswered (and until also_done(),
     // when given, holds), waits. Returns false when the frame was released
@@ -83,6 +87,7 @@ private:
     }
     step_words words_;
     held_frame frame_;
+    unsigned binding_ = 0;
     step_wait wait_;
     std::function<void(int, part_state)> watch_;
 };
@@ -106,5 +111,7 @@ struct refine_run_result {
 // Runs parts start..count-1: each while pausing is shown current, announced
 // and paused on (skip: shown waiting; quit: the run ends at once); then it
 // is shown refining, announced and refined, and shown refined (or waiting
-// when its job failed), then `after`.
+// when its job failed), then `after`. A run whose frame went, or was bound
+// anew, meanwhile (a message of a failed job waits in the event loop too)
+// ends as if quit.
 refine_run_result run_refine_parts(refine_stepper& stepper, int count, int start, const refine_steps& steps);

@@ -32,8 +32,6 @@ std::string fmt(const char* f, const char* s, int a, int b) {
     return buf;
 }
 
-bool is_free(const frame_t* f, int i) { return f->nucs[i].paired == 0 && f->nucs[i].tpaired == 0; }
-
 void redraw_B() { slot_changed(1, slot_change::frames_changed); }
 void busy(bool on) { show_busy(on); }
 
@@ -101,10 +99,12 @@ frame_t* rna_tinker_frame() { return pmx; }
 
 refine_stepper& sstrand_stepper() { return stepper; }
 
-int find_range_sstrands(int a, int b) {
-    if (!pmx) return 0;
+int find_range_sstrands(int a, int b) { return pmx ? find_frame_sstrands(pmx, a, b, true) : 0; }
+
+int find_frame_sstrands(const frame_t* f, int a, int b, bool tertiary_pairs) {
     if (a < 1) a = 1;
-    if (b > pmx->len) b = pmx->len;
+    if (b > f->len) b = f->len;
+    auto is_single = [&](int i) { return f->nucs[i].paired == 0 && (!tertiary_pairs || f->nucs[i].tpaired == 0); };
     bool open = false, overflow = false;
     int first = 0;
     auto add = [&](int last) {
@@ -118,8 +118,8 @@ int find_range_sstrands(int a, int b) {
         s.last = std::int16_t(last);
         set_segment_color(s, whitevecs);
     };
-    for (int i = a; i <= b && !overflow; i++) {
-        if (is_free(pmx, i)) {
+    for (int i = a; i <= b && !overflow && nuc_ok(f, i); i++) {
+        if (is_single(i)) {
             if (!open) first = i - 1;
             open = true;
         } else if (open) {

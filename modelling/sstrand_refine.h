@@ -32,6 +32,9 @@ refine_stepper& sstrand_stepper();
 // More than MAX_SSTRANDS is refused with a message (the list is then
 // emptied); returns 0 then, else 1.
 int find_range_sstrands(int a, int b);
+// The same on any frame (its pairing markers as they stand); with
+// tertiary_pairs false a nucleotide in a tertiary pair alone is free too.
+int find_frame_sstrands(const frame_t* frame, int a, int b, bool tertiary_pairs);
 
 // The nucleotides a..b whose strands belong to stem s: for 0 the first to
 // the last paired nucleotide, else from the 5' to the 3' base of s's

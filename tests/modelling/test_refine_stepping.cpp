@@ -41,10 +41,13 @@ TEST(RefineStepping, ScriptedAnswersGiveTheStateSequence) {
         {"a failed job shows waiting", false, true, "", 0, {1}, "0R0Y1R1W2R2Y", 2, 1, false},
         {"resumed at a later part", true, true, "ss", 1, {}, "1G?1R1Y2G?2R2Y", 2, 0, false},
         {"frame freed in a pause", true, true, "sx", 0, {}, "0G?0R0Y1G?", 1, 0, true},
+        // The box opened anew during a pause bound the runs to a new copy.
+        {"bound anew in a pause", true, true, "sn", 0, {}, "0G?0R0Y1G?", 1, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto frame = std::make_unique<frame_t>();
+        auto other = std::make_unique<frame_t>();
         refine_stepper stepper(sstrand_step_words);
         stepper.bind(frame.get());
         frame->ss_movie = c.movie;
@@ -61,6 +64,7 @@ TEST(RefineStepping, ScriptedAnswersGiveTheStateSequence) {
                 if (a == 'q') stepper.request_quit();
                 if (a == 'a') stepper.request_automatic();
                 if (a == 'x') release_held_frames(frame.get(), 1);
+                if (a == 'n') stepper.bind(other.get());
                 EXPECT_TRUE(answered());
             });
         stepper.set_watch([&](int i, part_state s) { watched += std::to_string(i) + letter(s); });
@@ -80,6 +84,25 @@ TEST(RefineStepping, ScriptedAnswersGiveTheStateSequence) {
         EXPECT_EQ(0, frame->ss_step + frame->ss_skip);
         EXPECT_EQ(c.script.find('q') != std::string::npos ? 1 : 0, frame->ss_quit);
     }
+}
+
+TEST(RefineStepping, AFrameThatGoesDuringAPartsJobEndsTheRun) {
+    // A failed job's message waits in the event loop, where the box may quit.
+    auto frame = std::make_unique<frame_t>();
+    refine_stepper stepper(sstrand_step_words);
+    stepper.bind(frame.get());
+    std::string trace;
+    refine_steps steps;
+    steps.show = [&](int i, part_state s) { trace += std::to_string(i) + letter(s); };
+    steps.refine = [&](int) {
+        release_held_frames(frame.get(), 1);
+        return false;
+    };
+    steps.after = [&](int) { trace += "after"; };
+    const refine_run_result r = run_refine_parts(stepper, 3, 0, steps);
+    EXPECT_EQ("0R", trace);
+    EXPECT_TRUE(r.quit);
+    EXPECT_EQ(0, r.refined);
 }
 
 TEST(RefineStepping, EachRunHasItsOwnWords) {

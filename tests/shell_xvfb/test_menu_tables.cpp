@@ -209,7 +209,7 @@ TEST(MenuTables, CommandsNotAvailableYet) {
         }
     }
     const std::set<std::string> not_yet = {
-        "define_bg_globalLocalMode", "edit_pseudoknot_stacking", "edit_seg_group_position", "edit_stem_group_position", "refine_sstrand_global_context", "refine_sstrand_local_context",
+        "edit_pseudoknot_stacking", "edit_seg_group_position", "edit_stem_group_position",
     };
     EXPECT_EQ(not_yet, missing);
 }

@@ -1,0 +1,44 @@
+// What the refinement boxes share on screen: their buttons made sensitive
+// by the run state, the working copy shown superposed on model A, and the
+// common end of quitting.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <utility>
+
+#include <X11/Intrinsic.h>
+
+#include "modelling/refine_run_state.h"
+#include "modelling/refine_working_copy.h"
+
+// A box's buttons (or button rows) by role; roles a box lacks stay null.
+struct refine_buttons {
+    std::array<Widget, refine_button_count> w{};
+    Widget& operator[](refine_button b) { return w[static_cast<int>(b)]; }
+    // The form's buttons of those names take those roles.
+    void find(Widget form, std::initializer_list<std::pair<refine_button, const char*>> roles);
+    // Every button made sensitive as the state says.
+    void apply(const refine_run_state& run) const;
+};
+
+// Whether model A has a 3D model to refine; else "NO 3D Model loaded!".
+int refine_usable(int slot);
+
+// The working copy in view: the frame browser of slot B (one frame: the
+// side panel and mode text emptied), graphics mode 8, the A+B window fitted
+// to the copy and then to model A, the View menu's graphics-mode rows.
+void show_working_copy(frame_t* copy, frame_t* a);
+// A plain redraw of the A+B window.
+void redraw_AB();
+// The bell, at half volume.
+void refine_bell();
+
+// Removes the files of the work folder's job `base` by their names.
+void remove_refine_job_files(const char* base);
+
+// The common end of a quit: slot B emptied when it holds the box's copy,
+// graphics mode 2, the View menu's rows, the side panel emptied with the
+// recorded quit function and the mode text, model A's views refitted and
+// redrawn.
+void close_refine_box(refine_working_copy& wc);
