@@ -71,7 +71,8 @@ struct union_find {
 struct atom_ref {
     int nuc;
     int body;
-    vec3 p0;  // position at the start
+    vec3 p0;   // position at the start
+    vec3 rel;  // p0 less its body's start centre
     bool heavy;
 };
 
@@ -79,7 +80,7 @@ struct atom_ref {
 // (at least its least distance).
 struct constraint {
     int a, b;
-    vec3 pa0, pb0;  // start positions of a and b
+    vec3 ra, rb;  // start positions of a and b less their bodies' start centres
     double target;
     bool at_least;
 };
@@ -127,6 +128,8 @@ struct closure {
     // in the body's start frame.
     struct atom_set {
         std::vector<int> index;
+        std::vector<vec3> p0;      // their start positions
+        std::vector<char> heavy;
         point_grid grid;
     };
     std::vector<atom_set> body_atoms;
@@ -148,10 +151,10 @@ struct closure {
 
     void add_constraint(constraint_list* to, int a, int b, double target, bool at_least) const {
         const atom_ref &x = atoms[size_t(a)], &y = atoms[size_t(b)];
-        to->add({a, b, x.p0, y.p0, target, at_least}, x.body, y.body);
+        to->add({a, b, x.rel, y.rel, target, at_least}, x.body, y.body);
     }
 
-    vec3 now(int a) const { return body_point(bodies[size_t(atoms[size_t(a)].body)], atoms[size_t(a)].p0); }
+    vec3 now(int a) const { return body_point_rel(bodies[size_t(atoms[size_t(a)].body)], atoms[size_t(a)].rel); }
 
     void collect_atoms() {
         const int n = f->len;
@@ -166,7 +169,7 @@ struct closure {
                 if (heavy && a == o3) o3_of[size_t(i)] = int(atoms.size());
                 if (heavy && a == p) p_of[size_t(i)] = int(atoms.size());
                 if (heavy && a == c1) c1_of[size_t(i)] = int(atoms.size());
-                atoms.push_back({i, -1, to_vec(nuc.atoms[a].pos), heavy});
+                atoms.push_back({i, -1, to_vec(nuc.atoms[a].pos), {}, heavy});
             }
         }
     }
@@ -250,14 +253,18 @@ struct closure {
         for (int b = 0; b < nb; b++) {
             heavy.clear();
             all.clear();
-            for (int a : body_atoms[size_t(b)].index) {
+            atom_set& set = body_atoms[size_t(b)];
+            for (int a : set.index) {
                 all.push_back(atoms[size_t(a)].p0);
+                set.heavy.push_back(atoms[size_t(a)].heavy);
                 if (atoms[size_t(a)].heavy) heavy.push_back(atoms[size_t(a)].p0);
             }
             rigid_body& r = bodies[size_t(b)];
             r = make_body(heavy.data(), int(heavy.size()), b == largest ? 0.0 : double(count[size_t(b)]));
+            for (int a : body_atoms[size_t(b)].index) atoms[size_t(a)].rel = atoms[size_t(a)].p0 - r.centre0;
             for (const vec3& q : all) radius[size_t(b)] = std::max(radius[size_t(b)], norm(q - r.centre0));
-            if (all.size() > SMALL_BODY) body_atoms[size_t(b)].grid.build(all, CONTACT + SKIN);
+            if (all.size() > SMALL_BODY) set.grid.build(all, CONTACT + SKIN);
+            else set.p0 = all;
         }
         travel.assign(size_t(nb), 0.0);
         turn_listed.assign(size_t(nb), quat{1, 0, 0, 0});
@@ -313,39 +320,53 @@ struct closure {
         return CONTACT_NEXT;
     }
 
-    // Start position in body L of the point now at x.
-    vec3 in_start_frame(const rigid_body& L, const vec3& x) const {
-        const vec3 r = x - body_centre(L);
-        return {L.centre0[0] + L.rot[0][0] * r[0] + L.rot[1][0] * r[1] + L.rot[2][0] * r[2],
-                L.centre0[1] + L.rot[0][1] * r[0] + L.rot[1][1] * r[1] + L.rot[2][1] * r[2],
-                L.centre0[2] + L.rot[0][2] * r[0] + L.rot[1][2] * r[1] + L.rot[2][2] * r[2]};
-    }
-
     // Lists the contacts between bodies A and B: each atom of the smaller
-    // is taken into the start frame of the larger and compared there.
+    // is taken into the start frame of the larger and compared there with
+    // the atoms within its least distance plus the skin (a hydrogen's is
+    // shorter than a heavy atom's).
     void list_pair(int A, int B) {
         if (body_atoms[size_t(A)].index.size() > body_atoms[size_t(B)].index.size()) std::swap(A, B);
-        const rigid_body& L = bodies[size_t(B)];
-        const double reach = radius[size_t(B)] + CONTACT + SKIN;
+        const rigid_body &M = bodies[size_t(A)], &L = bodies[size_t(B)];
+        // x = T r + t carries a point of A at r from A's start centre into
+        // L's start frame.
+        double T[3][3];
+        for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++) T[i][j] = L.rot[0][i] * M.rot[0][j] + L.rot[1][i] * M.rot[1][j] + L.rot[2][i] * M.rot[2][j];
+        const vec3 e = body_centre(M) - body_centre(L);
+        const vec3 t = {L.centre0[0] + L.rot[0][0] * e[0] + L.rot[1][0] * e[1] + L.rot[2][0] * e[2],
+                        L.centre0[1] + L.rot[0][1] * e[0] + L.rot[1][1] * e[1] + L.rot[2][1] * e[2],
+                        L.centre0[2] + L.rot[0][2] * e[0] + L.rot[1][2] * e[1] + L.rot[2][2] * e[2]};
         const atom_set& theirs = body_atoms[size_t(B)];
         const bool small = theirs.index.size() <= SMALL_BODY;
-        const double r2 = (CONTACT + SKIN) * (CONTACT + SKIN);
+        // Distances are compared exactly below: these bounds only sort out
+        // the atoms too far to matter, with room for rounding.
+        const double heavy_cut = CONTACT + SKIN + 1e-9, h_cut = CONTACT_H + SKIN + 1e-9;
+        const double h_cut2 = h_cut * h_cut;
         for (int a : body_atoms[size_t(A)].index) {
-            const vec3 x = in_start_frame(L, now(a));
+            const atom_ref& mine = atoms[size_t(a)];
+            const vec3& r = mine.rel;
+            const vec3 x = {T[0][0] * r[0] + T[0][1] * r[1] + T[0][2] * r[2] + t[0],
+                            T[1][0] * r[0] + T[1][1] * r[1] + T[1][2] * r[2] + t[1],
+                            T[2][0] * r[0] + T[2][1] * r[1] + T[2][2] * r[2] + t[2]};
             const vec3 off = x - L.centre0;
+            const double cut = mine.heavy ? heavy_cut : h_cut;
+            const double reach = radius[size_t(B)] + cut;
             if (dot(off, off) > reach * reach) continue;
-            auto consider = [&](int j, double d) {
+            auto consider = [&](int k, double l2) {
+                if (!theirs.heavy[size_t(k)] && l2 >= h_cut2) return;
+                const int j = theirs.index[size_t(k)];
                 const double least = least_distance(a, j);
-                if (least > 0 && d < least + SKIN) add_constraint(&contacts, a, j, least, true);
+                if (least > 0 && std::sqrt(l2) < least + SKIN) add_constraint(&contacts, a, j, least, true);
             };
             if (small) {
-                for (int j : theirs.index) {
-                    const vec3 e = x - atoms[size_t(j)].p0;
-                    const double l2 = dot(e, e);
-                    if (l2 < r2) consider(j, std::sqrt(l2));
+                const double cut2 = cut * cut;
+                for (size_t k = 0; k < theirs.p0.size(); k++) {
+                    const vec3 d = x - theirs.p0[k];
+                    const double l2 = dot(d, d);
+                    if (l2 < cut2) consider(int(k), l2);
                 }
             } else {
-                theirs.grid.visit_near(x, [&](int k, double d) { consider(theirs.index[size_t(k)], d); });
+                theirs.grid.visit_within(x, cut, consider);
             }
         }
     }
@@ -392,10 +413,9 @@ struct closure {
     double travelled(size_t b, const vec3& shift, const quat& turn) const {
         const rigid_body& r = bodies[b];
         const quat back = {turn[0], -turn[1], -turn[2], -turn[3]};
-        const quat q = quat_mul(r.turn, back);
-        // A turn by angle t moves a point at distance R by at most t R, and
-        // t <= pi sin(t / 2).
-        return norm(r.shift - shift) + 3.14159265358979 * std::sqrt(q[1] * q[1] + q[2] * q[2] + q[3] * q[3]) * radius[b];
+        const quat q = quat_product(r.turn, back);
+        // A turn by angle t moves a point at distance R by 2 R sin(t / 2).
+        return norm(r.shift - shift) + 2.0 * std::sqrt(q[1] * q[1] + q[2] * q[2] + q[3] * q[3]) * radius[b];
     }
 
     // True while a constraint found met keeps its slack.
@@ -414,10 +434,8 @@ struct closure {
         const constraint& c = list.spec[k];
         rigid_body* a = bodies[A].inv_mass > 0 ? &bodies[A] : nullptr;
         rigid_body* b = bodies[B].inv_mass > 0 ? &bodies[B] : nullptr;
-        const vec3 pa = a ? c.pa0 : body_point(bodies[A], c.pa0);
-        const vec3 pb = b ? c.pb0 : body_point(bodies[B], c.pb0);
         const double target = c.at_least ? std::min(cap, scale * c.target) : c.target;
-        const vec3 pa_now = a ? body_point(*a, pa) : pa, pb_now = b ? body_point(*b, pb) : pb;
+        const vec3 pa_now = body_point_rel(bodies[A], c.ra), pb_now = body_point_rel(bodies[B], c.rb);
         const double d = norm(pa_now - pb_now);
         const double error = c.at_least ? target - d - CONTACT_TOL : std::fabs(d - target) - LINK_TOL;
         if (error <= 0) {
@@ -427,7 +445,7 @@ struct closure {
         w.budget = -1.0f;
         const vec3 sa = bodies[A].shift, sb = bodies[B].shift;
         const quat ta = bodies[A].turn, tb = bodies[B].turn;
-        project_distance(a, pa, b, pb, target, c.at_least);
+        project_between(a, pa_now, b, pb_now, target, c.at_least);
         if (a) travel[A] += travelled(A, sa, ta);
         if (b) travel[B] += travelled(B, sb, tb);
         return error;
