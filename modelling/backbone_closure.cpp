@@ -87,11 +87,17 @@ struct constraint {
 
 // What a pass reads of every constraint, kept apart from the rest so that a
 // pass over constraints that need nothing reads little memory. A constraint
-// found met with some slack stays met until its bodies have travelled that
-// far between them: until then it is not looked at.
+// found met with some slack stays met until its two atoms have moved that
+// far between them (and, for a contact, its least distance has grown that
+// much): until then it is not looked at. Two bounds on the atoms' moves
+// are kept: their bodies' travel summed over all moves, and, for contacts,
+// how far the bodies are now from where they were when the contact was
+// listed (a body that is pushed to and fro travels far but stays near).
 struct watch {
     int body_a, body_b;  // the bodies of a and b
-    float budget;        // met while travel[a] + travel[b] stays below this; -1 = look
+    float grows;         // growth of the least distance per unit of the contacts' scale (Å)
+    double budget = -1;  // met while the bodies' travel stays below this; -1 = look
+    double near = -1;    // met while the bodies' distance from their listed places stays below this
 };
 
 struct constraint_list {
@@ -101,7 +107,7 @@ struct constraint_list {
     size_t size() const { return spec.size(); }
     void add(const constraint& c, int body_a, int body_b) {
         spec.push_back(c);
-        state.push_back({body_a, body_b, -1.0f});
+        state.push_back({body_a, body_b, c.at_least ? float(c.target * (1 + 1e-6)) : 0.0f});
     }
     // Removes, in order, the constraints that `drop` (state, constraint) picks.
     template <class Drop>
@@ -135,10 +141,11 @@ struct closure {
     std::vector<atom_set> body_atoms;
     std::vector<double> radius;           // of each body's atoms about its centre
     // Per body, a bound on how far any of its atoms has moved, summed over
-    // all its moves (Å).
-    std::vector<double> travel;
-    // How far the least distances of contacts have grown (Å), and the scale
-    // of the last pass.
+    // all its moves, and on how far any is from its place when the body's
+    // contacts were last listed (Å).
+    std::vector<double> travel, away;
+    // How far the contacts' scale has grown in all, and the scale of the
+    // last pass.
     double growth = 0, last_scale = 0;
     constraint_list links, contacts;
     std::vector<constraint> open_links;  // links set aside
@@ -267,6 +274,7 @@ struct closure {
             else set.p0 = all;
         }
         travel.assign(size_t(nb), 0.0);
+        away.assign(size_t(nb), 0.0);
         turn_listed.assign(size_t(nb), quat{1, 0, 0, 0});
         shift_listed.assign(size_t(nb), vec3{});
         listed.assign(size_t(nb), 0);
@@ -405,12 +413,12 @@ struct closure {
             listed[b] = 1;
             turn_listed[b] = bodies[b].turn;
             shift_listed[b] = bodies[b].shift;
+            away[b] = 0;
         }
     }
 
-    // How far any atom of body b may have moved from its place under
-    // (shift, turn) to its place now.
-    double travelled(size_t b, const vec3& shift, const quat& turn) const {
+    // How far any atom of body b may be from its place under (shift, turn).
+    double distance_from(size_t b, const vec3& shift, const quat& turn) const {
         const rigid_body& r = bodies[b];
         const quat back = {turn[0], -turn[1], -turn[2], -turn[3]};
         const quat q = quat_product(r.turn, back);
@@ -418,17 +426,24 @@ struct closure {
         return norm(r.shift - shift) + 2.0 * std::sqrt(q[1] * q[1] + q[2] * q[2] + q[3] * q[3]) * radius[b];
     }
 
+    // Body b has moved from (shift, turn).
+    void moved(size_t b, const vec3& shift, const quat& turn) {
+        travel[b] += distance_from(b, shift, turn);
+        away[b] = distance_from(b, shift_listed[b], turn_listed[b]);
+    }
+
     // True while a constraint found met keeps its slack.
-    bool resting(const watch& w, double ahead) const {
-        return travel[size_t(w.body_a)] + travel[size_t(w.body_b)] + ahead < w.budget;
+    bool resting(const watch& w) const {
+        const size_t A = size_t(w.body_a), B = size_t(w.body_b);
+        const double grown = w.grows * growth;
+        return travel[A] + travel[B] + grown < w.budget || away[A] + away[B] + grown < w.near;
     }
 
     // Meets constraint k of the list (a contact's least distance scaled by
     // `scale`, at most `cap`); returns by how much it was not met. A
-    // constraint met with some slack is left alone while its bodies travel
-    // less than that between them and, for contacts, while the least
-    // distances grow (`growth`) less than that too.
-    double meet(constraint_list& list, size_t k, double scale, double cap, double ahead) {
+    // constraint met with some slack is left alone while its atoms travel
+    // and its least distance grows less than that between them.
+    double meet(constraint_list& list, size_t k, double scale, double cap) {
         watch& w = list.state[k];
         const size_t A = size_t(w.body_a), B = size_t(w.body_b);
         const constraint& c = list.spec[k];
@@ -439,15 +454,19 @@ struct closure {
         const double d = norm(pa_now - pb_now);
         const double error = c.at_least ? target - d - CONTACT_TOL : std::fabs(d - target) - LINK_TOL;
         if (error <= 0) {
-            w.budget = float(travel[A] + travel[B] + ahead - error);
+            // The atoms are within away[A] + away[B] of their listed places
+            // now and will be within as much again later.
+            const double grown = w.grows * growth;
+            w.budget = travel[A] + travel[B] + grown - error;
+            if (c.at_least) w.near = grown - error - away[A] - away[B];
             return 0;
         }
-        w.budget = -1.0f;
+        w.budget = w.near = -1;
         const vec3 sa = bodies[A].shift, sb = bodies[B].shift;
         const quat ta = bodies[A].turn, tb = bodies[B].turn;
         project_between(a, pa_now, b, pb_now, target, c.at_least);
-        if (a) travel[A] += travelled(A, sa, ta);
-        if (b) travel[B] += travelled(B, sb, tb);
+        if (a) moved(A, sa, ta);
+        if (b) moved(B, sb, tb);
         return error;
     }
 
@@ -458,16 +477,14 @@ struct closure {
         const bool reverse = number % 2 == 1;
         for (size_t k = 0; k < nl; k++) {
             const size_t i = reverse ? nl - 1 - k : k;
-            if (!resting(links.state[i], 0.0)) worst = std::max(worst, meet(links, i, 1.0, NO_CAP, 0.0));
+            if (!resting(links.state[i])) worst = std::max(worst, meet(links, i, 1.0, NO_CAP));
         }
         if (scale > 0) {
-            // A least distance grows by at most CONTACT times the growth of the scale.
-            if (scale > last_scale) growth += CONTACT * (scale - last_scale);
+            if (scale > last_scale) growth += scale - last_scale;
             last_scale = scale;
             const size_t nc = contacts.size();
             for (size_t k = 0; k < nc; k++)
-                if (!resting(contacts.state[k], growth))
-                    worst = std::max(worst, meet(contacts, k, scale, cap, growth));
+                if (!resting(contacts.state[k])) worst = std::max(worst, meet(contacts, k, scale, cap));
         }
         return worst;
     }
