@@ -153,6 +153,8 @@ struct closure {
     std::vector<quat> turn_listed;
     std::vector<vec3> shift_listed;
     std::vector<char> listed;
+    std::vector<double> centre_now;  // scratch of relist
+    std::vector<char> near_body;
 
     explicit closure(frame_t* frame) : f(frame) {}
 
@@ -400,15 +402,26 @@ struct closure {
         if (!any) return;
         contacts.drop_if([&](const watch& w, const constraint&) { return again[size_t(w.body_a)] || again[size_t(w.body_b)]; });
         const size_t nb = bodies.size();
+        // The bodies' centres now, axis by axis, for a tight loop below.
+        centre_now.resize(3 * nb);
+        for (size_t b = 0; b < nb; b++) {
+            const vec3 c = body_centre(bodies[b]);
+            for (size_t k = 0; k < 3; k++) centre_now[k * nb + b] = c[k];
+        }
+        const double *cx = centre_now.data(), *cy = cx + nb, *cz = cy + nb;
+        near_body.resize(nb);
         for (size_t b = 0; b < nb; b++) {
             if (!again[b]) continue;
-            const vec3 cb = body_centre(bodies[b]);
+            const double x = cx[b], y = cy[b], z = cz[b], rb = radius[b];
             for (size_t B = 0; B < nb; B++) {
-                if (B == b || (again[B] && B < b)) continue;
+                const double reach = rb + radius[B] + CONTACT + SKIN;
+                const double dx = cx[B] - x, dy = cy[B] - y, dz = cz[B] - z;
+                near_body[B] = dx * dx + dy * dy + dz * dz < reach * reach;
+            }
+            for (size_t B = 0; B < nb; B++) {
+                if (!near_body[B] || B == b || (again[B] && B < b)) continue;
                 if (bodies[b].inv_mass == 0 && bodies[B].inv_mass == 0) continue;
-                const double reach = radius[b] + radius[B] + CONTACT + SKIN;
-                const vec3 d = body_centre(bodies[B]) - cb;
-                if (dot(d, d) < reach * reach) list_pair(int(b), int(B));
+                list_pair(int(b), int(B));
             }
             listed[b] = 1;
             turn_listed[b] = bodies[b].turn;
