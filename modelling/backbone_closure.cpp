@@ -456,12 +456,10 @@ struct closure {
     // `scale`, at most `cap`); returns by how much it was not met. A
     // constraint met with some slack is left alone while its atoms travel
     // and its least distance grows less than that between them.
-    double meet(constraint_list& list, size_t k, double scale, double cap) {
+    inline double meet(constraint_list& list, size_t k, double scale, double cap) {
         watch& w = list.state[k];
         const size_t A = size_t(w.body_a), B = size_t(w.body_b);
         const constraint& c = list.spec[k];
-        rigid_body* a = bodies[A].inv_mass > 0 ? &bodies[A] : nullptr;
-        rigid_body* b = bodies[B].inv_mass > 0 ? &bodies[B] : nullptr;
         const double target = c.at_least ? std::min(cap, scale * c.target) : c.target;
         const vec3 pa_now = body_point_rel(bodies[A], c.ra), pb_now = body_point_rel(bodies[B], c.rb);
         const double d = norm(pa_now - pb_now);
@@ -475,12 +473,20 @@ struct closure {
             return 0;
         }
         w.budget = w.near = -1;
+        push(A, pa_now, B, pb_now, target, c.at_least);
+        return error;
+    }
+
+    // Moves bodies A and B so that the points now at pa and pb come `target`
+    // apart (at least, with `at_least`); fixed bodies stay.
+    [[gnu::noinline]] void push(size_t A, const vec3& pa, size_t B, const vec3& pb, double target, bool at_least) {
+        rigid_body* a = bodies[A].inv_mass > 0 ? &bodies[A] : nullptr;
+        rigid_body* b = bodies[B].inv_mass > 0 ? &bodies[B] : nullptr;
         const vec3 sa = bodies[A].shift, sb = bodies[B].shift;
         const quat ta = bodies[A].turn, tb = bodies[B].turn;
-        project_between(a, pa_now, b, pb_now, target, c.at_least);
+        project_between(a, pa, b, pb, target, at_least);
         if (a) moved(A, sa, ta);
         if (b) moved(B, sb, tb);
-        return error;
     }
 
     // One pass over the links and the contacts (scaled, at most `cap`).

@@ -82,8 +82,7 @@ private:
     }
 
     // Calls fn(j, point j) for every point j of cell c and its 26
-    // neighbours (a bucket may hold other cells too: those points are left
-    // out).
+    // neighbours.
     template <class Fn>
     void visit_cells_around(const cell_key& c, Fn fn) const {
         for (int dx = -1; dx <= 1; dx++)
@@ -93,10 +92,13 @@ private:
     // Calls fn(j, point j) for every point j of cell n, in index order.
     template <class Fn>
     void visit_cell(const cell_key& n, const Fn& fn) const {
-        const std::uint32_t h = hash(n);
-        for (std::uint32_t k = start_[h]; k < start_[h + 1]; k++) {
-            const entry& e = sorted_[k];
-            if (e.key == n) fn(e.index, e.p);
+        for (std::uint32_t h = hash(n);; h = std::uint32_t((h + 1) & mask_)) {
+            const slot& s = table_[h];
+            if (s.end == 0) return;  // an empty slot: the cell holds no point
+            if (s.key == n) {
+                for (std::uint32_t k = s.begin; k < s.end; k++) fn(sorted_[k].index, sorted_[k].p);
+                return;
+            }
         }
     }
 
@@ -104,14 +106,17 @@ private:
     std::uint64_t mask_ = 0;
     std::vector<vec3> pts_;
     std::vector<cell_key> keys_;
-    // The points bucket by bucket, each with its cell and index, so that a
-    // walk over a bucket reads memory in order.
+    // The cells that hold points, by open addressing: each with its range
+    // of `sorted_`, where the points lie cell by cell in index order.
+    struct slot {
+        cell_key key;
+        std::uint32_t begin = 0, end = 0;  // end 0: no cell
+    };
     struct entry {
         vec3 p;
-        cell_key key;
         int index;
     };
-    std::vector<std::uint32_t> start_;  // bucket h holds sorted_[start_[h] .. start_[h+1])
+    std::vector<slot> table_;
     std::vector<entry> sorted_;
-    std::vector<std::uint32_t> fill_;
+    std::vector<std::uint32_t> slot_of_;
 };
