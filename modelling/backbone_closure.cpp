@@ -130,8 +130,8 @@ struct closure {
     std::vector<int> body_of;             // per nucleotide
     std::vector<rigid_body> bodies;
     // Each body's atoms, with their start positions in a grid when there
-    // are many: a body is rigid, so a point is compared with a body's atoms
-    // in the body's start frame.
+    // are many (else in a list): a body is rigid, so a point is compared
+    // with a body's atoms in the body's start frame.
     struct atom_set {
         std::vector<int> index;
         std::vector<vec3> p0;      // their start positions
@@ -270,7 +270,7 @@ struct closure {
             }
             rigid_body& r = bodies[size_t(b)];
             r = make_body(heavy.data(), int(heavy.size()), b == largest ? 0.0 : double(count[size_t(b)]));
-            for (int a : body_atoms[size_t(b)].index) atoms[size_t(a)].rel = atoms[size_t(a)].p0 - r.centre0;
+            for (int a : set.index) atoms[size_t(a)].rel = atoms[size_t(a)].p0 - r.centre0;
             for (const vec3& q : all) radius[size_t(b)] = std::max(radius[size_t(b)], norm(q - r.centre0));
             if (all.size() > SMALL_BODY) set.grid.build(all, CONTACT + SKIN);
             else set.p0 = all;
@@ -456,7 +456,7 @@ struct closure {
     // `scale`, at most `cap`); returns by how much it was not met. A
     // constraint met with some slack is left alone while its atoms travel
     // and its least distance grows less than that between them.
-    inline double meet(constraint_list& list, size_t k, double scale, double cap) {
+    double meet(constraint_list& list, size_t k, double scale, double cap) {
         watch& w = list.state[k];
         const size_t A = size_t(w.body_a), B = size_t(w.body_b);
         const constraint& c = list.spec[k];
@@ -478,7 +478,9 @@ struct closure {
     }
 
     // Moves bodies A and B so that the points now at pa and pb come `target`
-    // apart (at least, with `at_least`); fixed bodies stay.
+    // apart (at least, with `at_least`); fixed bodies stay. Kept out of line:
+    // most checks need no move, and the check is then short enough to run
+    // inside the pass's loop.
     [[gnu::noinline]] void push(size_t A, const vec3& pa, size_t B, const vec3& pb, double target, bool at_least) {
         rigid_body* a = bodies[A].inv_mass > 0 ? &bodies[A] : nullptr;
         rigid_body* b = bodies[B].inv_mass > 0 ? &bodies[B] : nullptr;

@@ -24,6 +24,7 @@ using quat = std::array<double, 4>;
 
 // Turn by the rotation vector v (axis v / |v|, angle |v| radians).
 quat quat_from_rotation_vector(const vec3& v);
+// The product a b, not normalised.
 inline quat quat_product(const quat& a, const quat& b) {
     return {a[0] * b[0] - a[1] * b[1] - a[2] * b[2] - a[3] * b[3], a[0] * b[1] + a[1] * b[0] + a[2] * b[3] - a[3] * b[2],
             a[0] * b[2] - a[1] * b[3] + a[2] * b[0] + a[3] * b[1], a[0] * b[3] + a[1] * b[2] - a[2] * b[1] + a[3] * b[0]};
