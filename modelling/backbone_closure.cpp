@@ -71,7 +71,8 @@ struct union_find {
 struct atom_ref {
     int nuc;
     int body;
-    vec3 p0;  // position at the start
+    vec3 p0;   // position at the start
+    vec3 rel;  // p0 less its body's start centre
     bool heavy;
 };
 
@@ -79,18 +80,24 @@ struct atom_ref {
 // (at least its least distance).
 struct constraint {
     int a, b;
-    vec3 pa0, pb0;  // start positions of a and b
+    vec3 ra, rb;  // start positions of a and b less their bodies' start centres
     double target;
     bool at_least;
 };
 
 // What a pass reads of every constraint, kept apart from the rest so that a
 // pass over constraints that need nothing reads little memory. A constraint
-// found met with some slack stays met until its bodies have travelled that
-// far between them: until then it is not looked at.
+// found met with some slack stays met until its two atoms have moved that
+// far between them (and, for a contact, its least distance has grown that
+// much): until then it is not looked at. Two bounds on the atoms' moves
+// are kept: their bodies' travel summed over all moves, and, for contacts,
+// how far the bodies are now from where they were when the contact was
+// listed (a body that is pushed to and fro travels far but stays near).
 struct watch {
     int body_a, body_b;  // the bodies of a and b
-    float budget;        // met while travel[a] + travel[b] stays below this; -1 = look
+    float grows;         // growth of the least distance per unit of the contacts' scale (Å)
+    double budget = -1;  // met while the bodies' travel stays below this; -1 = look
+    double near = -1;    // met while the bodies' distance from their listed places stays below this
 };
 
 struct constraint_list {
@@ -100,7 +107,7 @@ struct constraint_list {
     size_t size() const { return spec.size(); }
     void add(const constraint& c, int body_a, int body_b) {
         spec.push_back(c);
-        state.push_back({body_a, body_b, -1.0f});
+        state.push_back({body_a, body_b, c.at_least ? float(c.target * (1 + 1e-6)) : 0.0f});
     }
     // Removes, in order, the constraints that `drop` (state, constraint) picks.
     template <class Drop>
@@ -123,19 +130,22 @@ struct closure {
     std::vector<int> body_of;             // per nucleotide
     std::vector<rigid_body> bodies;
     // Each body's atoms, with their start positions in a grid when there
-    // are many: a body is rigid, so a point is compared with a body's atoms
-    // in the body's start frame.
+    // are many (else in a list): a body is rigid, so a point is compared
+    // with a body's atoms in the body's start frame.
     struct atom_set {
         std::vector<int> index;
+        std::vector<vec3> p0;      // their start positions
+        std::vector<char> heavy;
         point_grid grid;
     };
     std::vector<atom_set> body_atoms;
     std::vector<double> radius;           // of each body's atoms about its centre
     // Per body, a bound on how far any of its atoms has moved, summed over
-    // all its moves (Å).
-    std::vector<double> travel;
-    // How far the least distances of contacts have grown (Å), and the scale
-    // of the last pass.
+    // all its moves, and on how far any is from its place when the body's
+    // contacts were last listed (Å).
+    std::vector<double> travel, away;
+    // How far the contacts' scale has grown in all, and the scale of the
+    // last pass.
     double growth = 0, last_scale = 0;
     constraint_list links, contacts;
     std::vector<constraint> open_links;  // links set aside
@@ -143,15 +153,17 @@ struct closure {
     std::vector<quat> turn_listed;
     std::vector<vec3> shift_listed;
     std::vector<char> listed;
+    std::vector<double> centre_now;  // scratch of relist
+    std::vector<char> near_body;
 
     explicit closure(frame_t* frame) : f(frame) {}
 
     void add_constraint(constraint_list* to, int a, int b, double target, bool at_least) const {
         const atom_ref &x = atoms[size_t(a)], &y = atoms[size_t(b)];
-        to->add({a, b, x.p0, y.p0, target, at_least}, x.body, y.body);
+        to->add({a, b, x.rel, y.rel, target, at_least}, x.body, y.body);
     }
 
-    vec3 now(int a) const { return body_point(bodies[size_t(atoms[size_t(a)].body)], atoms[size_t(a)].p0); }
+    vec3 now(int a) const { return body_point_rel(bodies[size_t(atoms[size_t(a)].body)], atoms[size_t(a)].rel); }
 
     void collect_atoms() {
         const int n = f->len;
@@ -166,7 +178,7 @@ struct closure {
                 if (heavy && a == o3) o3_of[size_t(i)] = int(atoms.size());
                 if (heavy && a == p) p_of[size_t(i)] = int(atoms.size());
                 if (heavy && a == c1) c1_of[size_t(i)] = int(atoms.size());
-                atoms.push_back({i, -1, to_vec(nuc.atoms[a].pos), heavy});
+                atoms.push_back({i, -1, to_vec(nuc.atoms[a].pos), {}, heavy});
             }
         }
     }
@@ -250,16 +262,21 @@ struct closure {
         for (int b = 0; b < nb; b++) {
             heavy.clear();
             all.clear();
-            for (int a : body_atoms[size_t(b)].index) {
+            atom_set& set = body_atoms[size_t(b)];
+            for (int a : set.index) {
                 all.push_back(atoms[size_t(a)].p0);
+                set.heavy.push_back(atoms[size_t(a)].heavy);
                 if (atoms[size_t(a)].heavy) heavy.push_back(atoms[size_t(a)].p0);
             }
             rigid_body& r = bodies[size_t(b)];
             r = make_body(heavy.data(), int(heavy.size()), b == largest ? 0.0 : double(count[size_t(b)]));
+            for (int a : set.index) atoms[size_t(a)].rel = atoms[size_t(a)].p0 - r.centre0;
             for (const vec3& q : all) radius[size_t(b)] = std::max(radius[size_t(b)], norm(q - r.centre0));
-            if (all.size() > SMALL_BODY) body_atoms[size_t(b)].grid.build(all, CONTACT + SKIN);
+            if (all.size() > SMALL_BODY) set.grid.build(all, CONTACT + SKIN);
+            else set.p0 = all;
         }
         travel.assign(size_t(nb), 0.0);
+        away.assign(size_t(nb), 0.0);
         turn_listed.assign(size_t(nb), quat{1, 0, 0, 0});
         shift_listed.assign(size_t(nb), vec3{});
         listed.assign(size_t(nb), 0);
@@ -313,39 +330,53 @@ struct closure {
         return CONTACT_NEXT;
     }
 
-    // Start position in body L of the point now at x.
-    vec3 in_start_frame(const rigid_body& L, const vec3& x) const {
-        const vec3 r = x - body_centre(L);
-        return {L.centre0[0] + L.rot[0][0] * r[0] + L.rot[1][0] * r[1] + L.rot[2][0] * r[2],
-                L.centre0[1] + L.rot[0][1] * r[0] + L.rot[1][1] * r[1] + L.rot[2][1] * r[2],
-                L.centre0[2] + L.rot[0][2] * r[0] + L.rot[1][2] * r[1] + L.rot[2][2] * r[2]};
-    }
-
     // Lists the contacts between bodies A and B: each atom of the smaller
-    // is taken into the start frame of the larger and compared there.
+    // is taken into the start frame of the larger and compared there with
+    // the atoms within its least distance plus the skin (a hydrogen's is
+    // shorter than a heavy atom's).
     void list_pair(int A, int B) {
         if (body_atoms[size_t(A)].index.size() > body_atoms[size_t(B)].index.size()) std::swap(A, B);
-        const rigid_body& L = bodies[size_t(B)];
-        const double reach = radius[size_t(B)] + CONTACT + SKIN;
+        const rigid_body &M = bodies[size_t(A)], &L = bodies[size_t(B)];
+        // x = T r + t carries a point of A at r from A's start centre into
+        // L's start frame.
+        double T[3][3];
+        for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++) T[i][j] = L.rot[0][i] * M.rot[0][j] + L.rot[1][i] * M.rot[1][j] + L.rot[2][i] * M.rot[2][j];
+        const vec3 e = body_centre(M) - body_centre(L);
+        const vec3 t = {L.centre0[0] + L.rot[0][0] * e[0] + L.rot[1][0] * e[1] + L.rot[2][0] * e[2],
+                        L.centre0[1] + L.rot[0][1] * e[0] + L.rot[1][1] * e[1] + L.rot[2][1] * e[2],
+                        L.centre0[2] + L.rot[0][2] * e[0] + L.rot[1][2] * e[1] + L.rot[2][2] * e[2]};
         const atom_set& theirs = body_atoms[size_t(B)];
         const bool small = theirs.index.size() <= SMALL_BODY;
-        const double r2 = (CONTACT + SKIN) * (CONTACT + SKIN);
+        // Distances are compared exactly below: these bounds only sort out
+        // the atoms too far to matter, with room for rounding.
+        const double heavy_cut = CONTACT + SKIN + 1e-9, h_cut = CONTACT_H + SKIN + 1e-9;
+        const double h_cut2 = h_cut * h_cut;
         for (int a : body_atoms[size_t(A)].index) {
-            const vec3 x = in_start_frame(L, now(a));
+            const atom_ref& mine = atoms[size_t(a)];
+            const vec3& r = mine.rel;
+            const vec3 x = {T[0][0] * r[0] + T[0][1] * r[1] + T[0][2] * r[2] + t[0],
+                            T[1][0] * r[0] + T[1][1] * r[1] + T[1][2] * r[2] + t[1],
+                            T[2][0] * r[0] + T[2][1] * r[1] + T[2][2] * r[2] + t[2]};
             const vec3 off = x - L.centre0;
+            const double cut = mine.heavy ? heavy_cut : h_cut;
+            const double reach = radius[size_t(B)] + cut;
             if (dot(off, off) > reach * reach) continue;
-            auto consider = [&](int j, double d) {
+            auto consider = [&](int k, double l2) {
+                if (!theirs.heavy[size_t(k)] && l2 >= h_cut2) return;
+                const int j = theirs.index[size_t(k)];
                 const double least = least_distance(a, j);
-                if (least > 0 && d < least + SKIN) add_constraint(&contacts, a, j, least, true);
+                if (least > 0 && std::sqrt(l2) < least + SKIN) add_constraint(&contacts, a, j, least, true);
             };
             if (small) {
-                for (int j : theirs.index) {
-                    const vec3 e = x - atoms[size_t(j)].p0;
-                    const double l2 = dot(e, e);
-                    if (l2 < r2) consider(j, std::sqrt(l2));
+                const double cut2 = cut * cut;
+                for (size_t k = 0; k < theirs.p0.size(); k++) {
+                    const vec3 d = x - theirs.p0[k];
+                    const double l2 = dot(d, d);
+                    if (l2 < cut2) consider(int(k), l2);
                 }
             } else {
-                theirs.grid.visit_near(x, [&](int k, double d) { consider(theirs.index[size_t(k)], d); });
+                theirs.grid.visit_within(x, cut, consider);
             }
         }
     }
@@ -371,66 +402,93 @@ struct closure {
         if (!any) return;
         contacts.drop_if([&](const watch& w, const constraint&) { return again[size_t(w.body_a)] || again[size_t(w.body_b)]; });
         const size_t nb = bodies.size();
+        // The bodies' centres now, axis by axis, for a tight loop below.
+        centre_now.resize(3 * nb);
+        for (size_t b = 0; b < nb; b++) {
+            const vec3 c = body_centre(bodies[b]);
+            for (size_t k = 0; k < 3; k++) centre_now[k * nb + b] = c[k];
+        }
+        const double *cx = centre_now.data(), *cy = cx + nb, *cz = cy + nb;
+        near_body.resize(nb);
         for (size_t b = 0; b < nb; b++) {
             if (!again[b]) continue;
-            const vec3 cb = body_centre(bodies[b]);
+            const double x = cx[b], y = cy[b], z = cz[b], rb = radius[b];
             for (size_t B = 0; B < nb; B++) {
-                if (B == b || (again[B] && B < b)) continue;
+                const double reach = rb + radius[B] + CONTACT + SKIN;
+                const double dx = cx[B] - x, dy = cy[B] - y, dz = cz[B] - z;
+                near_body[B] = dx * dx + dy * dy + dz * dz < reach * reach;
+            }
+            for (size_t B = 0; B < nb; B++) {
+                if (!near_body[B] || B == b || (again[B] && B < b)) continue;
                 if (bodies[b].inv_mass == 0 && bodies[B].inv_mass == 0) continue;
-                const double reach = radius[b] + radius[B] + CONTACT + SKIN;
-                const vec3 d = body_centre(bodies[B]) - cb;
-                if (dot(d, d) < reach * reach) list_pair(int(b), int(B));
+                list_pair(int(b), int(B));
             }
             listed[b] = 1;
             turn_listed[b] = bodies[b].turn;
             shift_listed[b] = bodies[b].shift;
+            away[b] = 0;
         }
     }
 
-    // How far any atom of body b may have moved from its place under
-    // (shift, turn) to its place now.
-    double travelled(size_t b, const vec3& shift, const quat& turn) const {
+    // How far any atom of body b may be from its place under (shift, turn).
+    double distance_from(size_t b, const vec3& shift, const quat& turn) const {
         const rigid_body& r = bodies[b];
         const quat back = {turn[0], -turn[1], -turn[2], -turn[3]};
-        const quat q = quat_mul(r.turn, back);
-        // A turn by angle t moves a point at distance R by at most t R, and
-        // t <= pi sin(t / 2).
-        return norm(r.shift - shift) + 3.14159265358979 * std::sqrt(q[1] * q[1] + q[2] * q[2] + q[3] * q[3]) * radius[b];
+        const quat q = quat_product(r.turn, back);
+        // A turn by angle t moves a point at distance R by 2 R sin(t / 2).
+        return norm(r.shift - shift) + 2.0 * std::sqrt(q[1] * q[1] + q[2] * q[2] + q[3] * q[3]) * radius[b];
+    }
+
+    // Body b has moved from (shift, turn).
+    void moved(size_t b, const vec3& shift, const quat& turn) {
+        travel[b] += distance_from(b, shift, turn);
+        away[b] = distance_from(b, shift_listed[b], turn_listed[b]);
     }
 
     // True while a constraint found met keeps its slack.
-    bool resting(const watch& w, double ahead) const {
-        return travel[size_t(w.body_a)] + travel[size_t(w.body_b)] + ahead < w.budget;
+    bool resting(const watch& w) const {
+        const size_t A = size_t(w.body_a), B = size_t(w.body_b);
+        const double grown = w.grows * growth;
+        return travel[A] + travel[B] + grown < w.budget || away[A] + away[B] + grown < w.near;
     }
 
     // Meets constraint k of the list (a contact's least distance scaled by
     // `scale`, at most `cap`); returns by how much it was not met. A
-    // constraint met with some slack is left alone while its bodies travel
-    // less than that between them and, for contacts, while the least
-    // distances grow (`growth`) less than that too.
-    double meet(constraint_list& list, size_t k, double scale, double cap, double ahead) {
+    // constraint met with some slack is left alone while its atoms travel
+    // and its least distance grows less than that between them.
+    double meet(constraint_list& list, size_t k, double scale, double cap) {
         watch& w = list.state[k];
         const size_t A = size_t(w.body_a), B = size_t(w.body_b);
         const constraint& c = list.spec[k];
-        rigid_body* a = bodies[A].inv_mass > 0 ? &bodies[A] : nullptr;
-        rigid_body* b = bodies[B].inv_mass > 0 ? &bodies[B] : nullptr;
-        const vec3 pa = a ? c.pa0 : body_point(bodies[A], c.pa0);
-        const vec3 pb = b ? c.pb0 : body_point(bodies[B], c.pb0);
         const double target = c.at_least ? std::min(cap, scale * c.target) : c.target;
-        const vec3 pa_now = a ? body_point(*a, pa) : pa, pb_now = b ? body_point(*b, pb) : pb;
+        const vec3 pa_now = body_point_rel(bodies[A], c.ra), pb_now = body_point_rel(bodies[B], c.rb);
         const double d = norm(pa_now - pb_now);
         const double error = c.at_least ? target - d - CONTACT_TOL : std::fabs(d - target) - LINK_TOL;
         if (error <= 0) {
-            w.budget = float(travel[A] + travel[B] + ahead - error);
+            // The atoms are within away[A] + away[B] of their listed places
+            // now and will be within as much again later.
+            const double grown = w.grows * growth;
+            w.budget = travel[A] + travel[B] + grown - error;
+            if (c.at_least) w.near = grown - error - away[A] - away[B];
             return 0;
         }
-        w.budget = -1.0f;
+        w.budget = w.near = -1;
+        push(A, pa_now, B, pb_now, target, c.at_least);
+        return error;
+    }
+
+    // Moves bodies A and B so that the points now at pa and pb come `target`
+    // apart (at least, with `at_least`); fixed bodies stay. Kept out of line:
+    // most checks need no move, and the check is then short enough to run
+    // inside the pass's loop.
+    [[gnu::noinline]] void push(size_t A, const vec3& pa, size_t B, const vec3& pb, double target, bool at_least) {
+        rigid_body* a = bodies[A].inv_mass > 0 ? &bodies[A] : nullptr;
+        rigid_body* b = bodies[B].inv_mass > 0 ? &bodies[B] : nullptr;
         const vec3 sa = bodies[A].shift, sb = bodies[B].shift;
         const quat ta = bodies[A].turn, tb = bodies[B].turn;
-        project_distance(a, pa, b, pb, target, c.at_least);
-        if (a) travel[A] += travelled(A, sa, ta);
-        if (b) travel[B] += travelled(B, sb, tb);
-        return error;
+        project_between(a, pa, b, pb, target, at_least);
+        if (a) moved(A, sa, ta);
+        if (b) moved(B, sb, tb);
     }
 
     // One pass over the links and the contacts (scaled, at most `cap`).
@@ -440,16 +498,14 @@ struct closure {
         const bool reverse = number % 2 == 1;
         for (size_t k = 0; k < nl; k++) {
             const size_t i = reverse ? nl - 1 - k : k;
-            if (!resting(links.state[i], 0.0)) worst = std::max(worst, meet(links, i, 1.0, NO_CAP, 0.0));
+            if (!resting(links.state[i])) worst = std::max(worst, meet(links, i, 1.0, NO_CAP));
         }
         if (scale > 0) {
-            // A least distance grows by at most CONTACT times the growth of the scale.
-            if (scale > last_scale) growth += CONTACT * (scale - last_scale);
+            if (scale > last_scale) growth += scale - last_scale;
             last_scale = scale;
             const size_t nc = contacts.size();
             for (size_t k = 0; k < nc; k++)
-                if (!resting(contacts.state[k], growth))
-                    worst = std::max(worst, meet(contacts, k, scale, cap, growth));
+                if (!resting(contacts.state[k])) worst = std::max(worst, meet(contacts, k, scale, cap));
         }
         return worst;
     }

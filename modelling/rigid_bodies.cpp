@@ -13,10 +13,7 @@ quat quat_from_rotation_vector(const vec3& v) {
 }
 
 quat quat_mul(const quat& a, const quat& b) {
-    quat q = {a[0] * b[0] - a[1] * b[1] - a[2] * b[2] - a[3] * b[3],
-              a[0] * b[1] + a[1] * b[0] + a[2] * b[3] - a[3] * b[2],
-              a[0] * b[2] - a[1] * b[3] + a[2] * b[0] + a[3] * b[1],
-              a[0] * b[3] + a[1] * b[2] - a[2] * b[1] + a[3] * b[0]};
+    quat q = quat_product(a, b);
     // Products of unit quaternions drift off the unit sphere by rounding.
     const double l = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
     for (double& c : q) c /= l;
@@ -152,8 +149,11 @@ void apply_impulse(rigid_body* b, const vec3& r, const vec3& j) {
 
 double project_distance(rigid_body* a, const vec3& pa0, rigid_body* b, const vec3& pb0, double target,
                         bool at_least) {
-    const vec3 pa = a ? body_point(*a, pa0) : pa0;
-    const vec3 pb = b ? body_point(*b, pb0) : pb0;
+    return project_between(a, a ? body_point(*a, pa0) : pa0, b, b ? body_point(*b, pb0) : pb0, target, at_least);
+}
+
+double project_between(rigid_body* a, const vec3& pa, rigid_body* b, const vec3& pb, double target,
+                       bool at_least) {
     const vec3 d = pa - pb;
     const double len = norm(d);
     if (!(len > 1e-9) || !std::isfinite(len)) return len;

@@ -24,6 +24,13 @@ using quat = std::array<double, 4>;
 
 // Turn by the rotation vector v (axis v / |v|, angle |v| radians).
 quat quat_from_rotation_vector(const vec3& v);
+// The product a b, not normalised.
+inline quat quat_product(const quat& a, const quat& b) {
+    return {a[0] * b[0] - a[1] * b[1] - a[2] * b[2] - a[3] * b[3], a[0] * b[1] + a[1] * b[0] + a[2] * b[3] - a[3] * b[2],
+            a[0] * b[2] - a[1] * b[3] + a[2] * b[0] + a[3] * b[1], a[0] * b[3] + a[1] * b[2] - a[2] * b[1] + a[3] * b[0]};
+}
+// The product normalised (products of unit quaternions drift off the unit
+// sphere by rounding).
 quat quat_mul(const quat& a, const quat& b);
 vec3 quat_rotate(const quat& q, const vec3& v);
 // Angle of the turn q (radians, 0..pi).
@@ -47,14 +54,15 @@ struct rigid_body {
 // Sets the body's turn (and its matrix).
 void set_turn(rigid_body* b, const quat& q);
 
-// Position now of a point that was at p0 at the start.
-inline vec3 body_point(const rigid_body& b, const vec3& p0) {
-    const vec3 r = p0 - b.centre0;
+// Position now of a point that was at centre0 + r at the start.
+inline vec3 body_point_rel(const rigid_body& b, const vec3& r) {
     const vec3 c = b.centre0 + b.shift;
     return {c[0] + b.rot[0][0] * r[0] + b.rot[0][1] * r[1] + b.rot[0][2] * r[2],
             c[1] + b.rot[1][0] * r[0] + b.rot[1][1] * r[1] + b.rot[1][2] * r[2],
             c[2] + b.rot[2][0] * r[0] + b.rot[2][1] * r[1] + b.rot[2][2] * r[2]};
 }
+// Position now of a point that was at p0 at the start.
+inline vec3 body_point(const rigid_body& b, const vec3& p0) { return body_point_rel(b, p0 - b.centre0); }
 // The body's centre now.
 inline vec3 body_centre(const rigid_body& b) { return b.centre0 + b.shift; }
 
@@ -73,3 +81,6 @@ rigid_body make_body(const vec3* points, int n, double mass);
 // distance before the move.
 double project_distance(rigid_body* a, const vec3& pa0, rigid_body* b, const vec3& pb0, double target,
                         bool at_least);
+// The same for points whose positions now, pa and pb, the caller has.
+double project_between(rigid_body* a, const vec3& pa, rigid_body* b, const vec3& pb, double target,
+                       bool at_least);

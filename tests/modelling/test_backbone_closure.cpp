@@ -9,6 +9,7 @@
 #include "build_fixtures.h"
 #include "model/model_store.h"
 #include "modelling/nucleotides.h"
+#include "modelling/point_grid.h"
 #include "modelling/rigid_bodies.h"
 
 namespace {
@@ -77,6 +78,38 @@ TEST(RigidBodies, FitAndProjection) {
     const vec3 before = body_point(c, from[1]);
     project_distance(&c, from[1], nullptr, body_point(c, from[1]) + vec3{5, 0, 0}, 3.0, true);
     EXPECT_LT(norm(body_point(c, from[1]) - before), 1e-12);
+}
+
+// A radius query finds exactly the points within the radius, each once,
+// wherever the query lies in its cell (faces, corners, far away), for
+// radii up to the cell edge; a point that is not finite is never near.
+TEST(PointGrid, VisitWithinFindsExactlyThePointsInRange) {
+    std::vector<vec3> pts;
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) % 100000) / 100000.0;
+    };
+    for (int i = 0; i < 400; i++) pts.push_back({20 * next() - 10, 20 * next() - 10, 20 * next() - 10});
+    pts.push_back({9.0, 0.0, 0.0});  // on a cell face (cells of 4.5)
+    pts.push_back({NAN, 0.0, 0.0});
+    point_grid grid;
+    grid.build(pts, 4.5);
+    std::vector<vec3> queries = {{0, 0, 0}, {9.0, 0.0, 0.0}, {4.5, 4.5, 4.5}, {8.99, -4.51, 0.01}, {100, 100, 100}};
+    for (int i = 0; i < 60; i++) queries.push_back({24 * next() - 12, 24 * next() - 12, 24 * next() - 12});
+    for (const double radius : {1.0, 2.7, 4.5}) {
+        for (const vec3& q : queries) {
+            std::vector<int> seen(pts.size(), 0);
+            grid.visit_within(q, radius, [&](int j, double l2) {
+                seen[size_t(j)]++;
+                EXPECT_LT(l2, radius * radius);
+            });
+            for (size_t j = 0; j < pts.size(); j++) {
+                const vec3 d = q - pts[j];
+                EXPECT_EQ(seen[j], dot(d, d) < radius * radius ? 1 : 0) << "point " << j << " radius " << radius;
+            }
+        }
+    }
 }
 
 // Two hairpins joined without a base and a tail: every link closes, no atoms

@@ -41,14 +41,17 @@ def next_version(path):
 
 
 def write_new_version(path, text):
-    """Writes `text` as the next free version of `path`; returns the name used."""
+    """Writes `text` as the next free version of `path`; returns the name used.
+
+    The file appears whole or not at all to the programs that read it next.
+    It is not forced to disk: a job's files are its scratch work, and a
+    forced write costs a tenth of a second or more on a busy disk, several
+    times per job."""
     directory = os.path.dirname(path) or "."
     tmp = os.path.join(directory, ".%s.%d.tmp" % (os.path.basename(path), os.getpid()))
     try:
         with open(tmp, "w") as f:
             f.write(text)
-            f.flush()
-            os.fsync(f.fileno())
         while True:
             target = next_version(path)
             try:
