@@ -210,8 +210,8 @@ TEST(MenuTables, CommandsNotAvailableYet) {
     }
     const std::set<std::string> not_yet = {
         "atom_atom_distance", "base_base_distance", "define_bg_globalLocalMode",
-        "edit_pseudoknot_stacking", "edit_reg_stacking", "edit_seg_group_position",
-        "edit_stem_group_position", "edit_stem_length", "edit_stem_stacking", "edit_tail_pairing",
+        "edit_reg_stacking",
+        "edit_stem_length", "edit_stem_stacking", "edit_tail_pairing",
         "refineGlobal3DmodelAB", "refine_sstrand_global_context", "refine_sstrand_local_context",
         "replace_Bsubset_with_Asubset", "specify_com", "subsets",
     };
