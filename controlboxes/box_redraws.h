@@ -2,5 +2,6 @@
 // for any other slot, in the order the box needs.
 #pragma once
 
+void redraw_slot_3D(int slot);
 void redraw_slot_3D_2D(int slot);
 void redraw_slot_2D_3D(int slot);

@@ -32,11 +32,6 @@ void show_choice(Widget menu, const Widget* items, int n, int choice) {
     if (menu && choice >= 0 && choice < n && items[choice]) XtVaSetValues(menu, XmNmenuHistory, items[choice], nullptr);
 }
 
-void redraw_3D(int slot) {
-    if (slot == 1) refresh_3DmodelB();
-    else refresh_3DmodelA();
-}
-
 // ---- the stem group ----
 
 struct stem_box_state {
@@ -55,13 +50,13 @@ void stem_group_step(move_kind kind, char axis, int amount) {
     if (!f) return;
     const bool moved = kind == move_kind::rotation ? stem_group_rotation(f, axis, amount)
                                                    : stem_group_translation(f, axis, amount);
-    if (moved) redraw_3D(stems.bound.slot);
+    if (moved) redraw_slot_3D(stems.bound.slot);
 }
 
 void set_stemGrpAxes(Widget, XtPointer, XtPointer) {
     // "Coaxial" names no reference axis here: rotations always turn about the
     // group centre, and either choice only redraws.
-    redraw_3D(stems.bound.slot);
+    redraw_slot_3D(stems.bound.slot);
 }
 
 menu_item_rec menu_stemGrpAxes[] = {ITEM("C.O.M", set_stemGrpAxes, Index[0]),
@@ -96,7 +91,7 @@ void reset_stem_group_position() {
     if (!stem_group_live()) return;
     reset_whole_frame(f);
     stems.ui.reset_counters();
-    redraw_3D(stems.bound.slot);
+    redraw_slot_3D(stems.bound.slot);
 }
 
 void reset_stem_group_colors(frame_t* f) {

@@ -30,11 +30,6 @@ frame_t* picked_frame() {
     return f && picked_pknot_stem(f) ? f : nullptr;
 }
 
-void redraw_3D() {
-    if (box.bound.slot == 1) refresh_3DmodelB();
-    else refresh_3DmodelA();
-}
-
 // The field of axis a shows its present angle (empty without a stem).
 void updateRotTextField(int a) {
     frame_t* f = picked_frame();
@@ -49,7 +44,7 @@ void update_all_fields() {
 
 void pknot_step(int a, int amount) {
     frame_t* f = picked_frame();
-    if (f && do_pknot_rotation(f, pknot_axis_letters[a], amount)) redraw_3D();
+    if (f && do_pknot_rotation(f, pknot_axis_letters[a], amount)) redraw_slot_3D(box.bound.slot);
     updateRotTextField(a);
 }
 
@@ -66,7 +61,7 @@ void reset_pknot_rotation() {
     if (!f) return;
     reset_whole_frame(f);
     reset_allRotTextFields();
-    redraw_3D();
+    redraw_slot_3D(box.bound.slot);
 }
 
 void zero_pknot_rotation() {
@@ -74,7 +69,7 @@ void zero_pknot_rotation() {
     if (!f) return;
     zero_pknot_angles(f);
     update_all_fields();
-    redraw_3D();
+    redraw_slot_3D(box.bound.slot);
 }
 
 void reset_pknot_colors(frame_t* f) {

@@ -29,70 +29,14 @@
 #include "modelling/segment_moves.h"
 #include "shell/main_window.h"
 #include "support/test_support.h"
+#include "move_box_checks.h"
 #include "sample_a_fixture.h"
 
 namespace {
 
-std::vector<float> c1(frame_t* f, int i) { return {f->basepos(0, i)[0], f->basepos(0, i)[1], f->basepos(0, i)[2]}; }
+std::vector<float> c1(frame_t* f, int i) { return c1s(f, i, i); }
 
 std::vector<float> point(const float* p) { return {p[0], p[1], p[2]}; }
-
-void expect_close(const std::vector<float>& a, const std::vector<float>& b, float tol, const char* what) {
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t k = 0; k < a.size(); k++) EXPECT_NEAR(a[k], b[k], tol) << what << " " << k;
-}
-
-std::vector<Widget> children(Widget w) {
-    WidgetList list = nullptr;
-    Cardinal n = 0;
-    XtVaGetValues(w, XmNchildren, &list, XmNnumChildren, &n, nullptr);
-    return std::vector<Widget>(list, list + n);
-}
-
-// The k-th step row "control" of a row-column of step rows.
-Widget step_row(Widget rc, int k) {
-    for (Widget w : children(rc)) {
-        if (std::string(XtName(w)) == "control" && k-- == 0) return w;
-    }
-    return nullptr;
-}
-
-std::string field_of(Widget row) {
-    char* s = XmTextFieldGetString(XtNameToWidget(row, "angle_value"));
-    std::string out = s ? s : "";
-    XtFree(s);
-    return out;
-}
-
-void type_into(Widget row, const char* text) {
-    Widget field = XtNameToWidget(row, "angle_value");
-    XmTextFieldSetString(field, const_cast<char*>(text));
-    XtCallCallbacks(field, XmNactivateCallback, nullptr);
-    settle();
-}
-
-void press(Widget row, const char* arrow) {
-    click(XtNameToWidget(row, arrow));
-    settle();
-}
-
-// Chooses a row of a box's option menu as the menu does.
-void choose(Widget box, const char* menu, const char* row) {
-    Widget option = XtNameToWidget(box, menu);
-    ASSERT_NE(nullptr, option) << menu;
-    Widget pulldown = nullptr;
-    XtVaGetValues(option, XmNsubMenuId, &pulldown, nullptr);
-    Widget item = nullptr;  // by its name, which may hold a '.'
-    for (Widget w : children(pulldown)) {
-        if (std::string(XtName(w)) == row) item = w;
-    }
-    ASSERT_NE(nullptr, item) << row;
-    XtVaSetValues(option, XmNmenuHistory, item, nullptr);
-    XmPushButtonCallbackStruct cbs{};
-    cbs.reason = XmCR_ACTIVATE;
-    XtCallCallbacks(item, XmNactivateCallback, &cbs);
-    settle();
-}
 
 // p turned about the unit axis through c by `degrees` as the boxes turn.
 std::vector<float> turned(const std::vector<float>& p, const float* c, const float axis[3], int degrees) {
@@ -171,7 +115,7 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
     // Empty group: empty fields, the arrows move nothing.
     const std::vector<float> p35 = c1(f, 35);
     EXPECT_EQ("", field_of(rot_x));
-    press(rot_x, "positive");
+    press_arrow(rot_x, "positive");
     EXPECT_EQ("", field_of(rot_x));
     expect_close(p35, c1(f, 35), 0.0f, "empty group");
 
@@ -194,8 +138,8 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
     refresh_3DmodelA();
     settle();
     const rgb_image before3D = window_pixels(glw02);
-    press(rot_x, "positive");
-    press(rot_x, "positive");
+    press_arrow(rot_x, "positive");
+    press_arrow(rot_x, "positive");
     EXPECT_EQ("  2", field_of(rot_x));
     type_into(rot_x, "30");
     EXPECT_EQ(" 30", field_of(rot_x));
@@ -225,12 +169,12 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
     EXPECT_EQ("  0", field_of(rot_x));
 
     // "set" makes the moved place the one "reset" returns to.
-    press(rot_x, "negative");
+    press_arrow(rot_x, "negative");
     const std::vector<float> set35 = c1(f, 35);
     click(XtNameToWidget(form_editStemGroupPosition, "rowcol0.set"));
     settle();
     EXPECT_EQ(" -1", field_of(rot_x));  // the counters stay
-    press(rot_x, "negative");
+    press_arrow(rot_x, "negative");
     click(XtNameToWidget(form_editStemGroupPosition, "rowcol0.reset"));
     settle();
     expect_close(set35, c1(f, 35), 1e-4f, "reset to set");
@@ -292,7 +236,7 @@ TEST_F(GroupPositionBoxes, AsAUserASegmentGroupTurnsAboutAPickedPAtom) {
     pick(35);
     EXPECT_EQ(35, seg_group_axis_origin.nuc);
     const std::vector<float> p35 = point(role_atom_pos(f, 35, ROLE_P)), c33 = c1(f, 33), c20 = c1(f, 20);
-    for (int n = 0; n < 3; n++) press(rot_z, "positive");
+    for (int n = 0; n < 3; n++) press_arrow(rot_z, "positive");
     EXPECT_EQ("  3", field_of(rot_z));
     expect_close(p35, point(role_atom_pos(f, 35, ROLE_P)), 2e-3f, "origin atom");
     EXPECT_GT(std::fabs(c33[0] - f->basepos(0, 33)[0]) + std::fabs(c33[1] - f->basepos(0, 33)[1]), 0.05f);
@@ -303,7 +247,7 @@ TEST_F(GroupPositionBoxes, AsAUserASegmentGroupTurnsAboutAPickedPAtom) {
     EXPECT_EQ(0, seg_group_axis_origin.nuc);
     float centre[3], after[3];
     ASSERT_TRUE(get_seg_group_com(f, centre));
-    press(rot_z, "negative");
+    press_arrow(rot_z, "negative");
     ASSERT_TRUE(get_seg_group_com(f, after));
     expect_close(point(centre), point(after), 2e-3f, "centre kept");
 

@@ -24,53 +24,10 @@
 #include "modelling/segment_moves.h"
 #include "shell/main_window.h"
 #include "support/test_support.h"
+#include "move_box_checks.h"
 #include "sample_a_fixture.h"
 
 namespace {
-
-std::vector<float> c1s(frame_t* f, int first, int last) {
-    std::vector<float> out;
-    for (int i = first; i <= last; i++) out.insert(out.end(), f->basepos(0, i), f->basepos(0, i) + 3);
-    return out;
-}
-
-void expect_close(const std::vector<float>& a, const std::vector<float>& b, float tol, const char* what) {
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t k = 0; k < a.size(); k++) EXPECT_NEAR(a[k], b[k], tol) << what << " " << k;
-}
-
-std::vector<Widget> children(Widget w) {
-    WidgetList list = nullptr;
-    Cardinal n = 0;
-    XtVaGetValues(w, XmNchildren, &list, XmNnumChildren, &n, nullptr);
-    return std::vector<Widget>(list, list + n);
-}
-
-Widget step_row(Widget rc, int k) {
-    for (Widget w : children(rc)) {
-        if (std::string(XtName(w)) == "control" && k-- == 0) return w;
-    }
-    return nullptr;
-}
-
-std::string field_of(Widget row) {
-    char* s = XmTextFieldGetString(XtNameToWidget(row, "angle_value"));
-    std::string out = s ? s : "";
-    XtFree(s);
-    return out;
-}
-
-void type_into(Widget row, const char* text) {
-    Widget field = XtNameToWidget(row, "angle_value");
-    XmTextFieldSetString(field, const_cast<char*>(text));
-    XtCallCallbacks(field, XmNactivateCallback, nullptr);
-    settle();
-}
-
-void press(Widget row, const char* arrow) {
-    click(XtNameToWidget(row, arrow));
-    settle();
-}
 
 // Pixels of the cyan X axis.
 int cyan_pixels(const rgb_image& img) {
@@ -138,7 +95,7 @@ TEST_F(PseudoknotBox, AsAUserThePseudoknotStemsTurnAgainstEachOther) {
     // The angles start where the embedding put the loops.
     const std::vector<float> start = c1s(f, 1, f->len);
     const int x0 = S().pk_angle_x, y0 = S().pk_angle_y, v0 = S().pk_angle_v;
-    press(row[0], "positive");
+    press_arrow(row[0], "positive");
     type_into(row[1], "20");
     click(button("reset accepted angles"));
     click(button("zero the angles"));
@@ -164,7 +121,7 @@ TEST_F(PseudoknotBox, AsAUserThePseudoknotStemsTurnAgainstEachOther) {
     EXPECT_GT(cyan_pixels(axes), 10);
 
     // X by an arrow, Y refused at 181, Z typed to -180, V twice.
-    press(row[0], "positive");
+    press_arrow(row[0], "positive");
     EXPECT_EQ(counter_text(x0 + 1), field_of(row[0]));
     EXPECT_EQ(x0 + 1, S().pk_angle_x);
     const std::vector<float> after_x = c1s(f, 1, f->len);
@@ -176,8 +133,8 @@ TEST_F(PseudoknotBox, AsAUserThePseudoknotStemsTurnAgainstEachOther) {
     type_into(row[2], "-180");
     EXPECT_EQ(-180, S().pk_angle_z);
     EXPECT_EQ("-180", field_of(row[2]));
-    press(row[3], "negative");
-    press(row[3], "negative");
+    press_arrow(row[3], "negative");
+    press_arrow(row[3], "negative");
     EXPECT_EQ(v0 - 2, S().pk_angle_v);
 
     // Accepted here; then zeroed; then back to the accepted angles and place.
@@ -200,7 +157,7 @@ TEST_F(PseudoknotBox, AsAUserThePseudoknotStemsTurnAgainstEachOther) {
                  c1s(f, s5, s5), 1e-4f, "reset");
 
     // Quit after an unaccepted step: the model keeps it, the angle goes back.
-    press(row[0], "positive");
+    press_arrow(row[0], "positive");
     const std::vector<float> moved = c1s(f, s3, s3);
     click(button("Quit"));
     settle();

@@ -123,7 +123,8 @@ TEST(PseudoknotStackingLoops, AnEmptyLoopStillCountsTheAngle) {
     ASSERT_TRUE(ensure_reference_data());
     // S's 5' strand follows P's at once: L1 holds no nucleotide.
     frame_t* f = load_bpl_text("pk_no_l1", bpl_text("GGCGCCAAAAGCCGAAAGGCGCAAAA", {{1, 15}, {2, 14}, {3, 13}, {4, 23}, {5, 22}, {6, 21}}));
-    if (!f || !f->stems[2].pk_second) GTEST_SKIP() << "no such pseudoknot layout";
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->stems[2].pk_second);
     f->picked_stem = 2;
     ASSERT_TRUE(pknot_moved_runs(f, 'V')[0].last < pknot_moved_runs(f, 'V')[0].first);
     const std::vector<float> all = c1s(f, 1, f->len);
