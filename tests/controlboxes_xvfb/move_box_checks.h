@@ -1,6 +1,7 @@
-// What the move-box tests share: finding and driving the widgets of a box
-// form (children of a widget, the step rows and their fields, option menus)
-// and comparing where nucleotides are.
+// What the move-box tests share: a sample model A with presses in its 2D
+// window, finding and driving the widgets of a box form (children of a
+// widget, the step rows and their fields, option menus) and comparing where
+// nucleotides are.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include <Xm/Xm.h>
 
 #include "gui_support/xvfb_harness.h"
+#include "gui_support/xvfb_view_pixels.h"
 #include "model/frame.h"
+#include "sample_a_fixture.h"
 
 inline std::vector<Widget> children(Widget w) {
     WidgetList list = nullptr;
@@ -83,3 +86,35 @@ inline void expect_close(const std::vector<float>& a, const std::vector<float>& 
     ASSERT_EQ(a.size(), b.size());
     for (size_t k = 0; k < a.size(); k++) EXPECT_NEAR(a[k], b[k], tol) << what << " " << k;
 }
+
+// The program window with a sample BPL file loaded as model A; presses in
+// model A's 2D window at a base's letter or between a pair's two bases.
+class SampleBoxTest : public ::testing::Test {
+protected:
+    // Call from SetUp, then return on HasFatalFailure().
+    void load_sample(const char* file) {
+        show_panels_with_boxes();
+        ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/" + file));
+        f = current_frame(0);
+        ASSERT_NE(nullptr, f);
+        ASSERT_TRUE(model_A_2D_window_size(&w, &h));
+    }
+    void TearDown() override {
+        clear_panel(nullptr, nullptr, nullptr);
+        delete_model(0);
+        set_graphics_mode(0);
+        settle();
+    }
+    void pick(int base) {
+        const pixel p = stroke_of(f, w, h, base);
+        click_at(glw01, p.x, p.y);
+        settle();
+    }
+    void pick_pair(int k) {
+        const pixel p = between_bases(f, w, h, f->pairs[k].base5, f->pairs[k].base3);
+        click_at(glw01, p.x, p.y);
+        settle();
+    }
+    frame_t* f = nullptr;
+    unsigned w = 0, h = 0;
+};

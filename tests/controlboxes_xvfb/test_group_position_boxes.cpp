@@ -48,37 +48,17 @@ std::vector<float> turned(const std::vector<float>& p, const float* c, const flo
 
 bool is_green(rgb p) { return p.g > 200 && p.r < 60 && p.b < 60; }
 
-class GroupPositionBoxes : public ::testing::Test {
+class GroupPositionBoxes : public SampleBoxTest {
 protected:
     void SetUp() override {
-        show_panels_with_boxes();
-        ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/cloverleaf.bpl"));
-        f = current_frame(0);
-        ASSERT_NE(nullptr, f);
-        ASSERT_TRUE(model_A_2D_window_size(&w, &h));
+        load_sample("cloverleaf.bpl");
+        if (HasFatalFailure()) return;
         for (int s = 1; s <= f->nstems; s++) {
             const int b = f->pairs[f->stems[s].first_pair].base5;
             if (b == 1) acceptor = s;
             if (b == 27) anticodon = s;
         }
         ASSERT_TRUE(acceptor && anticodon);
-    }
-    void TearDown() override {
-        clear_panel(nullptr, nullptr, nullptr);
-        delete_model(0);
-        set_graphics_mode(0);
-        settle();
-    }
-    // A press in the 2D window halfway between the two bases of pair k.
-    void pick_pair(int k) {
-        const pixel p = between_bases(f, w, h, f->pairs[k].base5, f->pairs[k].base3);
-        click_at(glw01, p.x, p.y);
-        settle();
-    }
-    void pick(int base) {
-        const pixel p = stroke_of(f, w, h, base);
-        click_at(glw01, p.x, p.y);
-        settle();
     }
     int green_near_pair(int k) {
         const pixel p = between_bases(f, w, h, f->pairs[k].base5, f->pairs[k].base3);
@@ -88,8 +68,6 @@ protected:
             for (int x = std::max(0, p.x - 12); x < std::min<int>(img.width, p.x + 12); x++) n += is_green(img.at(x, y));
         return n;
     }
-    frame_t* f = nullptr;
-    unsigned w = 0, h = 0;
     int acceptor = 0, anticodon = 0;
 };
 

@@ -40,35 +40,19 @@ int cyan_pixels(const rgb_image& img) {
     return n;
 }
 
-class PseudoknotBox : public ::testing::Test {
+class PseudoknotBox : public SampleBoxTest {
 protected:
     void SetUp() override {
-        show_panels_with_boxes();
-        ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/pseudoknot.bpl"));
-        f = current_frame(0);
-        ASSERT_NE(nullptr, f);
+        load_sample("pseudoknot.bpl");
+        if (HasFatalFailure()) return;
         ASSERT_EQ(2, f->nstems);
         second = f->stems[1].pk_second ? 1 : 2;
         first = 3 - second;
         ASSERT_TRUE(f->stems[second].pk_second);
         ASSERT_EQ(first, f->stems[second].pk_partner);
-        ASSERT_TRUE(model_A_2D_window_size(&w, &h));
-    }
-    void TearDown() override {
-        clear_panel(nullptr, nullptr, nullptr);
-        delete_model(0);
-        set_graphics_mode(0);
-        settle();
-    }
-    void pick_pair(int k) {
-        const pixel p = between_bases(f, w, h, f->pairs[k].base5, f->pairs[k].base3);
-        click_at(glw01, p.x, p.y);
-        settle();
     }
     Widget button(const char* name) { return XtNameToWidget(form_editPKnotStacking, (std::string("rowcol.") + name).c_str()); }
     const stem_t& S() const { return f->stems[second]; }
-    frame_t* f = nullptr;
-    unsigned w = 0, h = 0;
     int first = 0, second = 0;
 };
 
