@@ -3,12 +3,9 @@
 
 #include <algorithm>
 
-#include <Xm/RowColumn.h>
-
 #include "controlboxes/box_redraws.h"
 #include "controlboxes/group_box_form.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "graphics/pick_hooks.h"
 #include "model/box_binding.h"
 #include "modelling/group_moves.h"
