@@ -5,6 +5,11 @@
 #include "graphics/views.h"
 #include "model/model_store.h"
 
+void redraw_slot_3D(int slot) {
+    if (slot == 0) refresh_3DmodelA();
+    else refresh_3DmodelB();
+}
+
 void redraw_slot_3D_2D(int slot) {
     if (slot == 0) {
         refresh_3DmodelA();

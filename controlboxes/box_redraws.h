@@ -3,6 +3,7 @@
 // fitted first.
 #pragma once
 
+void redraw_slot_3D(int slot);
 void redraw_slot_3D_2D(int slot);
 void redraw_slot_2D_3D(int slot);
 

@@ -211,11 +211,12 @@ void make_content(Widget rc, const box_row& r);
 }  // namespace
 
 void arrow_step::show() const {
-    if (field) XmTextFieldSetString(field, const_cast<char*>(counter_text(counter).c_str()));
+    if (field) XmTextFieldSetString(field, const_cast<char*>((format ? format(counter) : counter_text(counter)).c_str()));
 }
 
 void arrow_step::arrow(int direction) {
     const int amount = direction < 0 ? -step : step;
+    if (allows && !allows(false, counter + amount)) return show();
     counter += amount;
     if (move) move(amount);
     show();
@@ -224,6 +225,7 @@ void arrow_step::arrow(int direction) {
 void arrow_step::typed(const std::string& text) {
     int amount = 0;
     if (typed_step(text, counter, &amount)) {
+        if (allows && !allows(true, counter + amount)) return show();
         counter += amount;
         if (move && amount != 0) move(amount);
     }

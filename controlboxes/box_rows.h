@@ -36,6 +36,11 @@ struct arrow_step {
     int counter = 0;
     int step = 1;
     std::function<void(int amount)> move;  // the box's rule
+    // Optional: whether an arrow press (typed false) or a typed value may
+    // move now; refused, nothing moves and the field shows the counter again.
+    std::function<bool(bool typed, int value)> allows;
+    // Optional: the field's text for the counter (counter_text when unset).
+    std::function<std::string(int counter)> format;
     Widget field = nullptr;                // set by the row
     void show() const;                     // the counter into the field
     void reset() {

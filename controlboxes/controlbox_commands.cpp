@@ -10,6 +10,7 @@
 #include "controlboxes/display_param_boxes.h"
 #include "controlboxes/distance_boxes.h"
 #include "controlboxes/frame_browser.h"
+#include "controlboxes/group_position_boxes.h"
 #include "controlboxes/hbond_box.h"
 #include "controlboxes/joint_refine_chooser.h"
 #include "controlboxes/length_boxes.h"
@@ -18,6 +19,7 @@
 #include "controlboxes/movie_box.h"
 #include "controlboxes/pair_edit_boxes.h"
 #include "controlboxes/pick_only_boxes.h"
+#include "controlboxes/pseudoknot_box.h"
 #include "controlboxes/segment_position_box.h"
 #include "controlboxes/side_panel.h"
 #include "controlboxes/sstrand_refine_box.h"
@@ -25,6 +27,7 @@
 #include "controlboxes/subset_box.h"
 #include "controlboxes/subset_replacement_box.h"
 #include "graphics/graphics_modes.h"
+#include "graphics/overlays_3d.h"
 #include "graphics/pick_hooks.h"
 #include "shell/command_registry.h"
 #include "shell/slot_display.h"
@@ -44,6 +47,15 @@ void register_controlbox_commands() {
     register_command("edit_segment_position", edit_segment_position);
     register_command("edit_segment_positionModelC", edit_segment_positionModelC);
     pick_hooks::new_rot_segment = initialize_new_segment;
+    register_command("edit_stem_group_position", edit_stem_group_position);
+    register_command("edit_seg_group_position", edit_seg_group_position);
+    pick_hooks::stem_group_counters = reset_allTextFields;
+    pick_hooks::seg_group_counters = reset_allSegGrpTextFields;
+    register_command("edit_pseudoknot_stacking", edit_pseudoknot_stacking);
+    pick_hooks::pknot_angle_fields = reset_allRotTextFields;
+    overlay_hooks::pknot_box_shown = [] {
+        return form_editPKnotStacking && managed_sidepanel == form_editPKnotStacking;
+    };
     register_command("backboneWidth", backboneWidth);
     register_command("cbondWidth", cbondWidth);
     register_command("nbondWidth", nbondWidth);

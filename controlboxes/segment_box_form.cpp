@@ -23,18 +23,6 @@ const step_row_rec step_rows[8] = {
     {" Y(b)", move_kind::translation, 'Y'}, {" Z(w)", move_kind::translation, 'Z'},
 };
 
-// One step row of the move boxes: "control", label, "negative", the field
-// "angle_value" (six columns), "positive".
-box_row move_step_row(const char* label, arrow_step* step) {
-    box_row r = arrow_step_row("control", label, step);
-    r.orientation = XmHORIZONTAL;
-    r.field_name = "angle_value";
-    r.field_columns = 6;
-    r.arrow_names[0] = "negative";
-    r.arrow_names[1] = "positive";
-    return r;
-}
-
 // A row-column of step rows under "axis": the labels and rows from..to of
 // step_rows, then a separator.
 Widget step_rows_rc(segment_box_form& b, const char* name, int first, int count, const char* sep) {
@@ -58,6 +46,16 @@ void show(Widget w, bool on) {
 }
 
 }  // namespace
+
+box_row move_step_row(const char* label, arrow_step* step) {
+    box_row r = arrow_step_row("control", label, step);
+    r.orientation = XmHORIZONTAL;
+    r.field_name = "angle_value";
+    r.field_columns = 6;
+    r.arrow_names[0] = "negative";
+    r.arrow_names[1] = "positive";
+    return r;
+}
 
 void segment_box_form::build(const char* name, std::vector<box_button> buttons, menu_item_rec* axes,
                              menu_item_rec* styles, menu_item_rec* refine,

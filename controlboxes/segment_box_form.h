@@ -11,6 +11,10 @@
 #include "controlboxes/box_rows.h"
 #include "modelling/segment_position.h"
 
+// One step row of the move boxes: "control", label, "negative", the field
+// "angle_value" (six columns), "positive".
+box_row move_step_row(const char* label, arrow_step* step);
+
 struct segment_box_form {
     Widget form = nullptr;
     Widget axisSelect = nullptr, sSegmentCtrl = nullptr, xyzSegmentCtrl = nullptr;

@@ -30,6 +30,7 @@
 #include "modelling/tecto_assembly.h"
 #include "shell/main_window.h"
 #include "support/test_support.h"
+#include "move_box_checks.h"
 #include "sample_a_fixture.h"
 
 namespace {
@@ -39,35 +40,6 @@ float dist(const float* a, const float* b) {
 }
 
 std::vector<float> c1(const frame_t* f, int i) { return {f->basepos(0, i)[0], f->basepos(0, i)[1], f->basepos(0, i)[2]}; }
-
-std::vector<Widget> children(Widget w) {
-    WidgetList list = nullptr;
-    Cardinal n = 0;
-    XtVaGetValues(w, XmNchildren, &list, XmNnumChildren, &n, nullptr);
-    return std::vector<Widget>(list, list + n);
-}
-
-// The k-th step row "control" of a row-column of step rows.
-Widget step_row(Widget rc, int k) {
-    for (Widget w : children(rc)) {
-        if (std::string(XtName(w)) == "control" && k-- == 0) return w;
-    }
-    return nullptr;
-}
-
-// Types the text into a step field and confirms it with Enter.
-void type_into(Widget field, const char* text) {
-    XmTextFieldSetString(field, const_cast<char*>(text));
-    XtCallCallbacks(field, XmNactivateCallback, nullptr);
-    settle();
-}
-
-std::string field_of(Widget row) {
-    char* s = XmTextFieldGetString(XtNameToWidget(row, "angle_value"));
-    std::string out = s ? s : "";
-    XtFree(s);
-    return out;
-}
 
 // The pixels of the picture in the highlight colour (yellow).
 std::vector<int> yellow_pixels(const rgb_image& img) {
@@ -159,7 +131,7 @@ TEST_F(SegmentPositionBox, AsAUserAPickedSegmentTurnsInThePicture) {
     const std::vector<float> c44 = c1(f, 44), c46 = c1(f, 46);
 
     // 180 typed about the S axis, then one press of the right arrow.
-    type_into(XtNameToWidget(turn, "angle_value"), "180");
+    type_into(turn, "180");
     click(XtNameToWidget(turn, "positive"));
     settle();
     EXPECT_EQ(181, f->rot_segments[0].counters[0]);

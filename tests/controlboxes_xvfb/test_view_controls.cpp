@@ -28,6 +28,7 @@
 #include "shell/interactive_start.h"
 #include "shell/main_window.h"
 #include "support/test_support.h"
+#include "move_box_checks.h"
 #include "sample_a_fixture.h"
 
 namespace {
@@ -39,13 +40,6 @@ void run_loop_for(int ms) {
     while (!done) XtAppProcessEvent(app_context, XtIMAll);
 }
 
-std::vector<Widget> children(Widget w) {
-    WidgetList list = nullptr;
-    Cardinal n = 0;
-    XtVaGetValues(w, XmNchildren, &list, XmNnumChildren, &n, nullptr);
-    return std::vector<Widget>(list, list + n);
-}
-
 // The row "control" of the panel whose label is the letter.
 Widget arrow_row(Widget panel, char letter) {
     const char name[2] = {letter, 0};
@@ -53,22 +47,6 @@ Widget arrow_row(Widget panel, char letter) {
         if (std::string(XtName(w)) == "control" && XtNameToWidget(w, name)) return w;
     }
     return nullptr;
-}
-
-// Chooses a row of an option menu of a box as the menu does: the row
-// becomes the menu's shown entry and its activate callbacks run.
-void choose(Widget box, const char* menu, const char* row) {
-    Widget option = XtNameToWidget(box, menu);
-    ASSERT_NE(nullptr, option) << menu;
-    Widget pulldown = nullptr;
-    XtVaGetValues(option, XmNsubMenuId, &pulldown, nullptr);
-    Widget item = XtNameToWidget(pulldown, row);
-    ASSERT_NE(nullptr, item) << row;
-    XtVaSetValues(option, XmNmenuHistory, item, nullptr);
-    XmPushButtonCallbackStruct cbs{};
-    cbs.reason = XmCR_ACTIVATE;
-    XtCallCallbacks(item, XmNactivateCallback, &cbs);
-    settle();
 }
 
 using ViewControls = SampleModelA;

@@ -193,10 +193,9 @@ TEST(MenuTables, MenuBarsCarryTheirMenusInOrder) {
     EXPECT_FALSE(XtIsSensitive(graphics_view));
 }
 
-// Rows whose command no unit has registered yet, after the registrations the
-// program makes (start-up and program entry): the list shrinks as the
-// commands land.
-TEST(MenuTables, CommandsNotAvailableYet) {
+// After the registrations the program makes (start-up and program entry),
+// every menu row's command is found by name.
+TEST(MenuTables, EveryMenuCommandIsRegistered) {
     start_program_window();
     register_controlbox_commands();
     std::set<std::string> missing;
@@ -208,10 +207,7 @@ TEST(MenuTables, CommandsNotAvailableYet) {
             if (!find_command(name)) missing.insert(name);
         }
     }
-    const std::set<std::string> not_yet = {
-        "edit_pseudoknot_stacking", "edit_seg_group_position", "edit_stem_group_position",
-    };
-    EXPECT_EQ(not_yet, missing);
+    EXPECT_EQ(std::set<std::string>{}, missing) << "menu rows whose command is not registered";
 }
 
 TEST(MenuTables, ARowWithoutItsCommandSaysSoAndTheProgramGoesOn) {

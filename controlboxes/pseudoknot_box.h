@@ -1,0 +1,16 @@
+// The pseudoknot stacking box (models A and B): the two stems of a picked
+// pseudoknot turned against each other about four axes computed from them,
+// with the angles accepted, reset to the accepted ones or zeroed.
+#pragma once
+
+#include <X11/Intrinsic.h>
+
+extern Widget form_editPKnotStacking;
+
+// Opener (client data: the slot number) and quit function.
+void edit_pseudoknot_stacking(Widget w, XtPointer client_data, XtPointer call_data);
+void quit_editPKnotStacking(Widget w, XtPointer client_data, XtPointer call_data);
+
+// The picked stem's angles back at the accepted ones, the four fields
+// refreshed (after a pseudoknot stem is picked).
+void reset_allRotTextFields();
