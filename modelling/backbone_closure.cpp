@@ -548,10 +548,11 @@ struct closure {
         return false;
     }
 
-    // Sets aside the links more than OPEN_LINK from a bond's length.
-    void set_aside_open_links() {
+    // Sets aside the links more than `slack` from a bond's length (all of
+    // them for a negative slack).
+    void set_aside_links(double slack) {
         links.drop_if([&](const watch&, const constraint& l) {
-            if (std::fabs(norm(now(l.a) - now(l.b)) - BOND) <= OPEN_LINK) return false;
+            if (std::fabs(norm(now(l.a) - now(l.b)) - BOND) <= slack) return false;
             open_links.push_back(l);
             return true;
         });
@@ -602,9 +603,13 @@ closure_result close_backbone(frame_t* f) {
     // A loop too short to reach its anchors keeps its links open and would
     // pull its nucleotides into the stems: those links are set aside and
     // the others and the contacts are met once more.
+    // Atoms still on atoms after that are parted whatever links it opens.
     if (!c.run_contacts(&pass, PARTED, FINAL_PASSES)) {
-        c.set_aside_open_links();
-        c.run_contacts(&pass, PARTED, PARTING_PASSES);
+        c.set_aside_links(OPEN_LINK);
+        if (!c.run_contacts(&pass, PARTED, PARTING_PASSES)) {
+            c.set_aside_links(-1);
+            c.run_contacts(&pass, PARTED, PARTING_PASSES);
+        }
     }
     const closure_result r = c.result(pass);
     c.apply();

@@ -16,6 +16,7 @@
 #include "model/ui_hooks.h"
 #include "modelling/centre_of_mass.h"
 #include "modelling/nucleotides.h"
+#include "modelling/pseudoknot_docking.h"
 #include "modelling/pseudoknots.h"
 #include "modelling/reference_data.h"
 #include "modelling/refine_stepping.h"
@@ -251,12 +252,9 @@ stem_join join_of(const frame_t* f, int s) {
 // Position of an atom of nucleotide i as its triad places it (the atoms
 // themselves are rebuilt only at the end).
 void atom_at(frame_t* f, int i, int role, float out[3]) {
-    const nuc_rec& n = f->nucs[i];
-    const float* p0 = f->basepos(0, i);
-    float ax[3][3];
-    if (!triad_frame(p0, f->basepos(1, i), f->basepos(2, i), ax)) std::memcpy(ax, n.axes, sizeof ax);
-    const float* loc = n.atoms[n.role[role]].loc;
-    for (int m = 0; m < 3; m++) out[m] = p0[m] + loc[0] * ax[0][m] + loc[1] * ax[1][m] + loc[2] * ax[2][m];
+    float triad[9];
+    for (int k = 0; k < 3; k++) std::memcpy(triad + 3 * k, f->basepos(k, i), 3 * sizeof(float));
+    triad_atom(f->nucs[i], triad, role, out);
 }
 
 // O3' of a to P of b.
@@ -341,8 +339,9 @@ void close_join(frame_t* f, int s, const stem_join& J) {
 // base on the other side): the bulge's bases need room between their two
 // anchors, which the straight helix puts a bond apart. The region is bent
 // about the joined link, as real bulges kink the helix, by the least angle
-// (up to 40 degrees) that opens the anchors to about a strand step per
-// bulge base.
+// (up to 40 degrees) that opens the anchors as far apart as the bases would
+// keep them stacked in the helix (at most 12 Å): a bulge base squeezed
+// into less room turns its phosphate into the O3' before it.
 void open_bulge(frame_t* f, int s, int r) {
     const region_bases in = bases_of(f, s, r), out = bases_of(f, s, r - 1);
     const bool bulge3 = in.a == out.t + 1;  // the bases lie on the 3' strand
@@ -372,7 +371,15 @@ void open_bulge(frame_t* f, int s, int r) {
     const float la = std::sqrt(scalar_prod(axis, axis));
     if (!(la > 1e-6f) || !std::isfinite(la)) return;
     for (float& x : axis) x /= la;
-    const float want = std::min(6.0f * static_cast<float>(n), 12.0f);
+    // The bulge's anchors as a straight strand through its bases holds them.
+    const int from = bulge3 ? in.b : p, to = bulge3 ? p : in.a;
+    float triad[9], stacked[9], o3s[3], ps[3];
+    for (int k = 0; k < 3; k++) std::memcpy(triad + 3 * k, f->basepos(k, from), 3 * sizeof(float));
+    helical_steps(triad, n + 1, stacked);
+    triad_atom(f->nucs[from], triad, ROLE_O3, o3s);
+    triad_atom(f->nucs[to], stacked, ROLE_P, ps);
+    const float d[3] = {ps[0] - o3s[0], ps[1] - o3s[1], ps[2] - o3s[2]};
+    const float want = std::min(std::sqrt(scalar_prod(d, d)), 12.0f);
     auto opening = [&] {
         generate_nuc(in.b, in.a, f);
         return bulge3 ? link_span(f, in.b, p) : link_span(f, p, in.a);
@@ -458,48 +465,6 @@ bool movie_pause(frame_t* f, movie_run* run, bool stem_step) {
     return wait_for_step(f, run);
 }
 
-// Places triad t `steps` helical steps after (steps > 0) or before
-// (steps < 0) nucleotide from, along from's strand.
-void step_from(frame_t* f, int t, int from, int steps) {
-    if (!nuc_ok(f, t) || !nuc_ok(f, from) || steps == 0) return;
-    const float(*coords)[3] = steps > 0 ? xfwd_helical_coords : xbwd_helical_coords;
-    float triad[9], ax[3][3];
-    for (int k = 0; k < 3; k++) std::memcpy(triad + 3 * k, f->basepos(k, from), 3 * sizeof(float));
-    for (int n = 0; n < std::abs(steps); n++) {
-        get_frame(triad, ax);
-        float next[9];
-        for (int r = 0; r < 3; r++)
-            for (int m = 0; m < 3; m++)
-                next[3 * r + m] = triad[m] + coords[r][0] * ax[0][m] + coords[r][1] * ax[1][m] + coords[r][2] * ax[2][m];
-        std::memcpy(triad, next, sizeof triad);
-    }
-    for (int k = 0; k < 3; k++) std::memcpy(f->basepos(k, t), triad + 3 * k, 3 * sizeof(float));
-}
-
-// A second pseudoknot stem s stacked on its partner P continues P's helix,
-// placed by its innermost 5' base t so that the loop the two stems leave
-// without a base between them closes:
-// - as the 2D drawing stacks them, beyond P's innermost pair with its 5'
-//   strand on P's 3' strand side: t one backward step before P's innermost
-//   3' base, the loop between them closed. When bases lie there one level
-//   is left free for them (P's 5' strand then does not run straight on into
-//   the 3' strand of s, whose first phosphate would take the place of P's
-//   last link);
-// - when s's 5' strand follows P's 5' strand directly instead, beyond P's
-//   innermost pair on that strand.
-void dock_second_stem(frame_t* f, int s, int P, int t) {
-    const stem_t& S = f->stems[s];
-    const stem_t& SP = f->stems[P];
-    const int a_in = base5(f, SP.last_pair), c_in = base3(f, SP.last_pair);
-    if (c_in == t + 1) {
-        step_from(f, t, c_in, -1);
-    } else if (SP.pk_place == 0 && o5(f, s) == a_in + 1) {
-        step_from(f, t, a_in, std::max(1, S.last_pair - S.first_pair + 1));
-    } else {
-        step_from(f, t, c_in, -2);
-    }
-}
-
 int gen_stem(int s, frame_t* f, movie_run* run, int depth) {
     if (!stem_ok(f, s) || depth > f->nstems + 1) return 1;
     const int nreg = nregions_of(f, s);
@@ -544,6 +509,32 @@ int get_frame(const float* triad, float axes[3][3]) {
         for (int c = 0; c < 3; c++) axes[r][c] = r == c ? 1.0f : 0.0f;
     }
     return 0;
+}
+
+void helical_steps(const float* triad, int steps, float* out) {
+    const float(*coords)[3] = steps > 0 ? xfwd_helical_coords : xbwd_helical_coords;
+    float t[9];
+    std::memcpy(t, triad, sizeof t);
+    for (int n = 0; n < std::abs(steps); n++) {
+        float ax[3][3], next[9];
+        get_frame(t, ax);
+        for (int r = 0; r < 3; r++)
+            for (int m = 0; m < 3; m++)
+                next[3 * r + m] = t[m] + coords[r][0] * ax[0][m] + coords[r][1] * ax[1][m] + coords[r][2] * ax[2][m];
+        std::memcpy(t, next, sizeof t);
+    }
+    std::memcpy(out, t, sizeof t);
+}
+
+void triad_atom(const nuc_rec& n, const float* triad, int role, float out[3]) {
+    const int a = n.role[role];
+    float ax[3][3];
+    if (a < 0 || a >= n.atom_count || a >= MAX_NUC_ATOMS || !triad_frame(triad, triad + 3, triad + 6, ax)) {
+        std::memcpy(out, triad, 3 * sizeof(float));
+        return;
+    }
+    const float* loc = n.atoms[a].loc;
+    for (int m = 0; m < 3; m++) out[m] = triad[m] + loc[0] * ax[0][m] + loc[1] * ax[1][m] + loc[2] * ax[2][m];
 }
 
 void make_helical_coords() {

@@ -28,6 +28,13 @@ void make_helical_coords();
 // without a frame gives the identity. Returns 1, or 0 for such a triad.
 int get_frame(const float* triad, float axes[3][3]);
 
+// A bare triad (9 floats) `steps` A-form steps after (steps > 0) or before
+// (steps < 0) another, along its strand.
+void helical_steps(const float* triad, int steps, float* out);
+// Where atom `role` of nucleotide n would be with the bare triad (its C1'
+// when n has no such atom).
+void triad_atom(const nuc_rec& n, const float* triad, int role, float out[3]);
+
 // Places i's triad one forward step after j (i follows j on its strand), or
 // one backward step before j (i precedes j). j's frame is refreshed first.
 void do_fwd_helical(int i, int j, frame_t* frame);

@@ -283,6 +283,32 @@ TEST_F(HelixTest, HelicesMeetingWithoutABaseAreJoined) {
     }
 }
 
+// A bulge base squeezed between anchors closer than a helix keeps them turns
+// its phosphate into the O3' before it: the bend opens the anchors as far as
+// two steps of the helix hold them apart.
+TEST_F(HelixTest, BulgeOpensAsFarAsTheHelixHoldsItsBase) {
+    struct Case {
+        const char* what;
+        int len;
+        pairs_t pairs;
+        int from, to;      // anchors of the bulge's one base
+        int helix;         // helix..helix+2 lie in one region
+    } const cases[] = {
+        {"5' bulge", 24, {{2, 23}, {3, 22}, {4, 21}, {6, 20}, {7, 19}, {8, 18}}, 4, 6, 6},
+        {"3' bulge", 21, {{1, 21}, {2, 20}, {3, 19}, {4, 17}, {5, 16}, {6, 15}, {7, 14}, {8, 13}}, 17, 19, 4},
+    };
+    for (const Case& c : cases) {
+        frame_t* f = load(c.what, seq40.substr(0, c.len), c.pairs);
+        ASSERT_NE(f, nullptr) << c.what;
+        const float stacked = dist3(atom_of(f, c.helix, ROLE_O3), atom_of(f, c.helix + 2, ROLE_P));
+        const float span = dist3(atom_of(f, c.from, ROLE_O3), atom_of(f, c.to, ROLE_P));
+        EXPECT_GT(stacked, 6.5f) << c.what;
+        EXPECT_GE(span, stacked - 0.05f) << c.what;
+        EXPECT_LE(span, 12.0f) << c.what;
+        expect_pairs_have_template_geometry(f, c.what);
+    }
+}
+
 TEST_F(HelixTest, StackLinkToAnEarlierSiblingContinuesItsHelix) {
     const pairs_t pairs = {{2, 10}, {3, 9}, {12, 20}, {13, 19}};
     frame_t* f = load("stacklink", seq40.substr(0, 22), pairs);

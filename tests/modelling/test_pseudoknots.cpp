@@ -94,6 +94,14 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
          {{1, 20}, {2, 19}, {3, 18}, {15, 28}, {16, 27}, {17, 26}}, 17, {{3, 15}, {20, 26}}},
         {"the 5' strand right after the partner's 5' strand",
          {{1, 20}, {2, 19}, {3, 18}, {4, 28}, {5, 27}, {6, 26}}, 3, {{6, 18}, {20, 26}}},
+        // Stacked straight, the loop would have to cross the whole second
+        // stem: the second stem is bent at the junction.
+        {"one base across a second stem of five pairs",
+         {{1, 12}, {2, 11}, {3, 10}, {5, 23}, {6, 22}, {7, 21}, {8, 20}, {9, 19}}, 9, {{3, 5}, {12, 19}}},
+        {"two bases from the end of a second stem of six pairs to the partner",
+         {{1, 16}, {2, 15}, {3, 14}, {4, 13}, {5, 28}, {6, 27}, {7, 26}, {8, 25}, {9, 24}, {10, 23}},
+         4,
+         {{10, 13}, {16, 23}}},
     };
     for (const Case& c : cases) {
         frame_t* f = load_bpl_text("dock", bpl_text(seq30, c.pairs));

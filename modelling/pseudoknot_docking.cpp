@@ -1,0 +1,298 @@
+// Second pseudoknot stems docked on their partners. The stem is a rigid
+// function of its innermost 5' base t (its 5' strand steps back from t, its
+// 3' strand follows from t's partner), so the ends of its loops are known
+// before it is grown, and a bend of the junction is chosen on t alone.
+#include "modelling/pseudoknot_docking.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "model/geometry.h"
+#include "modelling/frame_access.h"
+#include "modelling/helix_submethod.h"
+#include "modelling/nucleotides.h"
+
+using namespace modelling_detail;
+
+namespace {
+
+// Å per backbone step a loop is given when the stems are placed, and the
+// most a single strand reaches (the closure needs some slack).
+constexpr float REACH_EASY = 5.5f;
+constexpr float REACH = 6.0f;
+// A join of no base has nothing to bridge it: it must close.
+constexpr float JOIN_EASY = 1.8f;
+constexpr float JOIN = 2.0f;
+constexpr int MAX_BEND = 90;  // degrees
+constexpr int BEND_STEP = 5;
+// Heavy atoms of the two stems kept at least this far apart by a bend (or
+// as far as the straight stack keeps them, when that is less).
+constexpr float CLEAR = 2.2f;
+// Nucleotides whose C1' atoms are farther apart have no atoms this close.
+constexpr float NEAR_C1 = 16.0f;
+
+struct triad {
+    float p[3][3];
+};
+
+triad triad_of(frame_t* f, int i) {
+    triad t;
+    for (int k = 0; k < 3; k++) std::memcpy(t.p[k], f->basepos(k, i), sizeof t.p[k]);
+    return t;
+}
+
+triad stepped(const triad& from, int steps) {
+    triad t;
+    helical_steps(&from.p[0][0], steps, &t.p[0][0]);
+    return t;
+}
+
+// The triad that rel places in the frame of triad ref.
+triad placed_from(const triad& ref, const float rel[3][3]) {
+    float ax[3][3];
+    get_frame(&ref.p[0][0], ax);
+    triad t;
+    for (int r = 0; r < 3; r++)
+        for (int m = 0; m < 3; m++)
+            t.p[r][m] = ref.p[0][m] + rel[r][0] * ax[0][m] + rel[r][1] * ax[1][m] + rel[r][2] * ax[2][m];
+    return t;
+}
+
+triad turned(const triad& t, const float X[3], const float axis[3], double radians) {
+    triad out;
+    for (int r = 0; r < 3; r++) {
+        const float v[3] = {t.p[r][0] - X[0], t.p[r][1] - X[1], t.p[r][2] - X[2]};
+        float w[3];
+        rotate_3Dvector(v, radians, axis, w);
+        for (int m = 0; m < 3; m++) out.p[r][m] = X[m] + w[m];
+    }
+    return out;
+}
+
+float distance(const float* a, const float* b) {
+    const float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    return std::sqrt(scalar_prod(d, d));
+}
+
+bool is_heavy(const char* name) {
+    const char* c = name;
+    while (*c >= '0' && *c <= '9') c++;
+    return *c != '\0' && *c != 'H';
+}
+
+// The heavy atoms of nucleotide i were its triad t.
+struct nuc_atoms {
+    int i;
+    float c1[3];
+    std::vector<std::array<float, 3>> heavy;
+    int o3 = -1, p = -1;  // places of its O3' and P in heavy
+};
+
+nuc_atoms atoms_of(const frame_t* f, int i, const triad& t) {
+    nuc_atoms out{i, {t.p[0][0], t.p[0][1], t.p[0][2]}, {}};
+    const nuc_rec& n = f->nucs[i];
+    float ax[3][3];
+    if (!triad_frame(t.p[0], t.p[1], t.p[2], ax)) return out;
+    for (int a = 0; a < n.atom_count && a < MAX_NUC_ATOMS; a++) {
+        if (!is_heavy(n.atoms[a].name)) continue;
+        if (a == n.role[ROLE_O3]) out.o3 = int(out.heavy.size());
+        if (a == n.role[ROLE_P]) out.p = int(out.heavy.size());
+        const float* loc = n.atoms[a].loc;
+        std::array<float, 3> q;
+        for (int m = 0; m < 3; m++) q[m] = t.p[0][m] + loc[0] * ax[0][m] + loc[1] * ax[1][m] + loc[2] * ax[2][m];
+        out.heavy.push_back(q);
+    }
+    return out;
+}
+
+// Least distance of the heavy atoms of two nucleotides, the O3'-P link of
+// chain neighbours aside.
+float least_distance(const nuc_atoms& x, const nuc_atoms& y) {
+    if (distance(x.c1, y.c1) > NEAR_C1) return NEAR_C1;
+    const nuc_atoms& lo = x.i < y.i ? x : y;
+    const nuc_atoms& hi = x.i < y.i ? y : x;
+    const bool linked = hi.i == lo.i + 1;
+    float least = NEAR_C1;
+    for (size_t a = 0; a < lo.heavy.size(); a++)
+        for (size_t b = 0; b < hi.heavy.size(); b++) {
+            if (linked && int(a) == lo.o3 && int(b) == hi.p) continue;
+            least = std::min(least, distance(lo.heavy[a].data(), hi.heavy[b].data()));
+        }
+    return least;
+}
+
+// A pseudoknot being docked: its partner P placed, the second stem s to
+// come from t. Loops run from the O3' of `from` to the P of `to`.
+struct pk_dock {
+    frame_t* f;
+    int t, b_out, d_in, last_pair, pairs;
+    struct loop {
+        int from, to;
+    };
+    std::vector<loop> loops;
+    std::vector<nuc_atoms> partner;  // the partner's strands as placed
+
+    // The second stem's 5' strand (t first), and its 3' strand (d_in first),
+    // as grown from triad T of t.
+    void grow(const triad& T, std::vector<triad>* s5, std::vector<triad>* s3) const {
+        s5->clear();
+        s3->clear();
+        for (int k = 0; k < pairs; k++) s5->push_back(stepped(T, -k));
+        const triad D = placed_from(T, f->nucs[d_in].rel_triad);
+        for (int k = 0; k < pairs; k++) s3->push_back(stepped(D, k));
+    }
+
+    struct fit {
+        int tier;            // 0 every loop easily in reach, 1 in reach, 2 not
+        float excess;        // sum over the loops of their span beyond reach
+        float excess_easy;   // ... beyond the easy reach
+        float clearance;     // least distance of heavy atoms of the two stems
+    };
+
+    fit measure(const triad& T) const {
+        std::vector<triad> s5, s3;
+        grow(T, &s5, &s3);
+        auto now = [&](int i) { return i == t ? s5.front() : i == b_out ? s5.back() : i == d_in ? s3.front() : triad_of(f, i); };
+        fit r{0, 0.0f, 0.0f, 1e30f};
+        for (const loop& l : loops) {
+            float o3[3], p[3];
+            const triad x = now(l.from), y = now(l.to);
+            triad_atom(f->nucs[l.from], &x.p[0][0], ROLE_O3, o3);
+            triad_atom(f->nucs[l.to], &y.p[0][0], ROLE_P, p);
+            const float span = distance(o3, p), steps = float(l.to - l.from);
+            const bool join = l.to == l.from + 1;
+            r.excess += std::max(0.0f, span - (join ? JOIN : REACH * steps));
+            r.excess_easy += std::max(0.0f, span - (join ? JOIN_EASY : REACH_EASY * steps));
+        }
+        r.tier = r.excess > 0 ? 2 : r.excess_easy > 0 ? 1 : 0;
+        for (int k = 0; k < pairs; k++) {
+            for (const nuc_atoms& x : {atoms_of(f, base5(f, last_pair - k), s5[size_t(k)]),
+                                       atoms_of(f, base3(f, last_pair - k), s3[size_t(k)])})
+                for (const nuc_atoms& y : partner) r.clearance = std::min(r.clearance, least_distance(x, y));
+        }
+        return r;
+    }
+};
+
+// True when candidate a (bent by angle_a degrees) is better than b.
+bool better(const pk_dock::fit& a, float angle_a, const pk_dock::fit& b, float angle_b) {
+    if (a.tier != b.tier) return a.tier < b.tier;
+    if (a.tier == 2) {
+        if (a.excess != b.excess) return a.excess < b.excess;
+        return angle_a < angle_b;
+    }
+    if (angle_a != angle_b) return angle_a < angle_b;
+    return a.excess_easy < b.excess_easy;
+}
+
+// Bends second stem s (to be grown from t, whose triad is placed) about the
+// junction until its loops are in reach.
+void bend_into_reach(frame_t* f, int s, int P, int t) {
+    const stem_t& S = f->stems[s];
+    const stem_t& SP = f->stems[P];
+    const int a_out = base5(f, SP.first_pair), a_in = base5(f, SP.last_pair);
+    const int c_in = base3(f, SP.last_pair), c_out = base3(f, SP.first_pair);
+    pk_dock d{f, t, base5(f, S.first_pair), base3(f, S.last_pair), S.last_pair, S.last_pair - S.first_pair + 1, {}, {}};
+    for (int i : {a_out, a_in, c_in, c_out, d.b_out, d.d_in})
+        if (!nuc_ok(f, i)) return;
+    if (d.pairs < 1 || !(a_in < d.b_out && t < c_in && c_out < d.d_in)) return;
+    auto unpaired = [f](int from, int to) {
+        for (int i = from + 1; i < to; i++)
+            if (f->nucs[i].paired) return false;
+        return true;
+    };
+    for (const pk_dock::loop& l : {pk_dock::loop{a_in, d.b_out}, pk_dock::loop{t, c_in}, pk_dock::loop{c_out, d.d_in}})
+        if (unpaired(l.from, l.to)) d.loops.push_back(l);
+    if (d.loops.empty()) return;
+    for (int k = SP.first_pair; k <= SP.last_pair; k++)
+        for (int i : {base5(f, k), base3(f, k)})
+            if (nuc_ok(f, i)) d.partner.push_back(atoms_of(f, i, triad_of(f, i)));
+
+    const triad T0 = triad_of(f, t);
+    const pk_dock::fit straight = d.measure(T0);
+    if (straight.tier == 0) return;
+    // The pivot: the join of no base at the junction, which then stays
+    // closed, or the middle of the stem's innermost pair.
+    std::vector<triad> s5, s3;
+    d.grow(T0, &s5, &s3);
+    float X[3];
+    if (c_in == t + 1) {
+        triad_atom(f->nucs[t], &T0.p[0][0], ROLE_O3, X);
+    } else if (d.b_out == a_in + 1) {
+        triad_atom(f->nucs[d.b_out], &s5.back().p[0][0], ROLE_P, X);
+    } else {
+        for (int m = 0; m < 3; m++) X[m] = 0.5f * (s5.front().p[0][m] + s3.front().p[0][m]);
+    }
+
+    // A bend is a turn vector (axis times degrees): whole bends of the 26
+    // axes of a cube's faces, edges and corners first, then the best one
+    // refined in finer steps.
+    const float least = std::min(CLEAR, straight.clearance);
+    struct bend {
+        float v[3];
+        float angle;
+        pk_dock::fit r;
+        bool ok;
+    };
+    auto try_bend = [&](const float v[3]) {
+        bend b{{v[0], v[1], v[2]}, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]), straight, false};
+        if (!(b.angle > 1e-3f) || b.angle > MAX_BEND) return b;
+        const float axis[3] = {v[0] / b.angle, v[1] / b.angle, v[2] / b.angle};
+        b.r = d.measure(turned(T0, X, axis, b.angle / 57.3));
+        b.ok = b.r.clearance >= least - 1e-3f;
+        return b;
+    };
+    bend best{{0, 0, 0}, 0.0f, straight, true};
+    auto consider = [&](const bend& b) {
+        if (!b.ok || !better(b.r, b.angle, best.r, best.angle)) return false;
+        best = b;
+        return true;
+    };
+    for (int angle = BEND_STEP; angle <= MAX_BEND && best.r.tier != 0; angle += BEND_STEP)
+        for (int x = -1; x <= 1; x++)
+            for (int y = -1; y <= 1; y++)
+                for (int z = -1; z <= 1; z++) {
+                    const float n = std::sqrt(float(x * x + y * y + z * z));
+                    if (n == 0) continue;
+                    const float v[3] = {angle * x / n, angle * y / n, angle * z / n};
+                    consider(try_bend(v));
+                }
+    for (float step : {2.0f, 1.0f, 0.5f}) {
+        for (int pass = 0; pass < 40; pass++) {
+            bool moved = false;
+            for (int k = 0; k < 6; k++) {
+                float v[3] = {best.v[0], best.v[1], best.v[2]};
+                v[k / 2] += k % 2 ? -step : step;
+                moved = consider(try_bend(v)) || moved;
+            }
+            if (!moved) break;
+        }
+    }
+    if (best.angle > 0) {
+        const float axis[3] = {best.v[0] / best.angle, best.v[1] / best.angle, best.v[2] / best.angle};
+        const triad T = turned(T0, X, axis, best.angle / 57.3);
+        for (int k = 0; k < 3; k++) std::memcpy(f->basepos(k, t), T.p[k], sizeof T.p[k]);
+    }
+}
+
+}  // namespace
+
+void dock_second_stem(frame_t* f, int s, int P, int t) {
+    const stem_t& S = f->stems[s];
+    const stem_t& SP = f->stems[P];
+    const int a_in = base5(f, SP.last_pair), c_in = base3(f, SP.last_pair);
+    if (!nuc_ok(f, t) || !nuc_ok(f, a_in) || !nuc_ok(f, c_in)) return;
+    triad T;
+    if (c_in == t + 1) {
+        T = stepped(triad_of(f, c_in), -1);
+    } else if (SP.pk_place == 0 && base5(f, S.first_pair) == a_in + 1) {
+        T = stepped(triad_of(f, a_in), std::max(1, S.last_pair - S.first_pair + 1));
+    } else {
+        T = stepped(triad_of(f, c_in), -2);
+    }
+    for (int k = 0; k < 3; k++) std::memcpy(f->basepos(k, t), T.p[k], sizeof T.p[k]);
+    bend_into_reach(f, s, P, t);
+}

@@ -1,0 +1,24 @@
+// Docking of the second stem of a pseudoknot on its partner during the
+// helix rebuild: the stem continues its partner's helix, bent at the
+// junction where its loops could not otherwise reach from one stem to the
+// other.
+#pragma once
+
+struct frame_t;
+
+// Places t, the innermost 5' base of second pseudoknot stem s stacked on
+// its partner P, from which the rest of s is then grown:
+// - as the 2D drawing stacks them, beyond P's innermost pair with its 5'
+//   strand on P's 3' strand side: t one backward step before P's innermost
+//   3' base, the loop between them closed. When bases lie there one level
+//   is left free for them;
+// - when s's 5' strand follows P's 5' strand directly instead, beyond P's
+//   innermost pair on that strand.
+// When a loop of the pseudoknot without a stem of its own (between P's
+// innermost 5' base and s's outer 5' base, between t and P's innermost 3'
+// base, between P's outer 3' base and s's innermost 3' base) would then span
+// more than a single strand of its length reaches, s is turned about the
+// junction, by the least angle that brings every such loop easily within
+// reach (else within reach, else as near as a bend can); a join of no base
+// at the junction stays closed.
+void dock_second_stem(frame_t* frame, int s, int P, int t);
