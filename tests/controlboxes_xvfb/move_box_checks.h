@@ -87,9 +87,9 @@ inline void expect_close(const std::vector<float>& a, const std::vector<float>& 
     for (size_t k = 0; k < a.size(); k++) EXPECT_NEAR(a[k], b[k], tol) << what << " " << k;
 }
 
-// The program window with a sample BPL file loaded as model A; presses in
-// model A's 2D window at a base's letter or between a pair's two bases.
-class SampleBoxTest : public ::testing::Test {
+// A sample BPL file loaded as model A (the picks of TextModelA); a press
+// between the two bases of pair k.
+class SampleBoxTest : public TextModelA {
 protected:
     // Call from SetUp, then return on HasFatalFailure().
     void load_sample(const char* file) {
@@ -99,22 +99,5 @@ protected:
         ASSERT_NE(nullptr, f);
         ASSERT_TRUE(model_A_2D_window_size(&w, &h));
     }
-    void TearDown() override {
-        clear_panel(nullptr, nullptr, nullptr);
-        delete_model(0);
-        set_graphics_mode(0);
-        settle();
-    }
-    void pick(int base) {
-        const pixel p = stroke_of(f, w, h, base);
-        click_at(glw01, p.x, p.y);
-        settle();
-    }
-    void pick_pair(int k) {
-        const pixel p = between_bases(f, w, h, f->pairs[k].base5, f->pairs[k].base3);
-        click_at(glw01, p.x, p.y);
-        settle();
-    }
-    frame_t* f = nullptr;
-    unsigned w = 0, h = 0;
+    void pick_pair(int k) { TextModelA::pick_pair(f->pairs[k].base5, f->pairs[k].base3); }
 };
