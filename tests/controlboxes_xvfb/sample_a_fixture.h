@@ -19,6 +19,7 @@
 #include "model/file_io.h"
 #include "model/model_store.h"
 #include "modelling/bpl_load.h"
+#include "modelling/tecto_assembly.h"
 #include "shell/main_window.h"
 #include "shell/slot_display.h"
 #include "support/test_support.h"
@@ -108,9 +109,12 @@ protected:
         ASSERT_NE(nullptr, f);
         ASSERT_TRUE(model_A_2D_window_size(&w, &h));
     }
+    // Model A and any tecto assembly a test built go with the test.
     void TearDown() override {
         clear_panel(nullptr, nullptr, nullptr);
         delete_model(0);
+        delete_model(2);
+        mono_count = 0;
         set_graphics_mode(0);
         settle();
     }

@@ -28,25 +28,11 @@ namespace {
 // Two hairpins of three G-C pairs: stem 1 is 1-9 .. 3-7.
 const char* const two_hairpins = ">two_hairpins\nGGGAAACCCAGGGAAACCCA\n$ both\n1 9 3\n11 19 3\n";
 
-class LengthBoxes : public ::testing::Test {
+class LengthBoxes : public TextModelA {
 protected:
     void SetUp() override { show_panels_with_boxes(); }
-    void TearDown() override {
-        clear_panel(nullptr, nullptr, nullptr);
-        delete_model(0);
-        delete_model(2);
-        mono_count = 0;
-        set_graphics_mode(0);
-        settle();
-    }
     void load_hairpins() {
-        const std::string path =
-            fresh_dir(std::string("length_boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "/two_hairpins.bpl";
-        ASSERT_TRUE(write_file_atomic(path, std::string(two_hairpins), nullptr));
-        ASSERT_EQ(1, load_BPL_path(0, path));
-        f = current_frame(0);
-        ASSERT_NE(nullptr, f);
+        load("length_boxes", two_hairpins);
         set_graphics_mode(2);
         ASSERT_TRUE(model_A_2D_window_size(&w, &h));
     }
@@ -61,8 +47,6 @@ protected:
         return window_pixels(glw06);
     }
     test_ui answers;
-    frame_t* f = nullptr;
-    unsigned w = 0, h = 0;
 };
 
 }  // namespace
@@ -83,9 +67,7 @@ TEST_F(LengthBoxes, AsAUserThePickedStemGainsAPairThatIsDrawnAndLosesItAgain) {
     EXPECT_FALSE(XtIsSensitive(increase));
     EXPECT_FALSE(XtIsSensitive(decrease));
 
-    const pixel pair = between_bases(f, w, h, 2, 8);
-    click_at(glw01, pair.x, pair.y);
-    settle();
+    pick_pair(2, 8);
     ASSERT_EQ(1, f->stem_length_stem);
     EXPECT_TRUE(XtIsSensitive(increase));
     EXPECT_TRUE(XtIsSensitive(decrease));

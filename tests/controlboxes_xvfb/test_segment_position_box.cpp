@@ -63,27 +63,10 @@ double share_gone(const std::vector<int>& a, const std::vector<int>& b) {
     return static_cast<double>(gone) / a.size();
 }
 
-class SegmentPositionBox : public ::testing::Test {
+class SegmentPositionBox : public SampleBoxTest {
 protected:
-    void SetUp() override {
-        show_panels_with_boxes();
-        ASSERT_EQ(1, load_BPL_path(0, source_dir() + "/samples/BPLfiles/cloverleaf.bpl"));
-        f = current_frame(0);
-        ASSERT_NE(nullptr, f);
-        ASSERT_TRUE(model_A_2D_window_size(&w, &h));
-    }
-    void TearDown() override {
-        clear_panel(nullptr, nullptr, nullptr);
-        delete_model(0);
-        delete_model(2);
-        mono_count = 0;
-        set_graphics_mode(0);
-        settle();
-    }
-    void pick(int base) { pick_base_2DmodelA(f, w, h, base); }
+    void SetUp() override { load_sample("cloverleaf.bpl"); }
     rgb_image picture3D() { return picture_3DmodelA(); }
-    frame_t* f = nullptr;
-    unsigned w = 0, h = 0;
 };
 
 }  // namespace
