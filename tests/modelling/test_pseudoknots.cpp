@@ -88,6 +88,7 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
         pairs_t pairs;
         int joined;  // the link joined..joined+1 is a bond, 0 for none
         std::vector<std::pair<int, int>> loops;  // anchors of the other loops
+        const char* seq = nullptr;               // seq30 when none
     } const cases[] = {
         {"loops of 4, 7 and 5 bases", htype, 0, {{3, 8}, {10, 18}, {20, 26}}},
         {"no base between the 5' strand and the partner's 3' strand",
@@ -102,9 +103,18 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
          {{1, 16}, {2, 15}, {3, 14}, {4, 13}, {5, 28}, {6, 27}, {7, 26}, {8, 25}, {9, 24}, {10, 23}},
          4,
          {{10, 13}, {16, 23}}},
+        // One base between the second stem's end and a partner of nine
+        // pairs: no bend reaches that keeps the stems a contact apart, one
+        // that brings them closer (but not overlapping) does.
+        {"one base from the end of a second stem of six pairs to a partner of nine",
+         {{3, 27}, {4, 26}, {5, 25}, {6, 24}, {7, 23}, {8, 22}, {9, 21}, {10, 20}, {11, 19},
+          {12, 43}, {13, 42}, {14, 41}, {15, 40}, {16, 39}, {17, 38}},
+         11,
+         {{17, 19}, {27, 38}},
+         "CGUUGGGAUUGAGUCAGGCAGUUCCAAAAGAGAUUUACUGACUCG"},
     };
     for (const Case& c : cases) {
-        frame_t* f = load_bpl_text("dock", bpl_text(seq30, c.pairs));
+        frame_t* f = load_bpl_text("dock", bpl_text(c.seq ? c.seq : seq30, c.pairs));
         ASSERT_NE(f, nullptr) << c.what;
         ASSERT_EQ(f->stems[2].pk_partner, 1) << c.what;
         ASSERT_EQ(f->stems[2].stack_inner, 1) << c.what;
