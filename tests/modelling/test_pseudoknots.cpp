@@ -247,6 +247,22 @@ TEST_F(PseudoknotTest, FrameWithoutPseudoknotsIsLeftAlone) {
     EXPECT_EQ(f->stems[1].pk_angle_z, 0);
 }
 
+// A pseudoknot in the loop of a stem is turned about its first phosphate
+// and then slid where a strand beside it, ending on the stem, could not
+// reach across with the slack the closure needs: both strands then span
+// their anchors at 5.5 Å per step.
+TEST_F(PseudoknotTest, PseudoknotInAStemLoopSlidesUntilTheStrandsBesideItReach) {
+    const pairs_t pairs = {{1, 40}, {2, 39}, {3, 38}, {5, 22},  {6, 21},  {7, 20},  {8, 19},
+                           {9, 18}, {13, 35}, {14, 34}, {15, 33}, {16, 32}, {17, 31}};
+    frame_t* f = load_bpl_text("pk_in_loop", bpl_text("CCGACGGUACCCCAAGGUACCGUACCGACGCCUUGACCGG", pairs));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->stems[2].pk_partner, 3);
+    for (const auto& l : std::vector<std::pair<int, int>>{{3, 5}, {35, 38}}) {
+        const float span = dist3(atom_of(f, l.first, ROLE_O3), atom_of(f, l.second, ROLE_P));
+        EXPECT_LE(span, 5.5f * (l.second - l.first) + 0.01f) << l.first << ".." << l.second;
+    }
+}
+
 TEST_F(PseudoknotTest, PseudoknotInsideAStemLoopIsNotRealigned) {
     // Outer stem 1-40..3-38 closes a loop holding an H-type pseudoknot.
     const std::string seq = "GGG" + seq30 + "AAAAACCC";
