@@ -61,9 +61,13 @@ int paired_beyond(const frame_t* f, int i, int step) {
     return -1;
 }
 
-// Atoms of nucleotides first..last closer than CLASH to an atom of the rest
-// of the model, the group shifted by v (bonds across its ends aside).
+// Atoms closer than this overlap.
 constexpr double CLASH = 1.0;
+// The farthest a pseudoknot group slides (Å).
+constexpr float MAX_SHIFT = 6.0f;
+
+// Overlaps of the atoms of nucleotides first..last, shifted by v, with the
+// rest of the model (the bonds across the group's ends aside).
 
 class group_clashes {
 public:
@@ -79,13 +83,13 @@ public:
         }
         grid_.build(pts, CLASH);
     }
-    int count(const float* v) const {
+    int count(const float v[3]) const {
         int n = 0;
         for (int i = first_; i <= last_; i++) {
             const nuc_rec& nuc = f_->nucs[i];
             for (int a = 0; a < std::min(nuc.atom_count, MAX_NUC_ATOMS); a++) {
                 const float* p = nuc.atoms[a].pos;
-                const vec3 q = {p[0] + (v ? v[0] : 0.0f), p[1] + (v ? v[1] : 0.0f), p[2] + (v ? v[2] : 0.0f)};
+                const vec3 q = {p[0] + v[0], p[1] + v[1], p[2] + v[2]};
                 grid_.visit_within(q, CLASH, [&](int j, double) {
                     const int o = owner_[size_t(j)];
                     if (o != first_ - 1 && o != last_ + 1) n++;
@@ -102,8 +106,8 @@ private:
     point_grid grid_;
 };
 
-// Shifts the pseudoknot group from..to of a stem's loop (at most 6 Å), where
-// the loop before it or after it cannot reach across, by the least move that
+// Shifts the pseudoknot group from..to of a stem's loop (at most MAX_SHIFT),
+// where the loop before it or after it cannot reach across, by a move that
 // brings both within reach of their strands (else as near as it can).
 void shift_into_reach(frame_t* f, int from, int to) {
     const int prev = paired_beyond(f, from, -1), next = paired_beyond(f, to, 1);
@@ -130,17 +134,15 @@ void shift_into_reach(frame_t* f, int from, int to) {
     for (float step : {1.0f, 0.5f, 0.25f}) {
         for (int pass = 0; pass < 24 && now > 0.0f; pass++) {
             int best = -1;
-            float best_excess = now, best_len = 0;
+            float best_excess = now;
             for (int k = 0; k < 6; k++) {
                 float w[3] = {v[0], v[1], v[2]};
                 w[k / 2] += k % 2 ? -step : step;
-                const float len = std::sqrt(scalar_prod(w, w));
-                if (len > 6.0f) continue;
+                if (std::sqrt(scalar_prod(w, w)) > MAX_SHIFT) continue;
                 const float e = excess(w);
-                if (e < best_excess - 1e-4f || (best >= 0 && e == best_excess && len < best_len)) {
+                if (e < best_excess - 1e-4f) {
                     best = k;
                     best_excess = e;
-                    best_len = len;
                 }
             }
             if (best < 0) break;
@@ -152,7 +154,8 @@ void shift_into_reach(frame_t* f, int from, int to) {
     // The shift is taken only where it builds no atom of the group into the
     // rest of the model; else the largest part of it that does not.
     const group_clashes clashes(f, from, to);
-    const int before = clashes.count(nullptr);
+    const float none[3] = {0, 0, 0};
+    const int before = clashes.count(none);
     for (float part : {1.0f, 0.75f, 0.5f, 0.25f}) {
         const float w[3] = {part * v[0], part * v[1], part * v[2]};
         if (excess(w) >= excess0 || clashes.count(w) > before) continue;
