@@ -26,11 +26,14 @@ constexpr float REACH = 6.0f;
 // A join of no base has nothing to bridge it: it must close.
 constexpr float JOIN_EASY = 1.8f;
 constexpr float JOIN = 2.0f;
-constexpr int MAX_BEND = 90;  // degrees
+constexpr int MAX_BEND = 180;  // degrees
 constexpr int BEND_STEP = 5;
 // Heavy atoms of the two stems kept at least this far apart by a bend (or
 // as far as the straight stack keeps them, when that is less).
 constexpr float CLEAR = 2.2f;
+// The least distance of heavy atoms a bend may leave where no bend reaches
+// with the stems that far apart.
+constexpr float CROWDED = 1.2f;
 // Nucleotides whose C1' atoms are farther apart have no atoms this close.
 constexpr float NEAR_C1 = 16.0f;
 
@@ -188,49 +191,46 @@ bool better(const pk_dock::fit& a, float angle_a, const pk_dock::fit& b, float a
     return a.excess_easy < b.excess_easy;
 }
 
-// Bends second stem s (to be grown from t, whose triad is placed) about the
-// junction until its loops are in reach.
-void bend_into_reach(frame_t* f, int s, int P, int t) {
+// A placement of the second stem: the triad of t, how well its loops reach,
+// and the bend (degrees) from its straight stack.
+struct docking {
+    triad T;
+    pk_dock::fit r;
+    float angle;
+};
+
+// The pseudoknot of second stem s (grown from t) on its partner P, or false
+// when a base is missing or no loop of it runs without a stem of its own.
+bool dock_of(frame_t* f, int s, int P, int t, pk_dock* d) {
     const stem_t& S = f->stems[s];
     const stem_t& SP = f->stems[P];
     const int a_out = base5(f, SP.first_pair), a_in = base5(f, SP.last_pair);
     const int c_in = base3(f, SP.last_pair), c_out = base3(f, SP.first_pair);
-    pk_dock d{f, t, base5(f, S.first_pair), base3(f, S.last_pair), S.last_pair, S.last_pair - S.first_pair + 1, {}, {}};
-    for (int i : {a_out, a_in, c_in, c_out, d.b_out, d.d_in})
-        if (!nuc_ok(f, i)) return;
-    if (d.pairs < 1 || !(a_in < d.b_out && t < c_in && c_out < d.d_in)) return;
+    *d = pk_dock{f, t, base5(f, S.first_pair), base3(f, S.last_pair), S.last_pair, S.last_pair - S.first_pair + 1, {}, {}};
+    for (int i : {a_out, a_in, c_in, c_out, d->b_out, d->d_in})
+        if (!nuc_ok(f, i)) return false;
+    if (d->pairs < 1 || !(a_in < d->b_out && t < c_in && c_out < d->d_in)) return false;
     auto unpaired = [f](int from, int to) {
         for (int i = from + 1; i < to; i++)
             if (f->nucs[i].paired) return false;
         return true;
     };
-    for (const pk_dock::loop& l : {pk_dock::loop{a_in, d.b_out}, pk_dock::loop{t, c_in}, pk_dock::loop{c_out, d.d_in}})
-        if (unpaired(l.from, l.to)) d.loops.push_back(l);
-    if (d.loops.empty()) return;
+    for (const pk_dock::loop& l : {pk_dock::loop{a_in, d->b_out}, pk_dock::loop{t, c_in}, pk_dock::loop{c_out, d->d_in}})
+        if (unpaired(l.from, l.to)) d->loops.push_back(l);
+    if (d->loops.empty()) return false;
     for (int k = SP.first_pair; k <= SP.last_pair; k++)
         for (int i : {base5(f, k), base3(f, k)})
-            if (nuc_ok(f, i)) d.partner.push_back(atoms_of(f, i, triad_of(f, i)));
+            if (nuc_ok(f, i)) d->partner.push_back(atoms_of(f, i, triad_of(f, i)));
+    return true;
+}
 
-    const triad T0 = triad_of(f, t);
-    const pk_dock::fit straight = d.measure(T0);
-    if (straight.tier == 0) return;
-    // The pivot: the join of no base at the junction, which then stays
-    // closed, or the middle of the stem's innermost pair.
-    std::vector<triad> s5, s3;
-    d.grow(T0, &s5, &s3);
-    float X[3];
-    if (c_in == t + 1) {
-        triad_atom(f->nucs[t], &T0.p[0][0], ROLE_O3, X);
-    } else if (d.b_out == a_in + 1) {
-        triad_atom(f->nucs[d.b_out], &s5.back().p[0][0], ROLE_P, X);
-    } else {
-        for (int m = 0; m < 3; m++) X[m] = 0.5f * (s5.front().p[0][m] + s3.front().p[0][m]);
-    }
-
+// The least bend about X of the stem grown from T0 that brings its loops
+// within reach, keeping heavy atoms of the two stems `least` apart.
+docking bend_into_reach(const pk_dock& d, const triad& T0, const float X[3], float least,
+                        const pk_dock::fit& straight) {
     // A bend is a turn vector (axis times degrees): whole bends of the 26
     // axes of a cube's faces, edges and corners first, then the best one
     // refined in finer steps.
-    const float least = std::min(CLEAR, straight.clearance);
     struct bend {
         float v[3];
         float angle;
@@ -271,11 +271,40 @@ void bend_into_reach(frame_t* f, int s, int P, int t) {
             if (!moved) break;
         }
     }
+    docking out{T0, best.r, best.angle};
     if (best.angle > 0) {
         const float axis[3] = {best.v[0] / best.angle, best.v[1] / best.angle, best.v[2] / best.angle};
-        const triad T = turned(T0, X, axis, best.angle / 57.3);
-        for (int k = 0; k < 3; k++) std::memcpy(f->basepos(k, t), T.p[k], sizeof T.p[k]);
+        out.T = turned(T0, X, axis, best.angle / 57.3);
     }
+    return out;
+}
+
+// The second stem stacked from T0, bent where its loops need: about its own
+// atom of a join of no base that T0 closes, which so stays closed (a 3'
+// join: the O3' of t; a 5' join: the P of b_out), else about the middle of
+// its innermost pair.
+docking dock_from(const pk_dock& d, const triad& T0, int join) {
+    const pk_dock::fit straight = d.measure(T0);
+    if (straight.tier == 0) return {T0, straight, 0.0f};
+    std::vector<triad> s5, s3;
+    d.grow(T0, &s5, &s3);
+    float X[3];
+    if (join == 3) {
+        triad_atom(d.f->nucs[d.t], &T0.p[0][0], ROLE_O3, X);
+    } else if (join == 5) {
+        triad_atom(d.f->nucs[d.b_out], &s5.back().p[0][0], ROLE_P, X);
+    } else {
+        for (int m = 0; m < 3; m++) X[m] = 0.5f * (s5.front().p[0][m] + s3.front().p[0][m]);
+    }
+    const float least = std::min(CLEAR, straight.clearance);
+    docking best = bend_into_reach(d, T0, X, least, straight);
+    // Where no bend that keeps the stems that far apart reaches, one that
+    // reaches with the stems closer (never overlapping) is taken.
+    if (best.r.tier == 2 && least > CROWDED) {
+        const docking crowded = bend_into_reach(d, T0, X, CROWDED, straight);
+        if (crowded.r.tier < 2) best = crowded;
+    }
+    return best;
 }
 
 }  // namespace
@@ -285,14 +314,27 @@ void dock_second_stem(frame_t* f, int s, int P, int t) {
     const stem_t& SP = f->stems[P];
     const int a_in = base5(f, SP.last_pair), c_in = base3(f, SP.last_pair);
     if (!nuc_ok(f, t) || !nuc_ok(f, a_in) || !nuc_ok(f, c_in)) return;
-    triad T;
-    if (c_in == t + 1) {
-        T = stepped(triad_of(f, c_in), -1);
-    } else if (SP.pk_place == 0 && base5(f, S.first_pair) == a_in + 1) {
-        T = stepped(triad_of(f, a_in), std::max(1, S.last_pair - S.first_pair + 1));
-    } else {
-        T = stepped(triad_of(f, c_in), -2);
+    // The stacks tried: on the partner's 3' strand with the 3' join closed
+    // (as the 2D drawing stacks them); on its 5' strand with the 5' join
+    // closed, when that join has no base (also tried when both have none);
+    // else beyond the innermost pair with a level left free for the loop.
+    const bool join3 = c_in == t + 1;
+    const bool join5 = SP.pk_place == 0 && base5(f, S.first_pair) == a_in + 1;
+    struct start {
+        triad T0;
+        int join;
+    };
+    std::vector<start> starts;
+    if (join3) starts.push_back({stepped(triad_of(f, c_in), -1), 3});
+    if (join5) starts.push_back({stepped(triad_of(f, a_in), std::max(1, S.last_pair - S.first_pair + 1)), 5});
+    if (starts.empty()) starts.push_back({stepped(triad_of(f, c_in), -2), 0});
+    pk_dock d{};
+    docking best{starts.front().T0, {}, 0.0f};
+    if (dock_of(f, s, P, t, &d)) {
+        for (size_t k = 0; k < starts.size(); k++) {
+            const docking here = dock_from(d, starts[k].T0, starts[k].join);
+            if (k == 0 || better(here.r, here.angle, best.r, best.angle)) best = here;
+        }
     }
-    for (int k = 0; k < 3; k++) std::memcpy(f->basepos(k, t), T.p[k], sizeof T.p[k]);
-    bend_into_reach(f, s, P, t);
+    for (int m = 0; m < 3; m++) std::memcpy(f->basepos(m, t), best.T.p[m], sizeof best.T.p[m]);
 }

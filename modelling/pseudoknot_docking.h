@@ -13,12 +13,15 @@ struct frame_t;
 //   3' base, the loop between them closed. When bases lie there one level
 //   is left free for them;
 // - when s's 5' strand follows P's 5' strand directly instead, beyond P's
-//   innermost pair on that strand.
+//   innermost pair on that strand (tried as well when neither join has a
+//   base: the stack whose loops reach with the least bend is kept).
 // When a loop of the pseudoknot without a stem of its own (between P's
 // innermost 5' base and s's outer 5' base, between t and P's innermost 3'
 // base, between P's outer 3' base and s's innermost 3' base) would then span
 // more than a single strand of its length reaches, s is turned about the
 // junction, by the least angle that brings every such loop easily within
-// reach (else within reach, else as near as a bend can); a join of no base
-// at the junction stays closed.
+// reach (else within reach, else as near as a bend can), up to a half
+// turn; a join of no base at the junction stays closed. A bend keeps the
+// heavy atoms of the two stems a contact apart, or closer (never
+// overlapping) where no such bend reaches.
 void dock_second_stem(frame_t* frame, int s, int P, int t);

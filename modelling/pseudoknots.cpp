@@ -12,6 +12,7 @@
 #include "model/layout_2d.h"
 #include "modelling/helix_submethod.h"
 #include "modelling/nucleotides.h"
+#include "modelling/point_grid.h"
 #include "modelling/segment_moves.h"
 
 int pknot_phi = 0;
@@ -46,6 +47,126 @@ void atom_now(frame_t* f, int i, int role, float out[3]) {
     const atom_rec& a = n.atoms[n.role[role]];
     if (std::strncmp(a.name, role_name[role], sizeof a.name) == 0) copy3(a.pos, out);
     else copy3(f->basepos(0, i), out);
+}
+
+// Reach of a single strand of n bases across a loop, with some slack for
+// the closure (Å per backbone step).
+float loop_reach(int n) { return 5.5f * static_cast<float>(n + 1); }
+
+// The paired nucleotide nearest before i (step -1) or after it (step 1), or
+// -1 when only a chain end lies there.
+int paired_beyond(const frame_t* f, int i, int step) {
+    for (int k = i + step; k >= 1 && k <= f->len; k += step)
+        if (f->nucs[k].paired) return k;
+    return -1;
+}
+
+// Atoms closer than this overlap.
+constexpr double CLASH = 1.0;
+// The farthest a pseudoknot group slides (Å).
+constexpr float MAX_SHIFT = 6.0f;
+
+// Overlaps of the atoms of nucleotides first..last, shifted by v, with the
+// rest of the model (the bonds across the group's ends aside).
+
+class group_clashes {
+public:
+    group_clashes(const frame_t* f, int first, int last) : f_(f), first_(first), last_(last) {
+        std::vector<vec3> pts;
+        for (int i = 1; i <= f->len; i++) {
+            if (i >= first && i <= last) continue;
+            const nuc_rec& n = f->nucs[i];
+            for (int a = 0; a < std::min(n.atom_count, MAX_NUC_ATOMS); a++) {
+                pts.push_back({n.atoms[a].pos[0], n.atoms[a].pos[1], n.atoms[a].pos[2]});
+                owner_.push_back(i);
+            }
+        }
+        grid_.build(pts, CLASH);
+    }
+    int count(const float v[3]) const {
+        int n = 0;
+        for (int i = first_; i <= last_; i++) {
+            const nuc_rec& nuc = f_->nucs[i];
+            for (int a = 0; a < std::min(nuc.atom_count, MAX_NUC_ATOMS); a++) {
+                const float* p = nuc.atoms[a].pos;
+                const vec3 q = {p[0] + v[0], p[1] + v[1], p[2] + v[2]};
+                grid_.visit_within(q, CLASH, [&](int j, double) {
+                    const int o = owner_[size_t(j)];
+                    if (o != first_ - 1 && o != last_ + 1) n++;
+                });
+            }
+        }
+        return n;
+    }
+
+private:
+    const frame_t* f_;
+    int first_, last_;
+    std::vector<int> owner_;
+    point_grid grid_;
+};
+
+// Shifts the pseudoknot group from..to of a stem's loop (at most MAX_SHIFT),
+// where the loop before it or after it cannot reach across, by a move that
+// brings both within reach of their strands (else as near as it can).
+void shift_into_reach(frame_t* f, int from, int to) {
+    const int prev = paired_beyond(f, from, -1), next = paired_beyond(f, to, 1);
+    if (prev < 0 || next < 0) return;
+    float o3_prev[3], p_from[3], o3_to[3], p_next[3];
+    atom_now(f, prev, ROLE_O3, o3_prev);
+    atom_now(f, from, ROLE_P, p_from);
+    atom_now(f, to, ROLE_O3, o3_to);
+    atom_now(f, next, ROLE_P, p_next);
+    const float reach_before = loop_reach(from - prev - 1), reach_after = loop_reach(next - to - 1);
+    auto excess = [&](const float v[3]) {
+        float a[3], b[3];
+        for (int m = 0; m < 3; m++) {
+            a[m] = p_from[m] + v[m] - o3_prev[m];
+            b[m] = p_next[m] - o3_to[m] - v[m];
+        }
+        return std::max(0.0f, std::sqrt(scalar_prod(a, a)) - reach_before) +
+               std::max(0.0f, std::sqrt(scalar_prod(b, b)) - reach_after);
+    };
+    float v[3] = {0, 0, 0};
+    const float excess0 = excess(v);
+    float now = excess0;
+    if (now <= 0.0f) return;
+    for (float step : {1.0f, 0.5f, 0.25f}) {
+        for (int pass = 0; pass < 24 && now > 0.0f; pass++) {
+            int best = -1;
+            float best_excess = now;
+            for (int k = 0; k < 6; k++) {
+                float w[3] = {v[0], v[1], v[2]};
+                w[k / 2] += k % 2 ? -step : step;
+                if (std::sqrt(scalar_prod(w, w)) > MAX_SHIFT) continue;
+                const float e = excess(w);
+                if (e < best_excess - 1e-4f) {
+                    best = k;
+                    best_excess = e;
+                }
+            }
+            if (best < 0) break;
+            v[best / 2] += best % 2 ? -step : step;
+            now = best_excess;
+        }
+    }
+    if (now > 0.0f && now >= excess0) return;  // no shift helps
+    // The shift is taken only where it builds no atom of the group into the
+    // rest of the model; else the largest part of it that does not.
+    const group_clashes clashes(f, from, to);
+    const float none[3] = {0, 0, 0};
+    const int before = clashes.count(none);
+    for (float part : {1.0f, 0.75f, 0.5f, 0.25f}) {
+        const float w[3] = {part * v[0], part * v[1], part * v[2]};
+        if (excess(w) >= excess0 || clashes.count(w) > before) continue;
+        for (int i = from; i <= to; i++) {
+            if (!nuc_ok(f, i)) continue;
+            for (int r = 0; r < 3; r++)
+                for (int m = 0; m < 3; m++) f->basepos(r, i)[m] += w[m];
+            update_nuc(f, i);
+        }
+        return;
+    }
 }
 
 }  // namespace
@@ -146,10 +267,14 @@ void realign_pseudoknots(int s, frame_t* f) {
         if (!unit_between(X, f->basepos(0, to), D) || !unit_between(X, T, E)) continue;
         vector_prod(D, E, nrm);
         float sn = std::sqrt(scalar_prod(nrm, nrm));
-        if (!(sn > 1e-7f) || !std::isfinite(sn)) continue;  // already aligned
-        const float axis[3] = {nrm[0] / sn, nrm[1] / sn, nrm[2] / sn};
-        if (sn > 1.0f) sn = 1.0f;
-        turn_range(f, from, to, X, std::asin(sn), axis, true);
+        if (!std::isfinite(sn)) continue;
+        if (sn > 1e-7f) {  // else already aligned
+            const float axis[3] = {nrm[0] / sn, nrm[1] / sn, nrm[2] / sn};
+            if (sn > 1.0f) sn = 1.0f;
+            turn_range(f, from, to, X, std::asin(sn), axis, true);
+        }
+        // In a stem's loop both strands beside the group end on that stem.
+        if (s != 0) shift_into_reach(f, from, to);
     }
 }
 

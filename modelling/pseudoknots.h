@@ -21,7 +21,10 @@ void do_all_intra_pseudoknot_rotations(frame_t* frame);
 void do_intra_pseudoknot_rotations(int s, frame_t* frame);
 // Turns every pseudoknot group of stem s's loop about its first nucleotide so
 // that its last one points at the place recorded for it (rel_triad2) relative
-// to the loop's closing base.
+// to the loop's closing base. In a stem's loop (not the exterior loop) a
+// group whose strand before or after it cannot then reach across to the
+// stem is also slid a little, as far as that builds no atom of it into the
+// rest of the model.
 void realign_pseudoknots(int s, frame_t* frame);
 // The loop of a second stem runs from its partner's outer 3' base c, at the
 // far end of the partner's helix, to the stem's own innermost 3' base; what

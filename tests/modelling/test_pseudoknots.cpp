@@ -88,6 +88,7 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
         pairs_t pairs;
         int joined;  // the link joined..joined+1 is a bond, 0 for none
         std::vector<std::pair<int, int>> loops;  // anchors of the other loops
+        const char* seq = nullptr;               // seq30 when none
     } const cases[] = {
         {"loops of 4, 7 and 5 bases", htype, 0, {{3, 8}, {10, 18}, {20, 26}}},
         {"no base between the 5' strand and the partner's 3' strand",
@@ -102,9 +103,18 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
          {{1, 16}, {2, 15}, {3, 14}, {4, 13}, {5, 28}, {6, 27}, {7, 26}, {8, 25}, {9, 24}, {10, 23}},
          4,
          {{10, 13}, {16, 23}}},
+        // One base between the second stem's end and a partner of nine
+        // pairs: no bend reaches that keeps the stems a contact apart, one
+        // that brings them closer (but not overlapping) does.
+        {"one base from the end of a second stem of six pairs to a partner of nine",
+         {{3, 27}, {4, 26}, {5, 25}, {6, 24}, {7, 23}, {8, 22}, {9, 21}, {10, 20}, {11, 19},
+          {12, 43}, {13, 42}, {14, 41}, {15, 40}, {16, 39}, {17, 38}},
+         11,
+         {{17, 19}, {27, 38}},
+         "CGUUGGGAUUGAGUCAGGCAGUUCCAAAAGAGAUUUACUGACUCG"},
     };
     for (const Case& c : cases) {
-        frame_t* f = load_bpl_text("dock", bpl_text(seq30, c.pairs));
+        frame_t* f = load_bpl_text("dock", bpl_text(c.seq ? c.seq : seq30, c.pairs));
         ASSERT_NE(f, nullptr) << c.what;
         ASSERT_EQ(f->stems[2].pk_partner, 1) << c.what;
         ASSERT_EQ(f->stems[2].stack_inner, 1) << c.what;
@@ -235,6 +245,22 @@ TEST_F(PseudoknotTest, FrameWithoutPseudoknotsIsLeftAlone) {
     do_intra_pseudoknot_rotations(1, f);  // not a second stem: nothing
     EXPECT_EQ(all, triads_of(f));
     EXPECT_EQ(f->stems[1].pk_angle_z, 0);
+}
+
+// A pseudoknot in the loop of a stem is turned about its first phosphate
+// and then slid where a strand beside it, ending on the stem, could not
+// reach across with the slack the closure needs: both strands then span
+// their anchors at 5.5 Å per step.
+TEST_F(PseudoknotTest, PseudoknotInAStemLoopSlidesUntilTheStrandsBesideItReach) {
+    const pairs_t pairs = {{1, 40}, {2, 39}, {3, 38}, {5, 22},  {6, 21},  {7, 20},  {8, 19},
+                           {9, 18}, {13, 35}, {14, 34}, {15, 33}, {16, 32}, {17, 31}};
+    frame_t* f = load_bpl_text("pk_in_loop", bpl_text("CCGACGGUACCCCAAGGUACCGUACCGACGCCUUGACCGG", pairs));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->stems[2].pk_partner, 3);
+    for (const auto& l : std::vector<std::pair<int, int>>{{3, 5}, {35, 38}}) {
+        const float span = dist3(atom_of(f, l.first, ROLE_O3), atom_of(f, l.second, ROLE_P));
+        EXPECT_LE(span, 5.5f * (l.second - l.first) + 0.01f) << l.first << ".." << l.second;
+    }
 }
 
 TEST_F(PseudoknotTest, PseudoknotInsideAStemLoopIsNotRealigned) {
