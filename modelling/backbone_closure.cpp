@@ -30,12 +30,14 @@ constexpr int MAX_PASSES = 400;
 // (a loop folded onto its stem cannot otherwise turn out of it); then the
 // least distance of contacts grows to its full value.
 constexpr int LINKS_ONLY = 50;
-constexpr double CONTACT_RAMP = 100;
+constexpr double CONTACT_RAMP = 75;
 constexpr int STALL_PASSES = 60;
 constexpr int FINAL_PASSES = 40;
 constexpr int PARTING_PASSES = 200;  // where links cannot all close, with the open ones set aside
 constexpr double OPEN_LINK = 0.4;    // a link this far from BOND is open
 constexpr double NO_CAP = 1e9;
+constexpr double CLOSE = 2.2;        // heavy atoms of two bodies this close are in contact
+constexpr double OVERLAP = 1.0;      // ... this close overlap
 constexpr double PARTED = 1.2;        // overlapping atoms are parted this far at the end
 constexpr size_t SMALL_BODY = 48;     // atoms of a body compared one by one, without a grid
 // Least distance of a hydrogen from an atom of another body: hydrogens are
@@ -558,6 +560,51 @@ struct closure {
         });
     }
 
+    // What the bodies' places leave to be wished: links longer than
+    // LINK_JOINS, heavy atoms of nucleotides that are not neighbours closer
+    // than CLOSE, heavy atoms closer than OVERLAP, and atoms with a hydrogen
+    // closer than OVERLAP.
+    struct flaws {
+        int long_links = 0, close = 0, overlaps = 0, h_overlaps = 0;
+    };
+    flaws find_flaws() {
+        flaws w;
+        for (const constraint& l : links.spec) w.long_links += norm(now(l.a) - now(l.b)) > LINK_JOINS;
+        for (const constraint& l : open_links) w.long_links += norm(now(l.a) - now(l.b)) > LINK_JOINS;
+        relist();
+        for (const constraint& c : contacts.spec) {
+            const double d = norm(now(c.a) - now(c.b));
+            if (!atoms[size_t(c.a)].heavy || !atoms[size_t(c.b)].heavy) {
+                w.h_overlaps += d < OVERLAP;
+                continue;
+            }
+            w.overlaps += d < OVERLAP;
+            w.close += std::abs(atoms[size_t(c.a)].nuc - atoms[size_t(c.b)].nuc) != 1 && d < CLOSE;
+        }
+        return w;
+    }
+
+    // Takes the links set aside back and meets everything once more; the
+    // bodies keep where that leaves them only when fewer links stay long
+    // and no more atoms come close or overlap.
+    void take_back_links(int* number) {
+        const flaws before = find_flaws();
+        if (before.long_links == 0) return;
+        const std::vector<rigid_body> kept_bodies = bodies;
+        const constraint_list kept_links = links;
+        const std::vector<constraint> kept_open = open_links;
+        for (const constraint& l : open_links) links.add(l, atoms[size_t(l.a)].body, atoms[size_t(l.b)].body);
+        open_links.clear();
+        run_contacts(number, PARTED, FINAL_PASSES);
+        const flaws after = find_flaws();
+        if (after.long_links < before.long_links && after.close <= before.close && after.overlaps <= before.overlaps &&
+            after.h_overlaps <= before.h_overlaps)
+            return;
+        bodies = kept_bodies;
+        links = kept_links;
+        open_links = kept_open;
+    }
+
     void apply() {
         const int n = f->len;
         for (int i = 1; i <= n; i++) {
@@ -604,12 +651,16 @@ closure_result close_backbone(frame_t* f) {
     // pull its nucleotides into the stems: those links are set aside and
     // the others and the contacts are met once more.
     // Atoms still on atoms after that are parted whatever links it opens.
+    // The links set aside are then met once more with the rest, and the
+    // bodies stay where that leaves them if fewer links are left long and
+    // no more atoms come close.
     if (!c.run_contacts(&pass, PARTED, FINAL_PASSES)) {
         c.set_aside_links(OPEN_LINK);
         if (!c.run_contacts(&pass, PARTED, PARTING_PASSES)) {
             c.set_aside_links(-1);
             c.run_contacts(&pass, PARTED, PARTING_PASSES);
         }
+        c.take_back_links(&pass);
     }
     const closure_result r = c.result(pass);
     c.apply();
