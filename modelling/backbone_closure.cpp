@@ -30,7 +30,7 @@ constexpr int MAX_PASSES = 400;
 // (a loop folded onto its stem cannot otherwise turn out of it); then the
 // least distance of contacts grows to its full value.
 constexpr int LINKS_ONLY = 50;
-constexpr double CONTACT_RAMP = 75;
+constexpr double CONTACT_RAMP = 100;
 constexpr int STALL_PASSES = 60;
 constexpr int FINAL_PASSES = 40;
 constexpr int PARTING_PASSES = 200;  // where links cannot all close, with the open ones set aside
