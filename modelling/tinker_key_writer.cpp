@@ -47,6 +47,7 @@ struct job_atom {
     int res;
     int serial;
     bool phosphate;
+    bool context;  // in one of the job's fixed context chains
 };
 
 bool read_job_pdb(const tinker_job& job, std::vector<job_atom>* atoms) {
@@ -56,9 +57,14 @@ bool read_job_pdb(const tinker_job& job, std::vector<job_atom>* atoms) {
         confirm_msg("Cannot read the file '" + path + "'.");
         return false;
     }
+    // The context chains follow the segments' chains.
+    const size_t main_chains = job.second ? 2 : job.segments.size();
+    size_t chain = 0;
     for (const std::string& line : split_lines(pdb)) {
         if (!is_atom_record(line)) continue;
-        atoms->push_back({get_chain(line), get_res_no(line), get_atom_no(line), get_atom_name(line) == "P"});
+        if (!atoms->empty() && get_chain(line) != atoms->back().chain) chain++;
+        atoms->push_back({get_chain(line), get_res_no(line), get_atom_no(line), get_atom_name(line) == "P",
+                          chain >= main_chains});
     }
     return true;
 }
@@ -84,6 +90,7 @@ bool belly_cards(const tinker_job& job, std::string* key) {
     const int ngroups = std::min(bg.count, MAX_BELLY_GROUPS);
     const bool by_res = job.ktypg == "RES";
     auto in_group = [&](int g, const job_atom& a) {
+        if (a.context) return false;
         const int v = by_res ? a.res : a.serial;
         return bg.groups[g].first <= v && v <= bg.groups[g].last;
     };
@@ -93,7 +100,7 @@ bool belly_cards(const tinker_job& job, std::string* key) {
             size_t e = k;
             while (e + 1 < atoms.size() && atoms[e + 1].res == atoms[k].res && atoms[e + 1].chain == atoms[k].chain)
                 e++;
-            if (belly_group_test(bg, atoms[k].res)) *key += card("ACTIVE\t-%d %d\n", atoms[k].serial, atoms[e].serial);
+            if (!atoms[k].context && belly_group_test(bg, atoms[k].res)) *key += card("ACTIVE\t-%d %d\n", atoms[k].serial, atoms[e].serial);
             k = e + 1;
         }
     } else {
