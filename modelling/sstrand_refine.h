@@ -55,7 +55,7 @@ void minimize_subset_sstrands_lc();
 // a free one, as runs in chain order, gaps of up to two nucleotides (more
 // when there would be over MAX_CONTEXT_CHAINS runs) bridged, none across
 // the strand; the last nucleotide never alone.
-constexpr float SSTRAND_CONTEXT_RADIUS = 8.0f;  // Å
+constexpr float SSTRAND_CONTEXT_RADIUS = 6.0f;  // Å
 constexpr size_t MAX_CONTEXT_CHAINS = 48;
 std::vector<color_segment_rec> sstrand_context(const frame_t* frame, int first, int last);
 // Refines sstrand[current_sstrand] of the frame: job "sstrand" in the work
