@@ -1,9 +1,9 @@
 // Single-strand refinement runs with Tinker.
 #include "modelling/sstrand_refine.h"
 
-#include <cstdio>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 

@@ -99,7 +99,7 @@ std::vector<tinker_chain> tinker_job_chains(const tinker_job& job) {
             size_t k = 0;
             while (k < nseg && chains[k].first != s.last + 1 && chains[k].last + 1 != s.first) k++;
             if (k == nseg) {
-                chains.push_back({job.frame, s.first, s.last, true});
+                chains.push_back({job.frame, s.first, s.last});
             } else if (chains[k].first == s.last + 1) {
                 chains[k].first = s.first;
             } else {

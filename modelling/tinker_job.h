@@ -79,7 +79,6 @@ std::string tinker_job_file(const tinker_job& job, const std::string& ext);
 struct tinker_chain {
     frame_t* frame;
     int first, last;
-    bool context = false;  // one of the job's fixed context chains
 };
 std::vector<tinker_chain> tinker_job_chains(const tinker_job& job);
 

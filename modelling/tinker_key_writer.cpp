@@ -131,7 +131,8 @@ bool belly_cards(const tinker_job& job, std::string* key) {
             size_t e = k;
             while (e + 1 < atoms.size() && atoms[e + 1].res == atoms[k].res && atoms[e + 1].chain == atoms[k].chain)
                 e++;
-            if (!atoms[k].context && belly_group_test(bg, atoms[k].res)) *key += card("ACTIVE\t-%d %d\n", atoms[k].serial, atoms[e].serial);
+            if (!atoms[k].context && belly_group_test(bg, atoms[k].res))
+                *key += card("ACTIVE\t-%d %d\n", atoms[k].serial, atoms[e].serial);
             k = e + 1;
         }
     } else {
