@@ -1,8 +1,11 @@
 // Single-strand refinement runs with Tinker.
 #include "modelling/sstrand_refine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "model/geometry.h"
 #include "model/model_store.h"
@@ -30,6 +33,10 @@ std::string fmt(const char* f, const char* s, int a, int b) {
     char buf[160];
     std::snprintf(buf, sizeof buf, f, s, a, b);
     return buf;
+}
+
+float distance3(const float* a, const float* b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 void redraw_B() { slot_changed(1, slot_change::frames_changed); }
@@ -157,6 +164,68 @@ void set_current_sstrand_color(const std::int16_t* color) {
 
 int sstrand_step_test() { return int(stepper.pause()); }
 
+std::vector<color_segment_rec> sstrand_context(const frame_t* f, int first, int last) {
+    std::vector<color_segment_rec> runs;
+    if (!f || first > last) return runs;
+    // Each nucleotide's atoms lie within `reach` of its centre.
+    auto sphere = [&](int n, float c[3], float* reach) {
+        const nuc_rec& nu = f->nucs[size_t(n)];
+        c[0] = c[1] = c[2] = 0;
+        for (int k = 0; k < nu.atom_count; k++)
+            for (int d = 0; d < 3; d++) c[d] += nu.atoms[k].pos[d] / float(nu.atom_count);
+        *reach = 0;
+        for (int k = 0; k < nu.atom_count; k++) *reach = std::max(*reach, distance3(c, nu.atoms[k].pos));
+    };
+    auto usable = [&](int n) { return nuc_ok(f, n) && f->nucs[size_t(n)].atom_count > 0; };
+    struct ball {
+        int n;
+        float c[3], reach;
+    };
+    std::vector<ball> moving;
+    for (int j = first + 1; j < last; j++)
+        if (usable(j)) {
+            ball b{j, {}, 0};
+            sphere(j, b.c, &b.reach);
+            moving.push_back(b);
+        }
+    auto near_moving = [&](int n) {
+        float c[3], reach;
+        sphere(n, c, &reach);
+        const nuc_rec& nu = f->nucs[size_t(n)];
+        for (const ball& b : moving) {
+            if (distance3(c, b.c) > SSTRAND_CONTEXT_RADIUS + reach + b.reach) continue;
+            const nuc_rec& mv = f->nucs[size_t(b.n)];
+            for (int k = 0; k < nu.atom_count; k++)
+                for (int m = 0; m < mv.atom_count; m++)
+                    if (distance3(nu.atoms[k].pos, mv.atoms[m].pos) <= SSTRAND_CONTEXT_RADIUS) return true;
+        }
+        return false;
+    };
+    std::vector<int> held;
+    for (int n = 1; n <= f->len; n++)
+        if (usable(n) && (n < first || n > last) && (n == first - 1 || n == last + 1 || near_moving(n)))
+            held.push_back(n);
+    // Runs, short gaps bridged so that the file needs fewer chains; wider
+    // gaps while there are more chains than a job may hold.
+    for (int gap = 2;; gap *= 2) {
+        runs.clear();
+        for (int n : held) {
+            const bool bridge = !runs.empty() && n - runs.back().last <= gap + 1 &&
+                                !(runs.back().last < first && n > last);
+            if (bridge) {
+                runs.back().last = std::int16_t(n);
+            } else {
+                color_segment_rec r{};
+                r.first = r.last = std::int16_t(n);
+                runs.push_back(r);
+            }
+        }
+        // A chain of the last nucleotide alone would have no 3' form.
+        if (!runs.empty() && runs.back().first == f->len && f->len - 1 > last) runs.back().first--;
+        if (runs.size() <= MAX_CONTEXT_CHAINS) return runs;
+    }
+}
+
 int minimize_current_sstrand(frame_t* frame) {
     if (!frame || current_sstrand < 0 || current_sstrand >= nsstrands) return 0;
     const color_segment_rec& s = sstrand[current_sstrand];
@@ -166,13 +235,18 @@ int minimize_current_sstrand(frame_t* frame) {
     seg.last = s.last;
     job.segments = {seg};
     job.second = nullptr;
-    // The free nucleotides, numbered as in the job's PDB file, whose
-    // residue 1 is the fixed nucleotide before them.
+    // The nucleotides around the strand are written as fixed atoms, so that
+    // the strand is not minimised into them.
+    job.context = sstrand_context(frame, s.first, s.last);
+    const std::vector<tinker_chain> chains = tinker_job_chains(job);
+    // The free nucleotides, numbered as in the job's PDB file, whose chain
+    // starts at the fixed nucleotide before them or at context before that.
+    const int r0 = chains.empty() ? s.first : chains[0].first;
     job.ktypg = "RES";
     job.groups.count = 1;
     std::snprintf(job.groups.groups[0].name, sizeof job.groups.groups[0].name, "group %d", 1);
-    job.groups.groups[0].first = 2;
-    job.groups.groups[0].last = s.last - s.first;
+    job.groups.groups[0].first = s.first + 2 - r0;
+    job.groups.groups[0].last = s.last - r0;
     job.run_type = 0;
     if (!mk_tinker_files(job)) return 0;
     std::string why;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/frame.h"
 #include "modelling/refine_stepping.h"
@@ -48,9 +49,19 @@ int stem_sstrand_range(const frame_t* frame, int s, int* a, int* b);
 void minimize_stem_sstrands_lc(int s);
 // The same over the segments of the selected subset, from its first strand.
 void minimize_subset_sstrands_lc();
+// Nucleotides a single strand's job holds fixed around its free ones (the
+// strand first..last with its fixed ends excluded): first - 1, last + 1 and
+// every nucleotide with an atom within SSTRAND_CONTEXT_RADIUS of an atom of
+// a free one, as runs in chain order, gaps of up to two nucleotides (more
+// when there would be over MAX_CONTEXT_CHAINS runs) bridged, none across
+// the strand; the last nucleotide never alone.
+constexpr float SSTRAND_CONTEXT_RADIUS = 6.0f;  // Å
+constexpr size_t MAX_CONTEXT_CHAINS = 48;
+std::vector<color_segment_rec> sstrand_context(const frame_t* frame, int first, int last);
 // Refines sstrand[current_sstrand] of the frame: job "sstrand" in the work
-// folder, one belly group over the free residues, one minimisation at
-// rms_grad, inner read-back. Returns 1 when the strand was read back; 0
+// folder, the strand's context held fixed (sstrand_context), one belly
+// group over the free residues, one minimisation at rms_grad, inner
+// read-back. Returns 1 when the strand was read back; 0
 // after a message when a step failed (the strand is then unchanged).
 int minimize_current_sstrand(frame_t* frame);
 

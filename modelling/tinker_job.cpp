@@ -92,6 +92,20 @@ std::vector<tinker_chain> tinker_job_chains(const tinker_job& job) {
         chains.push_back({job.second, 1, job.second->len});
     } else {
         for (const color_segment_rec& s : job.segments) chains.push_back({job.frame, s.first, s.last});
+        const size_t nseg = chains.size();
+        for (const color_segment_rec& s : job.context) {
+            // A run next to a segment continues its chain: the bond and the
+            // phosphate between them are then in the file.
+            size_t k = 0;
+            while (k < nseg && chains[k].first != s.last + 1 && chains[k].last + 1 != s.first) k++;
+            if (k == nseg) {
+                chains.push_back({job.frame, s.first, s.last});
+            } else if (chains[k].first == s.last + 1) {
+                chains[k].first = s.first;
+            } else {
+                chains[k].last = s.last;
+            }
+        }
     }
     return chains;
 }

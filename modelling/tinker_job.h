@@ -21,6 +21,12 @@ struct tinker_job {
     // Chains of the PDB file, in order (nucleotides first..last of frame);
     // in the two-model form the two frames whole instead.
     std::vector<color_segment_rec> segments;
+    // Fixed runs of nucleotides of the frame around what moves, so that
+    // nothing is minimised into them: a run next to a segment continues
+    // that segment's chain, any other is a chain of its own after the
+    // segments' chains. No belly group reaches those chains and no read-back
+    // takes a context nucleotide.
+    std::vector<color_segment_rec> context;
 
     // Key file. Loop form when loop_strands is not empty (the loop's strands,
     // a negative end marking a pseudoknot link); otherwise the group form
@@ -68,7 +74,8 @@ std::string tinker_work_folder();
 std::string tinker_job_path(const tinker_job& job, const std::string& name);
 std::string tinker_job_file(const tinker_job& job, const std::string& ext);
 
-// The chains a job's PDB file holds, in order.
+// The chains a job's PDB file holds, in order: the segments (with the
+// context runs next to them), then the other context runs.
 struct tinker_chain {
     frame_t* frame;
     int first, last;

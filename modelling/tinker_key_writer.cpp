@@ -2,6 +2,7 @@
 #include "modelling/tinker_key_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -47,6 +48,8 @@ struct job_atom {
     int res;
     int serial;
     bool phosphate;
+    bool context;  // in one of the job's fixed context chains
+    float pos[3];
 };
 
 bool read_job_pdb(const tinker_job& job, std::vector<job_atom>* atoms) {
@@ -56,11 +59,44 @@ bool read_job_pdb(const tinker_job& job, std::vector<job_atom>* atoms) {
         confirm_msg("Cannot read the file '" + path + "'.");
         return false;
     }
+    // The context chains follow the segments' chains.
+    const size_t main_chains = job.second ? 2 : job.segments.size();
+    size_t chain = 0;
     for (const std::string& line : split_lines(pdb)) {
         if (!is_atom_record(line)) continue;
-        atoms->push_back({get_chain(line), get_res_no(line), get_atom_no(line), get_atom_name(line) == "P"});
+        if (!atoms->empty() && get_chain(line) != atoms->back().chain) chain++;
+        atoms->push_back({get_chain(line), get_res_no(line), get_atom_no(line), get_atom_name(line) == "P",
+                          chain >= main_chains, {}});
+        get_pdb_coords(line, atoms->back().pos);
     }
     return true;
+}
+
+// Positions of the counter ions of the job's XYZ file, in order (none when
+// the file cannot be read).
+std::vector<std::array<float, 3>> read_job_ions(const tinker_job& job) {
+    std::vector<std::array<float, 3>> ions;
+    std::string xyz;
+    if (job.nions <= 0 || !read_file(tinker_job_file(job, ".tinker.xyz"), &xyz)) return ions;
+    const std::vector<std::string> lines = split_lines(xyz);
+    for (int k = 1; k <= job.nions && size_t(job.natoms + k) < lines.size(); k++) {
+        int n;
+        char name[16];
+        std::array<float, 3> p{};
+        if (std::sscanf(lines[size_t(job.natoms + k)].c_str(), "%d %15s %f %f %f", &n, name, &p[0], &p[1], &p[2]) != 5)
+            break;
+        ions.push_back(p);
+    }
+    return ions;
+}
+
+// Å: a held ion this near an atom that moves is freed.
+constexpr float ION_CONTACT = 2.0f;
+
+bool distance_below(const float* a, const float* b, float d) {
+    float s = 0;
+    for (int c = 0; c < 3; c++) s += (a[c] - b[c]) * (a[c] - b[c]);
+    return s < d * d;
 }
 
 // Appends "ACTIVE\t-lo hi" cards for runs of consecutive numbers.
@@ -75,7 +111,8 @@ void active_ranges(std::string* key, const std::vector<int>& nums) {
 
 // Belly form: the belly groups' atoms, then the counter ions of their
 // phosphates (ion k sits at the k-th P atom of the file, the order in
-// which the XYZ write appended them), one card per run of each group.
+// which the XYZ write appended them), one card per run of each group, then
+// the held ions in contact with a moving atom.
 bool belly_cards(const tinker_job& job, std::string* key) {
     const belly_group_list& bg = job.groups;
     if (bg.count <= 0) return true;
@@ -84,6 +121,7 @@ bool belly_cards(const tinker_job& job, std::string* key) {
     const int ngroups = std::min(bg.count, MAX_BELLY_GROUPS);
     const bool by_res = job.ktypg == "RES";
     auto in_group = [&](int g, const job_atom& a) {
+        if (a.context) return false;
         const int v = by_res ? a.res : a.serial;
         return bg.groups[g].first <= v && v <= bg.groups[g].last;
     };
@@ -93,22 +131,47 @@ bool belly_cards(const tinker_job& job, std::string* key) {
             size_t e = k;
             while (e + 1 < atoms.size() && atoms[e + 1].res == atoms[k].res && atoms[e + 1].chain == atoms[k].chain)
                 e++;
-            if (belly_group_test(bg, atoms[k].res)) *key += card("ACTIVE\t-%d %d\n", atoms[k].serial, atoms[e].serial);
+            if (!atoms[k].context && belly_group_test(bg, atoms[k].res))
+                *key += card("ACTIVE\t-%d %d\n", atoms[k].serial, atoms[e].serial);
             k = e + 1;
         }
     } else {
         for (int g = 0; g < ngroups; g++) *key += card("ACTIVE\t-%d %d\n", bg.groups[g].first, bg.groups[g].last);
     }
+    std::vector<bool> ion_free(size_t(std::max(job.nions, 0)) + 1, false);
     for (int g = 0; g < ngroups; g++) {
         std::vector<int> ions;
         int k = 0;
         for (const job_atom& a : atoms) {
             if (!a.phosphate) continue;
             if (++k > job.nions) break;
-            if (in_group(g, a)) ions.push_back(job.natoms + k);
+            if (in_group(g, a)) {
+                ions.push_back(job.natoms + k);
+                ion_free[size_t(k)] = true;
+            }
         }
         active_ranges(key, ions);
     }
+    // A held ion in contact with a moving atom would pin it there: it moves
+    // too.
+    std::vector<const job_atom*> moving;
+    for (const job_atom& a : atoms)
+        for (int g = 0; g < ngroups; g++)
+            if (in_group(g, a)) {
+                moving.push_back(&a);
+                break;
+            }
+    std::vector<int> pinning;
+    const std::vector<std::array<float, 3>> ion_pos = read_job_ions(job);
+    for (size_t k = 1; k < ion_free.size() && k <= ion_pos.size(); k++) {
+        if (ion_free[k]) continue;
+        for (const job_atom* a : moving)
+            if (distance_below(a->pos, ion_pos[k - 1].data(), ION_CONTACT)) {
+                pinning.push_back(job.natoms + int(k));
+                break;
+            }
+    }
+    active_ranges(key, pinning);
     return true;
 }
 

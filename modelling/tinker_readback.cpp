@@ -231,14 +231,23 @@ int recover_local_segment(const tinker_job& job, int mode) {
         return fail(diverged, "Nucleotides " + std::to_string(first) + "-" + std::to_string(last) +
                                   " do not lie in the model.");
     const std::string result = tinker_job_file(job, ".tinker.pdb_2");
+    // Chain 0 holds the range, with the context nucleotides that continue it.
+    const std::vector<tinker_chain> written = tinker_job_chains(job);
+    std::vector<int> lengths;
+    for (const tinker_chain& c : written) lengths.push_back(c.last - c.first + 1);
+    if (job.second) lengths = {last - first + 1};  // the two-model form is no chain's read-back
+    const int chain0 = written.empty() ? first : written[0].first;
+    if (chain0 > first || (!written.empty() && written[0].last < last))
+        return fail(diverged, "The job's file does not hold nucleotides " + std::to_string(first) + "-" +
+                                  std::to_string(last) + ".");
     std::vector<result_chain> chains;
     std::string why;
-    if (!read_result(job, &chains, &why) || !chain_lengths_fit(chains, {last - first + 1}, result, &why))
+    if (!read_result(job, &chains, &why) || !chain_lengths_fit(chains, lengths, result, &why))
         return fail(diverged, why);
     std::vector<staged_nuc> staged;
     // Inner read-back: the two fixed nucleotides keep their places.
     for (int n = inner ? first + 1 : first; n <= (inner ? last - 1 : last); n++)
-        if (!stage_in_order(frame, n, chains[0][size_t(n - first)], result, &staged, &why)) return fail(diverged, why);
+        if (!stage_in_order(frame, n, chains[0][size_t(n - chain0)], result, &staged, &why)) return fail(diverged, why);
     commit(staged);
     return 1;
 }

@@ -5,10 +5,14 @@
 // Tinker installation of canned results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -342,4 +346,75 @@ TEST_F(SStrandRefine, GlobalContextSimultaneous) {
     m.record().interactive();
     EXPECT_EQ(0, define_stem_bellygroups(job));
     EXPECT_EQ(std::vector<std::string>{"Belly group count > 8!"}, m.messages);
+}
+
+// A strand's job holds the nucleotides around it fixed: its chain runs on
+// to the fixed nucleotides' other neighbours, every nucleotide near a free
+// one is written as fixed context, only the free nucleotides and their
+// counter ions are active, and the read-back takes only the free ones.
+TEST_F(SStrandRefine, StrandJobHoldsItsSurroundingsFixed) {
+    frame_t* f = sample("cloverleaf");
+    ASSERT_NE(nullptr, f);
+    setup_rna_tinker(f);
+    nsstrands = 1;
+    current_sstrand = 0;
+    sstrand[0] = seg(31, 39);  // the anticodon loop 32..38
+    const auto context = sstrand_context(f, 31, 39);
+    std::vector<bool> held(size_t(f->len) + 2, false);
+    int prev = 0;
+    for (const color_segment_rec& r : context) {
+        ASSERT_LE(r.first, r.last);
+        EXPECT_GT(r.first, prev + 1);  // sorted, never touching
+        EXPECT_TRUE(r.last < 31 || r.first > 39) << r.first << "-" << r.last;
+        for (int n = r.first; n <= r.last; n++) held[size_t(n)] = true;
+        prev = r.last;
+    }
+    EXPECT_TRUE(held[30] && held[40]);
+    EXPECT_FALSE(held[1] && held[76]);  // not the whole molecule
+    for (int n = 1; n <= f->len; n++) {
+        if (n >= 31 && n <= 39) continue;
+        float nearest = 1e9f;
+        for (int j = 32; j <= 38; j++)
+            for (int a = 0; a < f->nucs[n].atom_count; a++)
+                for (int b = 0; b < f->nucs[j].atom_count; b++)
+                    nearest = std::min(nearest, dist3(f->nucs[n].atoms[a].pos, f->nucs[j].atoms[b].pos));
+        if (nearest <= SSTRAND_CONTEXT_RADIUS) EXPECT_TRUE(held[size_t(n)]) << n << " at " << nearest;
+    }
+
+    const auto before = triads_of(f);
+    ASSERT_EQ(1, minimize_current_sstrand(f));
+    const std::string folder = tinker_work_folder();
+    // Chain A: 30..40; the other context runs follow as chains of their own.
+    std::set<std::pair<char, int>> residues;
+    std::set<int> free_serials;
+    for (int n = 32; n <= 38; n++)
+        for (int a = 0; a < f->nucs[n].atom_count; a++) free_serials.insert(f->nucs[n].atoms[a].serial);
+    int atoms = 0;
+    std::istringstream pdb(read_file_text(folder + "/sstrand.tinker.pdb"));
+    for (std::string line; std::getline(pdb, line);)
+        if (line.compare(0, 4, "ATOM") == 0) {
+            residues.insert({line[21], std::stoi(line.substr(22, 4))});
+            atoms++;
+        }
+    std::set<char> chains;
+    for (const auto& r : residues) chains.insert(r.first);
+    EXPECT_EQ(11, std::count_if(residues.begin(), residues.end(), [](const auto& r) { return r.first == 'A'; }));
+    // The runs holding 30 and 40 continue chain A.
+    EXPECT_EQ(context.size() - 1, chains.size());
+    // Active: the free nucleotides' atoms, then one ion for each of them.
+    std::set<int> active_atoms;
+    int active_ions = 0;
+    std::istringstream key(read_file_text(folder + "/sstrand.tinker.key"));
+    for (std::string line; std::getline(key, line);) {
+        int lo, hi;
+        if (std::sscanf(line.c_str(), "ACTIVE -%d %d", &lo, &hi) != 2) continue;
+        for (int s = lo; s <= hi; s++) (s <= atoms ? active_atoms.insert(s), 0 : active_ions++);
+    }
+    EXPECT_EQ(free_serials, active_atoms);
+    EXPECT_EQ(7, active_ions);
+    // The canned result moved every atom 1 A along x: only the free
+    // nucleotides take it.
+    const auto after = triads_of(f);
+    for (int i = 1; i <= f->len; i++)
+        EXPECT_NEAR(before[size_t(9 * i)] + (i >= 32 && i <= 38 ? 1.0f : 0.0f), after[size_t(9 * i)], 2e-3) << i;
 }

@@ -13,6 +13,7 @@
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
 #include "modelling/nucleotides.h"
+#include "modelling/sstrand_refine.h"
 #include "modelling/tinker_job.h"
 #include "modelling/tinker_readback.h"
 #include "modelling/tinker_run.h"
@@ -157,5 +158,50 @@ TEST(TinkerJobs, WholeChainMinimiseKeepsTheStemAndDynamicsKeepsTheChainWhole) {
         EXPECT_GT(bond, 1.45f) << i;
         EXPECT_LT(bond, 1.8f) << i;
     }
+    clear_slot0();
+}
+
+// A single strand is not minimised into the model around it: a nucleotide
+// of the stem moved into the loop's space stays where it is, and the loop
+// makes room for it.
+TEST(TinkerJobs, SingleStrandMakesRoomForWhatIsAroundIt) {
+    ASSERT_TRUE(ensure_reference_data());
+    ASSERT_TRUE(load_name_tables());
+    frame_t* f = load_bpl_text("jobs4", bpl_text("GGACGAAAGUCC", {{1, 12}, {2, 11}, {3, 10}, {4, 9}}));
+    ASSERT_NE(nullptr, f);
+    standin_dir d("room");
+    // Nucleotide 1, which the strand's own chain 4..9 leaves out, moved so
+    // that its C1' lies 2 A beside that of nucleotide 6.
+    nuc_rec& intruder = f->nucs[1];
+    const float* c1 = atom_of(f, 1, ROLE_C1);
+    const float* target = atom_of(f, 6, ROLE_C1);
+    float shift[3];
+    for (int c = 0; c < 3; c++) shift[c] = target[c] + (c == 0 ? 2.0f : 0.0f) - c1[c];
+    for (int a = 0; a < intruder.atom_count; a++)
+        for (int c = 0; c < 3; c++) intruder.atoms[a].pos[c] += shift[c];
+    const auto before = positions(f);
+    auto heavy = [](const atom_rec& a) {
+        const char* n = a.name;
+        while (*n >= '0' && *n <= '9') n++;
+        return *n != 'H';
+    };
+    auto heavy_nearest = [&] {
+        float m = 1e9f;
+        for (int j = 5; j <= 8; j++)
+            for (int a = 0; a < f->nucs[j].atom_count; a++)
+                for (int b = 0; b < intruder.atom_count; b++)
+                    if (heavy(f->nucs[j].atoms[a]) && heavy(intruder.atoms[b]))
+                        m = std::min(m, dist3(f->nucs[j].atoms[a].pos, intruder.atoms[b].pos));
+        return m;
+    };
+    ASSERT_LT(heavy_nearest(), 1.0f);
+    setup_rna_tinker(f);
+    nsstrands = 1;
+    current_sstrand = 0;
+    sstrand[0] = seg(4, 9);
+    ASSERT_EQ(1, minimize_current_sstrand(f));
+    const auto after = positions(f);
+    for (int i : {1, 2, 3, 4, 9, 10, 11, 12}) EXPECT_LT(largest_move(before[size_t(i)], after[size_t(i)]), 1e-4f) << i;
+    EXPECT_GT(heavy_nearest(), 2.2f);
     clear_slot0();
 }

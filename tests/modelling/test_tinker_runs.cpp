@@ -256,6 +256,41 @@ TEST(TinkerFiles, BellyKeyFileActivatesResiduesAndTheirIons) {
     clear_slot0();
 }
 
+// A held ion that sits on a moving atom moves too; held ions elsewhere stay.
+TEST(TinkerFiles, BellyKeyFileFreesAHeldIonOnAMovingAtom) {
+    ASSERT_TRUE(ensure_reference_data());
+    ASSERT_TRUE(load_name_tables());
+    frame_t* f = load_bpl_text("belly_ion", bpl_text("GGGAAACCC", {{1, 9}, {2, 8}, {3, 7}}));
+    ASSERT_NE(nullptr, f);
+    fake_tinker t("key_ion");
+    tinker_job job = job_here(f, "k", {seg(3, 7)});  // as above: 163 atoms, ions 164..167
+    ASSERT_EQ(1, mk_pdb_file(job));
+    job.natoms = 163;
+    job.nions = 4;
+    job.ktypg = "RES";
+    job.groups.count = 1;
+    job.groups.groups[0].first = 2;
+    job.groups.groups[0].last = 4;
+    // Ion 4, of the held residue 5's phosphate, on the O3' of residue 4.
+    const float* o3 = atom_of(f, 6, ROLE_O3);
+    ASSERT_NE(nullptr, o3);
+    std::string xyz = "   167\n";
+    for (int k = 1; k <= 163; k++) xyz += std::to_string(k) + "  C  0.0 0.0 0.0  1\n";
+    char line[128];
+    for (int k = 1; k <= 4; k++) {
+        const float far[3] = {100.0f, 100.0f, 100.0f};
+        const float* p = k == 4 ? o3 : far;
+        std::snprintf(line, sizeof line, "%6d  Na+%12.6f%12.6f%12.6f  2004\n", 163 + k, p[0] + 0.5f, p[1], p[2]);
+        xyz += line;
+    }
+    std::ofstream("k.tinker.xyz") << xyz;
+    ASSERT_EQ(1, mk_tinker_key_file(job));
+    EXPECT_EQ("PARAMETERS\t" + TINKER_DIR + "/params/amber99.prm\n\nPRINTOUT 100\n"
+              "ACTIVE\t-33 65\nACTIVE\t-66 98\nACTIVE\t-99 131\nACTIVE\t-164 166\nACTIVE\t-167 167\n",
+              read_file_text("k.tinker.key"));
+    clear_slot0();
+}
+
 TEST(TinkerFiles, XyzAtomLookupByTruncatedHundredths) {
     nuc_rec n{};
     n.atom_count = 2;
