@@ -307,7 +307,13 @@ docking dock_from(const pk_dock& d, const triad& T0, int join) {
     return best;
 }
 
+unplaced_watch* open_watch = nullptr;
+
 }  // namespace
+
+unplaced_watch::unplaced_watch(const frame_t* frame) : frame_(frame), outer_(open_watch) { open_watch = this; }
+
+unplaced_watch::~unplaced_watch() { open_watch = outer_; }
 
 void dock_second_stem(frame_t* f, int s, int P, int t) {
     const stem_t& S = f->stems[s];
@@ -335,6 +341,12 @@ void dock_second_stem(frame_t* f, int s, int P, int t) {
             const docking here = dock_from(d, starts[k].T0, starts[k].join);
             if (k == 0 || better(here.r, here.angle, best.r, best.angle)) best = here;
         }
+        // Two joins of no base hold the stem fast: no bend of it helps the
+        // loop left beyond reach.
+        int joins = 0;
+        for (const pk_dock::loop& l : d.loops) joins += l.to == l.from + 1;
+        if (open_watch && open_watch->frame_ == f && joins >= 2 && best.r.tier == 2)
+            open_watch->found_.push_back({s, P});
     }
     for (int m = 0; m < 3; m++) std::memcpy(f->basepos(m, t), best.T.p[m], sizeof best.T.p[m]);
 }

@@ -4,6 +4,10 @@
 // other.
 #pragma once
 
+#include <vector>
+
+#include "model/crossing_stems.h"
+
 struct frame_t;
 
 // Places t, the innermost 5' base of second pseudoknot stem s stacked on
@@ -25,3 +29,23 @@ struct frame_t;
 // heavy atoms of the two stems a contact apart, or closer (never
 // overlapping) where no such bend reaches.
 void dock_second_stem(frame_t* frame, int s, int P, int t);
+
+// While one is open on a frame, the dockings of that frame note the second
+// stems that no placement reaches: two of the pseudoknot's three loops are
+// joins of no base, and every stack and bend tried leaves a loop or a join
+// beyond reach (more than 6 Å a step, 2 Å a join). The innermost watch
+// open takes the notes.
+class unplaced_watch {
+public:
+    explicit unplaced_watch(const frame_t* frame);
+    ~unplaced_watch();
+    unplaced_watch(const unplaced_watch&) = delete;
+    unplaced_watch& operator=(const unplaced_watch&) = delete;
+    const std::vector<unplaced_knot>& found() const { return found_; }
+
+private:
+    friend void dock_second_stem(frame_t*, int, int, int);
+    const frame_t* frame_;
+    unplaced_watch* outer_;
+    std::vector<unplaced_knot> found_;
+};
