@@ -155,9 +155,11 @@ TEST(BatchGeometry, PseudoknotsNoDockingPlaces) {
         const char* warning;
     } const cases[] = {
         {"filled_loop", "# a hairpin loop that is a whole strand of the second stem\n>filled_loop\n"
-                        "GCGGGCCCACGCAAAAAAAGGGCCCAAA\n$ pk\n1 12 3\n4 25 6\n",
+                        "GGCGGACUCGCCAAAAAAAGAGUCCAAA\n$ pk\n1 12 3\n4 25 6\n",
          "pairs 1-12 (3 pairs) kept as tertiary contacts: pseudoknot not placed\n"},
-        {"docks", "", nullptr},
+        {"docks", "# stems joined without a base on two sides that dock\n>docks\n"
+                  "GCGGGACCCCGCAAAAAGGUCAAA\n$ pk\n1 12 4\n5 21 4\n",
+         nullptr},
     };
     for (const Case& c : cases) {
         const std::string dir = fresh_dir(std::string("pk_unplaced_") + c.name);
