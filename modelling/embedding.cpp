@@ -182,17 +182,12 @@ void finish_built_model(frame_t* f) {
 
 namespace {
 
-// The 3D model built anew; *unplaced the pseudoknots its dockings could not
-// place.
+// The 3D model built anew; *unplaced the pseudoknots no docking placed
+// whose loops the build left beyond reach.
 int rebuild_watching_dockings(frame_t* f, std::vector<unplaced_knot>* unplaced) {
     unplaced_watch watch(f);
     const int ok = rebuild_3D_model(f);
-    unplaced->clear();
-    for (const unplaced_knot& k : watch.found()) {
-        bool seen = false;
-        for (const unplaced_knot& u : *unplaced) seen = seen || u.second == k.second;
-        if (!seen) unplaced->push_back(k);
-    }
+    *unplaced = ok ? watch.unplaced(f) : std::vector<unplaced_knot>{};
     return ok;
 }
 

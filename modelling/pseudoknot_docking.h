@@ -4,6 +4,7 @@
 // other.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "model/crossing_stems.h"
@@ -31,21 +32,28 @@ struct frame_t;
 void dock_second_stem(frame_t* frame, int s, int P, int t);
 
 // While one is open on a frame, the dockings of that frame note the second
-// stems that no placement reaches: two of the pseudoknot's three loops are
-// joins of no base, and every stack and bend tried leaves a loop or a join
-// beyond reach (more than 6 Å a step, 2 Å a join). The innermost watch
-// open takes the notes.
+// stems whose loops no placement brings within reach: two of the
+// pseudoknot's three loops are joins of no base, which hold the stem fast,
+// and every stack and bend tried leaves a loop or a join beyond reach. The
+// innermost watch open takes the notes.
 class unplaced_watch {
 public:
     explicit unplaced_watch(const frame_t* frame);
     ~unplaced_watch();
     unplaced_watch(const unplaced_watch&) = delete;
     unplaced_watch& operator=(const unplaced_watch&) = delete;
-    const std::vector<unplaced_knot>& found() const { return found_; }
+    // The noted pseudoknots of which a loop is still beyond reach in the
+    // frame as built (its O3'-P more than 6 Å a step, 2 Å for a join), each
+    // once.
+    std::vector<unplaced_knot> unplaced(const frame_t* frame) const;
 
 private:
     friend void dock_second_stem(frame_t*, int, int, int);
+    struct note {
+        unplaced_knot knot;
+        std::vector<std::pair<int, int>> loops;  // O3' of first to P of second
+    };
     const frame_t* frame_;
     unplaced_watch* outer_;
-    std::vector<unplaced_knot> found_;
+    std::vector<note> notes_;
 };
