@@ -128,6 +128,11 @@ TEST(BatchGeometry, CorpusStructuresWithUnplacedPseudoknots) {
         {"RNaseP_SM-A3254.bpl", "RNaseP_SM-A3254_ct.tinker.pdb",
          "pairs 22-226 (4 pairs) kept as tertiary contacts: pseudoknot not placed\n"},
         {"telomerase_AY058901.1-397.bpl", "telomerase_AY058901_ct.tinker.pdb", nullptr},
+        // A second stem that no docking places within reach of its loops.
+        {"tmRNA_Meso.viri._AF166114_1-359.bpl", "tmRNA_Meso_ct.tinker.pdb",
+         "pairs 187-216 (8 pairs) kept as tertiary contacts: pseudoknot not placed\n"},
+        // Stems joined without a base on two sides that dock within reach.
+        {"tmRNA_Stre.agal._AE014233_1-350.bpl", "tmRNA_Stre_ct.tinker.pdb", nullptr},
     };
     for (const Case& c : cases) {
         const built b = run_batch(std::string(c.file).substr(0, 12), corpus(c.file));
