@@ -250,9 +250,10 @@ void add_pairs(std::vector<pair_rec>& list, std::int32_t& count, const std::vect
 }
 
 // Moves the pairs of the dropped stems to the tertiary lists (room for 50
-// more tertiary pairs, as a loaded frame has) and builds the 2D part again.
-int demote(frame_t* f, const std::vector<pair_rec>& user, const std::vector<stem_span>& spans,
-           const std::vector<int>& stems) {
+// more tertiary pairs, as a loaded frame has); returns the warning line
+// naming them. The 2D part is to be built again.
+std::string move_to_tertiary(frame_t* f, const std::vector<pair_rec>& user, const std::vector<stem_span>& spans,
+                             const std::vector<int>& stems) {
     std::vector<pair_rec> gone;
     for (int s : stems)
         for (int k = spans[s].first; k <= spans[s].last; k++) gone.push_back(user[k]);
@@ -267,8 +268,12 @@ int demote(frame_t* f, const std::vector<pair_rec>& user, const std::vector<stem
 
     std::vector<stem_span> named;
     for (int s : stems) named.push_back(spans[s]);
-    confirm_msg(demotion_message(user, named));
+    return demotion_message(user, named);
+}
 
+int demote(frame_t* f, const std::vector<pair_rec>& user, const std::vector<stem_span>& spans,
+           const std::vector<int>& stems) {
+    confirm_msg(move_to_tertiary(f, user, spans, stems));
     return rebuild_2D_structure(f);
 }
 
@@ -347,4 +352,41 @@ int layout_2D_or_demote(frame_t* f) {
     if (ok) return 1;
     if (!found) return layout_2D(f);  // shows why the frame cannot be laid out
     return demote(f, user, spans, stems);
+}
+
+int demote_unplaced_pseudoknots(frame_t* f, const std::vector<unplaced_knot>& knots, std::string* message) {
+    const std::vector<pair_rec> user = user_pairs(f);
+    const std::vector<stem_span> spans = find_stem_spans(user, static_cast<int>(user.size()) - 1, f->len);
+    // The user's stems that frame stem s is made of (a compacted stem can
+    // join several).
+    auto spans_of = [&](int s) {
+        std::vector<int> out;
+        if (s < 1 || s > f->nstems) return out;
+        for (int k = f->stems[s].first_pair; k <= f->stems[s].last_pair; k++) {
+            const pair_rec& p = f->pairs[k];
+            if (p.compaction_added == 1) continue;
+            for (size_t t = 0; t < spans.size(); t++)
+                for (int j = spans[t].first; j <= spans[t].last; j++)
+                    if (user[j].base5 == p.base5 && user[j].base3 == p.base3) out.push_back(static_cast<int>(t));
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    };
+    auto cost = [&](const std::vector<int>& stems) {
+        int n = 0;
+        for (int s : stems) n += pair_count(spans[s]);
+        return n;
+    };
+    std::vector<int> stems;
+    for (const unplaced_knot& k : knots) {
+        const std::vector<int> second = spans_of(k.second), partner = spans_of(k.partner);
+        const std::vector<int>& chosen = !partner.empty() && cost(partner) < cost(second) ? partner : second;
+        stems.insert(stems.end(), chosen.begin(), chosen.end());
+    }
+    std::sort(stems.begin(), stems.end());
+    stems.erase(std::unique(stems.begin(), stems.end()), stems.end());
+    if (stems.empty()) return 0;
+    *message = move_to_tertiary(f, user, spans, stems);
+    return rebuild_2D_structure(f);
 }

@@ -30,3 +30,17 @@ int crossings_are_pseudoknots(const frame_t* frame);
 // The warning line for demoted stems: "pairs 12-40 (4 pairs), ... kept as
 // tertiary contacts: pseudoknot not placed".
 std::string demotion_message(const std::vector<pair_rec>& pairs, const std::vector<stem_span>& demoted);
+
+// A pseudoknot the 3D build cannot place: its second stem and that stem's
+// partner (frame stem numbers).
+struct unplaced_knot {
+    int second, partner;
+};
+
+// Of each pseudoknot, the stem of fewer pairs (the second stem when they
+// have as many) is moved to the tertiary lists as the layout's demotion
+// moves it, and the 2D part is built again; *message is the warning line
+// naming the demoted pairs (shown by the caller). Returns 1 when the frame
+// is laid out again, 0 when nothing was demoted or after the layout's
+// message.
+int demote_unplaced_pseudoknots(frame_t* frame, const std::vector<unplaced_knot>& knots, std::string* message);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/crossing_stems.h"
 #include "model/geometry.h"
 #include "model/layout_2d.h"
 #include "model/ui_hooks.h"
@@ -13,6 +14,7 @@
 #include "modelling/helix_submethod.h"
 #include "modelling/nuc_show_mode.h"
 #include "modelling/nucleotides.h"
+#include "modelling/pseudoknot_docking.h"
 #include "modelling/reference_data.h"
 
 float helix_phase = 0.0f;
@@ -178,9 +180,42 @@ void finish_built_model(frame_t* f) {
     do_splinefit(f);
 }
 
+namespace {
+
+// The 3D model built anew; *unplaced the pseudoknots no docking placed
+// whose loops the build left beyond reach.
+int rebuild_watching_dockings(frame_t* f, std::vector<unplaced_knot>* unplaced) {
+    unplaced_watch watch(f);
+    const int ok = rebuild_3D_model(f);
+    *unplaced = ok ? watch.unplaced(f) : std::vector<unplaced_knot>{};
+    return ok;
+}
+
+// Pseudoknots no docking places are demoted and the frame is built again
+// without them, as long as that demotes something; a rebuild that fails
+// leaves the frame as it was built before it.
+void demote_unplaced(frame_t* f, std::vector<unplaced_knot> unplaced) {
+    while (!unplaced.empty()) {
+        const frame_t built = *f;
+        std::string message;
+        hold_layout_messages(true);
+        const int laid_out = demote_unplaced_pseudoknots(f, unplaced, &message);
+        hold_layout_messages(false);
+        if (!laid_out || !rebuild_watching_dockings(f, &unplaced)) {
+            *f = built;
+            return;
+        }
+        confirm_msg(message);
+    }
+}
+
+}  // namespace
+
 // A frame being loaded is at molecule level: its branch is the whole model.
 int build_full_atom_model(frame_t* f) {
-    if (!rebuild_3D_model(f)) return 0;
+    std::vector<unplaced_knot> unplaced;
+    if (!rebuild_watching_dockings(f, &unplaced)) return 0;
+    demote_unplaced(f, unplaced);
     set_nucShowMode(f, 4);
     return 1;
 }

@@ -26,7 +26,11 @@ void substitute_bp_template_info(frame_t* frame);
 void substitute_b_template_info(frame_t* frame);
 
 // The 3D part of a BPL load: rebuild_3D_model and nucleotide show mode 4.
-// Returns 1, or 0 when no model could be built.
+// A pseudoknot whose second stem no docking places and whose loops the
+// build leaves beyond reach is kept as tertiary pairs (crossing_stems.h),
+// with its warning line, and the frame is built again without it (kept as
+// first built when that fails). Returns 1, or 0 when no model could be
+// built.
 int build_full_atom_model(frame_t* frame);
 
 // The 3D model built anew after a change of the 2D structure:

@@ -307,7 +307,30 @@ docking dock_from(const pk_dock& d, const triad& T0, int join) {
     return best;
 }
 
+unplaced_watch* open_watch = nullptr;
+
 }  // namespace
+
+unplaced_watch::unplaced_watch(const frame_t* frame) : frame_(frame), outer_(open_watch) { open_watch = this; }
+
+unplaced_watch::~unplaced_watch() { open_watch = outer_; }
+
+std::vector<unplaced_knot> unplaced_watch::unplaced(const frame_t* f) const {
+    auto beyond_reach = [f](const std::pair<int, int>& l) {
+        const float* o3 = role_atom_pos(f, l.first, ROLE_O3);
+        const float* p = role_atom_pos(f, l.second, ROLE_P);
+        if (!o3 || !p) return false;
+        const int steps = l.second - l.first;
+        return distance(o3, p) > (steps == 1 ? JOIN : REACH * float(steps));
+    };
+    std::vector<unplaced_knot> out;
+    for (const note& n : notes_) {
+        bool seen = false;
+        for (const unplaced_knot& k : out) seen = seen || k.second == n.knot.second;
+        if (!seen && std::any_of(n.loops.begin(), n.loops.end(), beyond_reach)) out.push_back(n.knot);
+    }
+    return out;
+}
 
 void dock_second_stem(frame_t* f, int s, int P, int t) {
     const stem_t& S = f->stems[s];
@@ -334,6 +357,15 @@ void dock_second_stem(frame_t* f, int s, int P, int t) {
         for (size_t k = 0; k < starts.size(); k++) {
             const docking here = dock_from(d, starts[k].T0, starts[k].join);
             if (k == 0 || better(here.r, here.angle, best.r, best.angle)) best = here;
+        }
+        // Two joins of no base hold the stem fast: no bend of it helps the
+        // loop left beyond reach.
+        int joins = 0;
+        for (const pk_dock::loop& l : d.loops) joins += l.to == l.from + 1;
+        if (open_watch && open_watch->frame_ == f && joins >= 2 && best.r.tier == 2) {
+            unplaced_watch::note n{{s, P}, {}};
+            for (const pk_dock::loop& l : d.loops) n.loops.push_back({l.from, l.to});
+            open_watch->notes_.push_back(n);
         }
     }
     for (int m = 0; m < 3; m++) std::memcpy(f->basepos(m, t), best.T.p[m], sizeof best.T.p[m]);

@@ -4,6 +4,11 @@
 // other.
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include "model/crossing_stems.h"
+
 struct frame_t;
 
 // Places t, the innermost 5' base of second pseudoknot stem s stacked on
@@ -25,3 +30,30 @@ struct frame_t;
 // heavy atoms of the two stems a contact apart, or closer (never
 // overlapping) where no such bend reaches.
 void dock_second_stem(frame_t* frame, int s, int P, int t);
+
+// While one is open on a frame, the dockings of that frame note the second
+// stems whose loops no placement brings within reach: two of the
+// pseudoknot's three loops are joins of no base, which hold the stem fast,
+// and every stack and bend tried leaves a loop or a join beyond reach. The
+// innermost watch open takes the notes.
+class unplaced_watch {
+public:
+    explicit unplaced_watch(const frame_t* frame);
+    ~unplaced_watch();
+    unplaced_watch(const unplaced_watch&) = delete;
+    unplaced_watch& operator=(const unplaced_watch&) = delete;
+    // The noted pseudoknots of which a loop is still beyond reach in the
+    // frame as built (its O3'-P more than 6 Å a step, 2 Å for a join), each
+    // once.
+    std::vector<unplaced_knot> unplaced(const frame_t* frame) const;
+
+private:
+    friend void dock_second_stem(frame_t*, int, int, int);
+    struct note {
+        unplaced_knot knot;
+        std::vector<std::pair<int, int>> loops;  // O3' of first to P of second
+    };
+    const frame_t* frame_;
+    unplaced_watch* outer_;
+    std::vector<note> notes_;
+};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -127,6 +128,11 @@ TEST(BatchGeometry, CorpusStructuresWithUnplacedPseudoknots) {
         {"RNaseP_SM-A3254.bpl", "RNaseP_SM-A3254_ct.tinker.pdb",
          "pairs 22-226 (4 pairs) kept as tertiary contacts: pseudoknot not placed\n"},
         {"telomerase_AY058901.1-397.bpl", "telomerase_AY058901_ct.tinker.pdb", nullptr},
+        // A second stem that no docking places within reach of its loops.
+        {"tmRNA_Meso.viri._AF166114_1-359.bpl", "tmRNA_Meso_ct.tinker.pdb",
+         "pairs 187-216 (8 pairs) kept as tertiary contacts: pseudoknot not placed\n"},
+        // Stems joined without a base on two sides that dock within reach.
+        {"tmRNA_Stre.agal._AE014233_1-350.bpl", "tmRNA_Stre_ct.tinker.pdb", nullptr},
     };
     for (const Case& c : cases) {
         const built b = run_batch(std::string(c.file).substr(0, 12), corpus(c.file));
@@ -138,5 +144,41 @@ TEST(BatchGeometry, CorpusStructuresWithUnplacedPseudoknots) {
         }
         auto g = geometry(b, c.model, corpus(c.file), "ct");
         expect_sound(g, c.file);
+    }
+}
+
+// A pseudoknot whose second stem fills its partner's loop (no base at either
+// join) and reaches its partner's 3' strand from no placement: the partner,
+// the stem of fewer pairs, is kept as tertiary contacts and the rest is
+// built soundly; a pseudoknot of no base at both joins whose docking
+// reaches is built whole.
+TEST(BatchGeometry, PseudoknotsNoDockingPlaces) {
+    if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* warning;
+    } const cases[] = {
+        {"filled_loop", "# a hairpin loop that is a whole strand of the second stem\n>filled_loop\n"
+                        "GGCGGACUCGCCAAAAAAAGAGUCCAAA\n$ pk\n1 12 3\n4 25 6\n",
+         "pairs 1-12 (3 pairs) kept as tertiary contacts: pseudoknot not placed\n"},
+        {"docks", "# stems joined without a base on two sides that dock\n>docks\n"
+                  "GCGGGACCCCGCAAAAAGGUCAAA\n$ pk\n1 12 4\n5 21 4\n",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = fresh_dir(std::string("pk_unplaced_") + c.name);
+        const std::string bpl = dir + "/" + c.name + ".bpl";
+        {
+            std::ofstream(bpl) << c.text;
+        }
+        const built b = run_batch(std::string("pk_unplaced_run_") + c.name, bpl);
+        ASSERT_EQ(b.status, 0) << c.name << ": " << b.log;
+        if (c.warning) {
+            EXPECT_NE(b.log.find(c.warning), std::string::npos) << c.name << ": " << b.log;
+        } else {
+            EXPECT_EQ(b.log.find("kept as tertiary contacts"), std::string::npos) << c.name << ": " << b.log;
+        }
+        expect_sound(geometry(b, std::string(c.name) + "_pk.tinker.pdb", bpl, "pk"), c.name);
     }
 }

@@ -211,3 +211,39 @@ TEST_F(BplLoad, AFailureAtAnyStageLeavesEverythingAsItWas) {
 }
 
 }  // namespace
+
+// A pseudoknot whose second stem fills its partner's hairpin loop (no base at
+// either join) cannot be docked within reach: the load keeps the partner,
+// the stem of fewer pairs, as tertiary pairs, says so once, and builds the
+// rest. One of no base at both joins that docks is loaded whole.
+TEST_F(BplLoad, PseudoknotNoDockingPlacesIsKeptAsTertiaryPairs) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::pair<int, int>> pairs, tertiary;
+        std::vector<std::string> messages;
+    } const cases[] = {
+        {"filled loop", "# filled loop\n>f\nGGCGGACUCGCCAAAAAAAGAGUCCAAA\n$ pk\n1 12 3\n4 25 6\n",
+         {{4, 25}, {5, 24}, {6, 23}, {7, 22}, {8, 21}, {9, 20}},
+         {{1, 12}, {2, 11}, {3, 10}},
+         {"pairs 1-12 (3 pairs) kept as tertiary contacts: pseudoknot not placed"}},
+        {"docks", "# docks\n>d\nGCGGGACCCCGCAAAAAGGUCAAA\n$ pk\n1 12 4\n5 21 4\n",
+         {{1, 12}, {2, 11}, {3, 10}, {4, 9}, {5, 21}, {6, 20}, {7, 19}, {8, 18}},
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.messages.clear();
+        ASSERT_EQ(load(0, write("pk.bpl", c.text)), 1);
+        const frame_t& f = Model[0][0];
+        std::vector<std::pair<int, int>> pairs, tertiary;
+        for (int k = 1; k <= f.npairs; k++) pairs.push_back({f.pairs[k].base5, f.pairs[k].base3});
+        for (int k = 1; k <= f.ntpairs; k++) tertiary.push_back({f.tpairs[k].base5, f.tpairs[k].base3});
+        EXPECT_EQ(pairs, c.pairs);
+        EXPECT_EQ(tertiary, c.tertiary);
+        EXPECT_EQ(shown.messages, c.messages);
+        EXPECT_EQ(f.has_2D, 1);
+        EXPECT_EQ(f.has_3D, 1);
+    }
+}
