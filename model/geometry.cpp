@@ -22,6 +22,11 @@ constexpr int ROLE_C3 = 9;
 
 float scalar_prod(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
+float point_distance(const float* a, const float* b) {
+    const float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    return std::sqrt(scalar_prod(d, d));
+}
+
 void vector_prod(const float* a, const float* b, float* out) {
     out[0] = a[1] * b[2] - b[1] * a[2];
     out[1] = b[0] * a[2] - a[0] * b[2];

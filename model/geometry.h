@@ -16,6 +16,8 @@ extern float Q2[16];
 
 // a0 b0 + a1 b1 + a2 b2, summed in this order.
 float scalar_prod(const float* a, const float* b);
+// |a - b|, from the products above.
+float point_distance(const float* a, const float* b);
 // out = a x b (out may alias neither a nor b).
 void vector_prod(const float* a, const float* b, float* out);
 

@@ -24,11 +24,6 @@ const float* atom_named(const frame_t* f, int n, int role) {
     return a < nuc.atom_count && std::strcmp(nuc.atoms[a].name, role_name[role]) == 0 ? p : nullptr;
 }
 
-float dist(const float* a, const float* b) {
-    const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    return std::sqrt(scalar_prod(d, d));
-}
-
 // Angle between u and v in degrees; 0 for a null vector.
 float angle_deg(const float* u, const float* v) {
     const float lu = std::sqrt(scalar_prod(u, u)), lv = std::sqrt(scalar_prod(v, v));
@@ -69,7 +64,7 @@ std::string x6tna_info_text(frame_t* f) {
 
     std::string out = "bond lengths  O3'-P':\n";
     for (int i = 1; i < n; i++) {
-        if (O3(i) && P(i + 1)) out += format("\t%2d%8.3f\n", i, dist(O3(i), P(i + 1)));
+        if (O3(i) && P(i + 1)) out += format("\t%2d%8.3f\n", i, point_distance(O3(i), P(i + 1)));
     }
     out += "angle bewteen successive O3'-P bonds:\n";
     for (int i = 1; i + 1 < n; i++) {
@@ -88,8 +83,8 @@ std::string x6tna_info_text(frame_t* f) {
         const float* p = P(i + 1);
         const float* b = C4(i + 1);
         if (!a || !p || !b) continue;
-        c4p.push_back(dist(a, p));
-        pc4.push_back(dist(p, b));
+        c4p.push_back(point_distance(a, p));
+        pc4.push_back(point_distance(p, b));
         out += format("\t%2d%8.3f%8.3f  ", i, c4p.back(), pc4.back());
         out += format("angle_c4pc4 = %8.3f", vertex_angle(a, p, b));
         if (i + 2 <= n && P(i + 2)) out += format("\tangle_pc4p = %8.3f\n", vertex_angle(p, b, P(i + 2)));

@@ -75,11 +75,6 @@ triad turned(const triad& t, const float X[3], const float axis[3], double radia
     return out;
 }
 
-float distance(const float* a, const float* b) {
-    const float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(scalar_prod(d, d));
-}
-
 bool is_heavy(const char* name) {
     const char* c = name;
     while (*c >= '0' && *c <= '9') c++;
@@ -114,7 +109,7 @@ nuc_atoms atoms_of(const frame_t* f, int i, const triad& t) {
 // Least distance of the heavy atoms of two nucleotides, the O3'-P link of
 // chain neighbours aside.
 float least_distance(const nuc_atoms& x, const nuc_atoms& y) {
-    if (distance(x.c1, y.c1) > NEAR_C1) return NEAR_C1;
+    if (point_distance(x.c1, y.c1) > NEAR_C1) return NEAR_C1;
     const nuc_atoms& lo = x.i < y.i ? x : y;
     const nuc_atoms& hi = x.i < y.i ? y : x;
     const bool linked = hi.i == lo.i + 1;
@@ -122,7 +117,7 @@ float least_distance(const nuc_atoms& x, const nuc_atoms& y) {
     for (size_t a = 0; a < lo.heavy.size(); a++)
         for (size_t b = 0; b < hi.heavy.size(); b++) {
             if (linked && int(a) == lo.o3 && int(b) == hi.p) continue;
-            least = std::min(least, distance(lo.heavy[a].data(), hi.heavy[b].data()));
+            least = std::min(least, point_distance(lo.heavy[a].data(), hi.heavy[b].data()));
         }
     return least;
 }
@@ -165,7 +160,7 @@ struct pk_dock {
             const triad x = now(l.from), y = now(l.to);
             triad_atom(f->nucs[l.from], &x.p[0][0], ROLE_O3, o3);
             triad_atom(f->nucs[l.to], &y.p[0][0], ROLE_P, p);
-            const float span = distance(o3, p), steps = float(l.to - l.from);
+            const float span = point_distance(o3, p), steps = float(l.to - l.from);
             const bool join = l.to == l.from + 1;
             r.excess += std::max(0.0f, span - (join ? JOIN : REACH * steps));
             r.excess_easy += std::max(0.0f, span - (join ? JOIN_EASY : REACH_EASY * steps));
@@ -321,7 +316,7 @@ std::vector<unplaced_knot> unplaced_watch::unplaced(const frame_t* f) const {
         const float* p = role_atom_pos(f, l.second, ROLE_P);
         if (!o3 || !p) return false;
         const int steps = l.second - l.first;
-        return distance(o3, p) > (steps == 1 ? JOIN : REACH * float(steps));
+        return point_distance(o3, p) > (steps == 1 ? JOIN : REACH * float(steps));
     };
     std::vector<unplaced_knot> out;
     for (const note& n : notes_) {

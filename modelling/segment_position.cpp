@@ -31,11 +31,6 @@ int chord_role(seg_box box) { return box == seg_box::tecto ? ROLE_O5 : ROLE_P; }
 
 void copy3(const float* p, float out[3]) { std::copy(p, p + 3, out); }
 
-float dist_between(const float* a, const float* b) {
-    const float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(scalar_prod(d, d));
-}
-
 // Origin and direction of a step about the axis under the segment's option;
 // the midpoint and the centre are refreshed where the option uses them.
 bool step_axis(const frame_t* f, rot_segment_rec& seg, char axis, seg_box box, float origin[3], float dir[3]) {
@@ -240,7 +235,7 @@ float get_closure_error(const frame_t* X, int nX, const frame_t* Y, int nY) {
     for (int k = 0; k < 3; k++) {
         float predicted[3];
         for (int m = 0; m < 3; m++) predicted[m] = p0[m] + Q[k][0] * ax[0][m] + Q[k][1] * ax[1][m] + Q[k][2] * ax[2][m];
-        const float d = dist_between(predicted, Y->basepos(k, nY));
+        const float d = point_distance(predicted, Y->basepos(k, nY));
         sum += d * d;
     }
     return std::sqrt(sum / 3);

@@ -2,7 +2,6 @@
 #include "modelling/sstrand_refine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -33,10 +32,6 @@ std::string fmt(const char* f, const char* s, int a, int b) {
     char buf[160];
     std::snprintf(buf, sizeof buf, f, s, a, b);
     return buf;
-}
-
-float distance3(const float* a, const float* b) {
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 void redraw_B() { slot_changed(1, slot_change::frames_changed); }
@@ -174,7 +169,7 @@ std::vector<color_segment_rec> sstrand_context(const frame_t* f, int first, int 
         for (int k = 0; k < nu.atom_count; k++)
             for (int d = 0; d < 3; d++) c[d] += nu.atoms[k].pos[d] / float(nu.atom_count);
         *reach = 0;
-        for (int k = 0; k < nu.atom_count; k++) *reach = std::max(*reach, distance3(c, nu.atoms[k].pos));
+        for (int k = 0; k < nu.atom_count; k++) *reach = std::max(*reach, point_distance(c, nu.atoms[k].pos));
     };
     auto usable = [&](int n) { return nuc_ok(f, n) && f->nucs[size_t(n)].atom_count > 0; };
     struct ball {
@@ -193,11 +188,11 @@ std::vector<color_segment_rec> sstrand_context(const frame_t* f, int first, int 
         sphere(n, c, &reach);
         const nuc_rec& nu = f->nucs[size_t(n)];
         for (const ball& b : moving) {
-            if (distance3(c, b.c) > SSTRAND_CONTEXT_RADIUS + reach + b.reach) continue;
+            if (point_distance(c, b.c) > SSTRAND_CONTEXT_RADIUS + reach + b.reach) continue;
             const nuc_rec& mv = f->nucs[size_t(b.n)];
             for (int k = 0; k < nu.atom_count; k++)
                 for (int m = 0; m < mv.atom_count; m++)
-                    if (distance3(nu.atoms[k].pos, mv.atoms[m].pos) <= SSTRAND_CONTEXT_RADIUS) return true;
+                    if (point_distance(nu.atoms[k].pos, mv.atoms[m].pos) <= SSTRAND_CONTEXT_RADIUS) return true;
         }
         return false;
     };

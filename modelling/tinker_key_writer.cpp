@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/file_io.h"
+#include "model/geometry.h"
 #include "model/pdb_reader.h"
 #include "model/ui_hooks.h"
 #include "model/text_format.h"
@@ -93,12 +94,6 @@ std::vector<std::array<float, 3>> read_job_ions(const tinker_job& job) {
 // Å: a held ion this near an atom that moves is freed.
 constexpr float ION_CONTACT = 2.0f;
 
-bool distance_below(const float* a, const float* b, float d) {
-    float s = 0;
-    for (int c = 0; c < 3; c++) s += (a[c] - b[c]) * (a[c] - b[c]);
-    return s < d * d;
-}
-
 // Appends "ACTIVE\t-lo hi" cards for runs of consecutive numbers.
 void active_ranges(std::string* key, const std::vector<int>& nums) {
     for (size_t k = 0; k < nums.size();) {
@@ -166,7 +161,7 @@ bool belly_cards(const tinker_job& job, std::string* key) {
     for (size_t k = 1; k < ion_free.size() && k <= ion_pos.size(); k++) {
         if (ion_free[k]) continue;
         for (const job_atom* a : moving)
-            if (distance_below(a->pos, ion_pos[k - 1].data(), ION_CONTACT)) {
+            if (point_distance(a->pos, ion_pos[k - 1].data()) < ION_CONTACT) {
                 pinning.push_back(job.natoms + int(k));
                 break;
             }
