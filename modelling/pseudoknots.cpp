@@ -68,7 +68,6 @@ constexpr float MAX_SHIFT = 6.0f;
 
 // Overlaps of the atoms of nucleotides first..last, shifted by v, with the
 // rest of the model (the bonds across the group's ends aside).
-
 class group_clashes {
 public:
     group_clashes(const frame_t* f, int first, int last) : f_(f), first_(first), last_(last) {
