@@ -253,7 +253,7 @@ void add_pairs(std::vector<pair_rec>& list, std::int32_t& count, const std::vect
 // more tertiary pairs, as a loaded frame has); returns the warning line
 // naming them. The 2D part is to be built again.
 std::string move_to_tertiary(frame_t* f, const std::vector<pair_rec>& user, const std::vector<stem_span>& spans,
-                             const std::vector<int>& stems) {
+                             const std::vector<int>& stems, const char* reason = "pseudoknot not placed") {
     std::vector<pair_rec> gone;
     for (int s : stems)
         for (int k = spans[s].first; k <= spans[s].last; k++) gone.push_back(user[k]);
@@ -268,7 +268,7 @@ std::string move_to_tertiary(frame_t* f, const std::vector<pair_rec>& user, cons
 
     std::vector<stem_span> named;
     for (int s : stems) named.push_back(spans[s]);
-    return demotion_message(user, named);
+    return demotion_message(user, named, reason);
 }
 
 int demote(frame_t* f, const std::vector<pair_rec>& user, const std::vector<stem_span>& spans,
@@ -291,7 +291,8 @@ int crossings_are_pseudoknots(const frame_t* f) {
     return 1;
 }
 
-std::string demotion_message(const std::vector<pair_rec>& pairs, const std::vector<stem_span>& demoted) {
+std::string demotion_message(const std::vector<pair_rec>& pairs, const std::vector<stem_span>& demoted,
+                             const char* reason) {
     std::string text = "pairs ";
     for (size_t k = 0; k < demoted.size(); k++) {
         const pair_rec& p = pairs[demoted[k].first];
@@ -301,7 +302,7 @@ std::string demotion_message(const std::vector<pair_rec>& pairs, const std::vect
                       n == 1 ? "" : "s");
         text += item;
     }
-    return text + " kept as tertiary contacts: pseudoknot not placed";
+    return text + " kept as tertiary contacts: " + reason;
 }
 
 int layout_2D_or_demote(frame_t* f) {
@@ -388,5 +389,17 @@ int demote_unplaced_pseudoknots(frame_t* f, const std::vector<unplaced_knot>& kn
     stems.erase(std::unique(stems.begin(), stems.end()), stems.end());
     if (stems.empty()) return 0;
     *message = move_to_tertiary(f, user, spans, stems);
+    return rebuild_2D_structure(f);
+}
+
+int demote_short_hairpins(frame_t* f, std::string* message) {
+    const std::vector<pair_rec> user = user_pairs(f);
+    std::vector<stem_span> pairs;
+    for (int k = 1; k < static_cast<int>(user.size()); k++)
+        if (user[k].base3 - user[k].base5 - 1 < MIN_HAIRPIN_LOOP) pairs.push_back({k, k});
+    if (pairs.empty()) return 0;
+    std::vector<int> all(pairs.size());
+    for (size_t k = 0; k < all.size(); k++) all[k] = static_cast<int>(k);
+    *message = move_to_tertiary(f, user, pairs, all, "hairpin loop too short");
     return rebuild_2D_structure(f);
 }

@@ -2,7 +2,9 @@
 // frame with crossing stems fails, the fewest pairs whose removal lets it
 // succeed are moved from the secondary to the tertiary lists (kept, drawn
 // and written as tertiary contacts), one warning line names them, and the
-// frame is laid out without them.
+// frame is laid out without them. Pairs the 3D build cannot place (a
+// pseudoknot no docking places, a hairpin over too few bases) are moved the
+// same way.
 #pragma once
 
 #include <string>
@@ -28,8 +30,9 @@ struct stem_span {
 int crossings_are_pseudoknots(const frame_t* frame);
 
 // The warning line for demoted stems: "pairs 12-40 (4 pairs), ... kept as
-// tertiary contacts: pseudoknot not placed".
-std::string demotion_message(const std::vector<pair_rec>& pairs, const std::vector<stem_span>& demoted);
+// tertiary contacts: pseudoknot not placed" (or the reason given).
+std::string demotion_message(const std::vector<pair_rec>& pairs, const std::vector<stem_span>& demoted,
+                             const char* reason = "pseudoknot not placed");
 
 // A pseudoknot the 3D build cannot place: its second stem and that stem's
 // partner (frame stem numbers).
@@ -44,3 +47,14 @@ struct unplaced_knot {
 // is laid out again, 0 when nothing was demoted or after the layout's
 // message.
 int demote_unplaced_pseudoknots(frame_t* frame, const std::vector<unplaced_knot>& knots, std::string* message);
+
+// Fewest unpaired nucleotides a pair can close in the 3D model: across one
+// base the O3' before it and the P after it stay over 17 A apart.
+constexpr int MIN_HAIRPIN_LOOP = 2;
+
+// Every pair closing fewer than MIN_HAIRPIN_LOOP nucleotides is moved to the
+// tertiary lists, as above, and the 2D part is built again; *message is the
+// warning line ("pairs 284-286 (1 pair) kept as tertiary contacts: hairpin
+// loop too short"). Returns 1 when the frame is laid out again, 0 when
+// nothing was demoted or after the layout's message.
+int demote_short_hairpins(frame_t* frame, std::string* message);

@@ -209,10 +209,25 @@ void demote_unplaced(frame_t* f, std::vector<unplaced_knot> unplaced) {
     }
 }
 
+// Pairs over too few bases to close are kept as tertiary pairs before the
+// build; a layout that fails then leaves the frame as it was.
+void drop_short_hairpins(frame_t* f) {
+    const frame_t before = *f;
+    std::string message;
+    hold_layout_messages(true);
+    const int laid_out = demote_short_hairpins(f, &message);
+    hold_layout_messages(false);
+    if (laid_out)
+        confirm_msg(message);
+    else if (!message.empty())
+        *f = before;
+}
+
 }  // namespace
 
 // A frame being loaded is at molecule level: its branch is the whole model.
 int build_full_atom_model(frame_t* f) {
+    drop_short_hairpins(f);
     std::vector<unplaced_knot> unplaced;
     if (!rebuild_watching_dockings(f, &unplaced)) return 0;
     demote_unplaced(f, unplaced);

@@ -26,6 +26,8 @@ void substitute_bp_template_info(frame_t* frame);
 void substitute_b_template_info(frame_t* frame);
 
 // The 3D part of a BPL load: rebuild_3D_model and nucleotide show mode 4.
+// A pair closing fewer bases than a loop needs to bridge it is kept as a
+// tertiary pair first, with its warning line (crossing_stems.h).
 // A pseudoknot whose second stem no docking places and whose loops the
 // build leaves beyond reach is kept as tertiary pairs (crossing_stems.h),
 // with its warning line, and the frame is built again without it (kept as

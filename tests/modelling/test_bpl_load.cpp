@@ -215,8 +215,10 @@ TEST_F(BplLoad, AFailureAtAnyStageLeavesEverythingAsItWas) {
 // A pseudoknot whose second stem fills its partner's hairpin loop (no base at
 // either join) cannot be docked within reach: the load keeps the partner,
 // the stem of fewer pairs, as tertiary pairs, says so once, and builds the
-// rest. One of no base at both joins that docks is loaded whole.
-TEST_F(BplLoad, PseudoknotNoDockingPlacesIsKeptAsTertiaryPairs) {
+// rest. One of no base at both joins that docks is loaded whole. A pair
+// closing a single base is kept as a tertiary pair the same way; its stem
+// keeps the rest.
+TEST_F(BplLoad, PairsTheBuildCannotPlaceAreKeptAsTertiaryPairs) {
     struct Case {
         const char* what;
         std::string text;
@@ -227,6 +229,10 @@ TEST_F(BplLoad, PseudoknotNoDockingPlacesIsKeptAsTertiaryPairs) {
          {{4, 25}, {5, 24}, {6, 23}, {7, 22}, {8, 21}, {9, 20}},
          {{1, 12}, {2, 11}, {3, 10}},
          {"pairs 1-12 (3 pairs) kept as tertiary contacts: pseudoknot not placed"}},
+        {"one-base hairpin", "# one base\n>h\nAAGGGCAGCCCAA\n$ h\n3 11 3\n6 8 1\n",
+         {{3, 11}, {4, 10}, {5, 9}},
+         {{6, 8}},
+         {"pairs 6-8 (1 pair) kept as tertiary contacts: hairpin loop too short"}},
         {"docks", "# docks\n>d\nGCGGGACCCCGCAAAAAGGUCAAA\n$ pk\n1 12 4\n5 21 4\n",
          {{1, 12}, {2, 11}, {3, 10}, {4, 9}, {5, 21}, {6, 20}, {7, 19}, {8, 18}},
          {},
