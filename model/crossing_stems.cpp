@@ -395,8 +395,12 @@ int demote_unplaced_pseudoknots(frame_t* f, const std::vector<unplaced_knot>& kn
 int demote_short_hairpins(frame_t* f, std::string* message) {
     const std::vector<pair_rec> user = user_pairs(f);
     std::vector<stem_span> pairs;
-    for (int k = 1; k < static_cast<int>(user.size()); k++)
-        if (user[k].base3 - user[k].base5 - 1 < MIN_HAIRPIN_LOOP) pairs.push_back({k, k});
+    for (int k = 1; k < static_cast<int>(user.size()); k++) {
+        const pair_rec& p = user[k];
+        // A pair outside the chain is left for the build to refuse.
+        if (p.base5 >= 1 && p.base5 < p.base3 && p.base3 <= f->len && p.base3 - p.base5 - 1 < MIN_HAIRPIN_LOOP)
+            pairs.push_back({k, k});
+    }
     if (pairs.empty()) return 0;
     std::vector<int> all(pairs.size());
     for (size_t k = 0; k < all.size(); k++) all[k] = static_cast<int>(k);
