@@ -392,15 +392,27 @@ int demote_unplaced_pseudoknots(frame_t* f, const std::vector<unplaced_knot>& kn
     return rebuild_2D_structure(f);
 }
 
+namespace {
+
+// A pair over too few bases (one outside the chain is left for the build
+// to refuse).
+bool too_short(const pair_rec& p, int len) {
+    return p.base5 >= 1 && p.base5 < p.base3 && p.base3 <= len && p.base3 - p.base5 - 1 < MIN_HAIRPIN_LOOP;
+}
+
+}  // namespace
+
+bool has_short_hairpin(const frame_t* f) {
+    for (int k = 1; k <= f->npairs && static_cast<size_t>(k) < f->pairs.size(); k++)
+        if (too_short(f->pairs[k], f->len)) return true;
+    return false;
+}
+
 int demote_short_hairpins(frame_t* f, std::string* message) {
     const std::vector<pair_rec> user = user_pairs(f);
     std::vector<stem_span> pairs;
-    for (int k = 1; k < static_cast<int>(user.size()); k++) {
-        const pair_rec& p = user[k];
-        // A pair outside the chain is left for the build to refuse.
-        if (p.base5 >= 1 && p.base5 < p.base3 && p.base3 <= f->len && p.base3 - p.base5 - 1 < MIN_HAIRPIN_LOOP)
-            pairs.push_back({k, k});
-    }
+    for (int k = 1; k < static_cast<int>(user.size()); k++)
+        if (too_short(user[k], f->len)) pairs.push_back({k, k});
     if (pairs.empty()) return 0;
     std::vector<int> all(pairs.size());
     for (size_t k = 0; k < all.size(); k++) all[k] = static_cast<int>(k);

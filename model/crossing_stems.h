@@ -58,3 +58,5 @@ constexpr int MIN_HAIRPIN_LOOP = 2;
 // loop too short"). Returns 1 when the frame is laid out again, 0 when
 // nothing was demoted or after the layout's message.
 int demote_short_hairpins(frame_t* frame, std::string* message);
+// True when a pair of the frame closes fewer than MIN_HAIRPIN_LOOP bases.
+bool has_short_hairpin(const frame_t* frame);

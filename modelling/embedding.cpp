@@ -212,6 +212,7 @@ void demote_unplaced(frame_t* f, std::vector<unplaced_knot> unplaced) {
 // Pairs over too few bases to close are kept as tertiary pairs before the
 // build; a layout that fails then leaves the frame as it was.
 void drop_short_hairpins(frame_t* f) {
+    if (!has_short_hairpin(f)) return;
     const frame_t before = *f;
     std::string message;
     hold_layout_messages(true);
