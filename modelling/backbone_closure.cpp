@@ -117,8 +117,11 @@ struct constraint_list {
         size_t kept = 0;
         for (size_t k = 0; k < spec.size(); k++) {
             if (drop(state[k], spec[k])) continue;
-            state[kept] = state[k];
-            spec[kept++] = spec[k];
+            if (kept != k) {
+                state[kept] = state[k];
+                spec[kept] = spec[k];
+            }
+            kept++;
         }
         state.resize(kept);
         spec.resize(kept);
@@ -172,6 +175,10 @@ struct closure {
         o3_of.assign(size_t(n) + 2, -1);
         p_of.assign(size_t(n) + 2, -1);
         c1_of.assign(size_t(n) + 2, -1);
+        size_t count = 0;
+        for (int i = 1; i <= n; i++)
+            count += size_t(std::min(std::max(f->nucs[size_t(i)].atom_count, 0), MAX_NUC_ATOMS));
+        atoms.reserve(count);
         for (int i = 1; i <= n; i++) {
             const nuc_rec& nuc = f->nucs[size_t(i)];
             const int o3 = role_atom(nuc, ROLE_O3), p = role_atom(nuc, ROLE_P), c1 = role_atom(nuc, ROLE_C1);
@@ -225,15 +232,21 @@ struct closure {
                 joins.push_back(i);
         }
         if (!joins.empty()) {
-            std::vector<vec3> p0(atoms.size());
-            for (size_t a = 0; a < atoms.size(); a++) p0[a] = atoms[a].p0;
+            // The heavy atoms of paired nucleotides.
+            std::vector<int> which;
+            std::vector<vec3> p0;
+            for (size_t a = 0; a < atoms.size(); a++) {
+                if (!atoms[a].heavy || partner[size_t(atoms[a].nuc)] == 0) continue;
+                which.push_back(int(a));
+                p0.push_back(atoms[a].p0);
+            }
             point_grid grid;
             grid.build(p0, CLASH);
             std::vector<std::pair<int, int>> close;
-            grid.visit_close_pairs([&](int a, int b, double) {
+            grid.visit_close_pairs([&](int i, int j, double) {
+                const int a = which[size_t(i)], b = which[size_t(j)];
                 const int x = atoms[size_t(a)].nuc, y = atoms[size_t(b)].nuc;
-                if (!atoms[size_t(a)].heavy || !atoms[size_t(b)].heavy) return;
-                if (x == y || partner[size_t(x)] == 0 || partner[size_t(y)] == 0) return;
+                if (x == y) return;
                 const int lo = std::min(x, y);
                 const bool link = std::abs(x - y) == 1 && ((a == o3_of[size_t(lo)] && b == p_of[size_t(lo) + 1]) ||
                                                            (b == o3_of[size_t(lo)] && a == p_of[size_t(lo) + 1]));
