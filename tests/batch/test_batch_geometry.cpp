@@ -147,6 +147,23 @@ TEST(BatchGeometry, CorpusStructuresWithUnplacedPseudoknots) {
     }
 }
 
+// A real hairpin closed over a single base (pair 25-27): the pair is kept as
+// a tertiary contact, its loop becomes three bases and every loop is within
+// reach.
+TEST(BatchGeometry, CorpusHairpinOverOneBaseIsKeptAsTertiary) {
+    if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
+    const std::string bpl = corpus("srp_Tetr.rost._SDB-5909.bpl");
+    if (!fs::exists(bpl)) GTEST_SKIP() << "no corpus";
+    const built b = run_batch("srp_Tetr", bpl);
+    ASSERT_EQ(b.status, 0) << b.log;
+    EXPECT_NE(b.log.find("pairs 25-27 (1 pair) kept as tertiary contacts: hairpin loop too short\n"),
+              std::string::npos)
+        << b.log;
+    auto g = geometry(b, "srp_Tetr_ct.tinker.pdb", bpl, "ct");
+    EXPECT_EQ(g["tertiary"], 1);
+    expect_sound(g, "srp_Tetr");
+}
+
 // A pseudoknot whose second stem fills its partner's loop (no base at either
 // join) and reaches its partner's 3' strand from no placement: the partner,
 // the stem of fewer pairs, is kept as tertiary contacts and the rest is
