@@ -253,7 +253,7 @@ void add_pairs(std::vector<pair_rec>& list, std::int32_t& count, const std::vect
 // more tertiary pairs, as a loaded frame has); returns the warning line
 // naming them. The 2D part is to be built again.
 std::string move_to_tertiary(frame_t* f, const std::vector<pair_rec>& user, const std::vector<stem_span>& spans,
-                             const std::vector<int>& stems, const char* reason = "pseudoknot not placed") {
+                             const std::vector<int>& stems, const char* reason = PSEUDOKNOT_NOT_PLACED) {
     std::vector<pair_rec> gone;
     for (int s : stems)
         for (int k = spans[s].first; k <= spans[s].last; k++) gone.push_back(user[k]);

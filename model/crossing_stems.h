@@ -29,10 +29,13 @@ struct stem_span {
 // pseudoknot partner (the only crossing the layout and the 3D build place).
 int crossings_are_pseudoknots(const frame_t* frame);
 
+// Why crossing stems are demoted, as the warning line says it.
+constexpr const char* PSEUDOKNOT_NOT_PLACED = "pseudoknot not placed";
+
 // The warning line for demoted stems: "pairs 12-40 (4 pairs), ... kept as
 // tertiary contacts: pseudoknot not placed" (or the reason given).
 std::string demotion_message(const std::vector<pair_rec>& pairs, const std::vector<stem_span>& demoted,
-                             const char* reason = "pseudoknot not placed");
+                             const char* reason = PSEUDOKNOT_NOT_PLACED);
 
 // A pseudoknot the 3D build cannot place: its second stem and that stem's
 // partner (frame stem numbers).

@@ -220,7 +220,7 @@ void drop_short_hairpins(frame_t* f) {
     hold_layout_messages(false);
     if (laid_out)
         confirm_msg(message);
-    else if (!message.empty())
+    else
         *f = before;
 }
 
