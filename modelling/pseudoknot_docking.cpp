@@ -23,6 +23,12 @@ namespace {
 // most a single strand reaches (the closure needs some slack).
 constexpr float REACH_EASY = 5.5f;
 constexpr float REACH = 6.0f;
+// A short strand reaches less: n nucleotides (P to O3') and their n + 1
+// links laid end to end at most, and the loop is given a share of that.
+constexpr float NUC_SPAN = 5.1f;
+constexpr float LINK = 1.6f;
+constexpr float SHARE_EASY = 0.85f;
+constexpr float SHARE = 0.95f;
 // A join of no base has nothing to bridge it: it must close.
 constexpr float JOIN_EASY = 1.8f;
 constexpr float JOIN = 2.0f;
@@ -143,10 +149,14 @@ struct pk_dock {
         for (int k = 0; k < pairs; k++) s3->push_back(stepped(D, k));
     }
 
+    // Tiers of a placement, best first: every loop easily within a short
+    // strand's reach, within it, within a long strand's reach, beyond it.
+    enum { SHORT_EASY, SHORT, REACHED, NOT_REACHED };
     struct fit {
-        int tier;            // 0 every loop easily in reach, 1 in reach, 2 not
-        float excess;        // sum over the loops of their span beyond reach
-        float excess_easy;   // ... beyond the easy reach
+        int tier;
+        float excess;        // sum over the loops of their span beyond a long strand's reach
+        float short_excess;  // ... beyond a short strand's reach
+        float short_easy;    // ... beyond its easy reach
         float clearance;     // least distance of heavy atoms of the two stems
     };
 
@@ -154,7 +164,7 @@ struct pk_dock {
         std::vector<triad> s5, s3;
         grow(T, &s5, &s3);
         auto now = [&](int i) { return i == t ? s5.front() : i == b_out ? s5.back() : i == d_in ? s3.front() : triad_of(f, i); };
-        fit r{0, 0.0f, 0.0f, 1e30f};
+        fit r{SHORT_EASY, 0.0f, 0.0f, 0.0f, 1e30f};
         for (const loop& l : loops) {
             float o3[3], p[3];
             const triad x = now(l.from), y = now(l.to);
@@ -162,10 +172,12 @@ struct pk_dock {
             triad_atom(f->nucs[l.to], &y.p[0][0], ROLE_P, p);
             const float span = point_distance(o3, p), steps = float(l.to - l.from);
             const bool join = l.to == l.from + 1;
+            const float straight = (steps - 1) * NUC_SPAN + steps * LINK;
             r.excess += std::max(0.0f, span - (join ? JOIN : REACH * steps));
-            r.excess_easy += std::max(0.0f, span - (join ? JOIN_EASY : REACH_EASY * steps));
+            r.short_excess += std::max(0.0f, span - (join ? JOIN : std::min(REACH * steps, SHARE * straight)));
+            r.short_easy += std::max(0.0f, span - (join ? JOIN_EASY : std::min(REACH_EASY * steps, SHARE_EASY * straight)));
         }
-        r.tier = r.excess > 0 ? 2 : r.excess_easy > 0 ? 1 : 0;
+        r.tier = r.excess > 0 ? NOT_REACHED : r.short_excess > 0 ? REACHED : r.short_easy > 0 ? SHORT : SHORT_EASY;
         for (int k = 0; k < pairs; k++) {
             for (const nuc_atoms& x : {atoms_of(f, base5(f, last_pair - k), s5[size_t(k)]),
                                        atoms_of(f, base3(f, last_pair - k), s3[size_t(k)])})
@@ -178,12 +190,10 @@ struct pk_dock {
 // True when candidate a (bent by angle_a degrees) is better than b.
 bool better(const pk_dock::fit& a, float angle_a, const pk_dock::fit& b, float angle_b) {
     if (a.tier != b.tier) return a.tier < b.tier;
-    if (a.tier == 2) {
-        if (a.excess != b.excess) return a.excess < b.excess;
-        return angle_a < angle_b;
-    }
+    if (a.tier == pk_dock::NOT_REACHED && a.excess != b.excess) return a.excess < b.excess;
+    if (a.tier == pk_dock::REACHED && a.short_excess != b.short_excess) return a.short_excess < b.short_excess;
     if (angle_a != angle_b) return angle_a < angle_b;
-    return a.excess_easy < b.excess_easy;
+    return a.short_easy < b.short_easy;
 }
 
 // A placement of the second stem: the triad of t, how well its loops reach,
@@ -246,7 +256,7 @@ docking bend_into_reach(const pk_dock& d, const triad& T0, const float X[3], flo
         best = b;
         return true;
     };
-    for (int angle = BEND_STEP; angle <= MAX_BEND && best.r.tier != 0; angle += BEND_STEP)
+    for (int angle = BEND_STEP; angle <= MAX_BEND && best.r.tier != pk_dock::SHORT_EASY; angle += BEND_STEP)
         for (int x = -1; x <= 1; x++)
             for (int y = -1; y <= 1; y++)
                 for (int z = -1; z <= 1; z++) {
@@ -280,7 +290,7 @@ docking bend_into_reach(const pk_dock& d, const triad& T0, const float X[3], flo
 // its innermost pair.
 docking dock_from(const pk_dock& d, const triad& T0, int join) {
     const pk_dock::fit straight = d.measure(T0);
-    if (straight.tier == 0) return {T0, straight, 0.0f};
+    if (straight.tier == pk_dock::SHORT_EASY) return {T0, straight, 0.0f};
     std::vector<triad> s5, s3;
     d.grow(T0, &s5, &s3);
     float X[3];
@@ -295,9 +305,9 @@ docking dock_from(const pk_dock& d, const triad& T0, int join) {
     docking best = bend_into_reach(d, T0, X, least, straight);
     // Where no bend that keeps the stems that far apart reaches, one that
     // reaches with the stems closer (never overlapping) is taken.
-    if (best.r.tier == 2 && least > CROWDED) {
+    if (best.r.tier == pk_dock::NOT_REACHED && least > CROWDED) {
         const docking crowded = bend_into_reach(d, T0, X, CROWDED, straight);
-        if (crowded.r.tier < 2) best = crowded;
+        if (crowded.r.tier < pk_dock::NOT_REACHED) best = crowded;
     }
     return best;
 }
@@ -357,7 +367,7 @@ void dock_second_stem(frame_t* f, int s, int P, int t) {
         // loop left beyond reach.
         int joins = 0;
         for (const pk_dock::loop& l : d.loops) joins += l.to == l.from + 1;
-        if (open_watch && open_watch->frame_ == f && joins >= 2 && best.r.tier == 2) {
+        if (open_watch && open_watch->frame_ == f && joins >= 2 && best.r.tier == pk_dock::NOT_REACHED) {
             unplaced_watch::note n{{s, P}, {}};
             for (const pk_dock::loop& l : d.loops) n.loops.push_back({l.from, l.to});
             open_watch->notes_.push_back(n);

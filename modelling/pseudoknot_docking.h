@@ -24,9 +24,11 @@ struct frame_t;
 // innermost 5' base and s's outer 5' base, between t and P's innermost 3'
 // base, between P's outer 3' base and s's innermost 3' base) would then span
 // more than a single strand of its length reaches, s is turned about the
-// junction, by the least angle that brings every such loop easily within
-// reach (else within reach, else as near as a bend can), up to a half
-// turn; a join of no base at the junction stays closed. A bend keeps the
+// junction, up to a half turn: by the least angle that brings every such
+// loop easily within what its nucleotides and links laid end to end reach
+// (else within that), else by the bend that brings the loops nearest that
+// while within 6 Å a step, else as near 6 Å a step as a bend can. A join of
+// no base at the junction stays closed. A bend keeps the
 // heavy atoms of the two stems a contact apart, or closer (never
 // overlapping) where no such bend reaches.
 void dock_second_stem(frame_t* frame, int s, int P, int t);

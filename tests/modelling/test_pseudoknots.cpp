@@ -81,28 +81,31 @@ TEST_F(PseudoknotTest, HTypeTopologyAndAngleWords) {
 // The second stem stacks on its partner's inner end. Where one of the loops
 // the two stems leave has no base, the strands it would join are joined;
 // every other loop can reach across from the O3' before it to the P after
-// it in steps of at most 6 Å.
+// it in steps of at most 6 Å, and where a bend allows, within what its
+// nucleotides and links laid end to end reach (a single base spans 8.3 Å).
 TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
     struct Case {
         const char* what;
         pairs_t pairs;
         int joined;  // the link joined..joined+1 is a bond, 0 for none
         std::vector<std::pair<int, int>> loops;  // anchors of the other loops
+        bool end_to_end;                         // every loop within its nucleotides' reach
         const char* seq = nullptr;               // seq30 when none
     } const cases[] = {
-        {"loops of 4, 7 and 5 bases", htype, 0, {{3, 8}, {10, 18}, {20, 26}}},
+        {"loops of 4, 7 and 5 bases", htype, 0, {{3, 8}, {10, 18}, {20, 26}}, true},
         {"no base between the 5' strand and the partner's 3' strand",
-         {{1, 20}, {2, 19}, {3, 18}, {15, 28}, {16, 27}, {17, 26}}, 17, {{3, 15}, {20, 26}}},
+         {{1, 20}, {2, 19}, {3, 18}, {15, 28}, {16, 27}, {17, 26}}, 17, {{3, 15}, {20, 26}}, true},
         {"the 5' strand right after the partner's 5' strand",
-         {{1, 20}, {2, 19}, {3, 18}, {4, 28}, {5, 27}, {6, 26}}, 3, {{6, 18}, {20, 26}}},
+         {{1, 20}, {2, 19}, {3, 18}, {4, 28}, {5, 27}, {6, 26}}, 3, {{6, 18}, {20, 26}}, true},
         // Stacked straight, the loop would have to cross the whole second
         // stem: the second stem is bent at the junction.
         {"one base across a second stem of five pairs",
-         {{1, 12}, {2, 11}, {3, 10}, {5, 23}, {6, 22}, {7, 21}, {8, 20}, {9, 19}}, 9, {{3, 5}, {12, 19}}},
+         {{1, 12}, {2, 11}, {3, 10}, {5, 23}, {6, 22}, {7, 21}, {8, 20}, {9, 19}}, 9, {{3, 5}, {12, 19}}, true},
         {"two bases from the end of a second stem of six pairs to the partner",
          {{1, 16}, {2, 15}, {3, 14}, {4, 13}, {5, 28}, {6, 27}, {7, 26}, {8, 25}, {9, 24}, {10, 23}},
          4,
-         {{10, 13}, {16, 23}}},
+         {{10, 13}, {16, 23}},
+         false},
         // One base between the second stem's end and a partner of nine
         // pairs: no bend reaches that keeps the stems a contact apart, one
         // that brings them closer (but not overlapping) does.
@@ -111,6 +114,7 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
           {12, 43}, {13, 42}, {14, 41}, {15, 40}, {16, 39}, {17, 38}},
          11,
          {{17, 19}, {27, 38}},
+         false,
          "CGUUGGGAUUGAGUCAGGCAGUUCCAAAAGAGAUUUACUGACUCG"},
     };
     for (const Case& c : cases) {
@@ -123,7 +127,11 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
         }
         for (const auto& l : c.loops) {
             const float span = dist3(atom_of(f, l.first, ROLE_O3), atom_of(f, l.second, ROLE_P));
-            EXPECT_LE(span, 6.0f * (l.second - l.first)) << c.what << ": " << l.first << ".." << l.second;
+            const int steps = l.second - l.first;
+            EXPECT_LE(span, 6.0f * steps) << c.what << ": " << l.first << ".." << l.second;
+            if (c.end_to_end) {
+                EXPECT_LE(span, 5.1f * (steps - 1) + 1.6f * steps) << c.what << ": " << l.first << ".." << l.second;
+            }
         }
         for (int p = 1; p <= f->npairs; p++) {
             EXPECT_NEAR(dist3(f->basepos(0, f->pairs[p].base5), f->basepos(0, f->pairs[p].base3)), 10.861f, 0.01f)
