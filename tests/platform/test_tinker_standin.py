@@ -258,6 +258,26 @@ class RefinementTest(unittest.TestCase):
         self.assertLessEqual(e["Final RMS Gradient"], 1.0)
         self.assertGreater(e["Final RMS Gradient"], 0.3)
 
+    def test_ion_on_a_sugar_leaves_the_bonds_whole(self):
+        """A single-strand job of a built model (data/ion_on_sugar.tinker.xyz:
+        one free nucleotide, atoms 62-92, among fixed neighbours) whose free
+        counter ion starts 1.3 A from the nucleotide's O3': the minimiser must
+        part them without tearing the nucleotide's bonds apart."""
+        d = tempfile.mkdtemp(prefix="tinker_standin_")
+        self.addCleanup(shutil.rmtree, d)
+        shutil.copy(os.path.join(HERE, "data", "ion_on_sugar.tinker.xyz"), os.path.join(d, "job.tinker.xyz"))
+        with open(os.path.join(d, "job.tinker.key"), "w") as f:
+            f.write("PARAMETERS\t%s\n\nACTIVE\t-62 92\nACTIVE\t-284 285\nACTIVE\t-288 288\n" % PRM)
+        names, _, xyz0, _, bonds = read_xyz(os.path.join(d, "job.tinker.xyz"))
+        r = run("minimize", "job.tinker.xyz", "1.000000", cwd=d)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("Normal Termination", r.stdout)
+        _, _, xyz, _, _ = read_xyz(os.path.join(d, "job.tinker.xyz_2"))
+        for a in range(62, 93):
+            for b in bonds[a - 1]:
+                with self.subTest(bond="%s-%s" % (names[a - 1], names[b - 1])):
+                    self.assertLess(abs(distance(xyz[a - 1], xyz[b - 1]) - distance(xyz0[a - 1], xyz0[b - 1])), 0.3)
+
     def test_counter_ion_scratch_copy(self):
         """The writer converts its scratch copy `tmp` with the parameter file given."""
         job = Job(self)

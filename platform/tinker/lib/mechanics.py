@@ -47,6 +47,16 @@ ONE_4PI_EPS0 = 138.935456
 # The first minimiser pass aims this far below the criterion.
 FIRST_PASS_MARGIN = 0.95
 
+# Among overlapping atoms OpenMM's minimiser can take a first step long enough
+# to tear bonds apart (a sugar opened around a counter ion on its O3'). Where
+# a force on what moves exceeds EASE_START, steepest descent in steps of at
+# most EASE_STEP_A per atom first brings every such force below EASE_FORCE
+# (kcal/mol/A), in at most EASE_STEPS steps.
+EASE_START = 1e5
+EASE_FORCE = 1e4
+EASE_STEP_A = 0.1
+EASE_STEPS = 200
+
 
 # Threads of the CPU platform: one per THREAD_ATOMS atoms, at most
 # MAX_THREADS (more give no shorter runs: the pair terms' threads wait on
@@ -435,6 +445,37 @@ class Job:
             raise TinkerError("the run diverged: the energy is no longer finite")
         return e, g, minimiser_rms
 
+    def _largest_force(self, state):
+        """The largest force on a particle that moves (kJ/mol/nm)."""
+        f = np.array(state.getForces(asNumpy=True)._value)[self.massive]
+        return float(np.sqrt((f ** 2).sum(axis=1)).max()) if len(f) else 0.0
+
+    def _ease_overlaps(self, ctx):
+        """Steepest descent in short steps while a force is huge (see EASE_START)."""
+        st = ctx.getState(getEnergy=True, getForces=True, getPositions=True)
+        if self._largest_force(st) <= EASE_START * KJ_NM_PER_KCAL_A:
+            return
+        e = st.getPotentialEnergy()._value
+        longest = step = EASE_STEP_A * NM_PER_A
+        for _ in range(EASE_STEPS):
+            fmax = self._largest_force(st)
+            if fmax <= EASE_FORCE * KJ_NM_PER_KCAL_A or step < 1e-4 * longest:
+                break
+            pos = np.array(st.getPositions(asNumpy=True)._value)
+            trial = pos.copy()
+            trial[self.massive] += np.array(st.getForces(asNumpy=True)._value)[self.massive] * (step / fmax)
+            ctx.setPositions(trial)
+            ctx.applyConstraints(1e-6)
+            ctx.computeVirtualSites()
+            moved = ctx.getState(getEnergy=True, getForces=True, getPositions=True)
+            if moved.getPotentialEnergy()._value < e:
+                st, e = moved, moved.getPotentialEnergy()._value
+                step = min(1.2 * step, longest)
+            else:
+                ctx.setPositions(pos)
+                ctx.computeVirtualSites()
+                step *= 0.5
+
     def minimize(self, ctx, target, report):
         """Minimises until the RMS gradient is at most `target` kcal/mol/A."""
         mm = self.mm
@@ -442,6 +483,7 @@ class Job:
         report(0, e, g)
         if g <= target:
             return e, g, True
+        self._ease_overlaps(ctx)
         # OpenMM (7.7) stops when the RMS force over all particles, fixed
         # ones counting zero, is at most its tolerance; the key file's
         # criterion is the RMS over what moves. Start from the tolerance that
