@@ -172,10 +172,10 @@ struct pk_dock {
             triad_atom(f->nucs[l.to], &y.p[0][0], ROLE_P, p);
             const float span = point_distance(o3, p), steps = float(l.to - l.from);
             const bool join = l.to == l.from + 1;
-            const float straight = (steps - 1) * NUC_SPAN + steps * LINK;
+            const float end_to_end = (steps - 1) * NUC_SPAN + steps * LINK;
             r.excess += std::max(0.0f, span - (join ? JOIN : REACH * steps));
-            r.short_excess += std::max(0.0f, span - (join ? JOIN : std::min(REACH * steps, SHARE * straight)));
-            r.short_easy += std::max(0.0f, span - (join ? JOIN_EASY : std::min(REACH_EASY * steps, SHARE_EASY * straight)));
+            r.short_excess += std::max(0.0f, span - (join ? JOIN : std::min(REACH * steps, SHARE * end_to_end)));
+            r.short_easy += std::max(0.0f, span - (join ? JOIN_EASY : std::min(REACH_EASY * steps, SHARE_EASY * end_to_end)));
         }
         r.tier = r.excess > 0 ? NOT_REACHED : r.short_excess > 0 ? REACHED : r.short_easy > 0 ? SHORT : SHORT_EASY;
         for (int k = 0; k < pairs; k++) {
