@@ -18,6 +18,8 @@ using namespace modelling_detail;
 namespace {
 
 constexpr double BOND = 1.6;          // O3'-P (Å)
+constexpr double SPAN_SHARE = 0.9;    // of a short loop's strand_end_to_end
+constexpr int SPAN_LOOP = 12;         // loops of at most this many nucleotides are held
 constexpr double LINK_JOINS = 2.0;    // a link this short joins two paired nucleotides into one body
 constexpr double LINK_TOL = 0.05;     // a link within this of BOND is closed
 constexpr double CONTACT = 3.0;       // least distance of heavy atoms of two bodies
@@ -153,6 +155,13 @@ struct closure {
     // last pass.
     double growth = 0, last_scale = 0;
     constraint_list links, contacts;
+    // Each short loop between two bodies: the O3' before it and the P after
+    // it at most a share of what its nucleotides and links reach end to end
+    // (rigid nucleotides close a loop by straightening its links, which a
+    // refined strand cannot); kept while the links and contacts are first
+    // met, not counted in their errors.
+    std::vector<constraint> spans;
+    bool use_spans = false;
     std::vector<constraint> open_links;  // links set aside
     // Each body's transform when its contacts were last listed.
     std::vector<quat> turn_listed;
@@ -298,6 +307,17 @@ struct closure {
         for (int i = 1; i < n; i++) {
             const int a = o3_of[size_t(i)], b = p_of[size_t(i) + 1];
             if (a >= 0 && b >= 0 && body_of[size_t(i)] != body_of[size_t(i) + 1]) add_constraint(&links, a, b, BOND, false);
+        }
+        for (int i = 1; i < n; i++) {
+            if (!partner[size_t(i)]) continue;
+            int j = i + 1;
+            while (j <= n && !partner[size_t(j)]) j++;
+            const int free = j - i - 1;
+            if (j > n || free < 1 || free > SPAN_LOOP || body_of[size_t(i)] == body_of[size_t(j)]) continue;
+            const int a = o3_of[size_t(i)], b = p_of[size_t(j)];
+            if (a < 0 || b < 0) continue;
+            const atom_ref &x = atoms[size_t(a)], &y = atoms[size_t(b)];
+            spans.push_back({a, b, x.rel, y.rel, SPAN_SHARE * strand_end_to_end(free), false});
         }
     }
 
@@ -515,6 +535,13 @@ struct closure {
             const size_t i = reverse ? nl - 1 - k : k;
             if (!resting(links.state[i])) worst = std::max(worst, meet(links, i, 1.0, NO_CAP));
         }
+        if (use_spans) {
+            for (const constraint& c : spans) {
+                const size_t A = size_t(atoms[size_t(c.a)].body), B = size_t(atoms[size_t(c.b)].body);
+                const vec3 pa = body_point_rel(bodies[A], c.ra), pb = body_point_rel(bodies[B], c.rb);
+                if (norm(pa - pb) > c.target + LINK_TOL) push(A, pa, B, pb, c.target, false);
+            }
+        }
         if (scale > 0) {
             if (scale > last_scale) growth += scale - last_scale;
             last_scale = scale;
@@ -656,7 +683,9 @@ closure_result close_backbone(frame_t* f) {
     c.collect_atoms();
     c.form_bodies();
     c.face_neighbours();
+    c.use_spans = true;
     int pass = c.run_mixed();
+    c.use_spans = false;
     // Where stems built into each other hold links and contacts in a
     // deadlock, contacts of a bond's length let the links close and part
     // atoms that overlap.

@@ -8,7 +8,11 @@
 // A body is a set of paired nucleotides held together by their pairs and by
 // links that are already closed (a helix, or stems stacked across a closed
 // join whose atoms do not overlap); every unpaired nucleotide is a body of
-// its own. The largest body stays in place. At the end, where links and
+// its own. The largest body stays in place. While links and contacts are
+// first met, the O3' before each short loop between two bodies is held
+// within 90% of what the loop's nucleotides and links reach end to end of
+// the P after it, so that the loop is not closed only by straightening its
+// links (which a refined strand could not keep). At the end, where links and
 // contacts hold each other in a deadlock, contacts are relaxed to little
 // more than a bond so that links close and no atoms overlap.
 #pragma once

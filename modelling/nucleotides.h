@@ -27,6 +27,11 @@ enum atom_role_index {
 // Role index of an atom name, -1 when the name has no role.
 int atom_role(const char* name);
 
+// The most a strand of n nucleotides reaches from the O3' before it to the P
+// after it: its nucleotides (P to O3', 5.1 Å) and links (1.6 Å) laid end to
+// end.
+inline float strand_end_to_end(int n) { return float(n) * 5.1f + float(n + 1) * 1.6f; }
+
 // Position of the atom of a role of nucleotide n, or null (no record, or the
 // role table names no atom inside the record).
 const float* role_atom_pos(const frame_t* f, int n, int role);

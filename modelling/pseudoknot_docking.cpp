@@ -23,10 +23,8 @@ namespace {
 // most a single strand reaches (the closure needs some slack).
 constexpr float REACH_EASY = 5.5f;
 constexpr float REACH = 6.0f;
-// A short strand reaches less: n nucleotides (P to O3') and their n + 1
-// links laid end to end at most, and the loop is given a share of that.
-constexpr float NUC_SPAN = 5.1f;
-constexpr float LINK = 1.6f;
+// A short strand reaches less (strand_end_to_end): the loop is given a
+// share of that.
 constexpr float SHARE_EASY = 0.85f;
 constexpr float SHARE = 0.95f;
 // A join of no base has nothing to bridge it: it must close.
@@ -172,7 +170,7 @@ struct pk_dock {
             triad_atom(f->nucs[l.to], &y.p[0][0], ROLE_P, p);
             const float span = point_distance(o3, p), steps = float(l.to - l.from);
             const bool join = l.to == l.from + 1;
-            const float end_to_end = (steps - 1) * NUC_SPAN + steps * LINK;
+            const float end_to_end = strand_end_to_end(l.to - l.from - 1);
             r.excess += std::max(0.0f, span - (join ? JOIN : REACH * steps));
             r.short_excess += std::max(0.0f, span - (join ? JOIN : std::min(REACH * steps, SHARE * end_to_end)));
             r.short_easy += std::max(0.0f, span - (join ? JOIN_EASY : std::min(REACH_EASY * steps, SHARE_EASY * end_to_end)));

@@ -147,6 +147,18 @@ TEST(BatchGeometry, CorpusStructuresWithUnplacedPseudoknots) {
     }
 }
 
+// A real RNase P RNA with a pseudoknot group in a stem's loop: the build
+// leaves each loop slack enough for a refined strand, every one within
+// reach, and no atoms overlapping.
+TEST(BatchGeometry, CorpusLoopsAroundAPseudoknotGroupAreWithinReach) {
+    if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
+    const std::string bpl = corpus("RNaseP_C.trachomatis-2.bpl");
+    if (!fs::exists(bpl)) GTEST_SKIP() << "no corpus";
+    const built b = run_batch("RNaseP_C.trach", bpl);
+    ASSERT_EQ(b.status, 0) << b.log;
+    expect_sound(geometry(b, "RNaseP_C_ct.tinker.pdb", bpl, "ct"), "RNaseP_C.trachomatis-2");
+}
+
 // A real hairpin closed over a single base (pair 25-27): the pair is kept as
 // a tertiary contact, its loop becomes three bases and every loop is within
 // reach.

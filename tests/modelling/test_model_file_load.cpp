@@ -49,15 +49,20 @@ TEST_F(ModelFileLoad, SavedModelLoadsBackWithTheSameAtoms) {
     ASSERT_NE(nullptr, b);
     a = current_frame(0);
     ASSERT_EQ(a->len, b->len);
-    float worst = 0;
+    // The same atoms, and reset triads on them (the loaded triads are taken
+    // from the atoms, equal to the built ones within rounding).
+    float worst = 0, worst_reset = 0;
     for (int i = 1; i <= a->len; i++) {
         ASSERT_EQ(a->nucs[i].atom_count, b->nucs[i].atom_count);
         for (int k = 0; k < a->nucs[i].atom_count; k++)
             for (int c = 0; c < 3; c++)
                 worst = std::max(worst, std::fabs(a->nucs[i].atoms[k].pos[c] - b->nucs[i].atoms[k].pos[c]));
+        for (int k = 0; k < 3; k++)
+            for (int c = 0; c < 3; c++)
+                worst_reset = std::max(worst_reset, std::fabs(a->nucs[i].reset_triad[k][c] - b->nucs[i].reset_triad[k][c]));
     }
     EXPECT_LT(worst, 1e-3f);
-    EXPECT_EQ(0, std::memcmp(a->nucs[3].reset_triad, b->nucs[3].reset_triad, sizeof a->nucs[3].reset_triad));
+    EXPECT_LT(worst_reset, 1e-3f);
 
     EXPECT_EQ(nBPL[1], 1);
     EXPECT_EQ(std::string(b->file_name), name);
