@@ -128,6 +128,10 @@ TEST(BatchGeometry, CorpusStructuresWithUnplacedPseudoknots) {
         {"RNaseP_SM-A3254.bpl", "RNaseP_SM-A3254_ct.tinker.pdb",
          "pairs 22-226 (4 pairs) kept as tertiary contacts: pseudoknot not placed\n"},
         {"telomerase_AY058901.1-397.bpl", "telomerase_AY058901_ct.tinker.pdb", nullptr},
+        // A pseudoknot group in a stem's loop: each loop is left slack enough
+        // for a refined strand, every one within reach.
+        {"RNaseP_C.trachomatis-2.bpl", "RNaseP_C_ct.tinker.pdb",
+         "pairs 75-259 (4 pairs) kept as tertiary contacts: pseudoknot not placed\n"},
         // A second stem that no docking places within reach of its loops.
         {"tmRNA_Meso.viri._AF166114_1-359.bpl", "tmRNA_Meso_ct.tinker.pdb",
          "pairs 187-216 (8 pairs) kept as tertiary contacts: pseudoknot not placed\n"},
@@ -145,18 +149,6 @@ TEST(BatchGeometry, CorpusStructuresWithUnplacedPseudoknots) {
         auto g = geometry(b, c.model, corpus(c.file), "ct");
         expect_sound(g, c.file);
     }
-}
-
-// A real RNase P RNA with a pseudoknot group in a stem's loop: the build
-// leaves each loop slack enough for a refined strand, every one within
-// reach, and no atoms overlapping.
-TEST(BatchGeometry, CorpusLoopsAroundAPseudoknotGroupAreWithinReach) {
-    if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
-    const std::string bpl = corpus("RNaseP_C.trachomatis-2.bpl");
-    if (!fs::exists(bpl)) GTEST_SKIP() << "no corpus";
-    const built b = run_batch("RNaseP_C.trach", bpl);
-    ASSERT_EQ(b.status, 0) << b.log;
-    expect_sound(geometry(b, "RNaseP_C_ct.tinker.pdb", bpl, "ct"), "RNaseP_C.trachomatis-2");
 }
 
 // A real hairpin closed over a single base (pair 25-27): the pair is kept as
