@@ -4,6 +4,7 @@
 #include <X11/Intrinsic.h>
 
 #include "controlboxes/controlbox_commands.h"
+#include "model/batch_heap.h"
 #include "model/ui_hooks.h"
 #include "modelling/batch_mode.h"
 #include "modelling/startup.h"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv) {
     require_environment("strandweave");
     if (argc > 1) {
+        prepare_batch_heap();
         interactive_mode_flag = 0;
         set_dir_paths();
         return do_standAlone_mode(argc, argv);
