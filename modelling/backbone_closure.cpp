@@ -76,17 +76,14 @@ struct atom_ref {
     int nuc;
     int body;
     vec3 p0;   // position at the start
-    vec3 rel;  // p0 less its body's start centre
     bool heavy;
 };
 
-// A distance to keep between two atoms: a link (equal to BOND) or a contact
-// (at least its least distance).
+// A distance to keep between two atoms: a link's (equal to BOND) or a
+// contact's (at least its least distance).
 struct constraint {
     int a, b;
-    vec3 ra, rb;  // start positions of a and b less their bodies' start centres
-    double target;
-    bool at_least;
+    double target;  // (Å)
 };
 
 // What a pass reads of every constraint, kept apart from the rest so that a
@@ -105,13 +102,15 @@ struct watch {
 };
 
 struct constraint_list {
+    bool at_least;  // contacts; else links
     std::vector<watch> state;
     std::vector<constraint> spec;
 
+    explicit constraint_list(bool contacts) : at_least(contacts) {}
     size_t size() const { return spec.size(); }
     void add(const constraint& c, int body_a, int body_b) {
         spec.push_back(c);
-        state.push_back({body_a, body_b, c.at_least ? float(c.target * (1 + 1e-6)) : 0.0f});
+        state.push_back({body_a, body_b, at_least ? float(c.target * (1 + 1e-6)) : 0.0f});
     }
     // Removes, in order, the constraints that `drop` (state, constraint) picks.
     template <class Drop>
@@ -133,6 +132,7 @@ struct constraint_list {
 struct closure {
     frame_t* f;
     std::vector<atom_ref> atoms;          // atoms of nucleotides 1..len
+    std::vector<vec3> rel;                // per atom, p0 less its body's start centre
     std::vector<int> o3_of, p_of, c1_of;  // per nucleotide, -1 = none
     std::vector<int> body_of;             // per nucleotide
     std::vector<rigid_body> bodies;
@@ -154,7 +154,7 @@ struct closure {
     // How far the contacts' scale has grown in all, and the scale of the
     // last pass.
     double growth = 0, last_scale = 0;
-    constraint_list links, contacts;
+    constraint_list links{false}, contacts{true};
     // Each short loop between two bodies: the O3' before it and the P after
     // it at most a share of what its nucleotides and links reach end to end
     // (rigid nucleotides close a loop by straightening its links, which a
@@ -172,12 +172,11 @@ struct closure {
 
     explicit closure(frame_t* frame) : f(frame) {}
 
-    void add_constraint(constraint_list* to, int a, int b, double target, bool at_least) const {
-        const atom_ref &x = atoms[size_t(a)], &y = atoms[size_t(b)];
-        to->add({a, b, x.rel, y.rel, target, at_least}, x.body, y.body);
+    void add_constraint(constraint_list* to, int a, int b, double target) const {
+        to->add({a, b, target}, atoms[size_t(a)].body, atoms[size_t(b)].body);
     }
 
-    vec3 now(int a) const { return body_point_rel(bodies[size_t(atoms[size_t(a)].body)], atoms[size_t(a)].rel); }
+    vec3 now(int a) const { return body_point_rel(bodies[size_t(atoms[size_t(a)].body)], rel[size_t(a)]); }
 
     void collect_atoms() {
         const int n = f->len;
@@ -196,7 +195,7 @@ struct closure {
                 if (heavy && a == o3) o3_of[size_t(i)] = int(atoms.size());
                 if (heavy && a == p) p_of[size_t(i)] = int(atoms.size());
                 if (heavy && a == c1) c1_of[size_t(i)] = int(atoms.size());
-                atoms.push_back({i, -1, to_vec(nuc.atoms[a].pos), {}, heavy});
+                atoms.push_back({i, -1, to_vec(nuc.atoms[a].pos), heavy});
             }
         }
     }
@@ -282,6 +281,7 @@ struct closure {
         const int largest = int(std::max_element(count.begin(), count.end()) - count.begin());
         bodies.resize(size_t(nb));
         radius.assign(size_t(nb), 0.0);
+        rel.resize(atoms.size());
         std::vector<vec3> heavy, all;
         for (int b = 0; b < nb; b++) {
             heavy.clear();
@@ -294,7 +294,7 @@ struct closure {
             }
             rigid_body& r = bodies[size_t(b)];
             r = make_body(heavy.data(), int(heavy.size()), b == largest ? 0.0 : double(count[size_t(b)]));
-            for (int a : set.index) atoms[size_t(a)].rel = atoms[size_t(a)].p0 - r.centre0;
+            for (int a : set.index) rel[size_t(a)] = atoms[size_t(a)].p0 - r.centre0;
             for (const vec3& q : all) radius[size_t(b)] = std::max(radius[size_t(b)], norm(q - r.centre0));
             if (all.size() > SMALL_BODY) set.grid.build(all, CONTACT + SKIN);
             else set.p0 = all;
@@ -306,7 +306,7 @@ struct closure {
         listed.assign(size_t(nb), 0);
         for (int i = 1; i < n; i++) {
             const int a = o3_of[size_t(i)], b = p_of[size_t(i) + 1];
-            if (a >= 0 && b >= 0 && body_of[size_t(i)] != body_of[size_t(i) + 1]) add_constraint(&links, a, b, BOND, false);
+            if (a >= 0 && b >= 0 && body_of[size_t(i)] != body_of[size_t(i) + 1]) add_constraint(&links, a, b, BOND);
         }
         for (int i = 1; i < n; i++) {
             if (!partner[size_t(i)]) continue;
@@ -316,8 +316,7 @@ struct closure {
             if (j > n || free < 1 || free > SPAN_LOOP || body_of[size_t(i)] == body_of[size_t(j)]) continue;
             const int a = o3_of[size_t(i)], b = p_of[size_t(j)];
             if (a < 0 || b < 0) continue;
-            const atom_ref &x = atoms[size_t(a)], &y = atoms[size_t(b)];
-            spans.push_back({a, b, x.rel, y.rel, SPAN_SHARE * strand_end_to_end(free), false});
+            spans.push_back({a, b, SPAN_SHARE * strand_end_to_end(free)});
         }
     }
 
@@ -389,7 +388,7 @@ struct closure {
         const double h_cut2 = h_cut * h_cut;
         for (int a : body_atoms[size_t(A)].index) {
             const atom_ref& mine = atoms[size_t(a)];
-            const vec3& r = mine.rel;
+            const vec3& r = rel[size_t(a)];
             const vec3 x = {T[0][0] * r[0] + T[0][1] * r[1] + T[0][2] * r[2] + t[0],
                             T[1][0] * r[0] + T[1][1] * r[1] + T[1][2] * r[2] + t[1],
                             T[2][0] * r[0] + T[2][1] * r[1] + T[2][2] * r[2] + t[2]};
@@ -401,7 +400,7 @@ struct closure {
                 if (!theirs.heavy[size_t(k)] && l2 >= h_cut2) return;
                 const int j = theirs.index[size_t(k)];
                 const double least = least_distance(a, j);
-                if (least > 0 && std::sqrt(l2) < least + SKIN) add_constraint(&contacts, a, j, least, true);
+                if (least > 0 && std::sqrt(l2) < least + SKIN) add_constraint(&contacts, a, j, least);
             };
             if (small) {
                 const double cut2 = cut * cut;
@@ -495,20 +494,21 @@ struct closure {
         watch& w = list.state[k];
         const size_t A = size_t(w.body_a), B = size_t(w.body_b);
         const constraint& c = list.spec[k];
-        const double target = c.at_least ? std::min(cap, scale * c.target) : c.target;
-        const vec3 pa_now = body_point_rel(bodies[A], c.ra), pb_now = body_point_rel(bodies[B], c.rb);
+        const bool at_least = list.at_least;
+        const double target = at_least ? std::min(cap, scale * c.target) : c.target;
+        const vec3 pa_now = body_point_rel(bodies[A], rel[size_t(c.a)]), pb_now = body_point_rel(bodies[B], rel[size_t(c.b)]);
         const double d = norm(pa_now - pb_now);
-        const double error = c.at_least ? target - d - CONTACT_TOL : std::fabs(d - target) - LINK_TOL;
+        const double error = at_least ? target - d - CONTACT_TOL : std::fabs(d - target) - LINK_TOL;
         if (error <= 0) {
             // The atoms are within away[A] + away[B] of their listed places
             // now and will be within as much again later.
             const double grown = w.grows * growth;
             w.budget = travel[A] + travel[B] + grown - error;
-            if (c.at_least) w.near = grown - error - away[A] - away[B];
+            if (at_least) w.near = grown - error - away[A] - away[B];
             return 0;
         }
         w.budget = w.near = -1;
-        push(A, pa_now, B, pb_now, target, c.at_least);
+        push(A, pa_now, B, pb_now, target, at_least);
         return error;
     }
 
@@ -538,7 +538,7 @@ struct closure {
         if (use_spans) {
             for (const constraint& c : spans) {
                 const size_t A = size_t(atoms[size_t(c.a)].body), B = size_t(atoms[size_t(c.b)].body);
-                const vec3 pa = body_point_rel(bodies[A], c.ra), pb = body_point_rel(bodies[B], c.rb);
+                const vec3 pa = body_point_rel(bodies[A], rel[size_t(c.a)]), pb = body_point_rel(bodies[B], rel[size_t(c.b)]);
                 if (norm(pa - pb) > c.target + LINK_TOL) push(A, pa, B, pb, c.target, false);
             }
         }
