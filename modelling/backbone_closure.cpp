@@ -42,6 +42,7 @@ constexpr double CLOSE = 2.2;        // heavy atoms of two bodies this close are
 constexpr double OVERLAP = 1.0;      // ... this close overlap
 constexpr double PARTED = 1.2;        // overlapping atoms are parted this far at the end
 constexpr size_t SMALL_BODY = 48;     // atoms of a body compared one by one, without a grid
+constexpr double NARROW = 15;         // bodies of at most this radius are found by their centres' x (Å)
 // Least distance of a hydrogen from an atom of another body: hydrogens are
 // rebuilt from their heavy atoms, and two that coincide would start a
 // minimisation at an enormous energy.
@@ -167,8 +168,9 @@ struct closure {
     std::vector<quat> turn_listed;
     std::vector<vec3> shift_listed;
     std::vector<char> listed;
-    std::vector<double> centre_now;  // scratch of relist
-    std::vector<char> near_body;
+    // Scratch of relist.
+    std::vector<double> centre_now;
+    std::vector<int> by_x, wide, near_bodies;
 
     explicit closure(frame_t* frame) : f(frame) {}
 
@@ -443,17 +445,43 @@ struct closure {
             for (size_t k = 0; k < 3; k++) centre_now[k * nb + b] = c[k];
         }
         const double *cx = centre_now.data(), *cy = cx + nb, *cz = cy + nb;
-        near_body.resize(nb);
+        // The bodies of a nucleotide's size by the x of their centres, so
+        // that those near a body are looked for within a window of x; the
+        // wider ones, and those placed off the finite numbers, are looked at
+        // all.
+        by_x.clear();
+        wide.clear();
+        double narrow_radius = 0;
+        for (size_t b = 0; b < nb; b++) {
+            if (radius[b] <= NARROW && std::isfinite(cx[b]) && std::isfinite(cy[b]) && std::isfinite(cz[b])) {
+                by_x.push_back(int(b));
+                narrow_radius = std::max(narrow_radius, radius[b]);
+            } else {
+                wide.push_back(int(b));
+            }
+        }
+        std::sort(by_x.begin(), by_x.end(), [cx](int i, int j) { return cx[i] < cx[j] || (cx[i] == cx[j] && i < j); });
         for (size_t b = 0; b < nb; b++) {
             if (!again[b]) continue;
             const double x = cx[b], y = cy[b], z = cz[b], rb = radius[b];
-            for (size_t B = 0; B < nb; B++) {
+            auto near = [&](size_t B) {
                 const double reach = rb + radius[B] + CONTACT + SKIN;
                 const double dx = cx[B] - x, dy = cy[B] - y, dz = cz[B] - z;
-                near_body[B] = dx * dx + dy * dy + dz * dz < reach * reach;
-            }
-            for (size_t B = 0; B < nb; B++) {
-                if (!near_body[B] || B == b || (again[B] && B < b)) continue;
+                return dx * dx + dy * dy + dz * dz < reach * reach;
+            };
+            near_bodies.clear();
+            // A narrow body near b has |dx| below its reach, at most this:
+            // the window holds it (dx rounds monotonically in cx).
+            const double window = rb + narrow_radius + CONTACT + SKIN;
+            auto first = std::partition_point(by_x.begin(), by_x.end(), [&](int B) { return !(cx[B] - x > -window); });
+            for (auto k = first; k != by_x.end() && cx[*k] - x < window; ++k)
+                if (near(size_t(*k))) near_bodies.push_back(*k);
+            for (int B : wide)
+                if (near(size_t(B))) near_bodies.push_back(B);
+            std::sort(near_bodies.begin(), near_bodies.end());
+            for (int nB : near_bodies) {
+                const size_t B = size_t(nB);
+                if (B == b || (again[B] && B < b)) continue;
                 if (bodies[b].inv_mass == 0 && bodies[B].inv_mass == 0) continue;
                 list_pair(int(b), int(B));
             }
