@@ -460,7 +460,7 @@ struct closure {
                 wide.push_back(int(b));
             }
         }
-        std::sort(by_x.begin(), by_x.end(), [cx](int i, int j) { return cx[i] < cx[j] || (cx[i] == cx[j] && i < j); });
+        std::sort(by_x.begin(), by_x.end(), [cx](int i, int j) { return cx[i] < cx[j]; });
         for (size_t b = 0; b < nb; b++) {
             if (!again[b]) continue;
             const double x = cx[b], y = cy[b], z = cz[b], rb = radius[b];
@@ -524,7 +524,8 @@ struct closure {
         const constraint& c = list.spec[k];
         const bool at_least = list.at_least;
         const double target = at_least ? std::min(cap, scale * c.target) : c.target;
-        const vec3 pa_now = body_point_rel(bodies[A], rel[size_t(c.a)]), pb_now = body_point_rel(bodies[B], rel[size_t(c.b)]);
+        const vec3 pa_now = body_point_rel(bodies[A], rel[size_t(c.a)]);
+        const vec3 pb_now = body_point_rel(bodies[B], rel[size_t(c.b)]);
         const double d = norm(pa_now - pb_now);
         const double error = at_least ? target - d - CONTACT_TOL : std::fabs(d - target) - LINK_TOL;
         if (error <= 0) {
@@ -566,7 +567,8 @@ struct closure {
         if (use_spans) {
             for (const constraint& c : spans) {
                 const size_t A = size_t(atoms[size_t(c.a)].body), B = size_t(atoms[size_t(c.b)].body);
-                const vec3 pa = body_point_rel(bodies[A], rel[size_t(c.a)]), pb = body_point_rel(bodies[B], rel[size_t(c.b)]);
+                const vec3 pa = body_point_rel(bodies[A], rel[size_t(c.a)]);
+                const vec3 pb = body_point_rel(bodies[B], rel[size_t(c.b)]);
                 if (norm(pa - pb) > c.target + LINK_TOL) push(A, pa, B, pb, c.target, false);
             }
         }
