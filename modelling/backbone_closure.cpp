@@ -142,7 +142,7 @@ struct closure {
     // with a body's atoms in the body's start frame.
     struct atom_set {
         std::vector<int> index;
-        std::vector<vec3> p0;      // their start positions
+        std::vector<double> x0, y0, z0;  // their start positions, axis by axis
         std::vector<char> heavy;
         point_grid grid;
     };
@@ -298,8 +298,15 @@ struct closure {
             r = make_body(heavy.data(), int(heavy.size()), b == largest ? 0.0 : double(count[size_t(b)]));
             for (int a : set.index) rel[size_t(a)] = atoms[size_t(a)].p0 - r.centre0;
             for (const vec3& q : all) radius[size_t(b)] = std::max(radius[size_t(b)], norm(q - r.centre0));
-            if (all.size() > SMALL_BODY) set.grid.build(all, CONTACT + SKIN);
-            else set.p0 = all;
+            if (all.size() > SMALL_BODY) {
+                set.grid.build(all, CONTACT + SKIN);
+                continue;
+            }
+            for (const vec3& q : all) {
+                set.x0.push_back(q[0]);
+                set.y0.push_back(q[1]);
+                set.z0.push_back(q[2]);
+            }
         }
         travel.assign(size_t(nb), 0.0);
         away.assign(size_t(nb), 0.0);
@@ -405,12 +412,16 @@ struct closure {
                 if (least > 0 && std::sqrt(l2) < least + SKIN) add_constraint(&contacts, a, j, least);
             };
             if (small) {
+                // All distances first, in a loop without branches.
                 const double cut2 = cut * cut;
-                for (size_t k = 0; k < theirs.p0.size(); k++) {
-                    const vec3 d = x - theirs.p0[k];
-                    const double l2 = dot(d, d);
-                    if (l2 < cut2) consider(int(k), l2);
+                const size_t m = theirs.x0.size();
+                double l2[SMALL_BODY];
+                for (size_t k = 0; k < m; k++) {
+                    const double dx = x[0] - theirs.x0[k], dy = x[1] - theirs.y0[k], dz = x[2] - theirs.z0[k];
+                    l2[k] = dx * dx + dy * dy + dz * dz;
                 }
+                for (size_t k = 0; k < m; k++)
+                    if (l2[k] < cut2) consider(int(k), l2[k]);
             } else {
                 theirs.grid.visit_within(x, cut, consider);
             }
