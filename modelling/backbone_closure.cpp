@@ -456,10 +456,10 @@ struct closure {
             for (size_t k = 0; k < 3; k++) centre_now[k * nb + b] = c[k];
         }
         const double *cx = centre_now.data(), *cy = cx + nb, *cz = cy + nb;
-        // The bodies of a nucleotide's size by the x of their centres, so
+        // The bodies of at most NARROW radius by the x of their centres, so
         // that those near a body are looked for within a window of x; the
-        // wider ones, and those placed off the finite numbers, are looked at
-        // all.
+        // wider ones, and those placed off the finite numbers, are all
+        // looked at.
         by_x.clear();
         wide.clear();
         double narrow_radius = 0;
