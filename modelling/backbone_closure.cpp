@@ -41,6 +41,7 @@ constexpr double NO_CAP = 1e9;
 constexpr double CLOSE = 2.2;        // heavy atoms of two bodies this close are in contact
 constexpr double OVERLAP = 1.0;      // ... this close overlap
 constexpr double PARTED = 1.2;        // overlapping atoms are parted this far at the end
+constexpr double CLEAR = 1.05;        // ... and a body wedged among others shifted this clear
 constexpr size_t SMALL_BODY = 48;     // atoms of a body compared one by one, without a grid
 constexpr double NARROW = 15;         // bodies of at most this radius are found by their centres' x (Å)
 // Least distance of a hydrogen from an atom of another body: hydrogens are
@@ -665,6 +666,94 @@ struct closure {
         return w;
     }
 
+    // Shifts each body that still lies on another (held there by contacts
+    // that push it to and fro) to the nearest place where none of its atoms
+    // is within CLEAR of a heavy atom of another body (OVERLAP where a
+    // hydrogen is one of the two), links aside. Of two movable bodies the
+    // smaller is tried first.
+    void shift_out_of_overlaps() {
+        relist();
+        std::vector<std::pair<int, int>> wedged;  // the body to shift, then the other (-1: fixed)
+        for (const constraint& c : contacts.spec) {
+            if (norm(now(c.a) - now(c.b)) >= OVERLAP) continue;
+            const int A = atoms[size_t(c.a)].body, B = atoms[size_t(c.b)].body;
+            const bool a_moves = bodies[size_t(A)].inv_mass > 0, b_moves = bodies[size_t(B)].inv_mass > 0;
+            const bool a_first = a_moves && (!b_moves || body_atoms[size_t(A)].index.size() <= body_atoms[size_t(B)].index.size());
+            const std::pair<int, int> w = {a_first ? A : B, a_moves && b_moves ? (a_first ? B : A) : -1};
+            if (std::find(wedged.begin(), wedged.end(), w) == wedged.end()) wedged.push_back(w);
+        }
+        for (const auto& w : wedged)
+            if (!shift_body_out(size_t(w.first)) && w.second >= 0) shift_body_out(size_t(w.second));
+    }
+
+    // Shifts body b by the shortest step (0.25 Å apart, along 26
+    // directions, at most 8 Å) that leaves it clear of every other body;
+    // of the shortest that serve, the one that stretches its links least.
+    // False when none serves.
+    bool shift_body_out(size_t b) {
+        std::vector<vec3> others;
+        std::vector<int> which;
+        for (size_t a = 0; a < atoms.size(); a++) {
+            if (size_t(atoms[a].body) == b) continue;
+            which.push_back(int(a));
+            others.push_back(now(int(a)));
+        }
+        point_grid grid;
+        grid.build(others, CLEAR);
+        const std::vector<int>& mine = body_atoms[b].index;
+        std::vector<vec3> here;
+        for (int a : mine) here.push_back(now(a));
+        auto clear = [&](const vec3& s) {
+            bool ok = true;
+            for (size_t k = 0; k < mine.size() && ok; k++) {
+                const int a = mine[k];
+                grid.visit_within(here[k] + s, CLEAR, [&](int j, double l2) {
+                    const int o = which[size_t(j)];
+                    const double least = atoms[size_t(a)].heavy && atoms[size_t(o)].heavy ? CLEAR : OVERLAP;
+                    if (l2 < least * least && least_distance(a, o) > 0) ok = false;
+                });
+            }
+            return ok;
+        };
+        auto stretch = [&](const vec3& s) {
+            double sum = 0;
+            auto add = [&](const constraint& l) {
+                const bool a_in = size_t(atoms[size_t(l.a)].body) == b, b_in = size_t(atoms[size_t(l.b)].body) == b;
+                if (a_in != b_in) sum += std::fabs(norm(now(l.a) + (a_in ? s : vec3{}) - now(l.b) - (b_in ? s : vec3{})) - BOND);
+            };
+            for (const constraint& l : links.spec) add(l);
+            for (const constraint& l : open_links) add(l);
+            return sum;
+        };
+        constexpr double STEP = 0.25, FARTHEST = 8.0;
+        for (int step = 1; step * STEP <= FARTHEST; step++) {
+            bool found = false;
+            vec3 best{};
+            double least_stretch = 0;
+            for (int dx = -1; dx <= 1; dx++)
+                for (int dy = -1; dy <= 1; dy++)
+                    for (int dz = -1; dz <= 1; dz++) {
+                        const vec3 d = {double(dx), double(dy), double(dz)};
+                        if (dot(d, d) == 0) continue;
+                        const vec3 s = (step * STEP / norm(d)) * d;
+                        if (!clear(s)) continue;
+                        const double st = stretch(s);
+                        if (!found || st < least_stretch) {
+                            found = true;
+                            best = s;
+                            least_stretch = st;
+                        }
+                    }
+            if (found) {
+                const vec3 shift = bodies[b].shift;
+                bodies[b].shift = shift + best;
+                moved(b, shift, bodies[b].turn);
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Takes the links set aside back and meets everything once more; the
     // bodies keep where that leaves them only when fewer links stay long
     // and no more atoms come close or overlap.
@@ -733,7 +822,8 @@ closure_result close_backbone(frame_t* f) {
     // A loop too short to reach its anchors keeps its links open and would
     // pull its nucleotides into the stems: those links are set aside and
     // the others and the contacts are met once more.
-    // Atoms still on atoms after that are parted whatever links it opens.
+    // Atoms still on atoms after that are parted whatever links it opens;
+    // a body that stays wedged among others is shifted out of them.
     // The links set aside are then met once more with the rest, and the
     // bodies stay where that leaves them if fewer links are left long and
     // no more atoms come close.
@@ -743,6 +833,7 @@ closure_result close_backbone(frame_t* f) {
             c.set_aside_links(-1);
             c.run_contacts(&pass, PARTED, PARTING_PASSES);
         }
+        c.shift_out_of_overlaps();
         c.take_back_links(&pass);
     }
     const closure_result r = c.result(pass);

@@ -11,6 +11,7 @@
 #include "model/ui_hooks.h"
 #include "modelling/backbone_closure.h"
 #include "modelling/centre_of_mass.h"
+#include "modelling/coaxial_nicks.h"
 #include "modelling/helix_submethod.h"
 #include "modelling/nuc_show_mode.h"
 #include "modelling/nucleotides.h"
@@ -173,6 +174,7 @@ int rebuild_3D_model(frame_t* f) {
 
 void finish_built_model(frame_t* f) {
     if (close_built_backbones) {
+        open_coaxial_nicks(f);
         close_backbone(f);
         define_reset_triangles(f);
     }

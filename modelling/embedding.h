@@ -41,9 +41,10 @@ int build_full_atom_model(frame_t* frame);
 // model could be built (message given).
 int rebuild_3D_model(frame_t* frame);
 // The steps of rebuild_3D_model after the embedding and the helix
-// sub-method: backbone closure, centre of mass over the current branch,
-// spline (a movie that ran to its end finishes its model with these).
+// sub-method: coaxial stacks opened at their nicks, backbone closure, centre
+// of mass over the current branch, spline (a movie that ran to its end
+// finishes its model with these).
 void finish_built_model(frame_t* frame);
-// Whether the 3D builds run the backbone closure (on; tests of the
-// placement before it turn it off).
+// Whether the 3D builds open nicks and run the backbone closure (on; tests
+// of the placement before them turn it off).
 extern bool close_built_backbones;

@@ -151,6 +151,28 @@ TEST(BatchGeometry, CorpusStructuresWithUnplacedPseudoknots) {
     }
 }
 
+// Real structures where a nucleotide was left wedged in a neighbour after
+// the backbone's closure (one at the nick of the T stem stacked on the
+// acceptor stem, one inside a hairpin's stem): it is shifted clear, and no
+// atoms overlap.
+TEST(BatchGeometry, CorpusNucleotidesWedgedInNeighboursAreShiftedClear) {
+    if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
+    struct Case {
+        const char* file;
+        const char* model;
+    } const cases[] = {
+        {"tRNA_tdbR00000387-Bacillus_subtilis-1423-Ser-5GA.bpl",
+         "tRNA_tdbR00000387-Bacillus_subtilis-1423-Ser-5GA_ct.tinker.pdb"},
+        {"RNaseP_E.eschscholtzii-2.bpl", "RNaseP_E_ct.tinker.pdb"},
+    };
+    for (const Case& c : cases) {
+        if (!fs::exists(corpus(c.file))) GTEST_SKIP() << "no corpus";
+        const built b = run_batch(std::string("wedged_") + std::string(c.file).substr(0, 12), corpus(c.file));
+        ASSERT_EQ(b.status, 0) << c.file << ": " << b.log;
+        expect_sound(geometry(b, c.model, corpus(c.file), "ct"), c.file);
+    }
+}
+
 // A real hairpin closed over a single base (pair 25-27): the pair is kept as
 // a tertiary contact, its loop becomes three bases and every loop is within
 // reach.

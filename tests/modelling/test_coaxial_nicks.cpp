@@ -1,0 +1,59 @@
+// Coaxial stacks opened at their nick: the cloverleaf's T stem stacks on the
+// acceptor stem across the closed link 65-66, and the O3' of 7 sits on the
+// phosphate of 49 until the T stem is turned away from it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "build_fixtures.h"
+#include "model/model_store.h"
+#include "modelling/coaxial_nicks.h"
+#include "modelling/embedding.h"
+#include "modelling/nucleotides.h"
+#include "support/test_support.h"
+
+namespace {
+
+float link(frame_t* f, int a, int b) { return dist3(atom_of(f, a, ROLE_O3), atom_of(f, b, ROLE_P)); }
+
+class CoaxialNicks : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(ensure_reference_data()); }
+    void TearDown() override {
+        close_built_backbones = true;
+        clear_slot0();
+    }
+};
+
+}  // namespace
+
+TEST_F(CoaxialNicks, TStemTurnsAwayFromTheNickWithItsLinkClosed) {
+    close_built_backbones = false;
+    frame_t* f = load_bpl_path(source_dir() + "/samples/BPLfiles/cloverleaf.bpl");
+    ASSERT_NE(f, nullptr);
+    ASSERT_LT(link(f, 7, 49), 2.0f) << "the stack is built nicked";
+    const std::vector<float> before = triads_of(f);
+
+    EXPECT_EQ(open_coaxial_nicks(f), 1);
+    EXPECT_GE(link(f, 7, 49), float(NICK_GAP));
+    EXPECT_LT(link(f, 7, 49), float(NICK_GAP) + 0.5f) << "turned no further than needed";
+    EXPECT_LT(link(f, 65, 66), 1.7f) << "the stems stay joined";
+    for (int k = 1; k <= f->npairs; k++) {
+        const float d = dist3(atom_of(f, f->pairs[k].base5, ROLE_C1), atom_of(f, f->pairs[k].base3, ROLE_C1));
+        EXPECT_NEAR(d, 10.86f, 0.02f) << "pair " << k;
+    }
+    // Only the T stem (49-53, 61-65) moved.
+    const std::vector<float> after = triads_of(f);
+    for (int i = 0; i <= f->len + 1; i++) {
+        const bool t_stem = (i >= 49 && i <= 53) || (i >= 61 && i <= 65);
+        float moved = 0;
+        for (int k = 0; k < 9; k++) moved = std::max(moved, std::fabs(after[size_t(9 * i + k)] - before[size_t(9 * i + k)]));
+        if (t_stem)
+            EXPECT_GT(moved, 0.01f) << i;
+        else
+            EXPECT_EQ(moved, 0.0f) << i;
+    }
+    EXPECT_EQ(open_coaxial_nicks(f), 0) << "an opened nick is left";
+}
