@@ -14,7 +14,8 @@
 // the P after it, so that the loop is not closed only by straightening its
 // links (which a refined strand could not keep). At the end, where links and
 // contacts hold each other in a deadlock, contacts are relaxed to little
-// more than a bond so that links close and no atoms overlap.
+// more than a bond so that links close and no atoms overlap; a body still
+// wedged among others after that is shifted clear of them.
 #pragma once
 
 #include "model/frame.h"
