@@ -31,6 +31,8 @@ double link_length(const frame_t* f, int a, int b) {
     return atom_at(f, a, ROLE_O3, &o3) && atom_at(f, b, ROLE_P, &p) ? norm(o3 - p) : 1e9;
 }
 
+// The helices: paired nucleotides joined by their pairs and by stacked
+// pairs (a stem record of the layout is not always one such run).
 struct stems {
     std::vector<int> partner, stem_of;
     std::vector<std::vector<int>> members;

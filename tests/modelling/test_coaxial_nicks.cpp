@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "build_fixtures.h"
-#include "model/model_store.h"
 #include "modelling/coaxial_nicks.h"
 #include "modelling/embedding.h"
 #include "modelling/nucleotides.h"

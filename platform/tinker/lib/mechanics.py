@@ -445,25 +445,25 @@ class Job:
             raise TinkerError("the run diverged: the energy is no longer finite")
         return e, g, minimiser_rms
 
-    def _largest_force(self, state):
-        """The largest force on a particle that moves (kJ/mol/nm)."""
+    def _moving_forces(self, state):
+        """The forces on the particles that move (kJ/mol/nm) and the largest."""
         f = np.array(state.getForces(asNumpy=True)._value)[self.massive]
-        return float(np.sqrt((f ** 2).sum(axis=1)).max()) if len(f) else 0.0
+        return f, (float(np.sqrt((f ** 2).sum(axis=1)).max()) if len(f) else 0.0)
 
     def _ease_overlaps(self, ctx):
         """Steepest descent in short steps while a force is huge (see EASE_START)."""
         st = ctx.getState(getEnergy=True, getForces=True, getPositions=True)
-        if self._largest_force(st) <= EASE_START * KJ_NM_PER_KCAL_A:
+        if self._moving_forces(st)[1] <= EASE_START * KJ_NM_PER_KCAL_A:
             return
         e = st.getPotentialEnergy()._value
         longest = step = EASE_STEP_A * NM_PER_A
         for _ in range(EASE_STEPS):
-            fmax = self._largest_force(st)
+            f, fmax = self._moving_forces(st)
             if fmax <= EASE_FORCE * KJ_NM_PER_KCAL_A or step < 1e-4 * longest:
                 break
             pos = np.array(st.getPositions(asNumpy=True)._value)
             trial = pos.copy()
-            trial[self.massive] += np.array(st.getForces(asNumpy=True)._value)[self.massive] * (step / fmax)
+            trial[self.massive] += f * (step / fmax)
             ctx.setPositions(trial)
             ctx.applyConstraints(1e-6)
             ctx.computeVirtualSites()
