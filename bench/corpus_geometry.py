@@ -7,8 +7,9 @@ geometry of each model (tools/geometry_check.py) and the time it took.
 
 One line per file: exit status, seconds, the pairs kept as tertiary, the
 largest C1'-C1' of a pair, links over 2 A, junctions of no nucleotide that
-are open, loops beyond reach, heavy-atom contacts, overlapping heavy atoms,
-overlapping atoms of which one is a hydrogen.
+are open, loops beyond reach, heavy-atom contacts, links threading a third
+nucleotide, overlapping heavy atoms, overlapping atoms of which one is a
+hydrogen.
 Then a summary. With
 --sstrand every model is built with -sstrand (slow: one Tinker job per
 single strand). The four configuration variables are taken from the
@@ -67,6 +68,7 @@ def model_one(program, bpl, args, keep):
                 'junction_gaps': sum(1 for l in loops if l[2] == 0 and l[3] > geometry_check.LINK_MAX),
                 'unspannable': sum(1 for l in loops if l[3] > geometry_check.STEP_SPAN * (l[2] + 1)),
                 'contacts': len(rep.contacts()),
+                'threaded': len(rep.threaded_links()),
                 'overlaps': len(rep.overlaps()),
                 'h_overlaps': len(rep.hydrogen_overlaps()),
             })
@@ -98,9 +100,9 @@ def main():
         results = dict(zip(files, pool.map(lambda f: model_one(program, f, args, args.keep), files)))
 
     print('%-48s %2s %7s %3s %6s %5s %5s %5s %6s' % ('file', 'rc', 'seconds', 'pk', 'tert', 'c1max',
-                                                  'links', 'junct', 'unspan'), 'contacts overlaps h_overl')
+                                                  'links', 'junct', 'unspan'), 'contacts threaded overlaps h_overl')
     total = {'modelled': 0, 'refused': 0, 'tertiary': 0, 'long_links': 0, 'junction_gaps': 0,
-             'unspannable': 0, 'contacts': 0, 'overlaps': 0, 'h_overlaps': 0, 'files_unspannable': 0,
+             'unspannable': 0, 'contacts': 0, 'threaded': 0, 'overlaps': 0, 'h_overlaps': 0, 'files_unspannable': 0,
              'files_overlapping': 0, 'files_long_links': 0}
     worst = 0.0
     for f in files:
@@ -114,23 +116,25 @@ def main():
             continue
         total['modelled'] += 1
         for m in r['models']:
-            for k in ('tertiary', 'long_links', 'junction_gaps', 'unspannable', 'contacts', 'overlaps',
-                      'h_overlaps'):
+            for k in ('tertiary', 'long_links', 'junction_gaps', 'unspannable', 'contacts', 'threaded',
+                      'overlaps', 'h_overlaps'):
                 total[k] += m[k]
             for k in ('unspannable', 'overlaps', 'long_links'):
                 if m[k]:
                     total['files_' + ('overlapping' if k == 'overlaps' else k)] += 1
-            print('%-48s %2d %7.3f %3s %6d %5.2f %5d %5d %6d %8d %8d %7d' % (
+            print('%-48s %2d %7.3f %3s %6d %5.2f %5d %5d %6d %8d %8d %8d %7d' % (
                 name, r['rc'], r['secs'], 'pk' if pk[f] else '', m['tertiary'], m['c1_max'],
-                m['long_links'], m['junction_gaps'], m['unspannable'], m['contacts'], m['overlaps'],
-                m['h_overlaps']))
+                m['long_links'], m['junction_gaps'], m['unspannable'], m['contacts'], m['threaded'],
+                m['overlaps'], m['h_overlaps']))
     print('\nsummary: %d files, %d modelled, %d refused; slowest %.3f s' % (
         len(files), total['modelled'], total['refused'], worst))
     print('pairs kept as tertiary %d; links over 2 A %d (in %d models); open junctions %d; '
-          'loops beyond reach %d (in %d models); heavy-atom contacts %d; overlapping atoms %d '
+          'loops beyond reach %d (in %d models); heavy-atom contacts %d; links threading a nucleotide %d; '
+          'overlapping atoms %d '
           '(in %d models); overlapping atoms with a hydrogen %d' % (
               total['tertiary'], total['long_links'], total['files_long_links'], total['junction_gaps'],
-              total['unspannable'], total['files_unspannable'], total['contacts'], total['overlaps'],
+              total['unspannable'], total['files_unspannable'], total['contacts'], total['threaded'],
+              total['overlaps'],
               total['files_overlapping'], total['h_overlaps']))
 
 

@@ -48,6 +48,16 @@ constexpr double NARROW = 15;         // bodies of at most this radius are found
 // rebuilt from their heavy atoms, and two that coincide would start a
 // minimisation at an enormous energy.
 constexpr double CONTACT_H = 1.2;
+// A link that passes this close to a heavy atom of a third nucleotide
+// threads it: the first passes, with atoms free to pass through each other,
+// can draw a strand between two stacked bases, and no later pass pulls it
+// out. The loop is then swung about the axis of its two anchors (which
+// keeps every link's length) in SWING_STEPS steps, and the SWINGS_TRIED
+// best places are met again with the rest held still.
+constexpr double THREAD_GAP = 1.5;
+constexpr int SWING_STEPS = 24;
+constexpr int SWINGS_TRIED = 6;
+constexpr int SWING_PASSES = 40;  // with full contacts, then as many with contacts of CLOSE
 
 bool is_heavy(const char* name) {
     const char* c = name;
@@ -137,6 +147,7 @@ struct closure {
     std::vector<vec3> rel;                // per atom, p0 less its body's start centre
     std::vector<int> o3_of, p_of, c1_of;  // per nucleotide, -1 = none
     std::vector<int> body_of;             // per nucleotide
+    std::vector<int> partner;             // per nucleotide, 0 = unpaired
     std::vector<rigid_body> bodies;
     // Each body's atoms, with their start positions in a grid when there
     // are many (else in a list): a body is rigid, so a point is compared
@@ -222,7 +233,7 @@ struct closure {
     void form_bodies() {
         const int n = f->len;
         union_find uf(n + 2);
-        std::vector<int> partner(size_t(n) + 2, 0);
+        partner.assign(size_t(n) + 2, 0);
         for (int k = 1; k <= f->npairs && size_t(k) < f->pairs.size(); k++) {
             const int a = f->pairs[size_t(k)].base5, b = f->pairs[size_t(k)].base3;
             if (a < 1 || b < 1 || a > n || b > n) continue;
@@ -666,6 +677,213 @@ struct closure {
         return w;
     }
 
+    // Atoms now of the bodies `skip` does not pick (heavy atoms only, unless
+    // `hydrogens`), in a grid of cell CLOSE.
+    struct atoms_now {
+        std::vector<int> which;
+        std::vector<vec3> at;
+        point_grid grid;
+    };
+    template <class Skip>
+    void gather(atoms_now* h, bool hydrogens, Skip skip) const {
+        h->which.clear();
+        h->at.clear();
+        for (size_t a = 0; a < atoms.size(); a++) {
+            if ((!hydrogens && !atoms[a].heavy) || skip(atoms[a].body)) continue;
+            h->which.push_back(int(a));
+            h->at.push_back(now(int(a)));
+        }
+        h->grid.build(h->at, CLOSE);
+    }
+
+    static double to_segment(const vec3& x, const vec3& p, const vec3& q) {
+        const vec3 d = q - p;
+        const double l2 = dot(d, d);
+        const double t = l2 > 0 ? std::min(1.0, std::max(0.0, dot(x - p, d) / l2)) : 0.0;
+        return norm(x - (p + t * d));
+    }
+
+    // True when the link from nucleotide i to i + 1 is longer than
+    // LINK_JOINS or passes within THREAD_GAP of a heavy atom of h (other
+    // than those of i and i + 1).
+    bool link_flawed(const atoms_now& h, int i) const {
+        const vec3 p = now(o3_of[size_t(i)]), q = now(p_of[size_t(i) + 1]);
+        if (norm(q - p) > LINK_JOINS) return true;
+        // Its ends and middle, at most 1 Å apart: an atom within THREAD_GAP
+        // of the link is within 1.6 Å of one of them.
+        bool found = false;
+        for (int s = 0; s <= 2 && !found; s++) {
+            h.grid.visit_within(p + (0.5 * s) * (q - p), 1.8, [&](int k, double) {
+                const int a = h.which[size_t(k)], nuc = atoms[size_t(a)].nuc;
+                if (atoms[size_t(a)].heavy && nuc != i && nuc != i + 1 && to_segment(h.at[size_t(k)], p, q) < THREAD_GAP)
+                    found = true;
+            });
+        }
+        return found;
+    }
+
+    // Puts the bodies where `kept` has them, as a move.
+    void put_back(const std::vector<rigid_body>& kept) {
+        for (size_t b = 0; b < bodies.size(); b++) {
+            const vec3 shift = bodies[b].shift;
+            const quat turn = bodies[b].turn;
+            set_turn(&bodies[b], kept[b].turn);
+            bodies[b].shift = kept[b].shift;
+            moved(b, shift, turn);
+        }
+    }
+
+    // Swings each loop (the unpaired nucleotides between two paired ones)
+    // with a link that is long or threads an atom.
+    void swing_threaded_loops(int* number) {
+        const int n = f->len;
+        std::vector<char> in_loop(bodies.size(), 0);
+        atoms_now all;
+        bool stale = true;
+        for (int i = 1; i < n; i++) {
+            if (!partner[size_t(i)] || partner[size_t(i) + 1]) continue;
+            int j = i + 1;
+            while (j <= n && !partner[size_t(j)]) j++;
+            if (j > n) break;
+            const int first = i, last = j;
+            i = j - 1;
+            bool movable = true;
+            for (int k = first; k < last && movable; k++) movable = o3_of[size_t(k)] >= 0 && p_of[size_t(k) + 1] >= 0;
+            for (int k = first + 1; k < last && movable; k++) movable = bodies[size_t(body_of[size_t(k)])].inv_mass > 0;
+            if (!movable) continue;
+            if (stale) gather(&all, false, [](int) { return false; });
+            stale = false;
+            bool flawed = false;
+            for (int k = first; k < last && !flawed; k++) flawed = link_flawed(all, k);
+            if (!flawed) continue;
+            swing_loop(first, last, number, &in_loop);
+            stale = true;
+        }
+    }
+
+    // What a loop leaves to be wished: its links long or threading an atom;
+    // its heavy atoms near heavy atoms of other nucleotides (under CLOSE, the
+    // link aside), close (the same, of nucleotides that are not neighbours)
+    // or overlapping; its atoms overlapping others where a hydrogen is one.
+    struct loop_flaws {
+        int links = 0, near = 0, close = 0, overlaps = 0, h_overlaps = 0;
+    };
+
+    // Swings the loop between paired nucleotides `first` and `last` about
+    // the axis from the O3' of `first` to the P of `last`, to the places
+    // where its links thread least and its atoms come least near others',
+    // and meets its links and contacts there with every other body held.
+    // The loop stays where that leaves fewer of its links long or
+    // threading and none of its atoms closer to others'.
+    void swing_loop(int first, int last, int* number, std::vector<char>* in_loop) {
+        const vec3 a = now(o3_of[size_t(first)]), axis = now(p_of[size_t(last)]) - a;
+        if (norm(axis) < 1e-6) return;
+        std::fill(in_loop->begin(), in_loop->end(), 0);
+        for (int k = first + 1; k < last; k++) (*in_loop)[size_t(body_of[size_t(k)])] = 1;
+        auto in_run = [&](int body) { return (*in_loop)[size_t(body)] != 0; };
+        // The other bodies are held: their atoms' places are known once.
+        atoms_now others, own;
+        gather(&others, true, in_run);
+        std::vector<int> mine;
+        for (int k = first + 1; k < last; k++)
+            for (int x : body_atoms[size_t(body_of[size_t(k)])].index) mine.push_back(x);
+        own.which = mine;
+        auto flaws_now = [&]() {
+            own.at.clear();
+            for (int x : mine) own.at.push_back(now(x));
+            own.grid.build(own.at, CLOSE);
+            loop_flaws w;
+            for (int k = first; k < last; k++) w.links += link_flawed(others, k) || link_flawed(own, k);
+            auto count = [&](int x, int y, double l2) {
+                if (atoms[size_t(x)].nuc == atoms[size_t(y)].nuc || least_distance(x, y) == 0) return;
+                if (!atoms[size_t(x)].heavy || !atoms[size_t(y)].heavy) {
+                    w.h_overlaps += l2 < OVERLAP * OVERLAP;
+                    return;
+                }
+                w.near++;
+                w.overlaps += l2 < OVERLAP * OVERLAP;
+                w.close += std::abs(atoms[size_t(x)].nuc - atoms[size_t(y)].nuc) != 1;
+            };
+            for (size_t m = 0; m < mine.size(); m++) {
+                others.grid.visit_within(own.at[m], CLOSE, [&](int o, double l2) { count(mine[m], others.which[size_t(o)], l2); });
+                own.grid.visit_within(own.at[m], CLOSE, [&](int o, double l2) {
+                    if (size_t(o) > m) count(mine[m], mine[size_t(o)], l2);
+                });
+            }
+            return w;
+        };
+        const std::vector<rigid_body> start = bodies;
+        const quat unit_turn{1, 0, 0, 0};
+        auto swing = [&](int step) {
+            const quat q = quat_from_rotation_vector((2 * M_PI * step / SWING_STEPS / norm(axis)) * axis);
+            for (int k = first + 1; k < last; k++) {
+                const size_t b = size_t(body_of[size_t(k)]);
+                const vec3 shift = bodies[b].shift;
+                const quat turn = bodies[b].turn;
+                set_turn(&bodies[b], step == 0 ? start[b].turn : quat_mul(q, start[b].turn));
+                bodies[b].shift = a + quat_rotate(step == 0 ? unit_turn : q, body_centre(start[b]) - a) - bodies[b].centre0;
+                moved(b, shift, turn);
+            }
+        };
+        const loop_flaws before = flaws_now();
+        std::vector<std::pair<int, int>> tried;  // (score, step)
+        for (int step = 1; step < SWING_STEPS; step++) {
+            swing(step);
+            const loop_flaws w = flaws_now();
+            tried.push_back({1000 * w.links + w.near, step});
+        }
+        swing(0);
+        std::sort(tried.begin(), tried.end());
+        // The loop's links and contacts alone are met, its links set aside
+        // among them; the others are kept apart meanwhile.
+        constraint_list kept_links{false}, kept_contacts{true};
+        std::swap(links, kept_links);
+        std::swap(contacts, kept_contacts);
+        auto take = [&](constraint_list* to, const constraint_list& from) {
+            for (size_t k = 0; k < from.size(); k++)
+                if (in_run(from.state[k].body_a) || in_run(from.state[k].body_b)) to->add(from.spec[k], from.state[k].body_a, from.state[k].body_b);
+        };
+        take(&links, kept_links);
+        take(&contacts, kept_contacts);
+        std::vector<constraint> set_aside;
+        for (const constraint& l : open_links)
+            if (in_run(atoms[size_t(l.a)].body) || in_run(atoms[size_t(l.b)].body)) set_aside.push_back(l);
+        for (const constraint& l : set_aside) add_constraint(&links, l.a, l.b, BOND);
+        std::vector<double> mass(bodies.size());
+        for (size_t b = 0; b < bodies.size(); b++) {
+            mass[b] = bodies[b].inv_mass;
+            if (!in_run(int(b))) bodies[b].inv_mass = 0;
+        }
+        std::vector<rigid_body> best;
+        int best_links = before.links;
+        const int score_now = 1000 * before.links + before.near;
+        for (int t = 0; t < SWINGS_TRIED && t < int(tried.size()) && tried[size_t(t)].first < score_now; t++) {
+            swing(tried[size_t(t)].second);
+            if (!run_contacts(number, NO_CAP, SWING_PASSES)) run_contacts(number, CLOSE, SWING_PASSES);
+            const loop_flaws after = flaws_now();
+            if (after.links < best_links && after.close <= before.close && after.overlaps <= before.overlaps &&
+                after.h_overlaps <= before.h_overlaps) {
+                best = bodies;
+                best_links = after.links;
+            }
+        }
+        for (size_t b = 0; b < bodies.size(); b++) bodies[b].inv_mass = mass[b];
+        put_back(best.empty() ? start : best);
+        std::swap(links, kept_links);
+        std::swap(contacts, kept_contacts);
+        if (!best.empty()) {
+            // The links set aside are closed: they are met again with the rest.
+            open_links.erase(std::remove_if(open_links.begin(), open_links.end(), [&](const constraint& l) {
+                                 return in_run(atoms[size_t(l.a)].body) || in_run(atoms[size_t(l.b)].body);
+                             }),
+                             open_links.end());
+            for (const constraint& l : set_aside) add_constraint(&links, l.a, l.b, BOND);
+        }
+        // The loop's contacts are listed anew.
+        for (size_t b = 0; b < bodies.size(); b++)
+            if (in_run(int(b))) listed[b] = 0;
+    }
+
     // Shifts each body that still lies on another (held there by contacts
     // that push it to and fro) to the nearest place where none of its atoms
     // is within CLEAR of a heavy atom of another body (OVERLAP where a
@@ -836,6 +1054,7 @@ closure_result close_backbone(frame_t* f) {
         c.shift_out_of_overlaps();
         c.take_back_links(&pass);
     }
+    c.swing_threaded_loops(&pass);
     const closure_result r = c.result(pass);
     c.apply();
     return r;

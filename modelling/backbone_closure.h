@@ -15,7 +15,10 @@
 // links (which a refined strand could not keep). At the end, where links and
 // contacts hold each other in a deadlock, contacts are relaxed to little
 // more than a bond so that links close and no atoms overlap; a body still
-// wedged among others after that is shifted clear of them.
+// wedged among others after that is shifted clear of them. Last, a loop
+// whose links stay long or pass through another nucleotide's atoms (drawn
+// between stacked bases while atoms were free to pass) is swung about its
+// anchors to where it threads nothing and its links close.
 #pragma once
 
 #include "model/frame.h"

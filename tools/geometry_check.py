@@ -6,8 +6,10 @@
 Reports the C1'-C1' distance of every secondary pair, the O3'-P links inside
 stems (between two directly stacked pairs), every backbone link over 2 A,
 heavy-atom contacts under 2.2 A between nucleotides that are not chain
-neighbours, overlapping heavy atoms (under 1.0 A) of any two nucleotides and
-overlapping atoms of which one is a hydrogen, and
+neighbours, links that pass within 1.5 A of a heavy atom of a third
+nucleotide (a strand threaded between its atoms), overlapping heavy atoms
+(under 1.0 A) of any two nucleotides and overlapping atoms of which one is
+a hydrogen, and
 for every loop (a run of n unpaired nucleotides between two
 paired ones, n >= 0) whether the O3' before it can reach the P after it in
 n + 1 steps of at most 6 A. The last line is a summary of key=value words
@@ -27,6 +29,7 @@ import gemmi
 LINK_MAX = 2.0       # A, a closed O3'-P bond
 CONTACT_MIN = 2.2    # A, heavy atoms of nucleotides that are not neighbours
 OVERLAP_MAX = 1.0    # A, heavy atoms of any two nucleotides that overlap
+THREAD_GAP = 1.5     # A, a link this close to a third nucleotide's heavy atom threads it
 STEP_SPAN = 6.0      # A, reach of one backbone step across a loop
 AFORM = (10.4, 11.0)  # A, C1'-C1' of a Watson-Crick pair
 
@@ -160,19 +163,57 @@ class Report:
                 out.append((a, b, b - a - 1, dist(o3, p)))
         return out
 
+    def search(self):
+        """The molecule alone, and a neighbour search over its atoms."""
+        if not hasattr(self, '_search'):
+            st = gemmi.Structure()
+            model = gemmi.Model('1')
+            ch = gemmi.Chain('A')
+            for num in sorted(self.res):
+                ch.add_residue(self.res[num])
+            model.add_chain(ch)
+            st.add_model(model)
+            st.setup_entities()
+            self._search = (st, gemmi.NeighborSearch(st[0], st.cell, 5).populate())
+        return self._search
+
+    def threaded_links(self):
+        """(i, j, d) for every link O3'(i)-P(i+1) that passes within
+        THREAD_GAP of a heavy atom of a third nucleotide j (d: how close)."""
+        st, ns = self.search()
+        out = []
+        for i in sorted(self.res):
+            if i + 1 not in self.res:
+                continue
+            o3, p = atom(self.res[i], "O3'"), atom(self.res[i + 1], 'P')
+            if not o3 or not p:
+                continue
+            a, b = o3.pos, p.pos
+            ab = b - a
+            l2 = ab.dot(ab)
+            steps = 1 + int(a.dist(b) / 0.5)
+            best = None
+            for s in range(steps + 1):
+                q = a + ab * (s / steps)
+                for m in ns.find_atoms(q, '\0', radius=THREAD_GAP + 0.5):
+                    cra = m.to_cra(st[0])
+                    j = cra.residue.seqid.num
+                    if j in (i, i + 1) or not is_heavy(cra.atom):
+                        continue
+                    x = cra.atom.pos
+                    t = min(1.0, max(0.0, (x - a).dot(ab) / l2)) if l2 > 0 else 0.0
+                    d = x.dist(a + ab * t)
+                    if d < THREAD_GAP and (best is None or d < best[2]):
+                        best = (i, j, d)
+            if best:
+                out.append(best)
+        return out
+
     def close_atoms(self, radius, skip_neighbours, hydrogens=False):
         """(i, atom, j, atom, d) for heavy atoms of nucleotides i < j closer
         than radius; with skip_neighbours, j > i + 1 only; with hydrogens,
         pairs of which at least one atom is a hydrogen instead."""
-        st = gemmi.Structure()
-        model = gemmi.Model('1')
-        ch = gemmi.Chain('A')
-        for num in sorted(self.res):
-            ch.add_residue(self.res[num])
-        model.add_chain(ch)
-        st.add_model(model)
-        st.setup_entities()
-        ns = gemmi.NeighborSearch(st[0], st.cell, 5).populate()
+        st, ns = self.search()
         out = []
         chain = st[0][0]
         for r in chain:
@@ -229,6 +270,7 @@ def main():
     far = [l for l in loops if l[3] > STEP_SPAN * (l[2] + 1)]
     junctions = [l for l in loops if l[2] == 0 and l[3] > LINK_MAX]
     contacts = rep.contacts()
+    threaded = rep.threaded_links()
     overlaps = rep.overlaps()
     h_overlaps = rep.hydrogen_overlaps()
     off_aform = [p for p in c1 if not AFORM[0] <= p[2] <= AFORM[1]]
@@ -249,6 +291,8 @@ def main():
         out.append("loops: %d, %d beyond reach (%.0f A per step)" % (len(loops), len(far), STEP_SPAN))
         out += ["  %d..%d (%d nt): %.2f, reach %.1f" % (a, b, n, d, STEP_SPAN * (n + 1))
                 for a, b, n, d in far]
+        out.append("links threading a third nucleotide (within %.1f A): %d" % (THREAD_GAP, len(threaded)))
+        out += ["  %d-%d by %d: %.2f" % (i, i + 1, j, d) for i, j, d in threaded]
         out.append("heavy-atom contacts under %.1f A: %d" % (CONTACT_MIN, len(contacts)))
         out += ["  %d %s - %d %s: %.2f" % c for c in contacts[:20]]
         out.append("overlapping heavy atoms under %.1f A: %d" % (OVERLAP_MAX, len(overlaps)))
@@ -269,6 +313,7 @@ def main():
         'loops': len(loops),
         'unspannable': len(far),
         'contacts': len(contacts),
+        'threaded': len(threaded),
         'overlaps': len(overlaps),
         'h_overlaps': len(h_overlaps),
     }

@@ -173,6 +173,31 @@ TEST(BatchGeometry, CorpusNucleotidesWedgedInNeighboursAreShiftedClear) {
     }
 }
 
+// Loops whose links the closure's first passes draw through a base: the
+// telomerase RNA's loop 57-64 across the base of 141 in another stem (link
+// 62-63 left 2.6 Å open), and in the RNase P RNA the closed link 42-43 of
+// loop 41-44 1.2 Å from the base of 44. The loop is swung about its anchors
+// clear of the base, and its links close.
+TEST(BatchGeometry, CorpusLoopsThreadedThroughABaseAreSwungOut) {
+    if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
+    struct Case {
+        const char* file;
+        const char* model;
+    } const cases[] = {
+        {"telomerase_AY058901.1-397.bpl", "telomerase_AY058901_ct.tinker.pdb"},
+        {"RNaseP_B.anthracis.bpl", "RNaseP_B_ct.tinker.pdb"},
+    };
+    for (const Case& c : cases) {
+        if (!fs::exists(corpus(c.file))) GTEST_SKIP() << "no corpus";
+        const built b = run_batch(std::string("threaded_") + std::string(c.file).substr(0, 12), corpus(c.file));
+        ASSERT_EQ(b.status, 0) << c.file << ": " << b.log;
+        auto g = geometry(b, c.model, corpus(c.file), "ct");
+        EXPECT_EQ(g["threaded"], 0) << c.file << ": a link passes through another nucleotide's atoms";
+        EXPECT_EQ(g["long_links"], 0) << c.file << ": largest link " << g["link_max"];
+        expect_sound(g, c.file);
+    }
+}
+
 // A real hairpin closed over a single base (pair 25-27): the pair is kept as
 // a tertiary contact, its loop becomes three bases and every loop is within
 // reach.
