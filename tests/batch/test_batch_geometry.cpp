@@ -75,6 +75,12 @@ void expect_sound(std::map<std::string, double> g, const std::string& what) {
     EXPECT_EQ(g["h_overlaps"], 0) << what << ": a hydrogen under 1 A from an atom of another nucleotide";
 }
 
+// A corpus file and the model written for its list.
+struct corpus_model {
+    const char* file;
+    const char* model;
+};
+
 }  // namespace
 
 TEST(BatchGeometry, SampleModelsAreSound) {
@@ -157,15 +163,12 @@ TEST(BatchGeometry, CorpusStructuresWithUnplacedPseudoknots) {
 // atoms overlap.
 TEST(BatchGeometry, CorpusNucleotidesWedgedInNeighboursAreShiftedClear) {
     if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
-    struct Case {
-        const char* file;
-        const char* model;
-    } const cases[] = {
+    const corpus_model cases[] = {
         {"tRNA_tdbR00000387-Bacillus_subtilis-1423-Ser-5GA.bpl",
          "tRNA_tdbR00000387-Bacillus_subtilis-1423-Ser-5GA_ct.tinker.pdb"},
         {"RNaseP_E.eschscholtzii-2.bpl", "RNaseP_E_ct.tinker.pdb"},
     };
-    for (const Case& c : cases) {
+    for (const corpus_model& c : cases) {
         if (!fs::exists(corpus(c.file))) GTEST_SKIP() << "no corpus";
         const built b = run_batch(std::string("wedged_") + std::string(c.file).substr(0, 12), corpus(c.file));
         ASSERT_EQ(b.status, 0) << c.file << ": " << b.log;
@@ -180,14 +183,11 @@ TEST(BatchGeometry, CorpusNucleotidesWedgedInNeighboursAreShiftedClear) {
 // clear of the base, and its links close.
 TEST(BatchGeometry, CorpusLoopsThreadedThroughABaseAreSwungOut) {
     if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
-    struct Case {
-        const char* file;
-        const char* model;
-    } const cases[] = {
+    const corpus_model cases[] = {
         {"telomerase_AY058901.1-397.bpl", "telomerase_AY058901_ct.tinker.pdb"},
         {"RNaseP_B.anthracis.bpl", "RNaseP_B_ct.tinker.pdb"},
     };
-    for (const Case& c : cases) {
+    for (const corpus_model& c : cases) {
         if (!fs::exists(corpus(c.file))) GTEST_SKIP() << "no corpus";
         const built b = run_batch(std::string("threaded_") + std::string(c.file).substr(0, 12), corpus(c.file));
         ASSERT_EQ(b.status, 0) << c.file << ": " << b.log;
