@@ -715,7 +715,8 @@ struct closure {
         for (int s = 0; s <= 2 && !found; s++) {
             h.grid.visit_within(p + (0.5 * s) * (q - p), 1.8, [&](int k, double) {
                 const int a = h.which[size_t(k)], nuc = atoms[size_t(a)].nuc;
-                if (atoms[size_t(a)].heavy && nuc != i && nuc != i + 1 && to_segment(h.at[size_t(k)], p, q) < THREAD_GAP)
+                if (atoms[size_t(a)].heavy && nuc != i && nuc != i + 1 &&
+                    to_segment(h.at[size_t(k)], p, q) < THREAD_GAP)
                     found = true;
             });
         }
@@ -805,7 +806,8 @@ struct closure {
                 w.close += std::abs(atoms[size_t(x)].nuc - atoms[size_t(y)].nuc) != 1;
             };
             for (size_t m = 0; m < mine.size(); m++) {
-                others.grid.visit_within(own.at[m], CLOSE, [&](int o, double l2) { count(mine[m], others.which[size_t(o)], l2); });
+                others.grid.visit_within(own.at[m], CLOSE,
+                                         [&](int o, double l2) { count(mine[m], others.which[size_t(o)], l2); });
                 own.grid.visit_within(own.at[m], CLOSE, [&](int o, double l2) {
                     if (size_t(o) > m) count(mine[m], mine[size_t(o)], l2);
                 });
@@ -813,15 +815,14 @@ struct closure {
             return w;
         };
         const std::vector<rigid_body> start = bodies;
-        const quat unit_turn{1, 0, 0, 0};
         auto swing = [&](int step) {
             const quat q = quat_from_rotation_vector((2 * M_PI * step / SWING_STEPS / norm(axis)) * axis);
             for (int k = first + 1; k < last; k++) {
                 const size_t b = size_t(body_of[size_t(k)]);
                 const vec3 shift = bodies[b].shift;
                 const quat turn = bodies[b].turn;
-                set_turn(&bodies[b], step == 0 ? start[b].turn : quat_mul(q, start[b].turn));
-                bodies[b].shift = a + quat_rotate(step == 0 ? unit_turn : q, body_centre(start[b]) - a) - bodies[b].centre0;
+                set_turn(&bodies[b], quat_mul(q, start[b].turn));
+                bodies[b].shift = a + quat_rotate(q, body_centre(start[b]) - a) - bodies[b].centre0;
                 moved(b, shift, turn);
             }
         };
@@ -832,7 +833,7 @@ struct closure {
             const loop_flaws w = flaws_now();
             tried.push_back({1000 * w.links + w.near, step});
         }
-        swing(0);
+        put_back(start);
         std::sort(tried.begin(), tried.end());
         // The loop's links and contacts alone are met, its links set aside
         // among them; the others are kept apart meanwhile.
@@ -840,8 +841,10 @@ struct closure {
         std::swap(links, kept_links);
         std::swap(contacts, kept_contacts);
         auto take = [&](constraint_list* to, const constraint_list& from) {
-            for (size_t k = 0; k < from.size(); k++)
-                if (in_run(from.state[k].body_a) || in_run(from.state[k].body_b)) to->add(from.spec[k], from.state[k].body_a, from.state[k].body_b);
+            for (size_t k = 0; k < from.size(); k++) {
+                const watch& w = from.state[k];
+                if (in_run(w.body_a) || in_run(w.body_b)) to->add(from.spec[k], w.body_a, w.body_b);
+            }
         };
         take(&links, kept_links);
         take(&contacts, kept_contacts);
@@ -872,7 +875,7 @@ struct closure {
         std::swap(links, kept_links);
         std::swap(contacts, kept_contacts);
         if (!best.empty()) {
-            // The links set aside are closed: they are met again with the rest.
+            // The loop's links set aside count among the links again.
             open_links.erase(std::remove_if(open_links.begin(), open_links.end(), [&](const constraint& l) {
                                  return in_run(atoms[size_t(l.a)].body) || in_run(atoms[size_t(l.b)].body);
                              }),
