@@ -684,6 +684,9 @@ struct closure {
         std::vector<vec3> at;
         point_grid grid;
     };
+    // Scratch of the swings, kept for its storage: every heavy atom, the
+    // atoms of all bodies but a loop's, the loop's.
+    atoms_now all_heavy, others, own;
     template <class Skip>
     void gather(atoms_now* h, bool hydrogens, Skip skip) const {
         h->which.clear();
@@ -739,7 +742,6 @@ struct closure {
     void swing_threaded_loops(int* number) {
         const int n = f->len;
         std::vector<char> in_loop(bodies.size(), 0);
-        atoms_now all;
         bool stale = true;
         for (int i = 1; i < n; i++) {
             if (!partner[size_t(i)] || partner[size_t(i) + 1]) continue;
@@ -752,13 +754,12 @@ struct closure {
             for (int k = first; k < last && movable; k++) movable = o3_of[size_t(k)] >= 0 && p_of[size_t(k) + 1] >= 0;
             for (int k = first + 1; k < last && movable; k++) movable = bodies[size_t(body_of[size_t(k)])].inv_mass > 0;
             if (!movable) continue;
-            if (stale) gather(&all, false, [](int) { return false; });
+            if (stale) gather(&all_heavy, false, [](int) { return false; });
             stale = false;
             bool flawed = false;
-            for (int k = first; k < last && !flawed; k++) flawed = link_flawed(all, k);
-            if (!flawed) continue;
-            swing_loop(first, last, number, &in_loop);
-            stale = true;
+            for (int k = first; k < last && !flawed; k++) flawed = link_flawed(all_heavy, k);
+            // A loop put back where it was leaves every atom in its place.
+            if (flawed) stale = swing_loop(first, last, number, &in_loop);
         }
     }
 
@@ -775,15 +776,14 @@ struct closure {
     // where its links thread least and its atoms come least near others',
     // and meets its links and contacts there with every other body held.
     // The loop stays where that leaves fewer of its links long or
-    // threading and none of its atoms closer to others'.
-    void swing_loop(int first, int last, int* number, std::vector<char>* in_loop) {
+    // threading and none of its atoms closer to others' (true).
+    bool swing_loop(int first, int last, int* number, std::vector<char>* in_loop) {
         const vec3 a = now(o3_of[size_t(first)]), axis = now(p_of[size_t(last)]) - a;
-        if (norm(axis) < 1e-6) return;
+        if (norm(axis) < 1e-6) return false;
         std::fill(in_loop->begin(), in_loop->end(), 0);
         for (int k = first + 1; k < last; k++) (*in_loop)[size_t(body_of[size_t(k)])] = 1;
         auto in_run = [&](int body) { return (*in_loop)[size_t(body)] != 0; };
         // The other bodies are held: their atoms' places are known once.
-        atoms_now others, own;
         gather(&others, true, in_run);
         std::vector<int> mine;
         for (int k = first + 1; k < last; k++)
@@ -885,6 +885,7 @@ struct closure {
         // The loop's contacts are listed anew.
         for (size_t b = 0; b < bodies.size(); b++)
             if (in_run(int(b))) listed[b] = 0;
+        return !best.empty();
     }
 
     // Shifts each body that still lies on another (held there by contacts
