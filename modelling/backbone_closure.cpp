@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "modelling/nucleotides.h"
 #include "modelling/point_grid.h"
 #include "modelling/rigid_bodies.h"
+#include "modelling/union_find.h"
 
 using namespace modelling_detail;
 
@@ -71,18 +71,6 @@ int role_atom(const nuc_rec& n, int role) {
     if (a < 0 || a >= n.atom_count || a >= MAX_NUC_ATOMS) return -1;
     return std::strncmp(n.atoms[a].name, role_name[role], sizeof n.atoms[a].name) == 0 ? a : -1;
 }
-
-vec3 to_vec(const float* p) { return {p[0], p[1], p[2]}; }
-
-struct union_find {
-    std::vector<int> up;
-    explicit union_find(int n) : up(size_t(n)) { std::iota(up.begin(), up.end(), 0); }
-    int root(int i) {
-        while (up[size_t(i)] != i) i = up[size_t(i)] = up[size_t(up[size_t(i)])];
-        return i;
-    }
-    void join(int a, int b) { up[size_t(root(a))] = root(b); }
-};
 
 struct atom_ref {
     int nuc;
@@ -233,14 +221,9 @@ struct closure {
     void form_bodies() {
         const int n = f->len;
         union_find uf(n + 2);
-        partner.assign(size_t(n) + 2, 0);
-        for (int k = 1; k <= f->npairs && size_t(k) < f->pairs.size(); k++) {
-            const int a = f->pairs[size_t(k)].base5, b = f->pairs[size_t(k)].base3;
-            if (a < 1 || b < 1 || a > n || b > n) continue;
-            partner[size_t(a)] = b;
-            partner[size_t(b)] = a;
-            uf.join(a, b);
-        }
+        partner = pair_partners(f);
+        for (int i = 1; i <= n; i++)
+            if (partner[size_t(i)] > i) uf.join(i, partner[size_t(i)]);
         // Stacked pairs of a stem are one body; stems joined by a closed link
         // too, unless their atoms overlap (a join built into its neighbour
         // stem is then closed by moving the stems apart).

@@ -2,12 +2,12 @@
 #include "modelling/coaxial_nicks.h"
 
 #include <cmath>
-#include <numeric>
 #include <vector>
 
 #include "modelling/frame_access.h"
 #include "modelling/nucleotides.h"
 #include "modelling/rigid_bodies.h"
+#include "modelling/union_find.h"
 
 using namespace modelling_detail;
 
@@ -17,12 +17,10 @@ constexpr double LINK_CLOSED = 2.0;  // a link this short joins two stems
 constexpr double NICK = 2.0;         // an O3' this close to a P not its next is on it
 constexpr double TURN_STEP = 0.5;    // degrees
 
-vec3 point(const float* p) { return {p[0], p[1], p[2]}; }
-
 bool atom_at(const frame_t* f, int i, int role, vec3* out) {
     const float* p = role_atom_pos(f, i, role);
     if (!p) return false;
-    *out = point(p);
+    *out = to_vec(p);
     return true;
 }
 
@@ -37,29 +35,17 @@ struct stems {
     std::vector<int> partner, stem_of;
     std::vector<std::vector<int>> members;
 
-    explicit stems(const frame_t* f) : partner(size_t(f->len) + 2, 0), stem_of(size_t(f->len) + 2, -1) {
+    explicit stems(const frame_t* f) : partner(pair_partners(f)), stem_of(size_t(f->len) + 2, -1) {
         const int n = f->len;
-        for (int k = 1; k <= f->npairs; k++) {
-            const int a = base5(f, k), b = base3(f, k);
-            if (a < 1 || b < 1 || a > n || b > n) continue;
-            partner[size_t(a)] = b;
-            partner[size_t(b)] = a;
-        }
-        std::vector<int> up(size_t(n) + 2);
-        std::iota(up.begin(), up.end(), 0);
-        auto root = [&](int i) {
-            while (up[size_t(i)] != i) i = up[size_t(i)] = up[size_t(up[size_t(i)])];
-            return i;
-        };
+        union_find uf(n + 2);
         for (int i = 1; i <= n; i++) {
-            if (partner[size_t(i)]) up[size_t(root(i))] = root(partner[size_t(i)]);
-            if (i < n && partner[size_t(i)] && partner[size_t(i) + 1] == partner[size_t(i)] - 1)
-                up[size_t(root(i))] = root(i + 1);
+            if (partner[size_t(i)]) uf.join(i, partner[size_t(i)]);
+            if (i < n && partner[size_t(i)] && partner[size_t(i) + 1] == partner[size_t(i)] - 1) uf.join(i, i + 1);
         }
         std::vector<int> index(size_t(n) + 2, -1);
         for (int i = 1; i <= n; i++) {
             if (!partner[size_t(i)]) continue;
-            const int r = root(i);
+            const int r = uf.root(i);
             if (index[size_t(r)] < 0) {
                 index[size_t(r)] = int(members.size());
                 members.emplace_back();
@@ -129,7 +115,7 @@ int open_coaxial_nicks(frame_t* f) {
         vec3 centre[2] = {{}, {}};
         for (int side = 0; side < 2; side++) {
             const std::vector<int>& m = s.members[size_t(side == 0 ? x : y)];
-            for (int i : m) centre[side] = centre[side] + point(f->basepos(0, i));
+            for (int i : m) centre[side] = centre[side] + to_vec(f->basepos(0, i));
             centre[side] = (1.0 / double(m.size())) * centre[side];
         }
         const vec3 axis = cross(centre[1] - centre[0], 0.5 * (nick_o3 + nick_p) - pivot);
@@ -154,7 +140,7 @@ int open_coaxial_nicks(frame_t* f) {
         for (int i : s.members[size_t(t)]) {
             for (int k = 0; k < 3; k++) {
                 float* b = f->basepos(k, i);
-                const vec3 q = turned(point(b), best, pivot);
+                const vec3 q = turned(to_vec(b), best, pivot);
                 for (int m = 0; m < 3; m++) b[m] = float(q[m]);
             }
             update_nuc(f, i);
