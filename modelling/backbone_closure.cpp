@@ -642,6 +642,15 @@ struct closure {
     // closer than OVERLAP.
     struct flaws {
         int long_links = 0, close = 0, overlaps = 0, h_overlaps = 0;
+        int threaded = 0;  // links between bodies not long that pass through a third nucleotide's atoms
+        bool none() const { return long_links + threaded + overlaps + h_overlaps == 0; }
+        // Links long or threading first (no refinement of a strand pulls a
+        // threading link out), then overlaps, then close contacts.
+        bool fewer_than(const flaws& o) const {
+            const int mine[4] = {long_links + threaded, overlaps, h_overlaps, close};
+            const int theirs[4] = {o.long_links + o.threaded, o.overlaps, o.h_overlaps, o.close};
+            return std::lexicographical_compare(mine, mine + 4, theirs, theirs + 4);
+        }
     };
     flaws find_flaws() {
         flaws w;
@@ -707,6 +716,18 @@ struct closure {
             });
         }
         return found;
+    }
+
+    // The flaws of the bodies' places, links that thread a nucleotide
+    // counted.
+    flaws final_flaws() {
+        flaws w = find_flaws();
+        gather(&all_heavy, false, [](int) { return false; });
+        for (int i = 1; i < f->len; i++) {
+            if (o3_of[size_t(i)] < 0 || p_of[size_t(i) + 1] < 0 || body_of[size_t(i)] == body_of[size_t(i) + 1]) continue;
+            w.threaded += norm(now(p_of[size_t(i) + 1]) - now(o3_of[size_t(i)])) <= LINK_JOINS && link_flawed(all_heavy, i);
+        }
+        return w;
     }
 
     // Puts the bodies where `kept` has them, as a move.
@@ -1010,17 +1031,15 @@ struct closure {
     }
 };
 
-}  // namespace
-
-closure_result close_backbone(frame_t* f) {
-    if (!f || !f->has_3D || f->len < 2 || f->nucs.size() < size_t(f->len) + 2) return {};
-    closure c(f);
-    c.collect_atoms();
-    c.form_bodies();
-    c.face_neighbours();
-    c.use_spans = true;
-    int pass = c.run_mixed();
-    c.use_spans = false;
+// The closure's steps; `face` first turns the single nucleotides towards
+// their neighbours. Returns the passes run.
+int run_closure(closure* c, bool face) {
+    c->collect_atoms();
+    c->form_bodies();
+    if (face) c->face_neighbours();
+    c->use_spans = true;
+    int pass = c->run_mixed();
+    c->use_spans = false;
     // Where stems built into each other hold links and contacts in a
     // deadlock, contacts of a bond's length let the links close and part
     // atoms that overlap.
@@ -1032,17 +1051,38 @@ closure_result close_backbone(frame_t* f) {
     // The links set aside are then met once more with the rest, and the
     // bodies stay where that leaves them if fewer links are left long and
     // no more atoms come close.
-    if (!c.run_contacts(&pass, PARTED, FINAL_PASSES)) {
-        c.set_aside_links(OPEN_LINK);
-        if (!c.run_contacts(&pass, PARTED, PARTING_PASSES)) {
-            c.set_aside_links(-1);
-            c.run_contacts(&pass, PARTED, PARTING_PASSES);
+    if (!c->run_contacts(&pass, PARTED, FINAL_PASSES)) {
+        c->set_aside_links(OPEN_LINK);
+        if (!c->run_contacts(&pass, PARTED, PARTING_PASSES)) {
+            c->set_aside_links(-1);
+            c->run_contacts(&pass, PARTED, PARTING_PASSES);
         }
-        c.shift_out_of_overlaps();
-        c.take_back_links(&pass);
+        c->shift_out_of_overlaps();
+        c->take_back_links(&pass);
     }
-    c.swing_threaded_loops(&pass);
-    const closure_result r = c.result(pass);
-    c.apply();
+    c->swing_threaded_loops(&pass);
+    return pass;
+}
+
+}  // namespace
+
+closure_result close_backbone(frame_t* f) {
+    if (!f || !f->has_3D || f->len < 2 || f->nucs.size() < size_t(f->len) + 2) return {};
+    closure c(f);
+    int passes = run_closure(&c, true);
+    closure* kept = &c;
+    // Where loops end depends on the path the bodies take out of the
+    // start's overlaps: where links stay long or threading or atoms
+    // overlap, the closure is run again from the same start without the
+    // first turn of the single nucleotides, and the end with fewer flaws
+    // is kept.
+    const closure::flaws first = c.final_flaws();
+    closure again(f);
+    if (!first.none()) {
+        passes += run_closure(&again, false);
+        if (again.final_flaws().fewer_than(first)) kept = &again;
+    }
+    const closure_result r = kept->result(passes);
+    kept->apply();
     return r;
 }

@@ -18,7 +18,10 @@
 // wedged among others after that is shifted clear of them. Last, a loop
 // whose links stay long or pass through another nucleotide's atoms (drawn
 // between stacked bases while atoms were free to pass) is swung about its
-// anchors to where it threads nothing and its links close.
+// anchors to where it threads nothing and its links close. Where links stay
+// long or threading, or atoms overlap, all of it is done once more from the
+// same start along another path (the single nucleotides not first turned
+// towards their neighbours), and the end with fewer flaws is kept.
 #pragma once
 
 #include "model/frame.h"

@@ -81,6 +81,17 @@ struct corpus_model {
     const char* model;
 };
 
+// The corpus file's model has every link closed, none threading another
+// nucleotide, and is sound.
+void expect_loops_closed(const corpus_model& c, const std::string& prefix) {
+    const built b = run_batch(prefix + std::string(c.file).substr(0, 12), corpus(c.file));
+    ASSERT_EQ(b.status, 0) << c.file << ": " << b.log;
+    auto g = geometry(b, c.model, corpus(c.file), "ct");
+    EXPECT_EQ(g["threaded"], 0) << c.file << ": a link passes through another nucleotide's atoms";
+    EXPECT_EQ(g["long_links"], 0) << c.file << ": largest link " << g["link_max"];
+    expect_sound(g, c.file);
+}
+
 }  // namespace
 
 TEST(BatchGeometry, SampleModelsAreSound) {
@@ -189,12 +200,24 @@ TEST(BatchGeometry, CorpusLoopsThreadedThroughABaseAreSwungOut) {
     };
     for (const corpus_model& c : cases) {
         if (!fs::exists(corpus(c.file))) GTEST_SKIP() << "no corpus";
-        const built b = run_batch(std::string("threaded_") + std::string(c.file).substr(0, 12), corpus(c.file));
-        ASSERT_EQ(b.status, 0) << c.file << ": " << b.log;
-        auto g = geometry(b, c.model, corpus(c.file), "ct");
-        EXPECT_EQ(g["threaded"], 0) << c.file << ": a link passes through another nucleotide's atoms";
-        EXPECT_EQ(g["long_links"], 0) << c.file << ": largest link " << g["link_max"];
-        expect_sound(g, c.file);
+        expect_loops_closed(c, "threaded_");
+    }
+}
+
+// Real structures whose first closure leaves loops open or threaded (the
+// group I intron: links 222-223 and 223-224 3.6 and 5.4 Å, the second
+// through the base of 301; the tmRNA: links 313-316 2.0-2.5 Å, two of them
+// threading 241 and 268): the closure run again from the same start along
+// another path closes them, and that end is kept.
+TEST(BatchGeometry, CorpusLoopsLeftOpenByTheFirstClosureAreClosedByTheSecond) {
+    if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
+    const corpus_model cases[] = {
+        {"grp1_a.I1.m.S.pombe.B1.OX1.bpl", "grp1_a_ct.tinker.pdb"},
+        {"tmRNA_Pseu.syri._CP000058_1-388.bpl", "tmRNA_Pseu_ct.tinker.pdb"},
+    };
+    for (const corpus_model& c : cases) {
+        if (!fs::exists(corpus(c.file))) GTEST_SKIP() << "no corpus";
+        expect_loops_closed(c, "again_");
     }
 }
 
