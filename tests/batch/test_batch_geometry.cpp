@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -81,15 +82,18 @@ struct corpus_model {
     const char* model;
 };
 
-// The corpus file's model has every link closed, none threading another
-// nucleotide, and is sound.
-void expect_loops_closed(const corpus_model& c, const std::string& prefix) {
-    const built b = run_batch(prefix + std::string(c.file).substr(0, 12), corpus(c.file));
-    ASSERT_EQ(b.status, 0) << c.file << ": " << b.log;
-    auto g = geometry(b, c.model, corpus(c.file), "ct");
-    EXPECT_EQ(g["threaded"], 0) << c.file << ": a link passes through another nucleotide's atoms";
-    EXPECT_EQ(g["long_links"], 0) << c.file << ": largest link " << g["link_max"];
-    expect_sound(g, c.file);
+// Each corpus file's model has every link closed, none threading another
+// nucleotide, and is sound (skipped without the corpus).
+void expect_loops_closed(const std::vector<corpus_model>& cases, const std::string& prefix) {
+    for (const corpus_model& c : cases) {
+        if (!fs::exists(corpus(c.file))) GTEST_SKIP() << "no corpus";
+        const built b = run_batch(prefix + std::string(c.file).substr(0, 12), corpus(c.file));
+        ASSERT_EQ(b.status, 0) << c.file << ": " << b.log;
+        auto g = geometry(b, c.model, corpus(c.file), "ct");
+        EXPECT_EQ(g["threaded"], 0) << c.file << ": a link passes through another nucleotide's atoms";
+        EXPECT_EQ(g["long_links"], 0) << c.file << ": largest link " << g["link_max"];
+        expect_sound(g, c.file);
+    }
 }
 
 }  // namespace
@@ -194,14 +198,11 @@ TEST(BatchGeometry, CorpusNucleotidesWedgedInNeighboursAreShiftedClear) {
 // clear of the base, and its links close.
 TEST(BatchGeometry, CorpusLoopsThreadedThroughABaseAreSwungOut) {
     if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
-    const corpus_model cases[] = {
+    const std::vector<corpus_model> cases = {
         {"telomerase_AY058901.1-397.bpl", "telomerase_AY058901_ct.tinker.pdb"},
         {"RNaseP_B.anthracis.bpl", "RNaseP_B_ct.tinker.pdb"},
     };
-    for (const corpus_model& c : cases) {
-        if (!fs::exists(corpus(c.file))) GTEST_SKIP() << "no corpus";
-        expect_loops_closed(c, "threaded_");
-    }
+    expect_loops_closed(cases, "threaded_");
 }
 
 // Real structures whose first closure leaves loops open or threaded (the
@@ -211,14 +212,11 @@ TEST(BatchGeometry, CorpusLoopsThreadedThroughABaseAreSwungOut) {
 // another path closes them, and that end is kept.
 TEST(BatchGeometry, CorpusLoopsLeftOpenByTheFirstClosureAreClosedByTheSecond) {
     if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
-    const corpus_model cases[] = {
+    const std::vector<corpus_model> cases = {
         {"grp1_a.I1.m.S.pombe.B1.OX1.bpl", "grp1_a_ct.tinker.pdb"},
         {"tmRNA_Pseu.syri._CP000058_1-388.bpl", "tmRNA_Pseu_ct.tinker.pdb"},
     };
-    for (const corpus_model& c : cases) {
-        if (!fs::exists(corpus(c.file))) GTEST_SKIP() << "no corpus";
-        expect_loops_closed(c, "again_");
-    }
+    expect_loops_closed(cases, "again_");
 }
 
 // A real hairpin closed over a single base (pair 25-27): the pair is kept as
