@@ -57,7 +57,7 @@ constexpr double CONTACT_H = 1.2;
 constexpr double THREAD_GAP = 1.5;
 constexpr int SWING_STEPS = 24;
 constexpr int SWINGS_TRIED = 6;
-constexpr int SWING_PASSES = 40;  // with full contacts, then as many with contacts of CLOSE
+constexpr int SWING_PASSES = 40;  // with full contacts, then as many with contacts of CLOSE, then of PARTED
 
 bool is_heavy(const char* name) {
     const char* c = name;
@@ -866,7 +866,11 @@ struct closure {
         const int score_now = 1000 * before.links + before.near;
         for (int t = 0; t < SWINGS_TRIED && t < int(tried.size()) && tried[size_t(t)].first < score_now; t++) {
             swing(tried[size_t(t)].second);
-            if (!run_contacts(number, NO_CAP, SWING_PASSES)) run_contacts(number, CLOSE, SWING_PASSES);
+            // As at the closure's end: where the loop's links and contacts
+            // hold each other in a deadlock, contacts of little more than a
+            // bond let the links close.
+            if (!run_contacts(number, NO_CAP, SWING_PASSES) && !run_contacts(number, CLOSE, SWING_PASSES))
+                run_contacts(number, PARTED, SWING_PASSES);
             const loop_flaws after = flaws_now();
             if (after.links < best_links && after.close <= before.close && after.overlaps <= before.overlaps &&
                 after.h_overlaps <= before.h_overlaps) {

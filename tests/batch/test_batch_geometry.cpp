@@ -219,6 +219,18 @@ TEST(BatchGeometry, CorpusLoopsLeftOpenByTheFirstClosureAreClosedByTheSecond) {
     expect_loops_closed(cases, "again_");
 }
 
+// A loop swung clear of what it threads and then met with the rest held:
+// in the tRNA's variable loop (44-57) the links stay open against the held
+// stems until contacts part to little more than a bond, as at the end of
+// the whole closure; a model with a link of the loop region threading the
+// base of 68 was kept before.
+TEST(BatchGeometry, CorpusLoopSwungAgainstHeldStemsClosesWhenContactsPart) {
+    if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
+    expect_loops_closed({{"tRNA_tdbR00000228-Glycine_max-3847-Leu-BAA.bpl",
+                          "tRNA_tdbR00000228-Glycine_max-3847-Leu-BAA_ct.tinker.pdb"}},
+                        "swung_");
+}
+
 // A real hairpin closed over a single base (pair 25-27): the pair is kept as
 // a tertiary contact, its loop becomes three bases and every loop is within
 // reach.
