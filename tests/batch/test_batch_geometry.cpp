@@ -222,8 +222,8 @@ TEST(BatchGeometry, CorpusLoopsLeftOpenByTheFirstClosureAreClosedByTheSecond) {
 // A loop swung clear of what it threads and then met with the rest held:
 // in the tRNA's variable loop (44-57) the links stay open against the held
 // stems until contacts part to little more than a bond, as at the end of
-// the whole closure; a model with a link of the loop region threading the
-// base of 68 was kept before.
+// the whole closure. Without that the second path ran, and the model it
+// kept had link 42-43 through the base of 68.
 TEST(BatchGeometry, CorpusLoopSwungAgainstHeldStemsClosesWhenContactsPart) {
     if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
     expect_loops_closed({{"tRNA_tdbR00000228-Glycine_max-3847-Leu-BAA.bpl",
