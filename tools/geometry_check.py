@@ -9,7 +9,9 @@ heavy-atom contacts under 2.2 A between nucleotides that are not chain
 neighbours, links that pass within 1.5 A of a heavy atom of a third
 nucleotide (a strand threaded between its atoms), overlapping heavy atoms
 (under 1.0 A) of any two nucleotides and overlapping atoms of which one is
-a hydrogen, and
+a hydrogen, links whose phosphate is bent (C3'-O3'-P or O3'-P-O5' more
+than 20 degrees from 120 and 104) or folded (the O3' within 2.2 A of OP1 or
+OP2 of the next phosphate), and
 for every loop (a run of n unpaired nucleotides between two
 paired ones, n >= 0) whether the O3' before it can reach the P after it in
 n + 1 steps of at most 6 A. The last line is a summary of key=value words
@@ -21,6 +23,7 @@ count as unpaired, as they are in the model. Reads PDB files of every
 flavour the programs write (O3* or O3' names). Needs gemmi.
 """
 import argparse
+import math
 import re
 import sys
 
@@ -32,6 +35,9 @@ OVERLAP_MAX = 1.0    # A, heavy atoms of any two nucleotides that overlap
 THREAD_GAP = 1.5     # A, a link this close to a third nucleotide's heavy atom threads it
 STEP_SPAN = 6.0      # A, reach of one backbone step across a loop
 AFORM = (10.4, 11.0)  # A, C1'-C1' of a Watson-Crick pair
+LINK_ANGLES = (120.0, 104.0)  # degrees, C3'-O3'-P and O3'-P-O5'
+BENT = 20.0          # degrees off those angles
+FOLDED = 2.2         # A, O3' to a non-bridging oxygen of the next phosphate
 
 
 def read_bpl_lists(path):
@@ -116,6 +122,29 @@ class Report:
             return None
         o3, p = atom(self.res[i], "O3'"), atom(self.res[i + 1], 'P')
         return dist(o3, p) if o3 and p else None
+
+    def phosphates(self):
+        """(bent, folded): links O3'(i)-P(i+1) with an angle more than
+        BENT off LINK_ANGLES, as (i, C3'-O3'-P, O3'-P-O5'), and links whose
+        O3' lies within FOLDED of OP1 or OP2 of P(i+1), as (i, d)."""
+        bent, folded = [], []
+        for i in sorted(self.res):
+            if i + 1 not in self.res:
+                continue
+            r, s = self.res[i], self.res[i + 1]
+            c3, o3, p, o5 = atom(r, "C3'"), atom(r, "O3'"), atom(s, 'P'), atom(s, "O5'")
+            if not (o3 and p):
+                continue
+            if c3 and o5:
+                a1 = math.degrees(gemmi.calculate_angle(c3.pos, o3.pos, p.pos))
+                a2 = math.degrees(gemmi.calculate_angle(o3.pos, p.pos, o5.pos))
+                if abs(a1 - LINK_ANGLES[0]) > BENT or abs(a2 - LINK_ANGLES[1]) > BENT:
+                    bent.append((i, a1, a2))
+            ops = [atom(s, n) for n in ('OP1', 'OP2', 'O1P', 'O2P')]
+            ds = [dist(o3, x) for x in ops if x]
+            if ds and min(ds) < FOLDED:
+                folded.append((i, min(ds)))
+        return bent, folded
 
     def pair_distances(self):
         out = []
@@ -273,6 +302,7 @@ def main():
     threaded = rep.threaded_links()
     overlaps = rep.overlaps()
     h_overlaps = rep.hydrogen_overlaps()
+    bent, folded = rep.phosphates()
     off_aform = [p for p in c1 if not AFORM[0] <= p[2] <= AFORM[1]]
 
     out = []
@@ -299,6 +329,11 @@ def main():
         out += ["  %d %s - %d %s: %.2f" % c for c in overlaps[:20]]
         out.append("overlapping atoms with a hydrogen under %.1f A: %d" % (OVERLAP_MAX, len(h_overlaps)))
         out += ["  %d %s - %d %s: %.2f" % c for c in h_overlaps[:20]]
+        out.append("bent phosphates (over %.0f degrees off %.0f, %.0f): %d"
+                   % (BENT, LINK_ANGLES[0], LINK_ANGLES[1], len(bent)))
+        out += ["  %d-%d: C3'-O3'-P %.1f, O3'-P-O5' %.1f" % (i, i + 1, a1, a2) for i, a1, a2 in bent[:20]]
+        out.append("folded phosphates (O3' within %.1f A of OP1/OP2): %d" % (FOLDED, len(folded)))
+        out += ["  %d-%d: %.2f" % (i, i + 1, d) for i, d in folded[:20]]
     summary = {
         'nucleotides': rep.n,
         'pairs': len(rep.pairs),
@@ -316,6 +351,8 @@ def main():
         'threaded': len(threaded),
         'overlaps': len(overlaps),
         'h_overlaps': len(h_overlaps),
+        'bent': len(bent),
+        'folded': len(folded),
     }
     out.append('summary ' + ' '.join(
         '%s=%s' % (k, ('%.2f' % v) if isinstance(v, float) else v) for k, v in summary.items()))
