@@ -8,7 +8,7 @@
 
 #include "model/dir_paths.h"
 #include "model/ui_hooks.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/reference_data.h"
 
 namespace bench {
 

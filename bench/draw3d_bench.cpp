@@ -34,9 +34,9 @@
 #include "model/layout_2d.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
-#include "modelling/embedding.h"
+#include "modelling/frame_build.h"
 #include "modelling/nuc_show_mode.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/reference_data.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "model/layout_2d.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
-#include "modelling/embedding.h"
-#include "modelling/reference_data.h"
+#include "modelling/frame_build.h"
+#include "modelling/build3d/reference_data.h"
 
 using bench::synthetic_bpl;
 

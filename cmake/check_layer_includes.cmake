@@ -1,6 +1,8 @@
 # Fails when a source includes a header of a layer above its own:
 # cmake -DSOURCE_DIR=<repository> -P check_layer_includes.cmake
-set(layers model modelling graphics shell controlboxes)
+# The 3D build (modelling/build3d) stands between model and the rest of
+# modelling: it includes model/ and itself only.
+set(layers model modelling/build3d modelling graphics shell controlboxes)
 set(failures "")
 list(LENGTH layers n)
 math(EXPR last "${n} - 1")
@@ -16,11 +18,21 @@ foreach(i RANGE ${last})
   if(NOT above)
     continue()
   endif()
-  list(JOIN above "|" above_regex)
+  # A layer above is its folder; modelling means its own units, not
+  # those of the build3d folder inside it.
+  set(patterns "")
+  foreach(a ${above})
+    if(a STREQUAL "modelling")
+      list(APPEND patterns "modelling/[A-Za-z0-9_]+\\.h\"")
+    else()
+      list(APPEND patterns "${a}/")
+    endif()
+  endforeach()
+  list(JOIN patterns "|" above_regex)
   foreach(folder ${folders})
     file(GLOB srcs ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
     foreach(src ${srcs})
-      file(STRINGS ${src} bad REGEX "^#include \"(${above_regex})/")
+      file(STRINGS ${src} bad REGEX "^#include \"(${above_regex})")
       if(bad)
         string(APPEND failures "${src}: ${bad}\n")
       endif()

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "model/ui_hooks.h"
-#include "modelling/frame_access.h"
+#include "modelling/build3d/frame_access.h"
 #include "modelling/nuc_show_mode.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/sstrand_refine.h"
 #include "modelling/tinker_pdb_writer.h"
 #include "modelling/tinker_readback.h"

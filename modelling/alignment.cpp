@@ -15,10 +15,10 @@
 #include "model/text_format.h"
 #include "model/ui_hooks.h"
 #include "modelling/centre_of_mass.h"
-#include "modelling/frame_access.h"
-#include "modelling/helix_submethod.h"
-#include "modelling/nucleotides.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/frame_access.h"
+#include "modelling/build3d/helix_submethod.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/reference_data.h"
 
 frame_t* pmA = nullptr;
 frame_t* pmB = nullptr;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "model/geometry.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 
 const char* const dihedral_names[6] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta"};
 

@@ -10,7 +10,7 @@
 #include "model/geometry.h"
 #include "model/text_format.h"
 #include "model/ui_hooks.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "model/frame.h"
 #include "modelling/centre_of_mass.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/segment_moves.h"
 
 param_rec initial_param() {

@@ -8,7 +8,7 @@
 #include "model/build_2d.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
-#include "modelling/embedding.h"
+#include "modelling/frame_build.h"
 #include "modelling/slot_load.h"
 
 bpl_file_choice bpl_file;

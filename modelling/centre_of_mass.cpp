@@ -1,5 +1,5 @@
 // Centres of mass of nucleotide triads and the backbone rotation of a base.
-#include "modelling/frame_access.h"
+#include "modelling/build3d/frame_access.h"
 #include "modelling/centre_of_mass.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/segment_moves.h"
 
 namespace {

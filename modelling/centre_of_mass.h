@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/frame.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 
 // view3d.com = mean of the triad points under stem s (0 = the whole model).
 // With no point under s the centre is left as it was.

@@ -6,12 +6,9 @@
 #include <memory>
 
 #include "model/build_2d.h"
-#include "model/geometry.h"
 #include "model/text_format.h"
 #include "model/ui_hooks.h"
-#include "modelling/centre_of_mass.h"
-#include "modelling/embedding.h"
-#include "modelling/pre_refine.h"
+#include "modelling/frame_build.h"
 #include "modelling/slot_load.h"
 
 int ga_frames_cap[NSLOTS];
@@ -23,8 +20,8 @@ namespace {
 std::string fed_name[NSLOTS];  // the sequence name of each fed slot
 
 // A new structure of the fed slot: its sequence, the pair list of the text,
-// the 2D drawing and the 3D model with the pre-refinement. Returns 0 after
-// a message.
+// the 2D drawing and the 3D model the BPL load builds. Returns 0 after a
+// message.
 int build_fed_frame(int slot, const std::string& pairs, frame_t* f) {
     init_model(f);
     const std::string& name = fed_name[slot];
@@ -37,11 +34,7 @@ int build_fed_frame(int slot, const std::string& pairs, frame_t* f) {
     const std::size_t rows = static_cast<std::size_t>(f->len) + 52;
     f->xy.assign(rows, xy_row{});
     f->xy_saved.assign(rows, xy_row{});
-    if (!load_ga_bpl(pairs, f) || !mkpix(f) || !embed_2Din3D(f, 0)) return 0;
-    do_pre_refine(f);
-    center_of_mass(f, 0);
-    do_splinefit(f);
-    return 1;
+    return load_ga_bpl(pairs, f) && mkpix(f) && rebuild_3D_model(f);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "model/frame.h"
 #include "model/geometry.h"
 #include "modelling/centre_of_mass.h"
-#include "modelling/frame_access.h"
-#include "modelling/helix_submethod.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/frame_access.h"
+#include "modelling/build3d/helix_submethod.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/pre_refine.h"
 
 using namespace modelling_detail;

@@ -15,8 +15,8 @@
 #include "model/model_store.h"
 #include "model/text_format.h"
 #include "model/ui_hooks.h"
-#include "modelling/frame_access.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/frame_access.h"
+#include "modelling/build3d/nucleotides.h"
 
 using namespace modelling_detail;
 

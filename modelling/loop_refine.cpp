@@ -7,7 +7,7 @@
 
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
-#include "modelling/frame_access.h"
+#include "modelling/build3d/frame_access.h"
 #include "modelling/sstrand_refine.h"
 #include "modelling/tinker_job.h"
 #include "modelling/tinker_readback.h"

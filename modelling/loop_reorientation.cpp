@@ -10,8 +10,8 @@
 #include "model/geometry.h"
 #include "model/layout_2d.h"
 #include "model/matrix4.h"
-#include "modelling/frame_access.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/frame_access.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/pre_refine.h"
 
 using namespace modelling_detail;

@@ -9,8 +9,8 @@
 #include "model/model_files.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
-#include "modelling/helix_submethod.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/helix_submethod.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/slot_load.h"
 
 void rebuild_loaded_frame(frame_t* frame) {

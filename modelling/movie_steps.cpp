@@ -4,8 +4,9 @@
 #include "model/geometry.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
-#include "modelling/embedding.h"
-#include "modelling/helix_submethod.h"
+#include "modelling/build3d/embedding.h"
+#include "modelling/frame_build.h"
+#include "modelling/build3d/helix_submethod.h"
 #include "modelling/structure_edits.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include "modelling/pdb_capacity.h"
 
 #include "model/pdb_writer.h"
-#include "modelling/nucleotides.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/reference_data.h"
 #include "modelling/tinker_pdb_writer.h"
 
 namespace {

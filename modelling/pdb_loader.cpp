@@ -14,8 +14,8 @@
 #include "model/pdb_reader.h"
 #include "model/ui_hooks.h"
 #include "modelling/centre_of_mass.h"
-#include "modelling/nucleotides.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/reference_data.h"
 #include "modelling/slot_load.h"
 
 pdb_file_choice pdb_file;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "model/layout_2d.h"
-#include "modelling/frame_access.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/frame_access.h"
+#include "modelling/build3d/nucleotides.h"
 
 using namespace modelling_detail;
 

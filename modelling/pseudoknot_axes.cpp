@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "model/geometry.h"
-#include "modelling/frame_access.h"
+#include "modelling/build3d/frame_access.h"
 
 using namespace modelling_detail;
 

@@ -2,7 +2,7 @@
 #include "modelling/pseudoknot_stacking.h"
 
 #include "model/frame.h"
-#include "modelling/frame_access.h"
+#include "modelling/build3d/frame_access.h"
 #include "modelling/pseudoknot_axes.h"
 
 using namespace modelling_detail;

@@ -10,8 +10,8 @@
 #include "model/geometry.h"
 #include "model/matrix4.h"
 #include "modelling/alignment.h"
-#include "modelling/helix_submethod.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/helix_submethod.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/pre_refine.h"
 
 namespace {
@@ -39,17 +39,6 @@ void regenerate_relative(frame_t* f, int from, int to, int ref) {
 }  // namespace
 
 double step_radians(int degrees) { return degrees / 57.3; }
-
-void turn_triad(frame_t* f, int i, const float o[3], const float axis[3], double radians) {
-    if (i < 0 || static_cast<std::size_t>(i) >= f->nucs.size()) return;
-    for (int k = 0; k < 3; k++) {
-        float* p = f->basepos(k, i);
-        const float v[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
-        float w[3];
-        rotate_3Dvector(v, radians, axis, w);
-        for (int m = 0; m < 3; m++) p[m] = o[m] + w[m];
-    }
-}
 
 void turn_run(frame_t* f, nuc_run run, const float o[3], const float axis[3], double radians) {
     for (int i = std::max(run.first, 1); i <= run.last && has_nuc(f, i); i++) {

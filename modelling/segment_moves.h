@@ -18,10 +18,6 @@ struct nuc_run {
 // The move boxes turn a step of d degrees by d / 57.3 radians.
 double step_radians(int degrees);
 
-// Each triad point p of nucleotide i becomes o + R(p - o), R the
-// right-handed turn by `radians` about the unit axis through o; its atoms
-// are not rebuilt. Nothing for a nucleotide outside the chain's records.
-void turn_triad(frame_t* frame, int i, const float origin[3], const float axis[3], double radians);
 // Every triad point p of the run's nucleotides, in increasing order, becomes
 // o + R(p - o), R the right-handed turn by `radians` about the unit axis
 // through o; each nucleotide's atoms are rebuilt. Nucleotides outside

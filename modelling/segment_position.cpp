@@ -11,7 +11,7 @@
 #include "model/model_store.h"
 #include "modelling/alignment.h"
 #include "modelling/centre_of_mass.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/tecto_assembly.h"
 
 namespace {

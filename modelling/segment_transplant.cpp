@@ -8,8 +8,8 @@
 #include "model/geometry.h"
 #include "model/text_format.h"
 #include "model/ui_hooks.h"
-#include "modelling/helix_submethod.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/helix_submethod.h"
+#include "modelling/build3d/nucleotides.h"
 
 namespace {
 

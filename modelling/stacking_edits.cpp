@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "model/bounded_lists.h"
+#include "model/geometry.h"
 #include "model/model_store.h"
 #include "model/stem_stacking.h"
 #include "model/ui_hooks.h"
 #include "modelling/box_rebuilds.h"
+#include "modelling/build3d/helix_submethod.h"
+#include "modelling/centre_of_mass.h"
 
 const char* const pseudoknot_unstack_refusal =
     "Pseudoknot full unstacking not allowed!\n\t\tUse 3D edit 'Pseudoknot Stacking' for modifying.";
@@ -150,4 +153,13 @@ int reset_reg_stacking(int slot) {
         set_region_pair(f, p);
     }
     return relayout_2D(slot);
+}
+
+void do_sstrand_stacking(int slot) {
+    frame_t* f = slot >= 0 && slot < NSLOTS ? current_frame(slot) : nullptr;
+    if (!f || !f->has_3D) return;
+    impose_single_strand_helicity(f);
+    do_splinefit(f);
+    center_of_mass(f, 0);
+    slot_changed(slot, slot_change::frames_changed);
 }

@@ -47,3 +47,9 @@ int reset_stem_stacking(int slot);
 // list emptied, then every saved region pair recorded and its flags set, Add
 // mode, the drawing laid out again.
 int reset_reg_stacking(int slot);
+
+// The exterior single strands of the slot's current frame made helical,
+// then its backbone spline and the centre of mass of the whole model; the
+// program is told (slot_change::frames_changed). Nothing for an empty slot
+// or a frame without a 3D model.
+void do_sstrand_stacking(int slot);

@@ -13,10 +13,10 @@
 #include "model/text_format.h"
 #include "model/ui_hooks.h"
 #include "modelling/constraint_labels.h"
-#include "modelling/frame_access.h"
-#include "modelling/helix_submethod.h"
-#include "modelling/nucleotides.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/frame_access.h"
+#include "modelling/build3d/helix_submethod.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/reference_data.h"
 #include "modelling/tecto_assembly.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "model/layout_2d.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
-#include "modelling/embedding.h"
+#include "modelling/frame_build.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/subsets.h"
 
 int remake_ends_flag = 1;

@@ -9,9 +9,9 @@
 #include "model/ui_hooks.h"
 #include "modelling/alignment.h"
 #include "modelling/centre_of_mass.h"
-#include "modelling/frame_access.h"
-#include "modelling/helix_submethod.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/frame_access.h"
+#include "modelling/build3d/helix_submethod.h"
+#include "modelling/build3d/nucleotides.h"
 
 frame_t* pmX = nullptr;
 frame_t* pmY = nullptr;

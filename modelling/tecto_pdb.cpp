@@ -9,7 +9,7 @@
 #include "model/pdb_writer.h"
 #include "model/text_format.h"
 #include "model/ui_hooks.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/tecto_assembly.h"
 
 int make_pdbFileModelCDEF(int choice) {

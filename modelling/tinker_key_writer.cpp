@@ -14,7 +14,7 @@
 #include "model/text_format.h"
 #include "modelling/backbone_dihedrals.h"
 #include "modelling/constraint_labels.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/tinker_run.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "model/pdb_convert.h"
 #include "model/pdb_writer.h"
 #include "model/ui_hooks.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 
 std::string my_fix_atom_name(const std::string& name) {
     std::string s = name;

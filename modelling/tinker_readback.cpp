@@ -11,8 +11,8 @@
 #include "model/pdb_convert.h"
 #include "model/pdb_reader.h"
 #include "model/ui_hooks.h"
-#include "modelling/nucleotides.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/reference_data.h"
 
 color_segment_rec sstrand[MAX_SSTRANDS];
 int nsstrands = 0;

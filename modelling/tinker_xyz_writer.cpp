@@ -10,7 +10,7 @@
 #include "model/file_io.h"
 #include "model/pdb_writer.h"
 #include "model/ui_hooks.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/tinker_run.h"
 
 int my_add_counter_ions(std::string* xyz, const std::vector<nuc_rec>& nucs,

@@ -16,7 +16,7 @@
 #include "graphics/views.h"
 #include "gui_support/images.h"
 #include "gui_support/xvfb_view_pixels.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "sample_a_fixture.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "model/model_store.h"
 #include "modelling/bpl_load.h"
 #include "modelling/centre_of_mass.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/segment_moves.h"
 #include "shell/main_window.h"
 #include "support/test_support.h"

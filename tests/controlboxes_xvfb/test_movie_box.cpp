@@ -13,7 +13,7 @@
 #include <Xm/Xm.h>
 
 #include "controlboxes/movie_box.h"
-#include "modelling/helix_submethod.h"
+#include "modelling/build3d/helix_submethod.h"
 #include "modelling/structure_edits.h"
 #include "sample_a_fixture.h"
 

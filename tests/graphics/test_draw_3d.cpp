@@ -9,7 +9,7 @@
 #include "graphics/draw_2d.h"
 #include "graphics/draw_3d.h"
 #include "graphics/views_3d.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "test_draw_3d_fixture.h"
 
 using namespace g3d;

@@ -15,7 +15,7 @@
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "modelling/bpl_load.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/reference_data.h"
 #include "support/test_support.h"
 
 namespace g3d {

@@ -12,7 +12,7 @@
 #include "graphics/pick_3d.h"
 #include "graphics/pick_dispatch.h"
 #include "graphics/views.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "test_draw_3d_fixture.h"
 
 using namespace g3d;

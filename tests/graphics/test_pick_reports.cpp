@@ -14,7 +14,7 @@
 #include "graphics/recording_canvas.h"
 #include "graphics/views.h"
 #include "modelling/backbone_dihedrals.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "test_draw_3d_fixture.h"
 
 using namespace g3d;

@@ -10,7 +10,7 @@
 #include "graphics/rigid_move_picks.h"
 #include "model/geometry.h"
 #include "modelling/alignment.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/segment_moves.h"
 #include "test_draw_3d_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "gui_support/xvfb_view_pixels.h"
 #include "model/model_store.h"
 #include "modelling/bpl_load.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "shell/main_window.h"
 #include "support/test_support.h"
 

@@ -17,8 +17,9 @@
 #include "model/pdb_writer.h"
 #include "model/ui_hooks.h"
 #include "modelling/bpl_load.h"
-#include "modelling/nucleotides.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/build3d.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/reference_data.h"
 #include "modelling/loop_refine.h"
 #include "modelling/sstrand_refine.h"
 #include "modelling/tinker_job.h"
@@ -39,11 +40,22 @@ void clear_slot0() {
     Frame[0] = 0;
 }
 
+namespace {
+bool place_only = false;
+}  // namespace
+
+void set_loads_place_only(bool on) { place_only = on; }
+
 frame_t* load_bpl_path(const std::string& path) {
     interactive_mode_flag = 0;
     if (!ensure_reference_data()) return nullptr;
     clear_slot0();
     if (!load_BPL_path(0, path)) return nullptr;
+    if (place_only) {
+        build_options helices_only;
+        helices_only.close_loops = false;
+        for (int i = 0; i < nBPL[0]; i++) build_3d_model(&Model[0][size_t(i)], helices_only);
+    }
     return nBPL[0] > 0 ? &Model[0][0] : nullptr;
 }
 

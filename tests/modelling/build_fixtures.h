@@ -25,6 +25,10 @@ bool ensure_reference_data();
 frame_t* load_bpl_text(const std::string& name, const std::string& text);
 // Loads a BPL file into slot 0 the same way.
 frame_t* load_bpl_path(const std::string& path);
+// While on, each frame the two loaders above load is built again with the
+// helices as the helix sub-method places them, before the build's later
+// steps (build_options::close_loops off).
+void set_loads_place_only(bool on);
 // Empties slot 0.
 void clear_slot0();
 

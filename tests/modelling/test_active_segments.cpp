@@ -16,7 +16,7 @@
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "modelling/active_segments.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/tinker_pdb_writer.h"
 #include "modelling/tinker_readback.h"
 #include "modelling/tinker_run.h"

@@ -20,7 +20,7 @@
 #include "model/ui_hooks.h"
 #include "modelling/alignment.h"
 #include "modelling/centre_of_mass.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/reference_data.h"
 #include "support/test_support.h"
 
 namespace {

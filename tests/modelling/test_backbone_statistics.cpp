@@ -8,7 +8,7 @@
 
 #include "build_fixtures.h"
 #include "modelling/backbone_statistics.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "support/test_support.h"
 
 namespace {

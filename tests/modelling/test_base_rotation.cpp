@@ -9,7 +9,7 @@
 
 #include "build_fixtures.h"
 #include "modelling/base_rotation.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "support/test_support.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "model/dir_paths.h"
 #include "model/model_store.h"
 #include "modelling/bpl_load.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/reference_data.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include "build_fixtures.h"
 #include "model/model_store.h"
 #include "modelling/centre_of_mass.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 
 namespace {
 

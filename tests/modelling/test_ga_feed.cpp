@@ -12,7 +12,7 @@
 #include "modelling/bpl_load.h"
 #include "modelling/build_fixtures.h"
 #include "modelling/ga_feed.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "support/test_support.h"
 
 namespace {

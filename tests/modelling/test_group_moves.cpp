@@ -9,7 +9,7 @@
 #include "model/geometry.h"
 #include "modelling/centre_of_mass.h"
 #include "modelling/group_moves.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "support/test_support.h"
 
 namespace {

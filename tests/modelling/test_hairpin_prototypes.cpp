@@ -12,9 +12,9 @@
 #include "placement_test.h"
 #include "model/dir_paths.h"
 #include "model/geometry.h"
-#include "modelling/embedding.h"
+#include "modelling/build3d/embedding.h"
 #include "modelling/hairpin_prototypes.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "support/test_support.h"
 
 namespace {

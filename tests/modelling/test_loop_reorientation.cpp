@@ -11,9 +11,9 @@
 #include "build_fixtures.h"
 #include "placement_test.h"
 #include "model/layout_2d.h"
-#include "modelling/embedding.h"
+#include "modelling/build3d/embedding.h"
 #include "modelling/loop_reorientation.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "model/pdb_writer.h"
 #include "model/ui_hooks.h"
 #include "modelling/pdb_loader.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/reference_data.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 
 #include "build_fixtures.h"
 #include "model/model_store.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/pre_refine.h"
 #include "support/test_support.h"
 

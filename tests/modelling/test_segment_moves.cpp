@@ -9,8 +9,8 @@
 #include "build_fixtures.h"
 #include "model/geometry.h"
 #include "model/matrix4.h"
-#include "modelling/helix_submethod.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/helix_submethod.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/segment_moves.h"
 #include "support/test_support.h"
 

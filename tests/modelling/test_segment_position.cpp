@@ -15,7 +15,7 @@
 #include "model/geometry.h"
 #include "model/model_store.h"
 #include "modelling/alignment.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/segment_moves.h"
 #include "modelling/segment_position.h"
 #include "modelling/tecto_assembly.h"

@@ -14,7 +14,7 @@
 #include "model/matrix4.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/refine_stepping.h"
 #include "modelling/sstrand_global_refine.h"
 #include "modelling/tinker_belly_groups.h"

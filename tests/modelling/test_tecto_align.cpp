@@ -14,8 +14,8 @@
 #include "modelling/alignment.h"
 #include "modelling/centre_of_mass.h"
 #include "modelling/model_file_load.h"
-#include "modelling/nucleotides.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/reference_data.h"
 #include "modelling/tecto_align.h"
 #include "support/test_support.h"
 

@@ -7,8 +7,8 @@
 
 #include "build_fixtures.h"
 #include "placement_test.h"
-#include "modelling/embedding.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/embedding.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/tertiary_orientation.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "model/dir_paths.h"
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/sstrand_refine.h"
 #include "modelling/tinker_job.h"
 #include "modelling/tinker_readback.h"

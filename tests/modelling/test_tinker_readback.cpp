@@ -14,7 +14,7 @@
 #include "model/dir_paths.h"
 #include "model/model_store.h"
 #include "model/pdb_convert.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/tinker_pdb_writer.h"
 #include "modelling/tinker_xyz_writer.h"
 #include "support/fake_tinker.h"

@@ -18,7 +18,7 @@
 #include "model/display_settings.h"
 #include "model/model_store.h"
 #include "modelling/bpl_load.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "shell/command_registry.h"
 #include "shell/main_window.h"
 #include "shell/menu_tables.h"

@@ -20,7 +20,7 @@
 #include "model/dir_paths.h"
 #include "model/model_store.h"
 #include "model/pdb_reader.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/reference_data.h"
 #include "modelling/bpl_load.h"
 #include "modelling/tecto_assembly.h"
 #include "modelling/tecto_model_files.h"

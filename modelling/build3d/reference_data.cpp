@@ -1,6 +1,6 @@
 // Reference nucleotides and templates: build from the trinucleotide PDB
 // files, binary stores and the load-once reader.
-#include "modelling/reference_data.h"
+#include "modelling/build3d/reference_data.h"
 
 
 #include <cerrno>
@@ -17,7 +17,7 @@
 #include "model/geometry.h"
 #include "model/record_io.h"
 #include "model/ui_hooks.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 
 nuc_rec refnuc[NREFNUCS];
 

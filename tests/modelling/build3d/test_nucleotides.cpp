@@ -7,8 +7,8 @@
 
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
-#include "modelling/nucleotides.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/reference_data.h"
 #include "support/test_support.h"
 
 namespace {

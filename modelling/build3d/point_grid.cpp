@@ -1,5 +1,5 @@
 // Hash grid of points.
-#include "modelling/point_grid.h"
+#include "modelling/build3d/point_grid.h"
 
 void point_grid::build(const std::vector<vec3>& points, double cell) {
     cell_ = cell > 0 ? cell : 1;

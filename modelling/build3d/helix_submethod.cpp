@@ -1,8 +1,8 @@
 // Helix sub-method: record loops relative to their closing bases, rebuild
 // every region as stepped A-form strands, put the loops back, finish the
 // pseudoknots and the exterior single strands, rebuild all atoms.
-#include "modelling/frame_access.h"
-#include "modelling/helix_submethod.h"
+#include "modelling/build3d/frame_access.h"
+#include "modelling/build3d/helix_submethod.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +14,10 @@
 #include "model/geometry.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
-#include "modelling/centre_of_mass.h"
-#include "modelling/nucleotides.h"
-#include "modelling/pseudoknot_docking.h"
-#include "modelling/pseudoknots.h"
-#include "modelling/reference_data.h"
-#include "modelling/refine_stepping.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/pseudoknot_docking.h"
+#include "modelling/build3d/pseudoknots.h"
+#include "modelling/build3d/reference_data.h"
 
 float xfwd_helical_coords[3][3];
 float xbwd_helical_coords[3][3];
@@ -443,11 +441,12 @@ movie_run* run_of(const frame_t* f) {
 // Waits until the user asks for the next step. Returns true to go on, false
 // when the rebuild is abandoned (the abort word is cleared then).
 bool wait_for_step(frame_t* f, movie_run* run) {
-    // The one stepping state machine: answered by a step word, the abort
-    // request or the end of the movie mode.
-    refine_stepper stepper(movie_step_words);
-    stepper.attach(f);
-    stepper.wait_for_answer([run] { return run->gone(); });
+    // Answered by a step word, the abort request, the end of the movie mode
+    // or the frame's release (looked at first: a released frame is not read).
+    const auto answered = [f, run] {
+        return run->gone() || f->movie_bp_step || f->movie_stem_step || f->movie_word || !f->movie_mode;
+    };
+    if (!answered()) local_wait(answered);
     if (run->gone()) return false;
     if (f->movie_word != 0) {
         f->movie_word = 0;
@@ -769,15 +768,6 @@ void impose_single_strand_helicity(frame_t* f) {
         update_nuc(f, first);
     }
     do_stacking(f, first, f->len);
-}
-
-void do_sstrand_stacking(int slot) {
-    frame_t* f = slot >= 0 && slot < NSLOTS ? current_frame(slot) : nullptr;
-    if (!f || !f->has_3D) return;
-    impose_single_strand_helicity(f);
-    do_splinefit(f);
-    center_of_mass(f, 0);
-    slot_changed(slot, slot_change::frames_changed);
 }
 
 void show_substitution(frame_t* f) {

@@ -12,11 +12,12 @@
 #include <tuple>
 #include <vector>
 
-#include "build_fixtures.h"
+#include "modelling/build_fixtures.h"
 #include "model/model_store.h"
-#include "modelling/embedding.h"
-#include "modelling/helix_submethod.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/embedding.h"
+#include "modelling/frame_build.h"
+#include "modelling/build3d/helix_submethod.h"
+#include "modelling/build3d/nucleotides.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,22 +1,16 @@
 // Embedding of the 2D drawing in 3D and the 3D part of a BPL load.
-#include "modelling/embedding.h"
+#include "modelling/build3d/embedding.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "model/crossing_stems.h"
 #include "model/geometry.h"
 #include "model/layout_2d.h"
 #include "model/ui_hooks.h"
-#include "modelling/backbone_closure.h"
-#include "modelling/centre_of_mass.h"
-#include "modelling/coaxial_nicks.h"
-#include "modelling/helix_submethod.h"
-#include "modelling/nuc_show_mode.h"
-#include "modelling/nucleotides.h"
-#include "modelling/pseudoknot_docking.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/helix_submethod.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/reference_data.h"
 
 float helix_phase = 0.0f;
 
@@ -161,79 +155,5 @@ int embed_2Din3D(frame_t* f, int movie) {
     f->has_3D = 1;
     for (int i = 0; i <= f->len + 1; i++) update_nuc(f, i);
     if (movie == 0) do_helixSubMethod(f);
-    return 1;
-}
-
-bool close_built_backbones = true;
-
-int rebuild_3D_model(frame_t* f) {
-    if (!embed_2Din3D(f, 0)) return 0;
-    finish_built_model(f);
-    return 1;
-}
-
-void finish_built_model(frame_t* f) {
-    if (close_built_backbones) {
-        open_coaxial_nicks(f);
-        close_backbone(f);
-        define_reset_triangles(f);
-    }
-    center_of_mass(f, f->branch_stem);
-    do_splinefit(f);
-}
-
-namespace {
-
-// The 3D model built anew; *unplaced the pseudoknots no docking placed
-// whose loops the build left beyond reach.
-int rebuild_watching_dockings(frame_t* f, std::vector<unplaced_knot>* unplaced) {
-    unplaced_watch watch(f);
-    const int ok = rebuild_3D_model(f);
-    *unplaced = ok ? watch.unplaced(f) : std::vector<unplaced_knot>{};
-    return ok;
-}
-
-// Pseudoknots no docking places are demoted and the frame is built again
-// without them, as long as that demotes something; a rebuild that fails
-// leaves the frame as it was built before it.
-void demote_unplaced(frame_t* f, std::vector<unplaced_knot> unplaced) {
-    while (!unplaced.empty()) {
-        const frame_t built = *f;
-        std::string message;
-        hold_layout_messages(true);
-        const int laid_out = demote_unplaced_pseudoknots(f, unplaced, &message);
-        hold_layout_messages(false);
-        if (!laid_out || !rebuild_watching_dockings(f, &unplaced)) {
-            *f = built;
-            return;
-        }
-        confirm_msg(message);
-    }
-}
-
-// Pairs over too few bases to close are kept as tertiary pairs before the
-// build; a layout that fails then leaves the frame as it was.
-void drop_short_hairpins(frame_t* f) {
-    if (!has_short_hairpin(f)) return;
-    const frame_t before = *f;
-    std::string message;
-    hold_layout_messages(true);
-    const int laid_out = demote_short_hairpins(f, &message);
-    hold_layout_messages(false);
-    if (laid_out)
-        confirm_msg(message);
-    else
-        *f = before;
-}
-
-}  // namespace
-
-// A frame being loaded is at molecule level: its branch is the whole model.
-int build_full_atom_model(frame_t* f) {
-    drop_short_hairpins(f);
-    std::vector<unplaced_knot> unplaced;
-    if (!rebuild_watching_dockings(f, &unplaced)) return 0;
-    demote_unplaced(f, unplaced);
-    set_nucShowMode(f, 4);
     return 1;
 }

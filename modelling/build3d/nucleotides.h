@@ -81,3 +81,8 @@ void init_abondvecs(nuc_rec& nuc);
 // update_nuc on a record outside any frame: axes from its own triad atoms,
 // atoms rebuilt about its C1' atom.
 void xupdate_nuc(nuc_rec& nuc);
+
+// Each triad point p of nucleotide i becomes o + R(p - o), R the
+// right-handed turn by `radians` about the unit axis through o; its atoms
+// are not rebuilt. Nothing for a nucleotide outside the chain's records.
+void turn_triad(frame_t* frame, int i, const float origin[3], const float axis[3], double radians);

@@ -1,5 +1,5 @@
 // Nucleotide array of a frame, triad frames and the atom rebuild.
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/reference_data.h"
 
 const char* const role_name[NUM_ROLES] = {
     "P",    "O1P",  "O2P",  "O5'",  "O4'",  "O3'", "O2'", "C1'", "C2'", "C3'",
@@ -245,4 +245,15 @@ void xupdate_nuc(nuc_rec& nuc) {
     if (!finite3(p[0])) return;
     axes_or_fallback(nuc, p[0], p[1], p[2]);
     rebuild_atoms(nuc, p[0]);
+}
+
+void turn_triad(frame_t* f, int i, const float o[3], const float axis[3], double radians) {
+    if (i < 0 || static_cast<std::size_t>(i) >= f->nucs.size()) return;
+    for (int k = 0; k < 3; k++) {
+        float* p = f->basepos(k, i);
+        const float v[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
+        float w[3];
+        rotate_3Dvector(v, radians, axis, w);
+        for (int m = 0; m < 3; m++) p[m] = o[m] + w[m];
+    }
 }

@@ -7,10 +7,11 @@
 #include <cmath>
 #include <vector>
 
-#include "build_fixtures.h"
-#include "modelling/coaxial_nicks.h"
-#include "modelling/embedding.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build_fixtures.h"
+#include "modelling/build3d/coaxial_nicks.h"
+#include "modelling/build3d/embedding.h"
+#include "modelling/frame_build.h"
+#include "modelling/build3d/nucleotides.h"
 #include "support/test_support.h"
 
 namespace {
@@ -21,7 +22,7 @@ class CoaxialNicks : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(ensure_reference_data()); }
     void TearDown() override {
-        close_built_backbones = true;
+        set_loads_place_only(false);
         clear_slot0();
     }
 };
@@ -29,7 +30,7 @@ protected:
 }  // namespace
 
 TEST_F(CoaxialNicks, TStemTurnsAwayFromTheNickWithItsLinkClosed) {
-    close_built_backbones = false;
+    set_loads_place_only(true);
     frame_t* f = load_bpl_path(source_dir() + "/samples/BPLfiles/cloverleaf.bpl");
     ASSERT_NE(f, nullptr);
     ASSERT_LT(link(f, 7, 49), 2.0f) << "the stack is built nicked";

@@ -15,8 +15,8 @@
 
 #include "model/dir_paths.h"
 #include "model/record_io.h"
-#include "modelling/nucleotides.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/reference_data.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

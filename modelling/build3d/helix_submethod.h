@@ -71,11 +71,6 @@ void impose_single_strand_helicity(frame_t* frame);
 // Rebuilds first+1..last as one helix stepped forward from first, carrying
 // every nucleotide after last rigidly with last; atoms rebuilt. Returns 0.
 int do_stacking(frame_t* frame, int first, int last);
-// The exterior single strands of the slot's current frame made helical,
-// then its backbone spline and the centre of mass of the whole model; the
-// program is told (slot_change::frames_changed). Nothing for an empty slot
-// or a frame without a 3D model.
-void do_sstrand_stacking(int slot);
 
 // Rebuilds all atoms and the spline and tells the program to redraw the
 // frame's slot.

@@ -1,13 +1,13 @@
 // Coaxial stacks opened at their nick by a small turn of one stem.
-#include "modelling/coaxial_nicks.h"
+#include "modelling/build3d/coaxial_nicks.h"
 
 #include <cmath>
 #include <vector>
 
-#include "modelling/frame_access.h"
-#include "modelling/nucleotides.h"
-#include "modelling/rigid_bodies.h"
-#include "modelling/union_find.h"
+#include "modelling/build3d/frame_access.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/vec3.h"
+#include "modelling/build3d/union_find.h"
 
 using namespace modelling_detail;
 
@@ -88,7 +88,9 @@ bool joins_another(const frame_t* f, const stems& s, int t, int link) {
     return false;
 }
 
-vec3 turned(const vec3& p, const quat& q, const vec3& pivot) { return pivot + quat_rotate(q, p - pivot); }
+vec3 turned(const vec3& p, const vec3& axis, double radians, const vec3& pivot) {
+    return pivot + turn_about(p - pivot, axis, radians);
+}
 
 }  // namespace
 
@@ -120,17 +122,17 @@ int open_coaxial_nicks(frame_t* f) {
         }
         const vec3 axis = cross(centre[1] - centre[0], 0.5 * (nick_o3 + nick_p) - pivot);
         if (norm(axis) < 1e-6) continue;
-        const vec3 unit = (1.0 / norm(axis)) * axis;
+        const vec3 u = unit(axis);
         // The moving end of the nick is the atom on the turned stem.
         const bool o3_moves = s.stem_of[size_t(j.a)] == t;
         const vec3 moving = o3_moves ? nick_o3 : nick_p, still = o3_moves ? nick_p : nick_o3;
-        quat best{1, 0, 0, 0};
+        double best = 0;
         bool found = false;
         for (double deg = TURN_STEP; deg <= NICK_TURN + 1e-9 && !found; deg += TURN_STEP) {
             for (double sign : {1.0, -1.0}) {
-                const quat q = quat_from_rotation_vector((sign * deg * M_PI / 180.0) * unit);
-                if (norm(turned(moving, q, pivot) - still) >= NICK_GAP) {
-                    best = q;
+                const double radians = sign * deg * M_PI / 180.0;
+                if (norm(turned(moving, u, radians, pivot) - still) >= NICK_GAP) {
+                    best = radians;
                     found = true;
                     break;
                 }
@@ -140,7 +142,7 @@ int open_coaxial_nicks(frame_t* f) {
         for (int i : s.members[size_t(t)]) {
             for (int k = 0; k < 3; k++) {
                 float* b = f->basepos(k, i);
-                const vec3 q = turned(to_vec(b), best, pivot);
+                const vec3 q = turned(to_vec(b), u, best, pivot);
                 for (int m = 0; m < 3; m++) b[m] = float(q[m]);
             }
             update_nuc(f, i);

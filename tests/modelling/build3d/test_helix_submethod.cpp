@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "build_fixtures.h"
+#include "modelling/build_fixtures.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
-#include "modelling/embedding.h"
-#include "modelling/helix_submethod.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/embedding.h"
+#include "modelling/frame_build.h"
+#include "modelling/build3d/helix_submethod.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/stacking_edits.h"
 
 namespace {
 
@@ -90,12 +92,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(ensure_reference_data());
         install_ui(program_ui{});
-        close_built_backbones = false;
+        set_loads_place_only(true);
     }
     void TearDown() override {
         install_ui(program_ui{});
         clear_slot0();
-        close_built_backbones = true;
+        set_loads_place_only(false);
     }
     frame_t* load(const std::string& name, const std::string& seq, const pairs_t& pairs) {
         frame_t* f = load_bpl_text(name, bpl_text(seq, pairs));

@@ -2,7 +2,7 @@
 // function of its innermost 5' base t (its 5' strand steps back from t, its
 // 3' strand follows from t's partner), so the ends of its loops are known
 // before it is grown, and a bend of the junction is chosen on t alone.
-#include "modelling/pseudoknot_docking.h"
+#include "modelling/build3d/pseudoknot_docking.h"
 
 #include <algorithm>
 #include <array>
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "model/geometry.h"
-#include "modelling/frame_access.h"
-#include "modelling/helix_submethod.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/frame_access.h"
+#include "modelling/build3d/helix_submethod.h"
+#include "modelling/build3d/nucleotides.h"
 
 using namespace modelling_detail;
 

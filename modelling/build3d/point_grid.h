@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "modelling/rigid_bodies.h"
+#include "modelling/build3d/vec3.h"
 
 class point_grid {
 public:

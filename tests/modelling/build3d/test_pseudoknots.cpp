@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "build_fixtures.h"
-#include "placement_test.h"
+#include "modelling/build_fixtures.h"
+#include "modelling/placement_test.h"
 #include "model/model_store.h"
-#include "modelling/embedding.h"
-#include "modelling/helix_submethod.h"
-#include "modelling/nucleotides.h"
-#include "modelling/pseudoknots.h"
+#include "modelling/build3d/embedding.h"
+#include "modelling/build3d/helix_submethod.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/pseudoknots.h"
 
 namespace {
 

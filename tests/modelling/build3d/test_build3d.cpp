@@ -1,16 +1,15 @@
-// Backbone closure of built models: the rigid-body arithmetic it rests on,
-// and what a loaded model keeps and gains from it.
+// The 3D build's door and its grid of points: what a loaded model keeps and
+// gains from the build.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "build_fixtures.h"
+#include "modelling/build_fixtures.h"
 #include "model/model_store.h"
-#include "modelling/nucleotides.h"
-#include "modelling/point_grid.h"
-#include "modelling/rigid_bodies.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/point_grid.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ double closest_atoms(frame_t* f, bool hydrogens, std::string* where) {
     return best;
 }
 
-class BackboneClosureTest : public testing::Test {
+class Build3dTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(ensure_reference_data()); }
     void TearDown() override { clear_slot0(); }
@@ -53,36 +52,6 @@ protected:
 
 }  // namespace
 
-TEST(RigidBodies, FitAndProjection) {
-    // The fit recovers a known turn and shift.
-    const vec3 from[4] = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {0, 0, 3}};
-    const quat turn = quat_from_rotation_vector({0.3, -0.5, 0.9});
-    const vec3 shift = {4, -2, 7};
-    vec3 to[4];
-    for (int k = 0; k < 4; k++) to[k] = quat_rotate(turn, from[k]) + shift;
-    const double w[4] = {1, 1, 1, 1};
-    quat q;
-    vec3 cf, ct;
-    ASSERT_TRUE(best_fit_turn(from, to, w, 4, &q, &cf, &ct));
-    rigid_body b = make_body(from, 4, 1.0);
-    place_body(&b, q, cf, ct);
-    for (int k = 0; k < 4; k++) EXPECT_LT(norm(body_point(b, from[k]) - to[k]), 1e-9) << k;
-    const double none[4] = {0, 0, 0, 0};
-    EXPECT_FALSE(best_fit_turn(from, to, none, 4, &q, &cf, &ct));
-
-    // A distance to a fixed point is met by moving the body alone; a
-    // least distance already met leaves it in place.
-    rigid_body c = make_body(from, 4, 2.0);
-    for (int step = 0; step < 20; step++) project_distance(&c, from[3], nullptr, {10, 0, 0}, 1.6, false);
-    EXPECT_NEAR(norm(body_point(c, from[3]) - vec3{10, 0, 0}), 1.6, 1e-6);
-    const vec3 before = body_point(c, from[1]);
-    project_distance(&c, from[1], nullptr, body_point(c, from[1]) + vec3{5, 0, 0}, 3.0, true);
-    EXPECT_LT(norm(body_point(c, from[1]) - before), 1e-12);
-}
-
-// A radius query finds exactly the points within the radius, each once,
-// wherever the query lies in its cell (faces, corners, far away), for
-// radii up to the cell edge; a point that is not finite is never near.
 TEST(PointGrid, VisitWithinFindsExactlyThePointsInRange) {
     std::vector<vec3> pts;
     unsigned seed = 12345;
@@ -115,7 +84,7 @@ TEST(PointGrid, VisitWithinFindsExactlyThePointsInRange) {
 // Two hairpins joined without a base and a tail: every link closes, no atoms
 // of two nucleotides overlap (hydrogens included), and the pairs keep their
 // A-form width.
-TEST_F(BackboneClosureTest, LoadedModelHasClosedLinksAndNoOverlaps) {
+TEST_F(Build3dTest, LoadedModelHasClosedLinksAndNoOverlaps) {
     frame_t* f = load_bpl_text("closure", bpl_text("GGCGAAAGCCGCAGUUCCUGCAAA",
                                                    {{1, 10}, {2, 9}, {3, 8}, {11, 21}, {12, 20}, {13, 19}, {14, 18}}));
     ASSERT_NE(f, nullptr);

@@ -1,8 +1,8 @@
 // Pseudoknot extensions, intra-pseudoknot turns and the realignment of the
 // pseudoknots of a loop. Turns are about unit axes through a point, angles in
 // whole degrees turned into radians by dividing by 57.3.
-#include "modelling/frame_access.h"
-#include "modelling/pseudoknots.h"
+#include "modelling/build3d/frame_access.h"
+#include "modelling/build3d/pseudoknots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +10,9 @@
 
 #include "model/geometry.h"
 #include "model/layout_2d.h"
-#include "modelling/helix_submethod.h"
-#include "modelling/nucleotides.h"
-#include "modelling/point_grid.h"
-#include "modelling/segment_moves.h"
+#include "modelling/build3d/helix_submethod.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/point_grid.h"
 
 int pknot_phi = 0;
 int pknot_psi = 0;

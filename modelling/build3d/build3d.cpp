@@ -1,0 +1,101 @@
+// The 3D build's entry.
+#include "modelling/build3d/build3d.h"
+
+#include "model/crossing_stems.h"
+#include "model/layout_2d.h"
+#include "modelling/build3d/coaxial_nicks.h"
+#include "modelling/build3d/embedding.h"
+#include "modelling/build3d/helix_placement.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/pseudoknot_docking.h"
+
+namespace {
+
+// Steps 3 to 5.
+void close_model(frame_t* f, build_report* report) {
+    link_geometry link;
+    reference_link_geometry(&link);
+    place_helices(f, link);
+    open_coaxial_nicks(f);
+    const std::vector<loop_span> loops = find_loops(f);
+    const std::vector<std::vector<char>> moving = loop_atoms(f, loops);
+    clash_grid held;
+    held.reset(f);
+    for (int i = 1; i <= f->len; i++) held.add_nucleotide(f, i, moving[size_t(i)].empty() ? nullptr : &moving[size_t(i)]);
+    report->loops = int(loops.size());
+    for (const loop_span& l : loops) {
+        const loop_result r = close_loop(f, l, &held, link);
+        if (!r.closed) report->open.push_back(l);
+        report->contacts += r.clashes.contacts;
+    }
+    define_reset_triangles(f);
+}
+
+// Steps 2 to 5; the pseudoknots no docking placed whose loops the build
+// left beyond reach in *unplaced.
+bool build_once(frame_t* f, const build_options& opt, build_report* report, std::vector<unplaced_knot>* unplaced) {
+    unplaced_watch watch(f);
+    if (!embed_2Din3D(f, 0)) return false;
+    *report = build_report{};
+    if (opt.close_loops) close_model(f, report);
+    *unplaced = watch.unplaced(f);
+    return true;
+}
+
+}  // namespace
+
+std::string open_loops_warning(const std::vector<loop_span>& open) {
+    if (open.empty()) return "";
+    std::string text = "loops left open:";
+    for (size_t k = 0; k < open.size(); k++) {
+        text += (k ? ", " : " ") + std::to_string(open[k].first) + "-" + std::to_string(open[k].last) + " (" +
+                std::to_string(open[k].length()) + " nt)";
+    }
+    return text;
+}
+
+build_report build_3d_model(frame_t* f, const build_options& opt) {
+    build_report report;
+    if (!f) return report;
+    if (opt.from_helices) {
+        if (opt.close_loops) close_model(f, &report);
+        report.built = true;
+    } else {
+        std::vector<std::string> held_back;
+        // Step 1: a layout that fails leaves the frame as it was.
+        if (has_short_hairpin(f)) {
+            const frame_t before = *f;
+            std::string message;
+            hold_layout_messages(true);
+            const int laid_out = demote_short_hairpins(f, &message);
+            hold_layout_messages(false);
+            if (laid_out)
+                held_back.push_back(message);
+            else
+                *f = before;
+        }
+        std::vector<unplaced_knot> unplaced;
+        if (!build_once(f, opt, &report, &unplaced)) return report;
+        // Step 6, as long as it demotes something; a rebuild that fails
+        // leaves the frame as it was built before it.
+        while (!unplaced.empty()) {
+            const frame_t built = *f;
+            const build_report before = report;
+            std::string message;
+            hold_layout_messages(true);
+            const int laid_out = demote_unplaced_pseudoknots(f, unplaced, &message);
+            hold_layout_messages(false);
+            if (!laid_out || !build_once(f, opt, &report, &unplaced)) {
+                *f = built;
+                report = before;
+                break;
+            }
+            held_back.push_back(message);
+        }
+        report.built = true;
+        report.warnings = held_back;
+    }
+    const std::string open = open_loops_warning(report.open);
+    if (!open.empty()) report.warnings.push_back(open);
+    return report;
+}

@@ -1,0 +1,152 @@
+// Grid of held atoms and clash scores.
+#include "modelling/build3d/clash_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr double CONTACT = 3.0;           // heavy atoms, not chain neighbours (Å)
+constexpr double CONTACT_NEXT = 2.6;      // heavy atoms of chain neighbours
+constexpr double CONTACT_H = 2.0;         // a hydrogen and a heavy atom
+constexpr double CONTACT_HH = 1.6;        // two hydrogens
+constexpr double CLOSE = 2.2;             // heavy atoms this close are counted as a contact
+constexpr double OVERLAP = 1.0;           // any two atoms this close overlap
+constexpr double MARGIN = 30.0;           // room about the model's box (Å)
+constexpr long long MAX_CELLS = 1 << 24;  // beyond this the cells grow
+
+// The least distance of two atoms of nucleotides i and j, 0 when none is
+// kept (the same nucleotide, or the two sides of the link between them).
+double least_distance(int i, std::uint8_t ki, int j, std::uint8_t kj) {
+    if (i == j) return 0;
+    const bool next = i == j + 1 || j == i + 1;
+    if (next) {
+        const std::uint8_t k5 = i < j ? ki : kj, k3 = i < j ? kj : ki;
+        if ((k5 & ATOM_LINK5) && (k3 & ATOM_LINK3)) return 0;
+    }
+    const bool hi = ki & ATOM_HEAVY, hj = kj & ATOM_HEAVY;
+    if (hi && hj) return next ? CONTACT_NEXT : CONTACT;
+    return hi || hj ? CONTACT_H : CONTACT_HH;
+}
+
+}  // namespace
+
+std::uint8_t atom_kind_of(const char* name) {
+    const char* c = name;
+    while (*c >= '0' && *c <= '9') c++;
+    std::uint8_t k = *c != '\0' && *c != 'H' ? ATOM_HEAVY : 0;
+    static const char* const link5[] = {"C4'", "C3'", "C2'", "O3'", "H3'"};
+    static const char* const link3[] = {"P", "O1P", "O2P", "O5'", "C5'"};
+    for (const char* n : link5)
+        if (std::strcmp(n, name) == 0) k |= ATOM_LINK5;
+    for (const char* n : link3)
+        if (std::strcmp(n, name) == 0) k |= ATOM_LINK3;
+    return k;
+}
+
+void clash_grid::reset(const frame_t* f) {
+    vec3 lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
+    for (int i = 1; i <= f->len; i++) {
+        const nuc_rec& n = f->nucs[size_t(i)];
+        for (int a = 0; a < n.atom_count && a < MAX_NUC_ATOMS; a++)
+            for (int m = 0; m < 3; m++) {
+                const double v = n.atoms[a].pos[m];
+                if (!std::isfinite(v)) continue;
+                lo[size_t(m)] = std::min(lo[size_t(m)], v);
+                hi[size_t(m)] = std::max(hi[size_t(m)], v);
+            }
+    }
+    if (lo[0] > hi[0]) lo = hi = vec3{};
+    cell_ = CONTACT;
+    long long cells;
+    do {
+        cells = 1;
+        for (int m = 0; m < 3; m++) {
+            origin_[size_t(m)] = lo[size_t(m)] - MARGIN;
+            dim_[m] = int((hi[size_t(m)] - lo[size_t(m)] + 2 * MARGIN) / cell_) + 1;
+            cells *= dim_[m];
+        }
+        if (cells > MAX_CELLS) cell_ *= 1.5;
+    } while (cells > MAX_CELLS);
+    head_.assign(size_t(cells), -1);
+    next_.clear();
+    nuc_.clear();
+    kind_.clear();
+    pos_.clear();
+}
+
+int clash_grid::cell_of(const vec3& p) const {
+    int c[3];
+    for (int m = 0; m < 3; m++) {
+        const double x = (p[size_t(m)] - origin_[size_t(m)]) / cell_;
+        c[m] = std::isfinite(x) ? std::clamp(int(std::floor(x)), 0, dim_[m] - 1) : 0;
+    }
+    return (c[2] * dim_[1] + c[1]) * dim_[0] + c[0];
+}
+
+void clash_grid::push(int nuc, std::uint8_t kind, const vec3& p) {
+    const int c = cell_of(p);
+    next_.push_back(head_[size_t(c)]);
+    head_[size_t(c)] = int(pos_.size());
+    nuc_.push_back(nuc);
+    kind_.push_back(kind);
+    pos_.push_back(p);
+}
+
+void clash_grid::pop() {
+    const int c = cell_of(pos_.back());
+    head_[size_t(c)] = next_.back();
+    next_.pop_back();
+    nuc_.pop_back();
+    kind_.pop_back();
+    pos_.pop_back();
+}
+
+void clash_grid::add_nucleotide(const frame_t* f, int i, const std::vector<char>* skip) {
+    const nuc_rec& n = f->nucs[size_t(i)];
+    for (int a = 0; a < n.atom_count && a < MAX_NUC_ATOMS; a++) {
+        if (skip && (*skip)[size_t(a)]) continue;
+        push(i, atom_kind_of(n.atoms[a].name), to_vec(n.atoms[a].pos));
+    }
+}
+
+template <class Fn>
+void clash_grid::visit(const vec3& p, Fn fn) const {
+    int c[3];
+    for (int m = 0; m < 3; m++) {
+        const double x = (p[size_t(m)] - origin_[size_t(m)]) / cell_;
+        c[m] = std::isfinite(x) ? std::clamp(int(std::floor(x)), 0, dim_[m] - 1) : 0;
+    }
+    for (int z = std::max(c[2] - 1, 0); z <= std::min(c[2] + 1, dim_[2] - 1); z++)
+        for (int y = std::max(c[1] - 1, 0); y <= std::min(c[1] + 1, dim_[1] - 1); y++)
+            for (int x = std::max(c[0] - 1, 0); x <= std::min(c[0] + 1, dim_[0] - 1); x++)
+                for (int j = head_[size_t((z * dim_[1] + y) * dim_[0] + x)]; j >= 0; j = next_[size_t(j)]) fn(j);
+}
+
+clash_stats clash_grid::score(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
+                              const std::vector<vec3>& pos, size_t first, size_t last) {
+    clash_stats st;
+    // The strand's atoms join the grid for the count, each pair once (from
+    // its later atom), and leave it again.
+    const size_t held = pos_.size();
+    for (size_t r = first; r < pos.size() && r < last; r++) {
+        visit(pos[r], [&](int j) {
+            const double least = least_distance(nuc[r], kind[r], nuc_[size_t(j)], kind_[size_t(j)]);
+            if (least == 0) return;
+            const double d2 = distance2(pos[r], pos_[size_t(j)]);
+            if (d2 >= least * least) return;
+            const double d = std::sqrt(d2);
+            if (std::getenv("SW_CLASH")) std::fprintf(stderr, "  clash nuc %d kind %d - nuc %d kind %d: %.2f (least %.1f)\n", nuc[r], kind[r], nuc_[size_t(j)], kind_[size_t(j)], d, least);
+            st.score += (least - d) * (least - d);
+            if (d < CLOSE && (kind[r] & kind_[size_t(j)] & ATOM_HEAVY) && std::abs(nuc[r] - nuc_[size_t(j)]) > 1)
+                st.contacts++;
+            if (d < OVERLAP) st.overlaps++;
+        });
+        push(nuc[r], kind[r], pos[r]);
+    }
+    truncate(held);
+    return st;
+}

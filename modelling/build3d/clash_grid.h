@@ -1,0 +1,68 @@
+// The atoms held in place while loops are closed, sorted into a grid of
+// cubic cells, and the clash score of a strand's atoms against them and
+// against each other.
+//
+// Two atoms clash when they come closer than a contact: 3.0 Å for heavy
+// atoms of nucleotides that are not chain neighbours, 2.6 Å for chain
+// neighbours (the atoms about the O3'-P link between them aside, which
+// bonds hold), less with a hydrogen. A clash scores the square of its
+// depth; the score of a strand is the sum over its atoms.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "model/frame.h"
+#include "modelling/build3d/vec3.h"
+
+// Kind bits of an atom.
+enum atom_kind : std::uint8_t {
+    ATOM_HEAVY = 1,
+    ATOM_LINK5 = 2,  // C4', C3', C2', O3', H3': the side of the link to the next nucleotide
+    ATOM_LINK3 = 4,  // P, O1P, O2P, O5', C5': the side of the link from the one before
+};
+std::uint8_t atom_kind_of(const char* name);
+
+struct clash_stats {
+    double score = 0;  // sum of squared depths (Å²)
+    int contacts = 0;  // heavy atoms of nucleotides not neighbours closer than 2.2 Å
+    int overlaps = 0;  // atoms (a hydrogen too) closer than 1.0 Å
+    bool sound() const { return contacts == 0 && overlaps == 0; }
+};
+
+class clash_grid {
+public:
+    // A grid over the box of the model's atoms (with room around them);
+    // atoms outside it fall into its border cells.
+    void reset(const frame_t* frame);
+    // Holds atom `index` of nucleotide nuc at p.
+    void add(int nuc, std::uint8_t kind, const vec3& p) { push(nuc, kind, p); }
+    // Holds every atom of nucleotide i as it stands.
+    void add_nucleotide(const frame_t* frame, int i, const std::vector<char>* skip = nullptr);
+
+    // The clash score of atoms first..last-1 of a strand (nucleotide, kind,
+    // position) against the held atoms and against each other.
+    clash_stats score(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
+                      const std::vector<vec3>& pos, size_t first = 0, size_t last = SIZE_MAX);
+    size_t size() const { return pos_.size(); }
+    // Atoms added after a size() is taken back.
+    void truncate(size_t size) {
+        while (pos_.size() > size) pop();
+    }
+
+private:
+    int cell_of(const vec3& p) const;
+    void push(int nuc, std::uint8_t kind, const vec3& p);
+    void pop();
+    template <class Fn>
+    void visit(const vec3& p, Fn fn) const;
+
+    double cell_ = 3.0;
+    vec3 origin_{};
+    int dim_[3] = {1, 1, 1};
+    std::vector<int> head_;
+    std::vector<int> next_, nuc_;
+    std::vector<std::uint8_t> kind_;
+    std::vector<vec3> pos_;
+};

@@ -1,0 +1,36 @@
+// Helices placed at their junctions before the loops are closed. The helix
+// rebuild puts each helix where the 2D drawing points it; a helix joined to
+// the one before or after it without a base (a join, or a bulge of the
+// other strand) then has a link no strand can bridge, and helices of the
+// drawing can run into each other in 3D. Each helix, with everything it
+// encloses, is turned at its junction by the least move that mends this:
+//
+// 1. The helices (runs of stacked pairs), outermost first, 5' to 3'. A
+//    helix moves with the run of nucleotides from its outer 5' base to its
+//    outer 3' base; a run that a pair crosses (a pseudoknot) does not move.
+// 2. A helix joined without a base on one side hangs on that link: its
+//    place is one of those the link's five torsions give with the link's
+//    bond geometry (the nearest to where it stands, the A-form stack, and
+//    other common torsions), so the link closes.
+// 3. A helix with strands on both sides turns about the middle of its outer
+//    pair, by one of a set of turns, where it stands clear of the other
+//    helices less than it might or its strands are beyond reach.
+// 4. Of the places tried, the one whose helix is clearest of the others and
+//    whose strands reach is kept (the least move among equals); the
+//    nucleotides of the run are moved and their atoms rebuilt.
+#pragma once
+
+#include "model/frame.h"
+#include "modelling/build3d/backbone_chain.h"
+
+struct placement_result {
+    int helices = 0;  // helices looked at
+    int joined = 0;   // joins of no base closed
+    int turned = 0;   // helices turned at a junction of strands
+};
+
+placement_result place_helices(frame_t* frame, const link_geometry& link);
+
+// The most a strand of n nucleotides bridges from the O3' before it to the
+// P after it with a backbone of standard geometry (Å).
+double strand_reach(int n);
