@@ -9,7 +9,7 @@
 #include "graphics/draw_2d.h"
 #include "graphics/draw_3d_nuc.h"
 #include "model/frame.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 
 namespace {
 

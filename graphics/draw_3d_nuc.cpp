@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 
 namespace {
 

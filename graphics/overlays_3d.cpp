@@ -20,7 +20,7 @@
 #include "modelling/backbone_dihedrals.h"
 #include "modelling/centre_of_mass.h"
 #include "modelling/loop_refine.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/pseudoknot_axes.h"
 #include "modelling/structure_levels.h"
 #include "modelling/tinker_readback.h"

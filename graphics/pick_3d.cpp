@@ -21,7 +21,7 @@
 #include "model/frame.h"
 #include "model/ui_hooks.h"
 #include "modelling/hbond_constraints.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "model/ui_hooks.h"
 #include "modelling/backbone_dihedrals.h"
 #include "modelling/dihedral_constraints.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 
 char dh_msg[5600];
 int dh_segment_b1 = 0, dh_segment_b2 = 0, ndh_segment_bases = 0;

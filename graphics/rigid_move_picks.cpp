@@ -13,7 +13,7 @@
 #include "model/geometry.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
-#include "modelling/nucleotides.h"
+#include "modelling/build3d/nucleotides.h"
 #include "modelling/segment_moves.h"
 #include "modelling/segment_position.h"
 #include "modelling/tecto_assembly.h"

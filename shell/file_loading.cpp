@@ -9,7 +9,7 @@
 #include "model/model_store.h"
 #include "model/pdb_reader.h"
 #include "modelling/ga_test_drivers.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/reference_data.h"
 #include "modelling/tecto_assembly.h"
 #include "modelling/tecto_model_files.h"
 #include "shell/command_registry.h"

@@ -16,7 +16,7 @@
 #include "model/dir_paths.h"
 #include "model/pdb_convert.h"
 #include "model/ui_hooks.h"
-#include "modelling/reference_data.h"
+#include "modelling/build3d/reference_data.h"
 #include "modelling/startup.h"
 #include "shell/command_registry.h"
 #include "shell/dialogs.h"
