@@ -71,6 +71,8 @@ def model_one(program, bpl, args, keep):
                 'threaded': len(rep.threaded_links()),
                 'overlaps': len(rep.overlaps()),
                 'h_overlaps': len(rep.hydrogen_overlaps()),
+                'bent': len(rep.phosphates()[0]),
+                'folded': len(rep.phosphates()[1]),
             })
         if keep:
             dest = os.path.join(keep, os.path.basename(bpl))

@@ -61,53 +61,93 @@ bool reference_link_geometry(link_geometry* out) {
 
 namespace {
 
-// The three chain atoms whose frame carries a rider of nucleotide i.
-struct rider_frames {
-    frame3 sugar, phosphate, c5;
-    vec3 c4, p, c5_at;
+// Appends chain atoms with their internal coordinates, the steps and the
+// riders of a chain.
+struct chain_builder {
+    backbone_chain* c;
+    // Atom at bond length, bond angle and a torsion; returns its index.
+    int add(double bond, double angle, double torsion, bool variable) {
+        const int j = int(c->atom.size());
+        c->atom.push_back({});
+        c->along.push_back(-bond * std::cos(angle));
+        c->across.push_back(bond * std::sin(angle));
+        c->tcos.push_back(std::cos(torsion));
+        c->tsin.push_back(std::sin(torsion));
+        if (variable) c->variables.push_back(j);
+        return j;
+    }
+    void rider(int nuc, int index, int f0, int f1 = -1, int f2 = -1, const vec3& local = {}) {
+        c->riders.push_back({nuc, index, {f0, f1, f2}, local});
+    }
+    void step(int nuc, int first_var, std::array<int, 3> sugar, int last) {
+        c->steps.push_back({nuc, {first_var, first_var + 1, first_var + 2, first_var + 3, first_var + 4}, sugar, last,
+                            c->riders.size()});
+    }
+    void close_step() { c->steps.back().riders_end = c->riders.size(); }
 };
 
-rider_frames frames_at(const backbone_chain& c, int i) {
-    rider_frames r;
-    const vec3 p = c.atom[size_t(c.index(i, CH_P))], o5 = c.atom[size_t(c.index(i, CH_O5))];
-    const vec3 c5 = c.atom[size_t(c.index(i, CH_C5))], c4 = c.atom[size_t(c.index(i, CH_C4))];
-    const vec3 c3 = c.atom[size_t(c.index(i, CH_C3))];
-    const vec3 o3_before = i == c.first + 1 ? c.atom[2] : c.atom[size_t(c.index(i - 1, CH_O3))];
-    sugar_frame(c4, c5, c3, &r.sugar);
-    phosphate_frame(p, o3_before, o5, &r.phosphate);
-    frame_of(c5, o5, c4, &r.c5);
-    r.c4 = c4;
-    r.p = p;
-    r.c5_at = c5;
-    return r;
+// The record atoms of nucleotide i by role, and their positions.
+struct nuc_atoms {
+    vec3 p, o5, c5, c4, c3, o3;
+    bool ok = false;
+};
+
+nuc_atoms atoms_of(const frame_t* f, int i, bool need_p) {
+    nuc_atoms a;
+    a.ok = (!need_p || atom_of(f, i, ROLE_P, &a.p)) && atom_of(f, i, ROLE_O5, &a.o5) && atom_of(f, i, ROLE_C5, &a.c5) &&
+           atom_of(f, i, ROLE_C4, &a.c4) && atom_of(f, i, ROLE_C3, &a.c3) && atom_of(f, i, ROLE_O3, &a.o3);
+    return a;
 }
 
-// The riders of nucleotide i as its record holds it now.
-bool add_riders(const frame_t* f, backbone_chain* c, int i) {
+// What of a nucleotide a chain carries.
+enum rider_part { PHOSPHATE, SUGAR, BOTH, SUGAR_ALONE };
+
+// The riders of nucleotide i: with its phosphate, P and O5' at chain atoms
+// p and o5, O1P and O2P on the phosphate frame (p, o3_before, o5), the two
+// H5' on the frame (c5, o5, c4); with its sugar, every other atom on the
+// sugar frame (c4, c5, c3). SUGAR_ALONE (the far end of a 5' tail) carries
+// its O5' and what hangs on it on the sugar frame too.
+void add_riders(const frame_t* f, chain_builder* b, int i, rider_part part, int p, int o5, int o3_before, int c5,
+                int c4, int c3) {
     const nuc_rec& nuc = f->nucs[size_t(i)];
-    vec3 c4, c5, c3, o5;
-    if (!atom_of(nuc, ROLE_C4, &c4) || !atom_of(nuc, ROLE_C5, &c5) || !atom_of(nuc, ROLE_C3, &c3) ||
-        !atom_of(nuc, ROLE_O5, &o5))
-        return false;
-    frame3 sugar, at_c5;
-    if (!sugar_frame(c4, c5, c3, &sugar) || !frame_of(c5, o5, c4, &at_c5)) return false;
-    const bool anchor = i == c->last;
+    const nuc_atoms at = atoms_of(f, i, false);
+    frame3 sf, hf;
+    sugar_frame(at.c4, at.c5, at.c3, &sf);
+    frame_of(at.c5, at.o5, at.c4, &hf);
     for (int a = 0; a < nuc.atom_count && a < MAX_NUC_ATOMS; a++) {
         const int role = atom_role(nuc.atoms[a].name);
-        const vec3 at = to_vec(nuc.atoms[a].pos);
-        if (role == ROLE_P) {
-            c->riders.push_back({i, a, ON_P, {}});
-        } else if (role == ROLE_O5) {
-            c->riders.push_back({i, a, ON_O5, {}});
-        } else if (role == ROLE_O1P || role == ROLE_O2P) {
-            c->riders.push_back({i, a, ON_PHOSPHATE, c->link.op[role == ROLE_O1P ? 0 : 1]});
-        } else if (role == ROLE_1H5 || role == ROLE_2H5) {
-            c->riders.push_back({i, a, ON_C5, at_c5.local(at - c5)});
-        } else if (!anchor) {
-            c->riders.push_back({i, a, ON_SUGAR, sugar.local(at - c4)});
+        const vec3 x = to_vec(nuc.atoms[a].pos);
+        const bool phosphate = is_phosphate_role(role);
+        if (phosphate && part == SUGAR) continue;
+        if (!phosphate && part == PHOSPHATE) continue;
+        if (phosphate && part != SUGAR_ALONE && role == ROLE_P) {
+            b->rider(i, a, p);
+        } else if (phosphate && part != SUGAR_ALONE && role == ROLE_O5) {
+            b->rider(i, a, o5);
+        } else if (phosphate && part != SUGAR_ALONE && (role == ROLE_O1P || role == ROLE_O2P)) {
+            b->rider(i, a, p, o3_before, o5, b->c->link.op[role == ROLE_O1P ? 0 : 1]);
+        } else if (phosphate && part != SUGAR_ALONE) {
+            b->rider(i, a, c5, o5, c4, hf.local(x - at.c5));
+        } else {
+            b->rider(i, a, c4, c5, c3, sf.local(x - at.c4));
         }
     }
-    return true;
+}
+
+// The five atoms from the O3' before nucleotide i to its C3', forward.
+// Returns the index of its P.
+int add_forward(chain_builder* b, const nuc_atoms& at, const std::array<double, 5>& t) {
+    const link_geometry& link = b->c->link;
+    const int p = b->add(link.o3_p, link.c3_o3_p, t[0], true);
+    b->add(distance(at.p, at.o5), link.o3_p_o5, t[1], true);
+    b->add(distance(at.o5, at.c5), bond_angle(at.p, at.o5, at.c5), t[2], true);
+    b->add(distance(at.c5, at.c4), bond_angle(at.o5, at.c5, at.c4), t[3], true);
+    b->add(distance(at.c4, at.c3), bond_angle(at.c5, at.c4, at.c3), t[4], true);
+    return p;
+}
+
+std::array<double, 5> aform(const link_geometry& link) {
+    return {link.aform[0], link.aform[1], link.aform[2], link.aform[3], link.aform[4]};
 }
 
 }  // namespace
@@ -118,50 +158,93 @@ bool make_backbone_chain(const frame_t* f, int a, int b, const link_geometry& li
     c.first = a;
     c.last = b;
     c.link = link;
-    const int k = b - a - 1;
-    const size_t n = size_t(3 + CH_ATOMS * k + 5);
-    c.atom.assign(n, vec3{});
-    c.along.assign(n, 0);
-    c.across.assign(n, 0);
-    c.tcos.assign(n, 1);
-    c.tsin.assign(n, 0);
-    // Internal coordinates of atom j: bond length and angle.
-    auto geometry = [&c](size_t j, double bond, double angle) {
-        c.along[j] = -bond * std::cos(angle);
-        c.across[j] = bond * std::sin(angle);
-    };
-    if (!atom_of(f, a, ROLE_C4, &c.atom[0]) || !atom_of(f, a, ROLE_C3, &c.atom[1]) ||
-        !atom_of(f, a, ROLE_O3, &c.atom[2]))
-        return false;
+    chain_builder bl{&c};
+    const nuc_atoms an = atoms_of(f, a, false);
+    if (!an.ok) return false;
+    for (int k = 0; k < 3; k++) bl.add(0, 0, 0, false);
+    c.atom[0] = an.c4;
+    c.atom[1] = an.c3;
+    c.atom[2] = an.o3;
     for (int i = a + 1; i <= b; i++) {
-        vec3 p, o5, c5, c4, c3, o3;
-        c.rider_start.push_back(c.riders.size());
-        if (!atom_of(f, i, ROLE_P, &p) || !atom_of(f, i, ROLE_O5, &o5) || !atom_of(f, i, ROLE_C5, &c5) ||
-            !atom_of(f, i, ROLE_C4, &c4) || !atom_of(f, i, ROLE_C3, &c3) || !atom_of(f, i, ROLE_O3, &o3) ||
-            !add_riders(f, &c, i))
-            return false;
-        const int s = c.index(i, CH_P);
-        // P and O5' hang on the link before the nucleotide; the rest is the
-        // nucleotide's own geometry.
-        const size_t j = size_t(s);
-        geometry(j, link.o3_p, link.c3_o3_p);
-        geometry(j + 1, distance(p, o5), link.o3_p_o5);
-        geometry(j + 2, distance(o5, c5), bond_angle(p, o5, c5));
-        geometry(j + 3, distance(c5, c4), bond_angle(o5, c5, c4));
-        geometry(j + 4, distance(c4, c3), bond_angle(c5, c4, c3));
-        for (int m = 0; m < 5; m++) c.variables.push_back(s + m);
-        if (i < b) {
-            geometry(j + 5, distance(c3, o3), bond_angle(c4, c3, o3));
-            c.set_torsion(j + 5, dihedral(c5, c4, c3, o3));  // delta, held
-        } else {
-            c.target[0] = c5;
-            c.target[1] = c4;
-            c.target[2] = c3;
+        const nuc_atoms at = atoms_of(f, i, true);
+        if (!at.ok) return false;
+        const int o3_before = int(c.atom.size()) - 1;
+        const int p = add_forward(&bl, at, aform(link));
+        const bool anchor = i == b;
+        int last = p + 4;
+        if (!anchor) last = bl.add(distance(at.c3, at.o3), bond_angle(at.c4, at.c3, at.o3), dihedral(at.c5, at.c4, at.c3, at.o3), false);
+        bl.step(i, p, {p + 2, p + 3, p + 4}, last);
+        add_riders(f, &bl, i, anchor ? PHOSPHATE : BOTH, p, p + 1, o3_before, p + 2, p + 3, p + 4);
+        bl.close_step();
+        if (anchor) {
+            c.target[0] = at.c5;
+            c.target[1] = at.c4;
+            c.target[2] = at.c3;
         }
     }
-    c.rider_start.push_back(c.riders.size());
-    set_torsions(&c, std::vector<std::array<double, 5>>(size_t(k) + 1, {link.aform[0], link.aform[1], link.aform[2],
-                                                                          link.aform[3], link.aform[4]}));
+    rebuild_chain(&c);
+    *out = std::move(c);
+    return true;
+}
+
+bool make_tail_chain(const frame_t* f, int anchor, int far, const link_geometry& link, backbone_chain* out) {
+    if (anchor < 1 || far < 1 || anchor > f->len || far > f->len || far == anchor ||
+        f->nucs.size() < size_t(std::max(anchor, far)) + 1)
+        return false;
+    backbone_chain c;
+    c.first = anchor;
+    c.last = far;
+    c.closed = false;
+    c.link = link;
+    chain_builder bl{&c};
+    const nuc_atoms an = atoms_of(f, anchor, far < anchor);
+    if (!an.ok) return false;
+    for (int k = 0; k < 3; k++) bl.add(0, 0, 0, false);
+    const std::array<double, 5> t = aform(link);
+    if (far > anchor) {
+        c.atom[0] = an.c4;
+        c.atom[1] = an.c3;
+        c.atom[2] = an.o3;
+        for (int i = anchor + 1; i <= far; i++) {
+            const nuc_atoms at = atoms_of(f, i, true);
+            if (!at.ok) return false;
+            const int o3_before = int(c.atom.size()) - 1;
+            const int p = add_forward(&bl, at, t);
+            const int o3 = bl.add(distance(at.c3, at.o3), bond_angle(at.c4, at.c3, at.o3),
+                                  dihedral(at.c5, at.c4, at.c3, at.o3), false);
+            bl.step(i, p, {p + 2, p + 3, p + 4}, o3);
+            add_riders(f, &bl, i, BOTH, p, p + 1, o3_before, p + 2, p + 3, p + 4);
+            bl.close_step();
+        }
+    } else {
+        // Backward: from the anchor's C3', C4', C5' through its O5' and P to
+        // the O3', C3', C4' and C5' of the nucleotide before, and so on.
+        c.atom[0] = an.c3;
+        c.atom[1] = an.c4;
+        c.atom[2] = an.c5;
+        int c4_at = 1, c5_at = 2;  // the C4' and C5' of nucleotide i in the chain
+        for (int i = anchor; i > far; i--) {
+            const nuc_atoms at = atoms_of(f, i, true), before = atoms_of(f, i - 1, false);
+            if (!at.ok || !before.ok) return false;
+            // Torsions in chain order: gamma(i), beta(i), alpha(i), zeta and
+            // epsilon of i-1.
+            const int o5 = bl.add(distance(at.c5, at.o5), bond_angle(at.c4, at.c5, at.o5), t[4], true);
+            const int p = bl.add(distance(at.o5, at.p), bond_angle(at.c5, at.o5, at.p), t[3], true);
+            const int o3 = bl.add(link.o3_p, link.o3_p_o5, t[2], true);
+            const int c3 = bl.add(distance(before.o3, before.c3), link.c3_o3_p, t[1], true);
+            const int c4 = bl.add(distance(before.c3, before.c4), bond_angle(before.o3, before.c3, before.c4), t[0], true);
+            const int c5 = bl.add(distance(before.c4, before.c5), bond_angle(before.c3, before.c4, before.c5),
+                                  dihedral(before.o3, before.c3, before.c4, before.c5), false);
+            bl.step(i - 1, o5, {c5, c4, c3}, c5);
+            add_riders(f, &bl, i, PHOSPHATE, p, o5, o3, c5_at, c4_at, -1);
+            // The 5' end's O5' and what hangs on it keep the sugar's form.
+            add_riders(f, &bl, i - 1, i - 1 == far ? SUGAR_ALONE : SUGAR, -1, -1, -1, c5, c4, c3);
+            bl.close_step();
+            c4_at = c4;
+            c5_at = c5;
+        }
+    }
+    rebuild_chain(&c);
     *out = std::move(c);
     return true;
 }
@@ -181,11 +264,12 @@ void backbone_chain::turn_torsion(size_t j, double c, double s) {
     tsin[j] = y / l;
 }
 
+void set_step(backbone_chain* c, size_t k, const std::array<double, 5>& t) {
+    for (size_t m = 0; m < 5; m++) c->set_torsion(size_t(c->steps[k].vars[m]), t[m]);
+}
+
 void set_torsions(backbone_chain* c, const std::vector<std::array<double, 5>>& steps) {
-    for (size_t v = 0; v < c->variables.size(); v++) {
-        const size_t step = v / 5;
-        if (step < steps.size()) c->set_torsion(size_t(c->variables[v]), steps[step][v % 5]);
-    }
+    for (size_t k = 0; k < c->steps.size() && k < steps.size(); k++) set_step(c, k, steps[k]);
     rebuild_chain(c);
 }
 
@@ -200,51 +284,51 @@ void rebuild_chain(backbone_chain* c, size_t from, size_t to) {
 }
 
 double end_error(const backbone_chain& c) {
+    if (!c.closed) return 0;
     const vec3* e = c.end();
     double s = 0;
     for (int m = 0; m < 3; m++) s += distance2(e[m], c.target[m]);
     return std::sqrt(s / 3);
 }
 
-void place_riders_of(const backbone_chain& c, int i, std::vector<vec3>* out) {
+void place_riders(const backbone_chain& c, std::vector<vec3>* out, size_t from, size_t to) {
     out->resize(c.riders.size());
-    const size_t k = size_t(i - c.first - 1);
-    const rider_frames fr = frames_at(c, i);
-    for (size_t r = c.rider_start[k]; r < c.rider_start[k + 1]; r++) {
+    int f0 = -1, f1 = -1, f2 = -1;
+    frame3 fr;
+    for (size_t r = from; r < c.riders.size() && r < to; r++) {
         const chain_rider& x = c.riders[r];
-        vec3& p = (*out)[r];
-        switch (x.on) {
-            case ON_P: p = fr.p; break;
-            case ON_O5: p = c.atom[size_t(c.index(x.nuc, CH_O5))]; break;
-            case ON_PHOSPHATE: p = fr.p + fr.phosphate.world(x.local); break;
-            case ON_C5: p = fr.c5_at + fr.c5.world(x.local); break;
-            case ON_SUGAR: p = fr.c4 + fr.sugar.world(x.local); break;
+        if (x.frame[1] < 0) {
+            (*out)[r] = c.atom[size_t(x.frame[0])];
+            continue;
         }
+        if (x.frame[0] != f0 || x.frame[1] != f1 || x.frame[2] != f2) {
+            f0 = x.frame[0];
+            f1 = x.frame[1];
+            f2 = x.frame[2];
+            frame_of(c.atom[size_t(f0)], c.atom[size_t(f1)], c.atom[size_t(f2)], &fr);
+        }
+        (*out)[r] = c.atom[size_t(f0)] + fr.world(x.local);
     }
 }
 
-void place_riders(const backbone_chain& c, std::vector<vec3>* out) {
-    for (int i = c.first + 1; i <= c.last; i++) place_riders_of(c, i, out);
-}
-
-void write_strand(frame_t* f, const backbone_chain& c) {
+void write_strand(frame_t* f, const backbone_chain& c, double open_within) {
     std::vector<vec3> pos;
     place_riders(c, &pos);
-    // b keeps its sugar: its phosphate is carried from the chain's sugar of
-    // b onto b's own, which takes up what is left of the closure's error.
-    frame3 chain_sugar, own;
-    const vec3* e = c.end();
-    sugar_frame(e[1], e[0], e[2], &chain_sugar);
-    sugar_frame(c.target[1], c.target[0], c.target[2], &own);
+    // A loop's b keeps its sugar and takes the chain's phosphate: what is
+    // left of a closure's error lies in its O5'-C5' bond, the links keep
+    // their geometry. An open loop's b keeps its own: the gap stays in the
+    // link.
+    const bool keep_b = c.closed && end_error(c) > open_within;
+    std::vector<int> touched;
     for (size_t r = 0; r < c.riders.size(); r++) {
         const chain_rider& x = c.riders[r];
-        vec3 p = pos[r];
-        if (x.nuc == c.last) p = c.target[1] + own.world(chain_sugar.local(p - e[1]));
-        store(p, f->nucs[size_t(x.nuc)].atoms[x.index].pos);
+        if (keep_b && x.nuc == c.last) continue;
+        store(pos[r], f->nucs[size_t(x.nuc)].atoms[x.index].pos);
+        if (touched.empty() || touched.back() != x.nuc) touched.push_back(x.nuc);
     }
     // Each record's local coordinates from the atoms as placed: the
     // conformation stays with the nucleotide through later moves.
-    for (int i = c.first + 1; i <= c.last; i++) {
+    for (int i : touched) {
         mk_local_coords(f->nucs[size_t(i)]);
         update_nuc(f, i);
     }

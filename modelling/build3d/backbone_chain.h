@@ -1,24 +1,26 @@
-// The backbone between two anchor nucleotides held in place, in torsion
-// space. From the C4', C3' and O3' of the 5' anchor a the chain runs through
-// P, O5', C5', C4', C3' (and O3') of every nucleotide after it up to the C3'
-// of the 3' anchor b; every bond length and angle is that of the reference
-// forms (an A-form step across each O3'-P link), so only the torsions vary:
-// epsilon and zeta of each O3' and alpha, beta, gamma of each nucleotide
-// after it, the anchors' link torsions included. Each sugar with its base is
-// rigid (the pucker, delta, is the reference form's); it rides on its C5',
-// C4' and C3'. The chain is closed when its C5', C4' and C3' of b lie on b's
-// own.
+// A strand's backbone in torsion space. The chain runs from three atoms of
+// a nucleotide held in place along P, O5', C5', C4', C3', O3' of each
+// nucleotide of the strand (forward from a 5' anchor, or backward from a 3'
+// anchor for a free 5' tail). Every bond length and angle is that of the
+// reference forms (an A-form step across each O3'-P link), so only the
+// torsions vary: epsilon and zeta of each O3' and alpha, beta, gamma of each
+// nucleotide after it, the anchors' link torsions included. Each sugar with
+// its base is rigid (its pucker, delta, the reference form's) and rides on
+// its C5', C4' and C3'. A loop's chain is closed when its C5', C4' and C3'
+// of the 3' anchor b lie on b's own.
 //
-// 1. make_backbone_chain reads the anchors and the internal coordinates of
-//    every nucleotide of the strand.
+// 1. make_backbone_chain (a loop between anchors a and b) or
+//    make_tail_chain (a free tail) reads the anchor and the internal
+//    coordinates of every nucleotide of the strand.
 // 2. set_torsions gives the variables a start, rebuild_chain places the
 //    atoms from them (each from the three before it).
-// 3. A closure (ccd.h) turns the variables until end_error is small.
-// 4. strand_atoms gives every atom that the chain moves where it would be;
+// 3. A closure (ccd.h) turns the variables until end_error is small; a
+//    growth (loop_closure.h) sets them step by step.
+// 4. place_riders gives every atom that the chain moves where it would be;
 //    write_strand stores the conformation in the nucleotides' records: the
 //    triads of the strand's nucleotides and the local coordinates of every
-//    moved backbone atom (b's phosphate included), so that later rigid moves
-//    and the atom rebuild keep it.
+//    moved backbone atom (an anchor's phosphate included), so that later
+//    rigid moves and the atom rebuild keep it.
 #pragma once
 
 #include <array>
@@ -44,39 +46,45 @@ struct link_geometry {
 // step; false (defaults kept) when the reference data lacks an atom.
 bool reference_link_geometry(link_geometry* out);
 
-// Chain atoms of one nucleotide after the 5' anchor, in chain order.
-enum chain_atom { CH_P, CH_O5, CH_C5, CH_C4, CH_C3, CH_O3, CH_ATOMS };
-
-// An atom the chain carries: by the chain atom it is (P, O5'), or by its
-// place in the frame of three chain atoms (the sugar of its nucleotide, its
-// phosphate, its C5').
-enum rider_frame : std::int8_t { ON_P, ON_O5, ON_PHOSPHATE, ON_C5, ON_SUGAR };
+// An atom the chain carries: a chain atom itself (frame[0] alone), or a
+// point at `local` in the frame of three chain atoms (its sugar, its
+// phosphate or its C5'): origin frame[0], towards frame[1], in the plane of
+// frame[2].
 struct chain_rider {
     int nuc;
-    int index;        // atom index in the nucleotide's record
-    rider_frame on;
-    vec3 local;       // components in that frame (Å)
+    int index;                 // atom index in the nucleotide's record
+    std::array<int, 3> frame;  // chain atoms; frame[1] < 0 for a chain atom itself
+    vec3 local;                // components in that frame (Å)
+};
+
+// One step of the chain: the five torsions that place one more sugar.
+struct chain_step {
+    int nuc;                      // the nucleotide whose sugar the step places
+    std::array<int, 5> vars;      // chain atoms whose torsions the step sets, in chain order
+    std::array<int, 3> sugar;     // its C5', C4', C3' in the chain
+    int last;                     // last chain atom the step places (the O3' or C5' after the sugar)
+    size_t riders_end;            // riders complete once the step is placed: riders[..riders_end)
 };
 
 struct backbone_chain {
-    int first = 0, last = 0;             // the anchors a and b (b > a)
-    std::vector<vec3> atom;              // C4'(a), C3'(a), O3'(a), then CH_ATOMS per nucleotide (b's O3' left out)
+    int first = 0, last = 0;        // a loop's anchors a and b (b > a); a tail's anchor and its far end
+    bool closed = true;             // a loop (with a target) rather than a free tail
+    std::vector<vec3> atom;         // the anchor's three atoms, then the strand's, in chain order
     // Atom j from atoms j-3, j-2, j-1 (j >= 3): its bond's length times
     // -cos and sin of its bond angle (Å), and the cosine and sine of its
     // torsion (turns are added to them as rotations, without angles).
     std::vector<double> along, across, tcos, tsin;
-    std::vector<int> variables;          // atoms whose torsion varies, in chain order
-    vec3 target[3] = {{}, {}, {}};       // b's own C5', C4', C3'
+    std::vector<int> variables;     // atoms whose torsion varies, in chain order
+    std::vector<chain_step> steps;  // in chain order
+    vec3 target[3] = {{}, {}, {}};  // a loop's b: its own C5', C4', C3'
     link_geometry link;
-    std::vector<chain_rider> riders;     // every atom the chain moves, nucleotide by nucleotide
-    std::vector<size_t> rider_start;     // per nucleotide a+1 .. b+1, its first rider
+    std::vector<chain_rider> riders;  // every atom the chain moves, step by step
 
-    int index(int nuc, chain_atom a) const { return 3 + CH_ATOMS * (nuc - first - 1) + int(a); }
     double torsion(size_t j) const;  // radians
     void set_torsion(size_t j, double radians);
     // Adds the turn of cosine c and sine s to torsion j.
     void turn_torsion(size_t j, double c, double s);
-    // The chain's C5', C4', C3' of b: the three atoms that must meet target.
+    // A loop's chain C5', C4', C3' of b: the three atoms that must meet target.
     const vec3* end() const { return &atom[atom.size() - 3]; }
 };
 
@@ -84,27 +92,30 @@ struct backbone_chain {
 // model, with the A-form start; false when a nucleotide lacks a backbone
 // atom or the anchors are not inside the chain.
 bool make_backbone_chain(const frame_t* frame, int a, int b, const link_geometry& link, backbone_chain* out);
+// The chain of a free tail: with anchor < far, the 3' tail anchor+1 .. far
+// grown forward from the anchor; with far < anchor, the 5' tail far ..
+// anchor-1 grown backward from it. A-form start; false as above.
+bool make_tail_chain(const frame_t* frame, int anchor, int far, const link_geometry& link, backbone_chain* out);
 
-// Sets every variable from the five torsions of a step (epsilon, zeta,
-// alpha, beta, gamma; radians), step k of the strand from steps[k]
-// (k = 0 .. number of links - 1).
+// Sets every step from the five torsions of a step (the variables in chain
+// order), step k from steps[k].
 void set_torsions(backbone_chain* chain, const std::vector<std::array<double, 5>>& steps);
+// Sets step k's five torsions.
+void set_step(backbone_chain* chain, size_t k, const std::array<double, 5>& torsions);
 // Places atoms from..to (from >= 3; to at most the last) from the internal
 // coordinates.
 void rebuild_chain(backbone_chain* chain, size_t from = 3, size_t to = SIZE_MAX);
-// Root mean square distance of the chain's end from b's own atoms (Å).
+// Root mean square distance of a loop's chain end from b's own atoms (Å).
 double end_error(const backbone_chain& chain);
 
-// Where the chain as it stands puts each of its riders (every atom of the
-// strand's nucleotides a+1 .. b-1, and P, O1P, O2P, O5', H5' of b), in the
-// order of chain.riders.
-void place_riders(const backbone_chain& chain, std::vector<vec3>* out);
-// The same for the riders of nucleotide i alone, into (*out)[rider_start..].
-void place_riders_of(const backbone_chain& chain, int i, std::vector<vec3>* out);
+// Where the chain as it stands puts each of its riders, in the order of
+// chain.riders (from `from` to `to`).
+void place_riders(const backbone_chain& chain, std::vector<vec3>* out, size_t from = 0, size_t to = SIZE_MAX);
 // Stores the chain's conformation in the records: each strand nucleotide's
-// triad and the local coordinates of its phosphate atoms, and those of b's;
-// atoms rebuilt.
-void write_strand(frame_t* frame, const backbone_chain& chain);
+// triad and the local coordinates of its phosphate atoms, and those of the
+// anchor whose phosphate the chain carries; atoms rebuilt. A loop whose end
+// error exceeds open_within (Å) is open: its 3' anchor keeps its phosphate.
+void write_strand(frame_t* frame, const backbone_chain& chain, double open_within = 1e9);
 
 // True for the atoms of a nucleotide that the torsions of the link before
 // it move apart from its sugar: P, O1P, O2P, O5' and the two H5' (by role).

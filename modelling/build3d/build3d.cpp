@@ -8,6 +8,7 @@
 #include "modelling/build3d/helix_placement.h"
 #include "modelling/build3d/nucleotides.h"
 #include "modelling/build3d/pseudoknot_docking.h"
+#include "modelling/build3d/tails.h"
 
 namespace {
 
@@ -17,8 +18,10 @@ void close_model(frame_t* f, build_report* report) {
     reference_link_geometry(&link);
     place_helices(f, link);
     open_coaxial_nicks(f);
-    const std::vector<loop_span> loops = find_loops(f);
-    const std::vector<std::vector<char>> moving = loop_atoms(f, loops);
+    const std::vector<loop_span> loops = find_loops(f, link);
+    const std::vector<tail_span> tails = tail_spans(f);
+    std::vector<std::vector<char>> moving = loop_atoms(f, loops);
+    for (const tail_span& t : tails) mark_tail_atoms(f, t, &moving);
     clash_grid held;
     held.reset(f);
     for (int i = 1; i <= f->len; i++) held.add_nucleotide(f, i, moving[size_t(i)].empty() ? nullptr : &moving[size_t(i)]);
@@ -28,6 +31,7 @@ void close_model(frame_t* f, build_report* report) {
         if (!r.closed) report->open.push_back(l);
         report->contacts += r.clashes.contacts;
     }
+    for (const tail_span& t : tails) grow_tail(f, t, &held, link);
     define_reset_triangles(f);
 }
 

@@ -14,7 +14,7 @@
 // 5. Every loop is closed in torsion space, with the bond lengths and angles
 //    of the reference forms, against the atoms held in place
 //    (loop_closure.h); a loop that cannot close is left open and named in a
-//    warning line.
+//    warning line. Free 5' and 3' tails are grown the same way (tails.h).
 // 6. A pseudoknot whose loops no docking brings within reach is kept as
 //    tertiary pairs, with its warning line, and the frame built again from
 //    step 2 (kept as first built when that fails).

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -139,7 +137,6 @@ clash_stats clash_grid::score(const std::vector<int>& nuc, const std::vector<std
             const double d2 = distance2(pos[r], pos_[size_t(j)]);
             if (d2 >= least * least) return;
             const double d = std::sqrt(d2);
-            if (std::getenv("SW_CLASH")) std::fprintf(stderr, "  clash nuc %d kind %d - nuc %d kind %d: %.2f (least %.1f)\n", nuc[r], kind[r], nuc_[size_t(j)], kind_[size_t(j)], d, least);
             st.score += (least - d) * (least - d);
             if (d < CLOSE && (kind[r] & kind_[size_t(j)] & ATOM_HEAVY) && std::abs(nuc[r] - nuc_[size_t(j)]) > 1)
                 st.contacts++;

@@ -46,16 +46,6 @@ bool sugar_move(const vec3* from, const vec3* to, rigid_move* m) {
     return frame_of(from[1], from[0], from[2], &m->from) && frame_of(to[1], to[0], to[2], &m->to);
 }
 
-// The inverse move.
-rigid_move inverse(const rigid_move& m) {
-    rigid_move r;
-    r.o_from = m.o_to;
-    r.o_to = m.o_from;
-    r.from = m.to;
-    r.to = m.from;
-    return r;
-}
-
 vec3 atom(const frame_t* f, int i, int role) {
     const float* p = role_atom_pos(f, i, role);
     return p ? to_vec(p) : to_vec(f->basepos(0, i));

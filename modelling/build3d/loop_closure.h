@@ -2,39 +2,44 @@
 // nucleotides held in place (its anchors), or the bare link between two
 // paired nucleotides that are not one step of a helix.
 //
-// 1. find_loops lists the loops of the model, shortest first.
-// 2. close_loop builds the loop's backbone chain (backbone_chain.h) from
-//    its A-form start and from other starts, closes each by cyclic
-//    coordinate descent (ccd.h), scores each closed strand against the held
-//    atoms (clash_grid.h) and keeps the least clashing one; where no start
-//    closes, the one that comes nearest. The strand is stored in the
+// 1. find_loops lists the loops of the model that are not closed, shortest
+//    first.
+// 2. close_loop grows the loop's strand from its 5' anchor (strand_growth.h)
+//    along the strand's place before the closure, closes its chain by cyclic
+//    coordinate descent (ccd.h) and scores it against the held atoms
+//    (clash_grid.h); where it clashes it starts again (each first step in
+//    turn for a strand of one or two, wider searches for a longer one) and
+//    keeps the least clashing closure; one that still clashes is polished
+//    torsion by torsion, closed again after each turn. Where no start
+//    closes, the one that comes nearest is kept. The strand is stored in the
 //    nucleotides' records and its atoms are held from then on.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "model/frame.h"
 #include "modelling/build3d/backbone_chain.h"
 #include "modelling/build3d/clash_grid.h"
 
+// A chain whose end lies this near its 3' anchor's atoms is closed; its
+// last link takes up the rest (Å).
+constexpr double LOOP_CLOSED = 0.1;
+
 struct loop_span {
     int first = 0, last = 0;  // the anchors; the strand is first+1 .. last-1
     int length() const { return last - first - 1; }
 };
 
-// The loops of the frame's model, shortest first (then 5' to 3'): the links
-// between paired nucleotides that are not a step of a helix and are not
-// closed, and every run of unpaired nucleotides between two paired ones.
-std::vector<loop_span> find_loops(const frame_t* frame);
+// The loops of the frame's model, shortest first (then 5' to 3'): every run
+// of unpaired nucleotides between two paired ones, and the links between
+// paired nucleotides that are neither a step of a helix nor closed with the
+// reference step's geometry.
+std::vector<loop_span> find_loops(const frame_t* frame, const link_geometry& link);
 
 struct loop_options {
-    int starts = 8;            // starts tried at most (a strand of one or two: one per first step)
-    double tolerance = 0.01;   // end error of a closed chain (Å)
-    double bare_tolerance = 0.1;  // ... of a bare link between two paired nucleotides
-    double closed_within = 0.1;   // end error that still counts as closed (the last link takes it up)
-    int polish = 60;              // turns tried on a strand that still clashes
-    double good_enough = 2.0;  // a closed strand with no contact and a clash score below this is kept at once (Å²)
+    int starts = 8;            // starts of a strand of three or more
+    double tolerance = 0.01;   // end error the descent aims at (Å)
+    int polish = 200;          // turns tried on a strand that still clashes
 };
 
 struct loop_result {
