@@ -45,7 +45,9 @@ protected:
     void TearDown() override {
         interactive_mode_flag = 0;
         compacting_flag = 0;
-        for (int s = 0; s < NSLOTS; s++) delete_model(s);
+        // The lists and names of a slot outlive its frames: a later test of
+        // slot B would name its files after them.
+        for (int s = 0; s < NSLOTS; s++) reset_slot(s);
         fs::current_path(old_cwd);
     }
     // A file of the test's folder, by its full path.
