@@ -211,14 +211,15 @@ void demote_unplaced(frame_t* f, std::vector<unplaced_knot> unplaced) {
     }
 }
 
-// Pairs over too few bases to close are kept as tertiary pairs before the
-// build; a layout that fails then leaves the frame as it was.
-void drop_short_hairpins(frame_t* f) {
-    if (!has_short_hairpin(f)) return;
+// Pairs the build cannot place (over too few bases to close, a lone
+// crossing pair) are kept as tertiary pairs before the build; a layout that
+// fails then leaves the frame as it was.
+void drop_pairs(frame_t* f, bool (*found)(const frame_t*), int (*demote)(frame_t*, std::string*)) {
+    if (!found(f)) return;
     const frame_t before = *f;
     std::string message;
     hold_layout_messages(true);
-    const int laid_out = demote_short_hairpins(f, &message);
+    const int laid_out = demote(f, &message);
     hold_layout_messages(false);
     if (laid_out)
         confirm_msg(message);
@@ -230,7 +231,8 @@ void drop_short_hairpins(frame_t* f) {
 
 // A frame being loaded is at molecule level: its branch is the whole model.
 int build_full_atom_model(frame_t* f) {
-    drop_short_hairpins(f);
+    drop_pairs(f, has_short_hairpin, demote_short_hairpins);
+    drop_pairs(f, has_lone_crossing_pair, demote_lone_crossing_pairs);
     std::vector<unplaced_knot> unplaced;
     if (!rebuild_watching_dockings(f, &unplaced)) return 0;
     demote_unplaced(f, unplaced);
