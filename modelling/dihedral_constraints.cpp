@@ -150,8 +150,9 @@ int accept_dhcs(frame_t* f, int kind) {
 int place_dhc_motif(frame_t* f, int b) {
     const std::string motif = field_text(f->dhc_text);
     const int n = static_cast<int>(motif.size());
-    const bool fits = n >= 1 && b >= 1 && b + n - 1 <= f->len && static_cast<std::size_t>(b - 1 + n) <= f->sequence.size() &&
-                      f->npending_dihedrals == 6 * n;  // six rows to each base, none past the chain's end
+    // Six entries to each base of the motif, none past the chain's end.
+    const bool fits = n >= 1 && b >= 1 && b + n - 1 <= f->len &&
+                      static_cast<std::size_t>(b - 1 + n) <= f->sequence.size() && f->npending_dihedrals == 6 * n;
     if (!fits || motif.compare(0, n, f->sequence.data() + b - 1, n) != 0) {
         confirm_msg("Error in motif segment starting base!");
         return 0;
