@@ -31,7 +31,6 @@ std::string motif_rows_fault(const std::string& text, const std::string& letters
     if (letters.empty()) return file + ": its name gives no bases (none after its last '.').";
     const std::vector<std::string> lines = split_lines(text);
     std::size_t row = 0;
-    int first = 0;
     for (std::size_t k = 0; k < lines.size(); k++) {
         if (lines[k].find_first_not_of(" \t") == std::string::npos) continue;
         const std::string at = format("%s, line %zu: ", file.c_str(), k + 1);
@@ -40,14 +39,11 @@ std::string motif_rows_fault(const std::string& text, const std::string& letters
         const std::size_t base = row / 6;
         if (base >= letters.size())
             return at + format("a row past the %zu bases '%s' of its name.", letters.size(), letters.c_str());
-        if (row == 0) first = e.n;
         const char want = static_cast<char>(std::toupper(static_cast<unsigned char>(letters[base])));
         if (std::toupper(static_cast<unsigned char>(e.letter)) != want)
             return at + format("base '%c' where its name gives '%c'.", e.letter ? e.letter : '?', want);
         if (e.angle != dihedral_names[row % 6])
             return at + "angle '" + e.angle + "' where '" + dihedral_names[row % 6] + "' belongs.";
-        if (static_cast<long long>(e.n) != first + static_cast<long long>(base))
-            return at + format("nucleotide %d where %lld belongs.", e.n, first + static_cast<long long>(base));
         row++;
     }
     if (row != 6 * letters.size())

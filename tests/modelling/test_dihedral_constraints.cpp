@@ -219,7 +219,6 @@ TEST_F(Dihedrals, MotifFilesPassTheBaseLettersOverAndArePlacedAtThePickedBase) {
         {"S.GC", rows_of("GCG", 1), ", line 13: a row past the 2 bases 'GC' of its name.", true},
         {"S.GC", rows_of("GA", 1), ", line 7: base 'A' where its name gives 'C'.", true},
         {"S.GC", unordered, ", line 1: angle 'beta' where 'alpha' belongs.", true},
-        {"S.GC", rows_of("G", 1) + rows_of("C", 5), ", line 7: nucleotide 5 where 2 belongs.", true},
         {"S.GC", rows_of("G", 1), ": 6 rows for the 2 bases 'GC' of its name, which take 12.", true},
         {"S.GC", "1:G:alpha:-68.0\n1:G:alpha\n", ", line 2: not a row \"n:letter:angle:value\".", true},
         {"S", rows_of("G", 1), ": its name gives no bases (none after its last '.').", true},
