@@ -227,7 +227,7 @@ TEST_F(Dihedrals, MotifFilesPassTheBaseLettersOverAndArePlacedAtThePickedBase) {
     };
     ASSERT_TRUE(write_file_atomic(samples + "G.GC", gc, nullptr));
     for (const motif_case& c : refused) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.fault);
         ASSERT_EQ(1, file_to_selectionlist(f, dhc_sample_motif, "G.GC"));  // something pending
         ASSERT_TRUE(write_file_atomic(samples + c.name, c.text, nullptr));
         ui.messages.clear();
