@@ -419,3 +419,38 @@ int demote_short_hairpins(frame_t* f, std::string* message) {
     *message = move_to_tertiary(f, user, pairs, all, "hairpin loop too short");
     return rebuild_2D_structure(f);
 }
+
+namespace {
+
+// The stems of one pair that cross another stem, ascending; of two such
+// that cross each other only the 3' one.
+std::vector<int> lone_crossing_stems(const std::vector<pair_rec>& user, const std::vector<stem_span>& spans) {
+    std::vector<char> gone(spans.size(), 0);
+    std::vector<int> out;
+    for (size_t a = 0; a < spans.size(); a++)
+        for (size_t b = a + 1; b < spans.size(); b++) {
+            if (gone[a] || gone[b] || !stems_cross(user, spans[a], spans[b])) continue;
+            const size_t lone = pair_count(spans[b]) == 1 ? b : pair_count(spans[a]) == 1 ? a : spans.size();
+            if (lone == spans.size()) continue;
+            gone[lone] = 1;
+            out.push_back(static_cast<int>(lone));
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+bool has_lone_crossing_pair(const frame_t* f) {
+    const std::vector<pair_rec> user = user_pairs(f);
+    return !lone_crossing_stems(user, find_stem_spans(user, static_cast<int>(user.size()) - 1, f->len)).empty();
+}
+
+int demote_lone_crossing_pairs(frame_t* f, std::string* message) {
+    const std::vector<pair_rec> user = user_pairs(f);
+    const std::vector<stem_span> spans = find_stem_spans(user, static_cast<int>(user.size()) - 1, f->len);
+    const std::vector<int> lone = lone_crossing_stems(user, spans);
+    if (lone.empty()) return 0;
+    *message = move_to_tertiary(f, user, spans, lone, "lone crossing pair");
+    return rebuild_2D_structure(f);
+}

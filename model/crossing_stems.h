@@ -3,8 +3,8 @@
 // succeed are moved from the secondary to the tertiary lists (kept, drawn
 // and written as tertiary contacts), one warning line names them, and the
 // frame is laid out without them. Pairs the 3D build cannot place (a
-// pseudoknot no docking places, a hairpin over too few bases) are moved the
-// same way.
+// pseudoknot no docking places, a hairpin over too few bases, a crossing
+// stem of one pair) are moved the same way.
 #pragma once
 
 #include <string>
@@ -63,3 +63,14 @@ constexpr int MIN_HAIRPIN_LOOP = 2;
 int demote_short_hairpins(frame_t* frame, std::string* message);
 // True when a pair of the frame closes fewer than MIN_HAIRPIN_LOOP bases.
 bool has_short_hairpin(const frame_t* frame);
+
+// A stem of one pair that crosses another stem has no helix to stack on its
+// partner: the 3D build leaves its bases apart. Every such pair (of two that
+// cross each other, the 3' one) is moved to the tertiary lists, as above,
+// and the 2D part is built again; *message is the warning line ("pairs
+// 15-36 (1 pair) kept as tertiary contacts: lone crossing pair"). Returns 1
+// when the frame is laid out again, 0 when nothing was demoted or after the
+// layout's message.
+int demote_lone_crossing_pairs(frame_t* frame, std::string* message);
+// True when a stem of one pair of the frame crosses another stem.
+bool has_lone_crossing_pair(const frame_t* frame);

@@ -12,6 +12,9 @@
 // directory", "not a regular file", ...) in *err when err is not null.
 bool read_file(const std::string& path, std::string* text, std::string* err = nullptr);
 bool read_file(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* err = nullptr);
+// The same for a file that may hold at most max_bytes: a larger one is
+// refused before it is read (*err "larger than <max_bytes> bytes").
+bool read_file_at_most(const std::string& path, std::size_t max_bytes, std::string* text, std::string* err = nullptr);
 
 // True when path names a regular file (symbolic links followed).
 bool is_regular_file(const std::string& path);
@@ -30,6 +33,13 @@ std::vector<std::string> split_lines(const std::string& text);
 bool write_file_atomic(const std::string& path, const void* data, std::size_t size, std::string* err);
 bool write_file_atomic(const std::string& path, const std::string& text, std::string* err);
 bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* err);
+// Writes the text as a new file at `path`, whole, never replacing a file:
+// a private temporary file beside it is linked to `path`, which fails when
+// a file of that name exists, however recently made (on a file system
+// without hard links the name is created exclusively and written). On
+// failure returns false with the system's error text in *err; *exists
+// tells that the name was taken.
+bool write_file_new(const std::string& path, const std::string& text, std::string* err, bool* exists = nullptr);
 
 // Makes the folder (mode 0744) when it does not exist. True when it exists as
 // a folder afterwards; otherwise false with the system's error text in *err.

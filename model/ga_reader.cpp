@@ -18,9 +18,10 @@ int parse_ga_sequence(const std::string& text, ga_sequence* out, std::string* wh
     }
     out->name = text.substr(0, nl);
     if (!out->name.empty() && out->name.back() == '\r') out->name.pop_back();
-    if (static_cast<long long>(text.size() - nl - 1) > MAX_MODEL_NUCLEOTIDES) {
-        *why = format("GA sequence text: %zu letters, more than the %lld one model may hold.", text.size() - nl - 1,
-                      MAX_MODEL_NUCLEOTIDES);
+    if (static_cast<long long>(text.size() - nl - 1) > MAX_GA_LETTERS) {
+        *why = format("GA sequence text: %zu letters, more than the %lld of a feed: its room for %d structures "
+                      "may hold %lld nucleotides in all.",
+                      text.size() - nl - 1, MAX_GA_LETTERS, GA_FIRST_FRAMES, MAX_MODEL_NUCLEOTIDES);
         return 0;
     }
     out->letters.clear();
@@ -34,6 +35,21 @@ int parse_ga_sequence(const std::string& text, ga_sequence* out, std::string* wh
             return 0;
         }
         out->letters.push_back(c);
+    }
+    return 1;
+}
+
+int ga_room_for_structure(int frames, long long len, std::string* why) {
+    const long long n = static_cast<long long>(frames) + 1;
+    if (n > MAX_BPL_LISTS) {
+        *why = format("GA structure %lld: a feed holds at most %d structures.", n, MAX_BPL_LISTS);
+        return 0;
+    }
+    if (n * len > MAX_MODEL_NUCLEOTIDES) {
+        *why = format("GA structure %lld: %lld structures of %lld nucleotides, more than the %lld nucleotides "
+                      "(structures x sequence length) one feed may model.",
+                      n, n, len, MAX_MODEL_NUCLEOTIDES);
+        return 0;
     }
     return 1;
 }

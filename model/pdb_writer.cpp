@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "model/geometry.h"
 #include "model/model_store.h"
 #include "model/nucleotide_bonds.h"
+#include "model/text_format.h"
 #include "model/ui_hooks.h"
 
 namespace {
@@ -138,8 +140,18 @@ int pdb_max_res_no(int type) { return type == PDB_TYPE_STD ? int(hybrid36_max(4)
 
 bool pdb_coord_ok(float v) { return std::isfinite(v) && v > -999.9995f && v < 9999.9995f; }
 
-static bool point_ok(const float* p) {
-    return pdb_coord_ok(p[0]) && pdb_coord_ok(p[1]) && pdb_coord_ok(p[2]);
+std::string pdb_point_fault(const float p[3]) {
+    for (int c = 0; c < 3; c++) {
+        if (pdb_coord_ok(p[c])) continue;
+        char text[96];
+        if (!std::isfinite(p[c]))
+            std::snprintf(text, sizeof text, "%c is not a finite number", "xyz"[c]);
+        else
+            std::snprintf(text, sizeof text, "%c = %.3f lies outside the -999.999..9999.999 a PDB column holds",
+                          "xyz"[c], double(p[c]));
+        return text;
+    }
+    return "";
 }
 
 std::string fix_atom_name(const std::string& name) {
@@ -304,9 +316,12 @@ int mk_biosym_pdb_file(const std::string& path, frame_t* frame, const color_segm
                     r.rel[c] = a.loc[0] * ax[0][c] + a.loc[1] * ax[1][c] + a.loc[2] * ax[2][c];
                     r.pos[c] = p0[c] + r.rel[c];
                 }
-                if (!point_ok(r.pos)) {
-                    confirm_msg("PDB file '" + path + "' not written: nucleotide " +
-                                std::to_string(i) + " has no valid position for atom " + a.name + ".");
+                const std::string fault = pdb_point_fault(r.pos);
+                if (!fault.empty()) {
+                    confirm_msg(format("PDB file '%s' not written: atom %s of nucleotide %d (%c, residue %d of "
+                                       "chain %c) has no valid position: %s.",
+                                       path.c_str(), std::string(a.name, strnlen(a.name, sizeof a.name)).c_str(), i,
+                                       n.base, res_no, letter, fault.c_str()));
                     return 0;
                 }
                 refreshed.push_back(r);
@@ -327,10 +342,17 @@ int mk_biosym_pdb_file(const std::string& path, frame_t* frame, const color_segm
         std::memcpy(r.atom->pos, r.pos, sizeof r.pos);
     }
     // The ions stand on the refreshed phosphates.
-    for (const xyz_pt& ion : ion_positions(frame, segs, nsegs)) {
-        if (!point_ok(ion.data())) {
-            confirm_msg("PDB file '" + path + "' not written: a counter ion has no valid position.");
-            return 0;
+    const std::vector<xyz_pt> ions = ion_positions(frame, segs, nsegs);
+    std::size_t ion = 0;
+    for (int s = 0; s < nsegs; s++) {
+        for (int i = segs[s].first + 1; i <= segs[s].last; i++, ion++) {
+            const std::string fault = pdb_point_fault(ions[ion].data());
+            if (!fault.empty()) {
+                confirm_msg(format("PDB file '%s' not written: the counter ion of nucleotide %d has no valid "
+                                   "position: %s.",
+                                   path.c_str(), i, fault.c_str()));
+                return 0;
+            }
         }
     }
     add_counter_ions(&text, frame, segs, nsegs, serial, last_res);

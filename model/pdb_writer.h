@@ -33,6 +33,10 @@ int pdb_max_res_no(int type);
 
 // True when a coordinate fits the %8.3f columns and is finite.
 bool pdb_coord_ok(float v);
+// Why a point cannot be written: "" when every coordinate can, else the
+// first that cannot, "x is not a finite number" or "y = 12345.678
+// lies outside the -999.999..9999.999 a PDB column holds".
+std::string pdb_point_fault(const float p[3]);
 
 // Writes the model of `frame` for the segments (one chain each) or, with the
 // frame's ab_model set, chains A (the frame) and B (model A's current frame).

@@ -28,10 +28,11 @@ int PDB_Type = 0;  // 0 tinker, 1 msi, 2 standard
 
 static const char* const pdb_ext[] = {"tinker.pdb", "msi.pdb", "std.pdb"};
 
-// Shows a help file; paged 23 lines at a time only on a terminal.
-static void show_help_file(const std::string& path) {
+// Shows a help file; paged 23 lines at a time only on a terminal. False
+// when there is no such file.
+static bool show_help_file(const std::string& path) {
     std::string text;
-    if (!read_file(path, &text)) return;
+    if (!read_file(path, &text)) return false;
     const bool paged = isatty(STDOUT_FILENO) && isatty(STDIN_FILENO);
     int n = 0;
     for (const std::string& line : split_lines(text)) {
@@ -43,18 +44,16 @@ static void show_help_file(const std::string& path) {
         }
     }
     std::cout.flush();
+    return true;
 }
 
 void output_usage() { show_help_file(HELP_DIR + "/Topics/stand_alone"); }
 
-void output_topic(const std::string& topic) {
-    if (topic == "overview") {
-        show_help_file(HELP_DIR + "/Overview");
-    } else if (is_plain_file_name(topic)) {
-        show_help_file(HELP_DIR + "/Topics/" + topic);
-    } else {
-        std::fprintf(stderr, "No help topic '%s'.\n", topic.c_str());
-    }
+int output_topic(const std::string& topic) {
+    const std::string path = topic == "overview" ? HELP_DIR + "/Overview" : HELP_DIR + "/Topics/" + topic;
+    if ((topic == "overview" || is_plain_file_name(topic)) && show_help_file(path)) return 1;
+    std::fprintf(stderr, "No help topic '%s'.\n", topic.c_str());
+    return 0;
 }
 
 std::vector<std::string> output_bases(const std::string& bpl_name, const std::vector<std::string>& labels) {
@@ -196,10 +195,7 @@ int do_standAlone_mode(int argc, char** argv) {
         return 0;
     }
     if (a1 == "-h") {
-        if (argc > 2) {
-            output_topic(argv[2]);
-            return 0;
-        }
+        if (argc > 2) return output_topic(argv[2]) ? 0 : 1;
         output_usage();
         return 1;
     }

@@ -16,4 +16,6 @@ int output_pdb_files();  // 1 when every file was written
 // that name, so that no two outputs of a run share a name.
 std::vector<std::string> output_bases(const std::string& bpl_name, const std::vector<std::string>& labels);
 void output_usage();
-void output_topic(const std::string& topic);
+// Shows the help topic ("overview" or a file of the help's Topics); 1 when
+// shown, 0 after "No help topic '<topic>'." when there is none.
+int output_topic(const std::string& topic);

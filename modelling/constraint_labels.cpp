@@ -76,6 +76,7 @@ bool parse_dhc_entry(const std::string& text, bool motif, dhc_entry* e) {
     if (!read_int(s.substr(0, c1), &e->n) || !read_real(s.substr(c2 + 1), &e->value)) return false;
     if (std::fabs(e->value) >= 1e6) return false;  // the label would not fit its field
     e->angle = cased(s.substr(name, c2 - name), std::tolower);
+    e->letter = motif && c1 + 2 < s.size() && s[c1 + 2] == ':' ? s[c1 + 1] : 0;
     return true;
 }
 

@@ -23,10 +23,12 @@ struct dhc_entry {
     int n = 0;
     std::string angle;
     double value = 0;  // degrees
+    char letter = 0;   // a motif row's base letter
 };
 
 // With `motif` the line is a motif row "n:letter:angle:value": the three
-// characters after the number (':', the letter, ':') are passed over. False
+// characters after the number (':', the letter, ':') are passed over, the
+// letter kept (0 when what stands there is no letter between colons). False
 // when the ':' after the number or after the name is missing, the number is
 // not a decimal integer or the value is not a decimal number below 10^6 in
 // size.

@@ -100,8 +100,28 @@ int file_to_selectionlist(frame_t* f, int kind, const std::string& entry) {
         confirm_msg("Cannot read the file '" + path + "': " + err);
         return 0;
     }
-    read_dhc_text(f, text, kind);
-    set_field_text(f->dhc_text, motif_sequence_of(entry));
+    const std::string motif = motif_sequence_of(entry);
+    if (kind == dhc_saved) {
+        read_dhc_text(f, text, kind);
+        set_field_text(f->dhc_text, motif);
+        return 1;
+    }
+    // A motif is read whole, six rows to each base its name gives, or
+    // leaves nothing pending.
+    f->npending_dihedrals = 0;
+    std::string fault = motif_rows_fault(text, motif, path);
+    if (fault.empty() && 6 * motif.size() > MAX_PENDING_DIHEDRALS)
+        fault = format("Motif file '%s': %zu bases, more than the %d the pending list holds.", path.c_str(),
+                       motif.size(), MAX_PENDING_DIHEDRALS / 6);
+    if (!fault.empty()) {
+        confirm_msg(fault);
+        return 0;
+    }
+    if (read_dhc_text(f, text, kind) != static_cast<int>(6 * motif.size())) {
+        f->npending_dihedrals = 0;  // a row was refused, with its message
+        return 0;
+    }
+    set_field_text(f->dhc_text, motif);
     return 1;
 }
 
@@ -130,7 +150,9 @@ int accept_dhcs(frame_t* f, int kind) {
 int place_dhc_motif(frame_t* f, int b) {
     const std::string motif = field_text(f->dhc_text);
     const int n = static_cast<int>(motif.size());
-    const bool fits = n >= 1 && b >= 1 && b + n - 1 <= f->len && static_cast<std::size_t>(b - 1 + n) <= f->sequence.size();
+    // Six entries to each base of the motif, none past the chain's end.
+    const bool fits = n >= 1 && b >= 1 && b + n - 1 <= f->len &&
+                      static_cast<std::size_t>(b - 1 + n) <= f->sequence.size() && f->npending_dihedrals == 6 * n;
     if (!fits || motif.compare(0, n, f->sequence.data() + b - 1, n) != 0) {
         confirm_msg("Error in motif segment starting base!");
         return 0;
@@ -232,22 +254,30 @@ int save_current_dhc_list(const frame_t& f, const std::string& stem, const std::
         confirm_msg("Error in mk_dir_Dihedral_Constraints()!");
         return 0;
     }
-    const std::string name = create_dhc_filename(stem, entries);
-    const std::string path = std::string(DHC_DIR) + "/" + name;
-    if (!is_plain_file_name(name)) {
-        confirm_msg("Cannot write '" + name + "': " + BAD_FILE_NAME_TEXT);
-        return 0;
-    }
-    if (path_exists(path)) {  // a saved list is never replaced
-        confirm_msg("Cannot write '" + path + "': the file exists.");
-        return 0;
-    }
-    std::string text, err;
+    std::string text;
     for (int k = 0; k < bounded(f.ndihedrals, MAX_DIHEDRALS); k++) text += field_text(f.dihedrals[k].text) + "\n";
-    if (!write_file_atomic(path, text, &err)) {
-        confirm_msg("Could not save the dhc list in\n'" + path + "':\n" + err);
-        return 0;
+    // A saved list is never replaced: a number another program took since
+    // the folder was listed passes to the next.
+    std::vector<std::string> taken = entries;
+    for (int attempt = 0; attempt < 1000; attempt++) {
+        const std::string name = create_dhc_filename(stem, taken);
+        const std::string path = std::string(DHC_DIR) + "/" + name;
+        if (!is_plain_file_name(name)) {
+            confirm_msg("Cannot write '" + name + "': " + BAD_FILE_NAME_TEXT);
+            return 0;
+        }
+        std::string err;
+        bool exists = false;
+        if (write_file_new(path, text, &err, &exists)) {
+            confirm_msg("Current dhc list saved in\n'" + path + "'");
+            return 1;
+        }
+        if (!exists) {
+            confirm_msg("Could not save the dhc list in\n'" + path + "':\n" + err);
+            return 0;
+        }
+        taken.push_back(name);
     }
-    confirm_msg("Current dhc list saved in\n'" + path + "'");
-    return 1;
+    confirm_msg("Could not save the dhc list: no free number for '" + stem + "'.");
+    return 0;
 }

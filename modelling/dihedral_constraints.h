@@ -43,7 +43,10 @@ int read_dhc_text(frame_t* frame, const std::string& text, int kind);
 std::string motif_sequence_of(const std::string& entry);
 
 // Reads the listed entry of the kind's folder into the pending list and
-// keeps its motif sequence in the frame. 1 when the file was read.
+// keeps its motif sequence in the frame. A motif file is read whole or not
+// at all: rows that do not fit the bases its name gives (motif_rows_fault),
+// more bases than the pending list holds, or a row refused, leave nothing
+// pending after the message. 1 when the file was read.
 int file_to_selectionlist(frame_t* frame, int kind, const std::string& entry);
 
 // Accept. With a motif pending (kind 1 or 2, entries read) the next base
@@ -53,7 +56,8 @@ int file_to_selectionlist(frame_t* frame, int kind, const std::string& entry);
 // 1. Nothing pending outside an add mode: 0.
 int accept_dhcs(frame_t* frame, int kind);
 // The base pick that follows a motif's Accept: the frame's letters from
-// `base` on must read the motif sequence. The pending entries then join the
+// `base` on must read the motif sequence, and six pending entries stand for
+// each of its bases (so none lies past the chain's end). They then join the
 // list renumbered, six (alpha to zeta) to a nucleotide from `base` on, the
 // motif pick words go down and the mode text says so. 1 placed; 0 after a
 // message (the motif stays pending).
@@ -82,5 +86,8 @@ std::string create_dhc_filename(const std::string& stem, const std::vector<std::
 // when both exist afterwards, 0 after the system error on standard error.
 int mk_dir_Dihedral_Constraints();
 // Saves the frame's list as a new numbered DHC file, `entries` being the
-// names the folder holds, and says so; every failure is told. 1 when saved.
+// names the folder holds, and says so; every failure is told. The file is
+// created whole and exclusively: a number another program took since the
+// folder was listed passes to the next, and no file is ever replaced. 1
+// when saved.
 int save_current_dhc_list(const frame_t& frame, const std::string& stem, const std::vector<std::string>& entries);

@@ -1,10 +1,14 @@
 // Dihedral motif files.
 #include "modelling/dihedral_motifs.h"
 
+#include <cctype>
+
 #include "model/file_io.h"
 #include "model/model_files.h"
 #include "model/text_format.h"
 #include "model/ui_hooks.h"
+#include "modelling/backbone_dihedrals.h"
+#include "modelling/constraint_labels.h"
 
 const char* const USER_MOTIFS_DIR = "Strandweave/Dihedral_Motifs";
 
@@ -20,6 +24,32 @@ std::string get_dh_segment_sequence(const frame_t& f, int b1, int b2) {
         letters += in_seq ? f.sequence[b - 1] : '?';
     }
     return letters;
+}
+
+std::string motif_rows_fault(const std::string& text, const std::string& letters, const std::string& source) {
+    const std::string file = "Motif file '" + source + "'";
+    if (letters.empty()) return file + ": its name gives no bases (none after its last '.').";
+    const std::vector<std::string> lines = split_lines(text);
+    std::size_t row = 0;
+    for (std::size_t k = 0; k < lines.size(); k++) {
+        if (lines[k].find_first_not_of(" \t") == std::string::npos) continue;
+        const std::string at = format("%s, line %zu: ", file.c_str(), k + 1);
+        dhc_entry e;
+        if (!parse_dhc_entry(lines[k], true, &e)) return at + "not a row \"n:letter:angle:value\".";
+        const std::size_t base = row / 6;
+        if (base >= letters.size())
+            return at + format("a row past the %zu bases '%s' of its name.", letters.size(), letters.c_str());
+        const char want = static_cast<char>(std::toupper(static_cast<unsigned char>(letters[base])));
+        if (std::toupper(static_cast<unsigned char>(e.letter)) != want)
+            return at + format("base '%c' where its name gives '%c'.", e.letter ? e.letter : '?', want);
+        if (e.angle != dihedral_names[row % 6])
+            return at + "angle '" + e.angle + "' where '" + dihedral_names[row % 6] + "' belongs.";
+        row++;
+    }
+    if (row != 6 * letters.size())
+        return format("%s: %zu rows for the %zu bases '%s' of its name, which take %zu.", file.c_str(), row,
+                      letters.size(), letters.c_str(), 6 * letters.size());
+    return "";
 }
 
 int save_motif_file(const frame_t& f, int b1, const std::vector<std::string>& rows) {

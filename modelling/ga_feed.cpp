@@ -71,6 +71,11 @@ int update_bpl(const my_update_info& info) {
         confirm_msg("No GA sequence has been fed for this model.");
         return 0;
     }
+    std::string why;
+    if (!ga_room_for_structure(nBPL[slot], nBases[slot], &why)) {
+        confirm_msg(why);
+        return 0;
+    }
     auto f = std::make_unique<frame_t>();
     if (!build_fed_frame(slot, info.pairs, f.get())) return 0;
     if (nBPL[slot] == ga_frames_cap[slot]) ga_frames_cap[slot] += GA_MORE_FRAMES;

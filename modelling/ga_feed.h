@@ -16,9 +16,6 @@ struct my_update_info {
     std::string pairs;
 };
 
-constexpr int GA_FIRST_FRAMES = 100;  // frames allocated when a sequence starts
-constexpr int GA_MORE_FRAMES = 10;    // added whenever the slot is full
-
 extern int ga_frames_cap[NSLOTS];  // frames allocated for a fed slot (LIM of each slot)
 extern int bpl_count;              // structures fed since the sequence started
 extern int ga_input_flag;          // 1 after a structure was added (read by the frame browser)

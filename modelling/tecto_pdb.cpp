@@ -50,11 +50,14 @@ int make_pdbFileModelCDEF(int choice) {
                     at.rel[c] = at.loc[0] * n.axes[0][c] + at.loc[1] * n.axes[1][c] + at.loc[2] * n.axes[2][c];
                     at.pos[c] = c1p[c] + at.rel[c];
                 }
-                if (!pdb_coord_ok(at.pos[0]) || !pdb_coord_ok(at.pos[1]) || !pdb_coord_ok(at.pos[2])) {
-                    confirm_msg(format("Monomer %d, nucleotide %d: a coordinate does not fit a PDB file.", k, r));
+                const std::string nm(at.name, strnlen(at.name, sizeof at.name));
+                const std::string fault = pdb_point_fault(at.pos);
+                if (!fault.empty()) {
+                    confirm_msg(format("Monomer %d, nucleotide %d: atom %s has a coordinate that does not fit a PDB "
+                                       "file: %s.",
+                                       k, r, nm.c_str(), fault.c_str()));
                     return 0;
                 }
-                const std::string nm(at.name, strnlen(at.name, sizeof at.name));
                 append_pdb_atom_line(&out, "ATOM", serial++, fix_atom_name(nm), res, chain, r, at.pos);
             }
         }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "model/file_io.h"
@@ -32,8 +33,6 @@ void offset_point(const float p[3], float dx, float dy, float dz, float out[3]) 
     out[1] = p[1] + dy;
     out[2] = p[2] + dz;
 }
-
-bool point_ok(const float p[3]) { return pdb_coord_ok(p[0]) && pdb_coord_ok(p[1]) && pdb_coord_ok(p[2]); }
 
 // Position of the nucleotide's atom of a backbone role, null when the role
 // names no atom of it.
@@ -80,8 +79,11 @@ bool write_chain(std::string* text, const tinker_chain& c, char chain, int* seri
                        std::to_string(i) + ".";
                 return false;
             }
-            if (!point_ok(n.atoms[a].pos)) {
-                *err = "Nucleotide " + std::to_string(i) + " has coordinates a PDB file cannot hold.";
+            const std::string fault = pdb_point_fault(n.atoms[a].pos);
+            if (!fault.empty()) {
+                *err = "Atom " + std::string(n.atoms[a].name, strnlen(n.atoms[a].name, sizeof n.atoms[a].name)) +
+                       " of nucleotide " + std::to_string(i) + " (" + std::string(1, letter) +
+                       ") has coordinates a PDB file cannot hold: " + fault + ".";
                 return false;
             }
             append_pdb_atom_line(text, "ATOM", *serial, my_fix_atom_name(residue[fm][1][k].name), res,

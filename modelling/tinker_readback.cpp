@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 #include "model/file_io.h"
@@ -28,6 +29,10 @@ struct result_atom {
 using result_residue = std::vector<result_atom>;
 using result_chain = std::vector<result_residue>;
 
+// Room a result takes beyond twice its job's own file: the counter ions'
+// lines and the records a program adds.
+constexpr std::size_t RESULT_SLACK = 4096;
+
 // Number of atom lines of a PDB text before its counter ions.
 int atoms_before_ions(const std::string& text) {
     int n = 0;
@@ -48,10 +53,7 @@ int atoms_before_ions(const std::string& text) {
 bool read_result(const tinker_job& job, std::vector<result_chain>* chains, std::string* why) {
     const std::string result = tinker_job_file(job, ".tinker.pdb_2");
     std::string text, input;
-    if (!read_file(result, &text)) {
-        *why = "The file '" + result + "' does not exist!";
-        return false;
-    }
+    if (!read_tinker_result(job, job.base + ".tinker.pdb_2", ".tinker.pdb", &text, why)) return false;
     if (!read_file(tinker_job_file(job, ".tinker.pdb"), &input)) {
         *why = "The job's own file '" + tinker_job_file(job, ".tinker.pdb") + "' is missing.";
         return false;
@@ -206,6 +208,32 @@ int fail(const std::string& diverged, const std::string& why) {
 }
 
 }  // namespace
+
+bool read_tinker_result(const tinker_job& job, const std::string& name, const char* own_ext, std::string* text,
+                        std::string* why) {
+    const std::string path = tinker_job_path(job, name), own = tinker_job_file(job, own_ext);
+    struct stat st, own_st;
+    if (stat(path.c_str(), &st) != 0) {
+        *why = "The file '" + path + "' does not exist!";
+        return false;
+    }
+    if (stat(own.c_str(), &own_st) != 0) {
+        *why = "The job's own file '" + own + "' is missing.";
+        return false;
+    }
+    const std::size_t limit = 2 * static_cast<std::size_t>(own_st.st_size) + RESULT_SLACK;
+    if (static_cast<unsigned long long>(st.st_size) > limit) {
+        *why = "The file '" + path + "' holds " + std::to_string(st.st_size) + " bytes, more than the " +
+               std::to_string(limit) + " a result of this job can: it is not this job's result.";
+        return false;
+    }
+    std::string err;
+    if (!read_file_at_most(path, limit, text, &err)) {
+        *why = "The file '" + path + "' cannot be read: " + err + ".";
+        return false;
+    }
+    return true;
+}
 
 int recover_local_segment(const tinker_job& job, int mode) {
     const char* const diverged = "Refinement diverged!";

@@ -1,6 +1,8 @@
 // Reading a Tinker job's result back into the nucleotides of its frame.
 #pragma once
 
+#include <string>
+
 #include "modelling/tinker_job.h"
 
 // Single strands of the current refinement: first is the fixed nucleotide
@@ -9,6 +11,14 @@ constexpr int MAX_SSTRANDS = 400;
 extern color_segment_rec sstrand[MAX_SSTRANDS];
 extern int nsstrands;
 extern int current_sstrand;
+
+// Reads the job's result file `name` (in the job's folder) whole. A result
+// holds the atoms of the job's own input file of its format (`own_ext`:
+// ".tinker.pdb" for the PDB result, ".tinker.xyz" for the coordinate
+// results), so one larger than twice that file and 4 KB more is not this
+// job's: it is refused before it is read. False with the reason.
+bool read_tinker_result(const tinker_job& job, const std::string& name, const char* own_ext, std::string* text,
+                        std::string* why);
 
 // Every read-back below reads the job's "<base>.tinker.pdb_2" (in Tinker
 // naming) in the job's folder. The result belongs to the job only when it

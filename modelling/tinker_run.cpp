@@ -6,6 +6,7 @@
 #include "model/file_io.h"
 #include "model/ui_hooks.h"
 #include "modelling/child_program.h"
+#include "modelling/tinker_readback.h"
 
 float rms_grad = 1.0f;
 std::string xyz_in_file;
@@ -15,9 +16,14 @@ namespace {
 
 tinker_job last_job;  // the folder, names and installation restart_tinker works in
 
-bool copy_file(const std::string& from, const std::string& to) {
+// Copies the job's result `from` over its file `to`; a result too large to
+// be this job's replaces nothing.
+bool copy_result(const tinker_job& job, const std::string& from, const std::string& to, std::string* why) {
     std::string text, err;
-    return read_file(from, &text) && write_file_atomic(to, text, &err);
+    if (!read_tinker_result(job, from, ".tinker.xyz", &text, why)) return false;
+    if (write_file_atomic(tinker_job_path(job, to), text, &err)) return true;
+    *why = "Cannot copy '" + from + "' to '" + to + "': " + err;
+    return false;
 }
 
 // Tinker's next free version of a file name: name, name_2, name_3, ...
@@ -103,8 +109,8 @@ int run_tinker(const tinker_job& job, std::string* why) {
     }
     xyz_out_file = out;
     std::fprintf(stderr, "command = cp %s %s\n", out.c_str(), in.c_str());
-    if (!copy_file(tinker_job_path(job, out), tinker_job_path(job, in)))
-        return fail(why, "Cannot copy '" + out + "' to '" + in + "'.");
+    std::string not_copied;
+    if (!copy_result(job, out, in, &not_copied)) return fail(why, "Tinker job '" + job.base + "': " + not_copied);
     const std::string pdb_out = job.base + ".tinker.pdb_2";
     if (!run_tinker_program(job, "xyzpdb", {out}, "xyz to pdb command is %s\n", why) || !left(pdb_out, "xyzpdb"))
         return 0;
@@ -115,8 +121,8 @@ int run_tinker(const tinker_job& job, std::string* why) {
 int restart_tinker() {
     const tinker_job& job = last_job;
     if (xyz_in_file.empty() || xyz_out_file.empty() || !path_exists(tinker_job_path(job, xyz_out_file))) return 0;
-    if (xyz_in_file != xyz_out_file && !copy_file(tinker_job_path(job, xyz_out_file), tinker_job_path(job, xyz_in_file)))
-        return 0;
+    std::string not_copied;
+    if (xyz_in_file != xyz_out_file && !copy_result(job, xyz_out_file, xyz_in_file, &not_copied)) return 0;
     // minimize writes the next free version of its input; that new file,
     // not the previous result, is the one to convert.
     const std::string out = next_version(job, xyz_in_file);

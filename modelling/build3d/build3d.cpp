@@ -46,6 +46,23 @@ bool build_once(frame_t* f, const build_options& opt, build_report* report, std:
     return true;
 }
 
+// Step 1: pairs the build cannot place (over too few bases to close, a lone
+// crossing pair) kept as tertiary pairs, their warning line in *lines; a
+// layout that fails leaves the frame as it was.
+void drop_pairs(frame_t* f, bool (*found)(const frame_t*), int (*demote)(frame_t*, std::string*),
+                std::vector<std::string>* lines) {
+    if (!found(f)) return;
+    const frame_t before = *f;
+    std::string message;
+    hold_layout_messages(true);
+    const int laid_out = demote(f, &message);
+    hold_layout_messages(false);
+    if (laid_out)
+        lines->push_back(message);
+    else
+        *f = before;
+}
+
 }  // namespace
 
 std::string open_loops_warning(const std::vector<loop_span>& open) {
@@ -66,18 +83,8 @@ build_report build_3d_model(frame_t* f, const build_options& opt) {
         report.built = true;
     } else {
         std::vector<std::string> held_back;
-        // Step 1: a layout that fails leaves the frame as it was.
-        if (has_short_hairpin(f)) {
-            const frame_t before = *f;
-            std::string message;
-            hold_layout_messages(true);
-            const int laid_out = demote_short_hairpins(f, &message);
-            hold_layout_messages(false);
-            if (laid_out)
-                held_back.push_back(message);
-            else
-                *f = before;
-        }
+        drop_pairs(f, has_short_hairpin, demote_short_hairpins, &held_back);
+        drop_pairs(f, has_lone_crossing_pair, demote_lone_crossing_pairs, &held_back);
         std::vector<unplaced_knot> unplaced;
         if (!build_once(f, opt, &report, &unplaced)) return report;
         // Step 6, as long as it demotes something; a rebuild that fails

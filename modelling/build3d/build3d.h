@@ -2,8 +2,9 @@
 // rebuilds, the movie's end, the GA feed, the batch mode) gives a frame its
 // full-atom model.
 //
-// 1. Pairs over too few bases to close a loop are kept as tertiary pairs
-//    (model/crossing_stems.h), with their warning line.
+// 1. Pairs the build cannot place (over too few bases to close a loop, a
+//    lone crossing pair) are kept as tertiary pairs (model/crossing_stems.h),
+//    with their warning line.
 // 2. The drawing is embedded in 3D and the helices rebuilt (embedding.h,
 //    helix_submethod.h); second pseudoknot stems dock on their partners
 //    (pseudoknot_docking.h).

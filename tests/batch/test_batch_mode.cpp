@@ -77,7 +77,15 @@ TEST(BatchMode, HelpOptionsNeverReadPastTheArguments) {
                              &out, nullptr));
     EXPECT_NE(std::string::npos, out.find("STRANDWEAVE")) << out;
     EXPECT_EQ(1, run_in(dir, "-h", nullptr));
-    EXPECT_EQ(0, run_in(dir, "-h ../../etc/passwd", nullptr));  // not a topic name: nothing shown
+    // A topic that does not exist, or is no topic name, shows nothing and
+    // fails the run.
+    for (const char* topic : {"nosuchtopic", "../../etc/passwd"}) {
+        std::string err;
+        out.clear();
+        EXPECT_EQ(1, run_capture("cd " + dir + " && " + bin("strandweave_batch") + " -h " + topic, &out, &err));
+        EXPECT_EQ("", out);
+        EXPECT_EQ("No help topic '" + std::string(topic) + "'.\n", err);
+    }
 }
 
 TEST(BatchMode, BothProgramsWriteTheSameFiles) {

@@ -175,14 +175,14 @@ TEST_F(PickReports, MotifPlacedAtItsStartingBaseRenumbersThePendingConstraints) 
 
 TEST_F(PickReports, AfterAMotifMismatchTheNextPickIsASecondPickAndRunsNothing) {
     std::strcpy(f->dhc_text, "CU");
-    f->npending_dihedrals = 6;
+    f->npending_dihedrals = 12;  // six to each base
     f->dhc_motif_pick = f->keep_picking = f->base_pick = 1;
     f->npicks = 0;
     base_pick_hit(f, 41, 1);  // UG: refused
     ASSERT_EQ(1u, ui.messages.size());
     base_pick_hit(f, 40, 1);  // the list's second pick: no row takes two
     EXPECT_EQ(1u, ui.messages.size());
-    EXPECT_EQ(6, f->npending_dihedrals);
+    EXPECT_EQ(12, f->npending_dihedrals);
     base_pick_hit(f, 40, 1);  // a new list: tried again as the starting base
     EXPECT_EQ(0, f->npending_dihedrals);
     EXPECT_EQ("starting base is 'C'", ui.messages.back());

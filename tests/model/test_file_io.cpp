@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -74,4 +77,35 @@ TEST(FileIo, MakeFoldersMakesEachLevelAndRefusesAFile) {
     ASSERT_TRUE(write_file_atomic(dir + "/f", std::string("x"), &err));
     EXPECT_FALSE(make_folder(dir + "/f", &err));
     EXPECT_EQ(err, "Not a directory");
+}
+
+// A new file is made whole and never replaces one, even by a writer that
+// names it at the same moment: of eight, exactly one wins.
+TEST(FileIo, NewFileNeverReplacesOne) {
+    const std::string dir = fresh_dir("file_io_new");
+    const std::string path = dir + "/list.dhc_0";
+    std::string err;
+    bool exists = true;
+    ASSERT_TRUE(write_file_new(path, "first\n", &err, &exists)) << err;
+    EXPECT_FALSE(exists);
+    EXPECT_FALSE(write_file_new(path, "second\n", &err, &exists));
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(err, "File exists");
+    EXPECT_EQ(read_file_text(path), "first\n");
+    EXPECT_FALSE(write_file_new(dir + "/missing/x", "x", &err, &exists));
+    EXPECT_FALSE(exists);
+
+    const std::string raced = dir + "/raced";
+    std::atomic<int> wins{0};
+    std::vector<std::thread> writers;
+    for (int k = 0; k < 8; k++)
+        writers.emplace_back([&, k] { wins += write_file_new(raced, std::string(4096, char('a' + k)), nullptr); });
+    for (std::thread& t : writers) t.join();
+    EXPECT_EQ(wins, 1);
+    const std::string won = read_file_text(raced);
+    EXPECT_EQ(won, std::string(4096, won[0]));
+    // Nothing but the two files is left in the folder.
+    std::string out, errs;
+    run_capture("ls -A '" + dir + "' | wc -l", &out, &errs);
+    EXPECT_EQ(std::stoi(out), 2);
 }

@@ -36,6 +36,39 @@ TEST(GaReader, SequenceText) {
     EXPECT_EQ(why, "GA sequence text: no sequence after the name line.");
 }
 
+// A feed's room for its first 100 structures holds the nucleotides of one
+// load at most: 1,000 letters; it holds at most 500 structures and 100,000
+// nucleotides in all.
+TEST(GaReader, FeedBounds) {
+    ga_sequence seq;
+    std::string why;
+    EXPECT_EQ(parse_ga_sequence("s\n" + std::string(1000, 'G'), &seq, &why), 1);
+    EXPECT_EQ(parse_ga_sequence("s\n" + std::string(40431, 'G'), &seq, &why), 0);
+    EXPECT_EQ(why, "GA sequence text: 40431 letters, more than the 1000 of a feed: its room for 100 structures "
+                   "may hold 100000 nucleotides in all.");
+    struct room_case {
+        int frames;
+        long long len;
+        const char* refusal;  // null: room for one more
+    };
+    const room_case cases[] = {
+        {0, 1000, nullptr},
+        {99, 1000, nullptr},
+        {100, 1000, "GA structure 101: 101 structures of 1000 nucleotides, more than the 100000 nucleotides "
+                    "(structures x sequence length) one feed may model."},
+        {499, 200, nullptr},
+        {499, 201, "GA structure 500: 500 structures of 201 nucleotides, more than the 100000 nucleotides "
+                   "(structures x sequence length) one feed may model."},
+        {500, 7, "GA structure 501: a feed holds at most 500 structures."},
+    };
+    for (const room_case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        why.clear();
+        EXPECT_EQ(ga_room_for_structure(c.frames, c.len, &why), c.refusal ? 0 : 1);
+        EXPECT_EQ(why, c.refusal ? c.refusal : "");
+    }
+}
+
 // Secondary and tertiary pairs, any separators, sorted by 5' base, with the
 // capacities of the BPL reader.
 TEST(GaReader, PairListText) {

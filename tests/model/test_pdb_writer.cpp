@@ -299,4 +299,35 @@ TEST_F(PdbWriterModel, RefusalsLeaveTheTargetAsItWas) {
     EXPECT_NE(cap.messages[3].find("Could not open the file"), std::string::npos) << cap.messages[3];
 }
 
+// An atom that cannot be written is named with its nucleotide, and the
+// fault with it: a coordinate not finite, or one outside the columns.
+TEST_F(PdbWriterModel, UnwritableAtomIsNamedWithItsNucleotideAndFault) {
+    message_capture cap;
+    const std::string path = output_dir() + "/pdb_writer_unwritable.pdb";
+    const std::string lead = "PDB file '" + path + "' not written: atom O3' of nucleotide 2 (A, residue 1 of chain A) "
+                             "has no valid position: ";
+    const color_segment_rec from2[] = {seg(2, 4)};
+    nuc_rec& n = f.nucs[2];
+    int k3 = 0;
+    while (k3 < n.atom_count && std::strcmp(n.atoms[k3].name, "O3'") != 0) k3++;
+    ASSERT_LT(k3, n.atom_count);
+    atom_rec& o3 = n.atoms[k3];
+    const float loc = o3.loc[0];
+    o3.loc[0] = std::nanf("");
+    EXPECT_EQ(mk_biosym_pdb_file(path, &f, from2, 1, PDB_TYPE_STD), 0);
+    o3.loc[0] = loc;
+    // The atom 20,000 A further along x: its local coordinates in the
+    // nucleotide's axes (refreshed by a write).
+    ASSERT_EQ(mk_biosym_pdb_file(path, &f, from2, 1, PDB_TYPE_STD), 1);
+    ASSERT_TRUE(std::remove(path.c_str()) == 0);
+    for (int k = 0; k < 3; k++) o3.loc[k] += 20000.0f * n.axes[k][0];
+    EXPECT_EQ(mk_biosym_pdb_file(path, &f, from2, 1, PDB_TYPE_STD), 0);
+    ASSERT_EQ(cap.messages.size(), 2u);
+    EXPECT_EQ(cap.messages[0], lead + "x is not a finite number.");
+    EXPECT_EQ(cap.messages[1].rfind(lead + "x = 2", 0), 0u) << cap.messages[1];
+    EXPECT_NE(cap.messages[1].find(" lies outside the -999.999..9999.999 a PDB column holds."), std::string::npos)
+        << cap.messages[1];
+    EXPECT_FALSE(path_exists(path));
+}
+
 }  // namespace

@@ -46,6 +46,19 @@ bool place_only = false;
 
 void set_loads_place_only(bool on) { place_only = on; }
 
+void reset_slot(int slot) {
+    slot_record empty;
+    empty.tables.lists = std::vector<bpl_t>{};
+    empty.tables.sequence = "";
+    empty.tables.description = std::vector<std::string>{};
+    empty.tables.bpl_name = "";
+    empty.tables.m3d_name = "";
+    empty.tables.source_type = 0;
+    empty.tables.source_path = "";
+    load_slot(slot, std::move(empty));
+    Frame[slot] = 0;
+}
+
 frame_t* load_bpl_path(const std::string& path) {
     interactive_mode_flag = 0;
     if (!ensure_reference_data()) return nullptr;

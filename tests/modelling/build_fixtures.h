@@ -31,6 +31,10 @@ frame_t* load_bpl_path(const std::string& path);
 void set_loads_place_only(bool on);
 // Empties slot 0.
 void clear_slot0();
+// Empties the slot and its tables (base-pair lists, sequence, names,
+// description, source), as a program that never loaded it holds them: a
+// test that loads a slot leaves nothing a later test reads.
+void reset_slot(int slot);
 
 // Installs a program interface that calls on_redraw whenever model B is to
 // be redrawn and keeps the side panel's mode texts in *texts.

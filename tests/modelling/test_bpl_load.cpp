@@ -45,7 +45,9 @@ protected:
     void TearDown() override {
         interactive_mode_flag = 0;
         compacting_flag = 0;
-        for (int s = 0; s < NSLOTS; s++) delete_model(s);
+        // The lists and names of a slot outlive its frames: a later test of
+        // slot B would name its files after them.
+        for (int s = 0; s < NSLOTS; s++) reset_slot(s);
         fs::current_path(old_cwd);
     }
     // A file of the test's folder, by its full path.
@@ -217,7 +219,7 @@ TEST_F(BplLoad, AFailureAtAnyStageLeavesEverythingAsItWas) {
 // the stem of fewer pairs, as tertiary pairs, says so once, and builds the
 // rest. One of no base at both joins that docks is loaded whole. A pair
 // closing a single base is kept as a tertiary pair the same way; its stem
-// keeps the rest.
+// keeps the rest. So is a crossing stem of a single pair.
 TEST_F(BplLoad, PairsTheBuildCannotPlaceAreKeptAsTertiaryPairs) {
     struct Case {
         const char* what;
@@ -237,6 +239,24 @@ TEST_F(BplLoad, PairsTheBuildCannotPlaceAreKeptAsTertiaryPairs) {
          {{1, 12}, {2, 11}, {3, 10}, {4, 9}, {5, 21}, {6, 20}, {7, 19}, {8, 18}},
          {},
          {}},
+        // A crossing stem of one pair has no helix to dock: kept as a
+        // tertiary pair, as two pairs are built.
+        {"lone crossing pair", "# lone\n>l\nGGGGGAAAAAAAAAGAAAAAAAAAAUCCCCCAAAAACAAA\n$ pk\n1 30 5\n15 36 1\n",
+         {{1, 30}, {2, 29}, {3, 28}, {4, 27}, {5, 26}},
+         {{15, 36}},
+         {"pairs 15-36 (1 pair) kept as tertiary contacts: lone crossing pair"}},
+        {"two crossing pairs", "# two\n>t\nGGGGGAAAAAAAAGGAAAAAAAAAAUCCCCCAAAACCAAA\n$ pk\n1 30 5\n14 37 2\n",
+         {{1, 30}, {2, 29}, {3, 28}, {4, 27}, {5, 26}, {14, 37}, {15, 36}},
+         {},
+         {}},
+        {"lone pair before its partner", "# first\n>p\nAGAAAAAAAAGGGGAAAAUAAAAAACCCCAAAAAA\n$ pk\n2 19 1\n11 29 4\n",
+         {{11, 29}, {12, 28}, {13, 27}, {14, 26}},
+         {{2, 19}},
+         {"pairs 2-19 (1 pair) kept as tertiary contacts: lone crossing pair"}},
+        {"two lone pairs", "# both\n>b\nGAAAGAAAACAAAACAAAAA\n$ pk\n1 10 1\n5 15 1\n",
+         {{1, 10}},
+         {{5, 15}},
+         {"pairs 5-15 (1 pair) kept as tertiary contacts: lone crossing pair"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -147,8 +147,16 @@ TEST_F(Dihedrals, SavedListsAreNumberedAndReadBack) {
                                         "Current dhc list saved in\n'" + first.substr(0, first.size() - 1) + "1'"}),
               ui.messages);
     EXPECT_EQ("3:alpha:-70.0\n3:beta:170.0\n24:zeta:-75.5\n", read_file_text(first));
-    // A saved list is never replaced.
-    EXPECT_EQ(0, save_current_dhc_list(*f, stem, {}));
+    // A saved list is never replaced: numbers taken since the folder was
+    // listed (by another program) pass to the next free one.
+    ASSERT_TRUE(write_file_atomic(first, std::string("other\n"), nullptr));
+    ui.messages.clear();
+    EXPECT_EQ(1, save_current_dhc_list(*f, stem, {}));
+    EXPECT_EQ(std::vector<std::string>{"Current dhc list saved in\n'" + first.substr(0, first.size() - 1) + "2'"},
+              ui.messages);
+    EXPECT_EQ("other\n", read_file_text(first));
+    EXPECT_EQ(read_file_text(first.substr(0, first.size() - 1) + "2"),
+              read_file_text(first.substr(0, first.size() - 1) + "1"));
 
     f->ndihedrals = 0;
     set_dhc_mode(f, 2);
@@ -172,19 +180,63 @@ TEST_F(Dihedrals, MotifFilesPassTheBaseLettersOverAndArePlacedAtThePickedBase) {
     ASSERT_EQ(1, save_motif_file(*f, 5, rows));
     ASSERT_EQ(18u, split_lines(read_file_text("Strandweave/Dihedral_Motifs/M.GCU")).size());
 
-    // The sample tree's motifs are read the same way.
+    // The sample tree's motifs are read the same way: six rows to each
+    // base the name gives, blank lines and line ends aside.
     const std::string sample = SAMPLE_DIR;
     SAMPLE_DIR = here.path + "/samples";
-    ASSERT_TRUE(make_folders(SAMPLE_DIR + "/Dihedral_Motifs"));
-    ASSERT_TRUE(write_file_atomic(SAMPLE_DIR + "/Dihedral_Motifs/S.GC",
-                                  "1:G:alpha:-68.0\n1:G:zeta:-71.0\r\n2:C:chi:10.0\n2:C:beta:178.0", nullptr));
+    const std::string samples = SAMPLE_DIR + "/Dihedral_Motifs/";
+    ASSERT_TRUE(make_folders(samples));
+    auto rows_of = [](const std::string& letters, int from, const char* end = "\n") {
+        std::string t;
+        for (size_t b = 0; b < letters.size(); b++)
+            for (int code = 0; code < 6; code++)
+                t += std::to_string(from + int(b)) + ":" + letters[b] + ":" + dihedral_names[code] + ":-68.0" + end;
+        return t;
+    };
+    const std::string gc = rows_of("GC", 1);
+    ASSERT_TRUE(write_file_atomic(samples + "S.GC", "\n" + rows_of("GC", 1, "\r\n"), nullptr));
     set_dhc_mode(f, 2);
     ui.messages.clear();
     ASSERT_EQ(1, file_to_selectionlist(f, dhc_sample_motif, "S.GC"));
-    SAMPLE_DIR = sample;
-    EXPECT_EQ((std::vector<std::string>{"1:alpha:-68.0", "1:zeta:-71.0", "2:beta:178.0"}), pending());
-    EXPECT_EQ(std::vector<std::string>{"angle_name 'chi' unknown"}, ui.messages);  // skipped, the rest read
+    EXPECT_EQ(12, f->npending_dihedrals);
+    EXPECT_EQ("2:zeta:-68.0", pending().back());
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_STREQ("GC", f->dhc_text);
+
+    // Rows that do not fit the bases of the name are refused whole, with the
+    // file and line, and leave nothing pending.
+    std::string unordered = rows_of("GC", 1);
+    unordered.replace(unordered.find("alpha"), 5, "beta");
+    struct motif_case {
+        const char* name;
+        std::string text;
+        const char* fault;  // after "Motif file '<path>'", or the refused row's message
+        bool names_file;
+    };
+    const motif_case refused[] = {
+        // Three bases of rows for a name of two: placed at base 31 they
+        // would run past the chain's end.
+        {"S.GC", rows_of("GCG", 1), ", line 13: a row past the 2 bases 'GC' of its name.", true},
+        {"S.GC", rows_of("GA", 1), ", line 7: base 'A' where its name gives 'C'.", true},
+        {"S.GC", unordered, ", line 1: angle 'beta' where 'alpha' belongs.", true},
+        {"S.GC", rows_of("G", 1), ": 6 rows for the 2 bases 'GC' of its name, which take 12.", true},
+        {"S.GC", "1:G:alpha:-68.0\n1:G:alpha\n", ", line 2: not a row \"n:letter:angle:value\".", true},
+        {"S", rows_of("G", 1), ": its name gives no bases (none after its last '.').", true},
+        {"S.GCGCGCGCG", rows_of("GCGCGCGCG", 1), ": 9 bases, more than the 8 the pending list holds.", true},
+        {"S.GC", rows_of("GC", 32), "nuc_no 33 not in current branch", false},
+    };
+    ASSERT_TRUE(write_file_atomic(samples + "G.GC", gc, nullptr));
+    for (const motif_case& c : refused) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_EQ(1, file_to_selectionlist(f, dhc_sample_motif, "G.GC"));  // something pending
+        ASSERT_TRUE(write_file_atomic(samples + c.name, c.text, nullptr));
+        ui.messages.clear();
+        EXPECT_EQ(0, file_to_selectionlist(f, dhc_sample_motif, c.name));
+        EXPECT_EQ(0, f->npending_dihedrals);
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(c.names_file ? "Motif file '" + samples + c.name + "'" + c.fault : c.fault, ui.messages.back());
+    }
+    SAMPLE_DIR = sample;
 
     // A user motif replaces what was pending; Accept waits for the base.
     ASSERT_EQ(1, file_to_selectionlist(f, dhc_user_motif, "M.GCU"));
@@ -201,6 +253,12 @@ TEST_F(Dihedrals, MotifFilesPassTheBaseLettersOverAndArePlacedAtThePickedBase) {
     EXPECT_EQ(0, place_dhc_motif(f, 22));
     EXPECT_EQ(std::vector<std::string>{"Error in motif segment starting base!"}, ui.messages);
     EXPECT_EQ(18, f->npending_dihedrals);
+    // Six entries to each base: rows of three bases under a name of two
+    // would run past the chain's end from base 31 (GC at 31..32).
+    set_field_text(f->dhc_text, "GC");
+    EXPECT_EQ(0, place_dhc_motif(f, 31));
+    EXPECT_EQ(0, f->ndihedrals);
+    set_field_text(f->dhc_text, "GCU");
     f->ndihedrals = 0;
     ASSERT_EQ(1, place_dhc_motif(f, 5));
     ASSERT_EQ(18, f->ndihedrals);

@@ -3,6 +3,7 @@
 // the frame array grows past 100 frames.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <malloc.h>
 #include <string>
@@ -134,6 +135,22 @@ TEST_F(GaFeed, ReplacingAFeedFreesIt) {
     }
     // One frame of the feed's first room alone takes 280 KB.
     EXPECT_LT(heap_in_use(), after_first + 200 * 1024);
+}
+
+// A feed of a 40,431-letter sequence and 123 structures: refused at its
+// sequence, at once and without building anything.
+TEST_F(GaFeed, FeedPastItsBoundsIsRefusedAtOnce) {
+    interactive_mode_flag = 1;
+    const size_t heap_before = heap_in_use();
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(feed_sequence("long\n" + std::string(40431, 'A')), 0);
+    for (int k = 0; k < 123; k++) EXPECT_EQ(feed_pairs("s\n1 40431\n2 40430"), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+    EXPECT_LT(heap_in_use(), heap_before + 200u * 1024 * 1024);
+    ASSERT_EQ(shown.messages.size(), 124u);
+    EXPECT_EQ(0u, shown.messages[0].find("GA sequence text: 40431 letters, more than the 1000 of a feed"));
+    EXPECT_EQ(shown.messages[1], "No GA sequence has been fed for this model.");
+    EXPECT_EQ(nBPL[0], 0);
 }
 
 // The 101st structure grows the array from 100 to 110 frames and the 100

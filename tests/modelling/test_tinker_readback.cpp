@@ -3,6 +3,7 @@
 // changes nothing when the result is missing, truncated or does not fit.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +186,25 @@ TEST(TinkerReadback, ResultThatDoesNotFitChangesNothing) {
     spit("j.tinker.pdb_2", wrong);
     EXPECT_EQ(0, recover_local_segment(job, 0));
     EXPECT_EQ(before, snapshot(f));
+
+    // A result larger than one of this job can be (a sparse 3 GB file) is
+    // refused at once, before it is read.
+    {
+        test_ui shown;
+        shown.record().interactive();
+        spit("j.tinker.pdb_2", good);
+        fs::resize_file("j.tinker.pdb_2", 3ull << 30);
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(0, recover_local_segment(job, 0));
+        EXPECT_EQ(0, recover_subset_sstrands(job));
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+        EXPECT_EQ(before, snapshot(f));
+        ASSERT_EQ(2u, shown.messages.size());
+        const std::string limit = std::to_string(2 * read_file_text("j.tinker.pdb").size() + 4096);
+        EXPECT_EQ("Refinement diverged!\nThe file 'j.tinker.pdb_2' holds 3221225472 bytes, more than the " + limit +
+                      " a result of this job can: it is not this job's result.",
+                  shown.messages[0]);
+    }
 
     // Strands by serial: a strand whose serials are not of this job.
     spit("j.tinker.pdb_2", good);

@@ -93,6 +93,26 @@ TEST(TinkerRun, MinimiseRunsArgumentVectorsAndCopiesResult) {
     EXPECT_FALSE(fs::exists("log"));
 }
 
+// A result larger than one of the job can be (here a sparse 3 GB file) is
+// refused at once, before it is read, and replaces none of the job's files.
+TEST(TinkerRun, ResultTooLargeForTheJobReplacesNothing) {
+    fake_tinker t("oversized");
+    std::ofstream(TINKER_DIR + "/bin/minimize") << "#!/bin/sh\nb=\"${1%.*}\"\n: > \"$b.xyz_2\"\n"
+                                                    "truncate -s 3G \"$b.xyz_2\"\n";
+    const std::string xyz = "     1\n     1  P   0.0 0.0 0.0  1\n";
+    spit("j.tinker.xyz", xyz);
+    spit("j.tinker.pdb", "ATOM      1  P     G A   1       0.000   0.000   0.000\n");
+    std::string why;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(0, run_tinker(t.job("j"), &why));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+    EXPECT_EQ("Tinker job 'j': The file 'j.tinker.xyz_2' holds 3221225472 bytes, more than the " +
+                  std::to_string(2 * xyz.size() + 4096) + " a result of this job can: it is not this job's result.",
+              why);
+    EXPECT_EQ(xyz, read_file_text("j.tinker.xyz"));
+    EXPECT_FALSE(fs::exists("j.tinker.pdb_2"));  // xyzpdb did not run
+}
+
 TEST(TinkerRun, ProgramsRunInTheJobsFolder) {
     fake_tinker t("folder");
     fs::create_directories("work");
