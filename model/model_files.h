@@ -62,9 +62,10 @@ int read_model_file(const std::string& path, frame_t* frame);
 std::string model_file_title(int slot, const std::string& name);
 
 // Writes the current frame of slot save_mix as MODELS_DIR/<typed_name>
-// through a temporary file beside it; records the name and sets the title.
-// 1 on success; every failure is reported and leaves the file and the
-// slot's 3DM name as they were.
+// through a temporary file beside it, asking first when a file of that name
+// other than the slot's own 3DM file exists; records the name and sets the
+// title. 1 on success; every failure or a "no" is reported and leaves the
+// file and the slot's 3DM name as they were.
 int save_model(const std::string& typed_name);
 
 // Renames the slot's 3DM file MODELS_DIR/<M3D_name[save_mix]> to the typed
@@ -76,7 +77,8 @@ int rename_model(const std::string& typed_name);
 // joined by a point.
 std::string default_model_file_name(const frame_t& f);
 
-// Removes the slot's 3DM file MODELS_DIR/<M3D_name[slot]> and says so; the
-// slot keeps its name and its model. A file already gone counts as removed;
-// any other failure is reported. 1 when the file is gone, else 0.
+// Asks "Delete the 3DM file '<name>'?", then removes the slot's 3DM file
+// MODELS_DIR/<M3D_name[slot]> and says so; the slot keeps its name and its
+// model. A file already gone counts as removed; any other failure is
+// reported. 1 when the file is gone, else 0 (also after a "no").
 int delete_3DM_file(int slot);

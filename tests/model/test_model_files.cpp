@@ -561,6 +561,36 @@ TEST_F(ModelFiles, RenameAsksBeforeItReplacesAFile) {
     EXPECT_EQ(shown_.questions.size(), 2u);
 }
 
+// Save as and Replace ask before they write over a file other than the
+// slot's own 3DM file, as Rename does; "no" leaves the file and the name.
+TEST_F(ModelFiles, SaveAsksBeforeItReplacesAnotherFile) {
+    put_in_slot(0, small_frame());
+    save_mix = 0;
+    ASSERT_EQ(mk_dirs_3DModels(), 1);
+    const std::string other = std::string(MODELS_DIR) + "/other";
+    spit(other, {1, 2, 3});
+    shown_.answer = 0;
+    EXPECT_EQ(save_model("other"), 0);
+    EXPECT_EQ(shown_.questions, std::vector<std::string>{"The 3DM file 'other' exists! Replace it?"});
+    EXPECT_EQ(slurp(other), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(M3D_name[0].empty());
+
+    shown_.answer = 1;
+    EXPECT_EQ(save_model("other"), 1);
+    EXPECT_EQ(M3D_name[0], "other");
+    EXPECT_EQ(fs::file_size(other), 352810u);
+    // Replace onto its own file, or a new name, asks nothing; onto another
+    // model's file it asks again.
+    EXPECT_EQ(save_model("other"), 1);
+    EXPECT_EQ(save_model("fresh"), 1);
+    EXPECT_EQ(shown_.questions.size(), 2u);
+    spit(std::string(MODELS_DIR) + "/third", {4});
+    shown_.answer = 0;
+    EXPECT_EQ(save_model("third"), 0);
+    EXPECT_EQ(shown_.questions.size(), 3u);
+    EXPECT_EQ(M3D_name[0], "fresh");
+}
+
 TEST_F(ModelFiles, DefaultNameIsNamePointLabel) {
     auto f = small_frame();
     std::strcpy(f->name, "hairpin");
@@ -568,13 +598,19 @@ TEST_F(ModelFiles, DefaultNameIsNamePointLabel) {
     EXPECT_EQ(default_model_file_name(*f), "hairpin.list1");
 }
 
-// Delete removes the file and keeps the slot's name; a file already gone is
-// no error, one that cannot be removed is reported.
+// Delete asks, removes the file and keeps the slot's name; a file already
+// gone is no error, one that cannot be removed is reported.
 TEST_F(ModelFiles, DeleteRemovesTheFileOrSaysWhyNot) {
     EXPECT_EQ(delete_3DM_file(0), 0);
     EXPECT_EQ(messages_.back(), "3D model not previously saved. No deletion.");
 
     saved_file("m");
+    // It asks first; "no" keeps the file.
+    shown_.answer = 0;
+    EXPECT_EQ(delete_3DM_file(0), 0);
+    EXPECT_EQ(shown_.questions, std::vector<std::string>{"Delete the 3DM file 'm'?"});
+    EXPECT_TRUE(fs::exists(std::string(MODELS_DIR) + "/m"));
+    shown_.answer = 1;
     EXPECT_EQ(delete_3DM_file(0), 1);
     EXPECT_EQ(messages_.back(), "The 3DM file 'm' has been deleted.");
     EXPECT_FALSE(fs::exists(std::string(MODELS_DIR) + "/m"));

@@ -105,6 +105,7 @@ TEST_F(ModelUtils, SaveRenameReplaceAndDeleteTheSlotsFile) {
     EXPECT_FALSE(fs::exists("Strandweave/3DModels/hairpin.stem6"));
 
     choose_3DM(menubar02, "Delete 3DM file");
+    EXPECT_EQ(shown_.questions.back(), "Delete the 3DM file 'renamed'?");
     EXPECT_EQ(shown_.messages.back(), "The 3DM file 'renamed' has been deleted.");
     EXPECT_FALSE(fs::exists("Strandweave/3DModels/renamed"));
     EXPECT_EQ(nBPL[0], 1);
@@ -135,8 +136,9 @@ TEST_F(ModelUtils, EachPromptSavesTheModelThatAsked) {
     EXPECT_EQ(M3D_name[1], field_text(current_frame(1)->name) + "." + field_text(current_frame(1)->label));
 }
 
-// A copy gives the target one frame, the source's current one named with
-// "_cpy"; the target keeps its lists, description, 3DM name and title.
+// A copy asks before it replaces a model and gives the target one frame,
+// the source's current one named with "_cpy"; the target keeps its lists,
+// description, 3DM name and title.
 TEST_F(ModelUtils, CopiesGiveTheTargetOneFrame) {
     load(0, "hairpin.bpl");
     load(1, "several_lists.bpl");
@@ -144,6 +146,13 @@ TEST_F(ModelUtils, CopiesGiveTheTargetOneFrame) {
     M3D_name[1] = "kept";
     const std::string title_before = title;
     const std::size_t lists_b = BPL[1].size();
+    // The filled target is replaced only after the loaders' question.
+    shown_.answer = 0;
+    choose_3DM(menubar02, "Copy Model A to  Model B");
+    EXPECT_EQ(shown_.questions, std::vector<std::string>{"Model B exists! Replace it?"});
+    EXPECT_TRUE(shown_.messages.empty());
+    EXPECT_EQ(nBPL[1], 3);
+    shown_.answer = 1;
     choose_3DM(menubar02, "Copy Model A to  Model B");
     EXPECT_EQ(shown_.messages.back(), "Copying completed.");
     ASSERT_EQ(nBPL[1], 1);
@@ -162,6 +171,7 @@ TEST_F(ModelUtils, CopiesGiveTheTargetOneFrame) {
     ASSERT_EQ(nBPL[0], 1);
     EXPECT_STREQ(current_frame(0)->name, "hairpin_cpy_cpy");
     EXPECT_EQ(shown_.messages.back(), "Copying completed.");
+    EXPECT_EQ(shown_.questions.back(), "Model A exists! Replace it?");
 
     delete_model(1);
     choose_3DM(menubar04, "Copy Model B to  Model A");
