@@ -317,6 +317,17 @@ bool is_plain_file_name(const std::string& name) {
     return true;
 }
 
+std::string file_name_from(const std::string& text) {
+    std::string out = text;
+    for (std::size_t i = 0; i < out.size(); i++) {
+        const unsigned char ch = static_cast<unsigned char>(out[i]);
+        const bool dot_after_dot = ch == '.' && i > 0 && out[i - 1] == '.';
+        const bool last_dot = ch == '.' && i + 1 == out.size();
+        if (ch == '/' || ch < 0x20 || ch == 0x7f || dot_after_dot || last_dot) out[i] = '_';
+    }
+    return out;
+}
+
 int mk_dirs_3DModels() {
     if (!make_folder_or_report("./Strandweave", "Strandweave")) return 0;
     if (!make_folder_or_report(MODELS_DIR, "Strandweave/3DModels")) return 0;
@@ -618,7 +629,7 @@ int rename_model(const std::string& typed_name) {
 }
 
 std::string default_model_file_name(const frame_t& f) {
-    return field_text(f.name) + "." + field_text(f.label);
+    return file_name_from(field_text(f.name) + "." + field_text(f.label));
 }
 
 int delete_3DM_file(int slot) {

@@ -26,6 +26,13 @@ bool is_plain_file_name(const std::string& name);
 // The message that refuses any other name.
 extern const char* const BAD_FILE_NAME_TEXT;
 
+// Text from file content (a model name, a list label, a name stored in a
+// file) made fit for a file name: every '/' and control character, and
+// every '.' that follows a '.' or ends the text, becomes '_'. Non-empty text
+// gives one path component to which an extension can be added. Typed names
+// are checked with is_plain_file_name instead.
+std::string file_name_from(const std::string& text);
+
 // Makes ./Strandweave and ./Strandweave/3DModels when missing; 1 when both
 // exist afterwards, 0 after the system error on standard error.
 int mk_dirs_3DModels();
@@ -74,7 +81,7 @@ int save_model(const std::string& typed_name);
 int rename_model(const std::string& typed_name);
 
 // The name "Save as 3DM file" proposes: the frame's name and list label
-// joined by a point.
+// joined by a point, made fit for a file name (file_name_from).
 std::string default_model_file_name(const frame_t& f);
 
 // Asks "Delete the 3DM file '<name>'?", then removes the slot's 3DM file

@@ -596,6 +596,28 @@ TEST_F(ModelFiles, DefaultNameIsNamePointLabel) {
     std::strcpy(f->name, "hairpin");
     std::strcpy(f->label, "list1");
     EXPECT_EQ(default_model_file_name(*f), "hairpin.list1");
+    // Names from a file's content are made one file name.
+    std::strcpy(f->name, "slash/name");
+    std::strcpy(f->label, ".l/x");
+    EXPECT_EQ(default_model_file_name(*f), "slash_name._l_x");
+}
+
+// Text from file content made fit for a file name: what the typed-name check
+// refuses is turned into '_', the rest is kept.
+TEST(FileNameFrom, EveryResultIsOneFileName) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"hairpin.stem6", "hairpin.stem6"}, {"a b-c", "a b-c"},   {".hidden", ".hidden"},
+        {"slash/name_l", "slash_name_l"},   {"/abs/x", "_abs_x"}, {"..", "._"},
+        {"a..b", "a._b"},                   {"a...b", "a._.b"},   {".", "_"},
+        {"ends.", "ends_"},                 {"tab\there", "tab_here"}, {"del\x7f", "del_"},
+    };
+    for (const auto& [in, want] : cases) {
+        SCOPED_TRACE(in);
+        EXPECT_EQ(file_name_from(in), want);
+        EXPECT_TRUE(is_plain_file_name(file_name_from(in)));
+        EXPECT_TRUE(is_plain_file_name(file_name_from(in) + ".std.pdb"));
+    }
+    EXPECT_EQ(file_name_from(""), "");
 }
 
 // Delete asks, removes the file and keeps the slot's name; a file already
