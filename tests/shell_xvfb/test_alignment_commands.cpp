@@ -218,7 +218,7 @@ TEST_F(AlignmentRows, TectoModelSavedFromThePromptLoadsBackEqual) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(mono_count, count);
     EXPECT_NEAR(Model[2][count].nucs[1].atoms[0].pos[0], x, 1e-3f);  // rebuilt from local coordinates
-    EXPECT_TRUE(shown_.messages.empty()) << shown_.messages[0];
+    EXPECT_EQ(shown_.messages, std::vector<std::string>{"PDB file is 'TECTO.std.pdb'"});
 }
 
 }  // namespace
