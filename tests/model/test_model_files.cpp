@@ -537,58 +537,41 @@ TEST_F(ModelFiles, RenameMovesTheFileOrKeepsTheOldName) {
     EXPECT_EQ(messages_.back(), "Command not applicable.");
 }
 
-// A rename onto an existing file asks first; "no" leaves both files and the
-// name as they were.
-TEST_F(ModelFiles, RenameAsksBeforeItReplacesAFile) {
-    saved_file("old");
-    save_mix = 0;
-    const std::string other = std::string(MODELS_DIR) + "/other";
-    spit(other, {1, 2, 3});
-    shown_.answer = 0;
-    EXPECT_EQ(rename_model("other"), 0);
-    EXPECT_EQ(shown_.questions, std::vector<std::string>{"The 3DM file 'other' exists! Replace it?"});
-    EXPECT_EQ(slurp(other), (std::vector<std::uint8_t>{1, 2, 3}));
-    EXPECT_TRUE(fs::exists(std::string(MODELS_DIR) + "/old"));
-    EXPECT_EQ(M3D_name[0], "old");
+// Rename, Save as and Replace ask before they write over a file other than
+// the slot's own 3DM file; "no" leaves both files and the name as they were.
+TEST_F(ModelFiles, AnotherFileIsReplacedOnlyAfterAsking) {
+    const std::pair<const char*, int (*)(const std::string&)> writes[] = {{"rename", rename_model},
+                                                                           {"save", save_model}};
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        saved_file("old");
+        for (const char* name : {"other", "fresh"}) fs::remove(std::string(MODELS_DIR) + "/" + name);
+        shown_.questions.clear();
+        save_mix = 0;
+        const std::string other = std::string(MODELS_DIR) + "/other";
+        spit(other, {1, 2, 3});
+        shown_.answer = 0;
+        EXPECT_EQ(write("other"), 0);
+        EXPECT_EQ(shown_.questions, std::vector<std::string>{"The 3DM file 'other' exists! Replace it?"});
+        EXPECT_EQ(slurp(other), (std::vector<std::uint8_t>{1, 2, 3}));
+        EXPECT_TRUE(fs::exists(std::string(MODELS_DIR) + "/old"));
+        EXPECT_EQ(M3D_name[0], "old");
 
-    shown_.answer = 1;
-    EXPECT_EQ(rename_model("other"), 1);
-    EXPECT_EQ(M3D_name[0], "other");
-    EXPECT_EQ(fs::file_size(other), 352810u);
-    // Its own name, or a name no file has, asks nothing.
-    EXPECT_EQ(rename_model("other"), 1);
-    EXPECT_EQ(rename_model("fresh"), 1);
-    EXPECT_EQ(shown_.questions.size(), 2u);
-}
-
-// Save as and Replace ask before they write over a file other than the
-// slot's own 3DM file, as Rename does; "no" leaves the file and the name.
-TEST_F(ModelFiles, SaveAsksBeforeItReplacesAnotherFile) {
-    put_in_slot(0, small_frame());
-    save_mix = 0;
-    ASSERT_EQ(mk_dirs_3DModels(), 1);
-    const std::string other = std::string(MODELS_DIR) + "/other";
-    spit(other, {1, 2, 3});
+        shown_.answer = 1;
+        EXPECT_EQ(write("other"), 1);
+        EXPECT_EQ(M3D_name[0], "other");
+        EXPECT_EQ(fs::file_size(other), 352810u);
+        // Its own name, or a name no file has, asks nothing.
+        EXPECT_EQ(write("other"), 1);
+        EXPECT_EQ(write("fresh"), 1);
+        EXPECT_EQ(shown_.questions.size(), 2u);
+    }
+    // Save as of a model never saved asks too.
+    M3D_name[0].clear();
     shown_.answer = 0;
     EXPECT_EQ(save_model("other"), 0);
-    EXPECT_EQ(shown_.questions, std::vector<std::string>{"The 3DM file 'other' exists! Replace it?"});
-    EXPECT_EQ(slurp(other), (std::vector<std::uint8_t>{1, 2, 3}));
-    EXPECT_TRUE(M3D_name[0].empty());
-
-    shown_.answer = 1;
-    EXPECT_EQ(save_model("other"), 1);
-    EXPECT_EQ(M3D_name[0], "other");
-    EXPECT_EQ(fs::file_size(other), 352810u);
-    // Replace onto its own file, or a new name, asks nothing; onto another
-    // model's file it asks again.
-    EXPECT_EQ(save_model("other"), 1);
-    EXPECT_EQ(save_model("fresh"), 1);
-    EXPECT_EQ(shown_.questions.size(), 2u);
-    spit(std::string(MODELS_DIR) + "/third", {4});
-    shown_.answer = 0;
-    EXPECT_EQ(save_model("third"), 0);
     EXPECT_EQ(shown_.questions.size(), 3u);
-    EXPECT_EQ(M3D_name[0], "fresh");
+    EXPECT_TRUE(M3D_name[0].empty());
 }
 
 TEST_F(ModelFiles, DefaultNameIsNamePointLabel) {
