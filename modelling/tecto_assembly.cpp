@@ -1,5 +1,6 @@
 // Tecto assemblies: the monomers of a TPL file read, checked and paired into
-// slot C; the pairing and the pairing-word shifts.
+// slot C; the pairing, the pairing-word shifts and the contacts between
+// monomers.
 #include "modelling/tecto_assembly.h"
 
 #include <algorithm>
@@ -261,8 +262,7 @@ int interchain_contacts(float cutoff) {
         for (int i = 1; i <= last; i++) {
             const nuc_rec& n = f.nucs[i];
             for (int a = 0; a < n.atom_count && a < MAX_NUC_ATOMS; a++) {
-                if (!hydrogen_test(std::string(n.atoms[a].name, strnlen(n.atoms[a].name, sizeof n.atoms[a].name))))
-                    atoms.push_back({k, n.atoms[a].pos});
+                if (!hydrogen_test(field_text(n.atoms[a].name))) atoms.push_back({k, n.atoms[a].pos});
             }
         }
     }
