@@ -240,9 +240,9 @@ TEST_F(ModelUtils, NamesFromTheFileBecomeFileNamesAndExportsNameTheirFiles) {
     ASSERT_EQ(1, load_TPL_path(dir + "/kiss_square.tpl", dir, "kiss_square.tpl", 0, 1));
     ASSERT_TRUE(choose_menu_row(menubar06, {"Utils ", "Make a PDB file", "STANDARD format"}));
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(shown_.messages,
-              (std::vector<std::string>{"PDB file is 'slash_name_l_x.std.pdb'",
-                                        "Tinker XYZ file is 'slash_name_l_x.tinker.xyz'", "PDB file is 'TECTO.std.pdb'"}));
+    EXPECT_EQ(shown_.messages, (std::vector<std::string>{"PDB file is 'slash_name_l_x.std.pdb'",
+                                                         "Tinker XYZ file is 'slash_name_l_x.tinker.xyz'",
+                                                         "PDB file is 'TECTO.std.pdb'"}));
     EXPECT_TRUE(fs::exists("slash_name_l_x.std.pdb"));
     EXPECT_TRUE(fs::exists("slash_name_l_x.tinker.xyz"));
     EXPECT_TRUE(fs::exists("TECTO.std.pdb"));
