@@ -313,6 +313,9 @@ int bellygroups_usable(int slot) {
         confirm_msg("Command not applicable.");
         return 0;
     }
+    // The joint A+B form works on model B as it stands.
+    const frame_t* a = current_frame(0);
+    if (a && a->ab_model) return model_A_refinable();
     return refine_usable(slot);
 }
 

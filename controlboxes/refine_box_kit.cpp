@@ -23,12 +23,14 @@ void refine_buttons::find(Widget form, std::initializer_list<std::pair<refine_bu
     for (const auto& r : roles) (*this)[r.first] = XtNameToWidget(form, (std::string("*") + r.second).c_str());
 }
 
-int refine_usable(int) {
+int model_A_refinable() {
     const frame_t* a = current_frame(0);
     if (a && a->has_3D) return 1;
     confirm_msg("NO 3D Model loaded!");
     return 0;
 }
+
+int refine_usable(int) { return model_A_refinable() && may_replace_model_B(); }
 
 void show_working_copy(frame_t* copy, frame_t* a) {
     init_BPLInfoDisplay(1);

@@ -23,6 +23,9 @@ struct refine_buttons {
 };
 
 // Whether model A has a 3D model to refine; else "NO 3D Model loaded!".
+int model_A_refinable();
+// The same, and whether the working copy may take slot B (a model there is
+// replaced only after the loaders' question).
 int refine_usable(int slot);
 
 // The working copy in view: the frame browser of slot B (one frame: the

@@ -134,6 +134,16 @@ void charsize() { sbl = xrob_eqlen; }
 
 float letter_size() { return xrob_eqlen * letter_share; }
 
+void letter_cell(Canvas& c, float x, float y) {
+    const float h = sbl * letter_share / 2.0f;
+    c.begin(prim::quads);
+    c.vertex2f(x - h, y - h);
+    c.vertex2f(x + h, y - h);
+    c.vertex2f(x + h, y + h);
+    c.vertex2f(x - h, y + h);
+    c.end();
+}
+
 void xdrawchar(Canvas& c, char ch, float x, float y) {
     const float h = sbl * letter_share / 2.0f, q = h / 2.0f;
     struct pt { float dx, dy; };

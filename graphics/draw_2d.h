@@ -27,6 +27,11 @@ void charsize();
 float letter_size();
 // One base letter centred on (x, y) in the current colour and line width.
 void xdrawchar(Canvas& c, char letter, float x, float y);
+// The square a letter fills, centred on (x, y), as one filled quad: what a
+// base pick hits, so that a press anywhere on a letter picks its base (the
+// strokes alone pass wide of the letter's middle once letters are larger
+// than the pick region).
+void letter_cell(Canvas& c, float x, float y);
 void drawbases(const frame_t* frame, Canvas& c);
 void drawobnds(const frame_t* frame, Canvas& c);
 void draw_obond(const frame_t* frame, Canvas& c, int i);

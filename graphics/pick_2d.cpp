@@ -1,6 +1,6 @@
-// 2D selection passes: the letters as drawn (xdrawchar strokes, named by
-// base number) or the pairs as full lines between their bases (named by
-// index). Only a pass with exactly one hit counts.
+// 2D selection passes: the letters' cells (the squares the letters fill,
+// named by base number) or the pairs as full lines between their bases
+// (named by index). Only a pass with exactly one hit counts.
 #include "graphics/pick_2d.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ void base_letters(const frame_t* f, Canvas& c) {
     const int last = std::min({f->len, static_cast<int>(f->sequence.size()), static_cast<int>(f->xy.size()) - 1});
     for (int i = 1; i <= last; i++) {
         c.load_name(static_cast<unsigned>(i));
-        xdrawchar(c, f->sequence[i - 1], f->xy[i][0], f->xy[i][1]);
+        letter_cell(c, f->xy[i][0], f->xy[i][1]);
     }
 }
 

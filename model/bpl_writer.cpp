@@ -80,7 +80,7 @@ bool in_range(const bpl_export& e, const pair_rec& p) {
 
 bool choose_bpl_export(const frame_t& f, bpl_export* e, std::string* refusal) {
     *e = bpl_export{};
-    const std::string name = field_text(f.name);
+    const std::string name = file_name_from(field_text(f.name));
     if (const subset_rec* s = f.selected_subset()) {
         if (!choose_subset(f, *s, e, refusal)) return false;
         e->path = format("Strandweave/BPLfiles/%s_%d_%d", name.c_str(), e->first, e->last);

@@ -41,6 +41,13 @@ constexpr long MAX_LIST_CAP = 200000;
 
 std::string model_path(const std::string& name) { return std::string(MODELS_DIR) + "/" + name; }
 
+// A file of that name other than the slot's own 3DM file is replaced only
+// when the user says so.
+bool may_replace_3DM_file(int slot, const std::string& name) {
+    if (name == M3D_name[slot] || !path_exists(model_path(name))) return true;
+    return post_question("The 3DM file '" + name + "' exists! Replace it?") != 0;
+}
+
 // The title part of a slot named by its 3DM file.
 void set_3DM_title(int slot) {
     if (slot == 0) stringA = model_file_title(0, M3D_name[0]);
@@ -310,6 +317,17 @@ bool is_plain_file_name(const std::string& name) {
     return true;
 }
 
+std::string file_name_from(const std::string& text) {
+    std::string out = text;
+    for (std::size_t i = 0; i < out.size(); i++) {
+        const unsigned char ch = static_cast<unsigned char>(out[i]);
+        const bool dot_after_dot = ch == '.' && i > 0 && out[i - 1] == '.';
+        const bool last_dot = ch == '.' && i + 1 == out.size();
+        if (ch == '/' || ch < 0x20 || ch == 0x7f || dot_after_dot || last_dot) out[i] = '_';
+    }
+    return out;
+}
+
 int mk_dirs_3DModels() {
     if (!make_folder_or_report("./Strandweave", "Strandweave")) return 0;
     if (!make_folder_or_report(MODELS_DIR, "Strandweave/3DModels")) return 0;
@@ -560,6 +578,7 @@ int save_model(const std::string& typed_name) {
         return 0;
     }
     const std::string path = model_path(typed_name);
+    if (!may_replace_3DM_file(s, typed_name)) return 0;
 
     // The body is made from a prepared copy and read back before anything
     // is written, so a failed save changes neither the file nor the frame.
@@ -599,10 +618,7 @@ int rename_model(const std::string& typed_name) {
     }
     const std::string from = model_path(M3D_name[s]);
     const std::string to = model_path(typed_name);
-    if (typed_name != M3D_name[s] && path_exists(to) &&
-        !post_question("The 3DM file '" + typed_name + "' exists! Replace it?")) {
-        return 0;
-    }
+    if (!may_replace_3DM_file(s, typed_name)) return 0;
     if (rename(from.c_str(), to.c_str()) != 0) {
         confirm_msg("Cannot rename the 3DM file '" + from + "' to '" + to + "': " + std::strerror(errno));
         return 0;
@@ -613,7 +629,7 @@ int rename_model(const std::string& typed_name) {
 }
 
 std::string default_model_file_name(const frame_t& f) {
-    return field_text(f.name) + "." + field_text(f.label);
+    return file_name_from(field_text(f.name) + "." + field_text(f.label));
 }
 
 int delete_3DM_file(int slot) {
@@ -621,6 +637,7 @@ int delete_3DM_file(int slot) {
         confirm_msg("3D model not previously saved. No deletion.");
         return 0;
     }
+    if (!post_question("Delete the 3DM file '" + M3D_name[slot] + "'?")) return 0;
     const std::string path = model_path(M3D_name[slot]);
     if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
         confirm_msg("Cannot delete the 3DM file '" + path + "': " + std::strerror(errno));

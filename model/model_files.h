@@ -26,6 +26,13 @@ bool is_plain_file_name(const std::string& name);
 // The message that refuses any other name.
 extern const char* const BAD_FILE_NAME_TEXT;
 
+// Text from file content (a model name, a list label, a name stored in a
+// file) made fit for a file name: every '/' and control character, and
+// every '.' that follows a '.' or ends the text, becomes '_'. Non-empty text
+// gives one path component to which an extension can be added. Typed names
+// are checked with is_plain_file_name instead.
+std::string file_name_from(const std::string& text);
+
 // Makes ./Strandweave and ./Strandweave/3DModels when missing; 1 when both
 // exist afterwards, 0 after the system error on standard error.
 int mk_dirs_3DModels();
@@ -62,9 +69,10 @@ int read_model_file(const std::string& path, frame_t* frame);
 std::string model_file_title(int slot, const std::string& name);
 
 // Writes the current frame of slot save_mix as MODELS_DIR/<typed_name>
-// through a temporary file beside it; records the name and sets the title.
-// 1 on success; every failure is reported and leaves the file and the
-// slot's 3DM name as they were.
+// through a temporary file beside it, asking first when a file of that name
+// other than the slot's own 3DM file exists; records the name and sets the
+// title. 1 on success; every failure or a "no" is reported and leaves the
+// file and the slot's 3DM name as they were.
 int save_model(const std::string& typed_name);
 
 // Renames the slot's 3DM file MODELS_DIR/<M3D_name[save_mix]> to the typed
@@ -73,10 +81,11 @@ int save_model(const std::string& typed_name);
 int rename_model(const std::string& typed_name);
 
 // The name "Save as 3DM file" proposes: the frame's name and list label
-// joined by a point.
+// joined by a point, made fit for a file name (file_name_from).
 std::string default_model_file_name(const frame_t& f);
 
-// Removes the slot's 3DM file MODELS_DIR/<M3D_name[slot]> and says so; the
-// slot keeps its name and its model. A file already gone counts as removed;
-// any other failure is reported. 1 when the file is gone, else 0.
+// Asks "Delete the 3DM file '<name>'?", then removes the slot's 3DM file
+// MODELS_DIR/<M3D_name[slot]> and says so; the slot keeps its name and its
+// model. A file already gone counts as removed; any other failure is
+// reported. 1 when the file is gone, else 0 (also after a "no").
 int delete_3DM_file(int slot);

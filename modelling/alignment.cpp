@@ -75,7 +75,7 @@ bool models_ready() {
 struct search_result {
     int count;
     float change;
-    float error;
+    float error;  // RMSD (Å) of the rotation the search stopped at
 };
 
 // The search over three angles; B's align_matrix holds the rotation of the
@@ -104,9 +104,12 @@ search_result do_search(frame_t* B, const align_error_fn& E) {
     return {count, change, e};
 }
 
-void report_search(const search_result& r) {
+// The computation has ended when its result is shown: the status text goes
+// first.
+void report_search(const search_result& r, int atoms) {
     std::fprintf(stderr, "RMSD = %.3f\n", r.error);
-    confirm_msg(format("count=%d,error_change=%8.3f\n", r.count, r.change));
+    set_status_text(status_line::mode, std::string());
+    confirm_msg(alignment_report(r.count, r.change, r.error, atoms));
 }
 
 // Frames of slots A and B for an alignment set-up; false when one is empty.
@@ -141,6 +144,10 @@ bool solve3(double A[3][3], const double b[3], double x[3]) {
 }
 
 }  // namespace
+
+std::string alignment_report(int count, float change, float rmsd, int atoms) {
+    return format("count=%d,error_change=%8.3f\nRMSD = %.3f Angstrom over %d C1' atoms", count, change, rmsd, atoms);
+}
 
 void align_rotation(float ax, float ay, float az, float* M) {
     const mat4 xy = m4_mul(m4_rotate(ax, 1.0f, 0.0f, 0.0f), m4_rotate(ay, 0.0f, 1.0f, 0.0f));
@@ -269,8 +276,7 @@ void global_alignment() {
     const search_result r = do_search(B, global_matrix_test);
     bp_ModelA = {};
     bp_ModelB = {};
-    report_search(r);
-    set_status_text(status_line::mode, std::string());
+    report_search(r, std::min(A->len, B->len));
     B->aligned = 1;
 }
 
@@ -311,7 +317,7 @@ int local_alignment() {
     const search_result r = do_search(B, local_matrix_test);
     bp_ModelA = {};
     bp_ModelB = {};
-    report_search(r);
+    report_search(r, local_len);
     tell_align_type("LOCAL_SEGMENT");
     slot_changed(1, slot_change::aligned);
     return 1;

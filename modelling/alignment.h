@@ -38,9 +38,14 @@ void get_grad(const float angles[3], float step[3], float e, const align_error_f
 // best error.
 float rot_scan(float range, float* ax, float* ay, float* az, const align_error_fn& E, float* out);
 
+// What a search reports: "count=%d,error_change=%8.3f\n" and the RMSD of
+// the rotation found with the number of C1' atoms it was taken over.
+std::string alignment_report(int count, float change, float rmsd, int atoms);
+
 // Global search of pmB on pmA; the rotation into pmB's align_matrix, its
-// aligned = 1. Reports "count=%d,error_change=%8.3f\n"; the final RMSD goes
-// to standard error as "RMSD = %.3f\n".
+// aligned = 1. The mode text is cleared, then the search's report shown
+// (alignment_report over min(lenA, lenB) atoms); the RMSD also goes to
+// standard error as "RMSD = %.3f\n".
 void global_alignment();
 // Local-segment search over the two frames' picked segments; then both
 // frames are aligned with kind 1 and the program told (slot_change::aligned

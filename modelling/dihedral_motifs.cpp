@@ -58,7 +58,8 @@ int save_motif_file(const frame_t& f, int b1, const std::vector<std::string>& ro
         confirm_msg(format("Measure a segment of at most %d bases first.", MAX_MOTIF_BASES));
         return 0;
     }
-    const std::string name = field_text(f.name) + "." + get_dh_segment_sequence(f, b1, b1 + bases - 1);
+    const std::string name =
+        file_name_from(field_text(f.name) + "." + get_dh_segment_sequence(f, b1, b1 + bases - 1));
     if (!is_plain_file_name(name)) {
         confirm_msg("Cannot write '" + name + "': " + BAD_FILE_NAME_TEXT);
         return 0;

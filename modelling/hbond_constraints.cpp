@@ -100,7 +100,7 @@ int save_hbond_file(const frame_t& f, const std::string& path) {
 }
 
 bool default_hbond_file(const frame_t& f, int slot, std::string* name) {
-    *name = field_text(f.name) + "-" + export_list_name(slot) + ".hb";
+    *name = file_name_from(field_text(f.name) + "-" + export_list_name(slot)) + ".hb";
     if (is_plain_file_name(*name)) return true;
     confirm_msg("Cannot use the default file '" + *name + "': " + BAD_FILE_NAME_TEXT);
     return false;

@@ -37,14 +37,14 @@ std::string export_list_name(int slot) {
     const std::vector<bpl_t>& lists = BPL[slot];
     const int h = Frame[slot];
     if (h < 0 || static_cast<std::size_t>(h) >= lists.size()) return "listx";
-    return field_text(lists[static_cast<std::size_t>(h)].name);
+    return file_name_from(field_text(lists[static_cast<std::size_t>(h)].name));
 }
 
 export_part export_part_of(int slot) {
     export_part part;
     const frame_t* f = current_frame(slot);
     if (!f) return part;
-    const std::string base = field_text(f->name) + "_" + export_list_name(slot);
+    const std::string base = file_name_from(field_text(f->name) + "_" + export_list_name(slot));
     if (const subset_rec* s = f->selected_subset()) {
         const int n = s->nsegments < 0 ? 0 : std::min(s->nsegments, 200);
         part.segments.assign(s->segments, s->segments + n);
@@ -147,7 +147,9 @@ int make_xyz_file(int slot) {
     }
     remove_tinker_job_files(job);
     setup_utils_tinker(f);
-    return mk_pdb_file(job) && mk_tinker_xyz_file(job);
+    if (!mk_pdb_file(job) || !mk_tinker_xyz_file(job)) return 0;
+    confirm_msg("Tinker XYZ file is '" + part.base + ".tinker.xyz'");
+    return 1;
 }
 
 int view_with_midas(int slot) {

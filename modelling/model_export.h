@@ -10,14 +10,16 @@
 #include "model/records.h"
 
 // The segments an export writes and the base name of its files:
-// "<name>_<list>_subset", "<name>_<list>_branch<b>" or "<name>_<list>".
+// "<name>_<list>_subset", "<name>_<list>_branch<b>" or "<name>_<list>",
+// the names made fit for a file name (file_name_from).
 struct export_part {
     std::vector<color_segment_rec> segments;
     std::string base;
 };
 
-// The list name of the slot's current frame: the name of its base-pair-list
-// record, "listx" when the slot has none.
+// The list name of the slot's current frame as file names carry it: the
+// name of its base-pair-list record (file_name_from), "listx" when the slot
+// has none.
 std::string export_list_name(int slot);
 
 // The part of the slot's current frame to write (no segment for an empty
@@ -41,8 +43,8 @@ int make_pdb_files(int slot, int type, int show, int script);
 int make_pdb_files_AB(int type);
 
 // The Tinker PDB and XYZ files of the slot's current frame, with counter
-// ions; the job's former files are removed first by their names. No
-// message on success.
+// ions; the job's former files are removed first by their names. On
+// success the message "Tinker XYZ file is '<base>.tinker.xyz'".
 int make_xyz_file(int slot);
 
 // The ten lines of the viewer script that opens the PDB file.

@@ -1,10 +1,23 @@
 // The refinement boxes' working copy in slot B.
 #include "modelling/refine_working_copy.h"
 
+#include "model/text_format.h"
+#include "model/ui_hooks.h"
+#include "modelling/slot_load.h"
 #include "modelling/sstrand_refine.h"
 #include "modelling/tinker_job.h"
 
 namespace {
+
+// The working copy slot B holds, if any: a box's copy is no model of the
+// user's.
+held_frame copy_in_B;
+
+void set_title_B(std::string text) {
+    stringB = std::move(text);
+    refresh_toplevel_title();
+    slot_changed(1, slot_change::renamed);
+}
 
 frame_t* bind_layers(refine_working_copy& wc, frame_t* copy, frame_t* target, bool owned) {
     wc.copy = copy;
@@ -17,6 +30,12 @@ frame_t* bind_layers(refine_working_copy& wc, frame_t* copy, frame_t* target, bo
 
 }  // namespace
 
+int may_replace_model_B() {
+    frame_t* b = current_frame(1);
+    if (!b || b == copy_in_B.get()) return 1;
+    return ask_replace(1);
+}
+
 frame_t* make_working_copy(refine_working_copy& wc) {
     frame_t* a = current_frame(0);
     if (!a || !a->has_3D) return nullptr;
@@ -27,6 +46,8 @@ frame_t* make_working_copy(refine_working_copy& wc) {
     // The former frames of slot B go at once: nothing may use them now.
     delete_model(1);
     load_slot(1, std::move(rec));
+    copy_in_B = current_frame(1);
+    set_title_B("ModelB: '" + field_text(a->name) + "'(working copy)");
     return bind_layers(wc, current_frame(1), a, true);
 }
 
@@ -47,7 +68,10 @@ int accept_working_copy(refine_working_copy& wc) {
 }
 
 void discard_working_copy(refine_working_copy& wc) {
-    if (wc.owned && wc.copy && slot_of(wc.copy) == 1) delete_model(1);
+    if (wc.owned && wc.copy && slot_of(wc.copy) == 1) {
+        delete_model(1);
+        set_title_B("");
+    }
     wc.copy = nullptr;
     wc.target = nullptr;
     wc.owned = false;

@@ -15,11 +15,17 @@ struct refine_working_copy {
     bool owned = false;
 };
 
+// Whether a working copy may take slot B: at once when the slot is empty
+// or holds the working copy of a box (a box opened anew starts over), else
+// after the loaders' "Model B exists! Replace it?". 1 to go on.
+int may_replace_model_B();
+
 // Empties slot B and gives it one frame, a deep copy of model A's current
-// frame; binds the refinement runs (setup_rna_tinker, which clears the
-// copy's stepping words) and the Tinker writers (setup_utils_tinker) to
-// it. Returns the copy, or null (nothing changed) when model A has no
-// current frame with a 3D model.
+// frame, with the title "ModelB: '<name>'(working copy)"; binds the
+// refinement runs (setup_rna_tinker, which clears the copy's stepping
+// words) and the Tinker writers (setup_utils_tinker) to it. Returns the
+// copy, or null (nothing changed) when model A has no current frame with a
+// 3D model.
 frame_t* make_working_copy(refine_working_copy& wc);
 
 // The joint A+B case: model B's current frame is the working copy as it
@@ -32,5 +38,6 @@ frame_t* adopt_working_copy(refine_working_copy& wc);
 // gone meanwhile (nothing changed).
 int accept_working_copy(refine_working_copy& wc);
 
-// Empties slot B when it holds this copy; forgets copy and target.
+// Empties slot B when it holds this copy, and the title no longer names
+// a model B; forgets copy and target.
 void discard_working_copy(refine_working_copy& wc);

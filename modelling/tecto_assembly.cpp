@@ -1,13 +1,17 @@
 // Tecto assemblies: the monomers of a TPL file read, checked and paired into
-// slot C; the pairing and the pairing-word shifts.
+// slot C; the pairing, the pairing-word shifts and the contacts between
+// monomers.
 #include "modelling/tecto_assembly.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "model/file_io.h"
 #include "model/model_files.h"
 #include "model/model_store.h"
+#include "model/pdb_convert.h"
 #include "model/text_format.h"
 #include "model/ui_hooks.h"
 #include "modelling/model_file_load.h"
@@ -245,3 +249,33 @@ void update_interGroup_array(int n) {
     }
 }
 
+int interchain_contacts(float cutoff) {
+    struct heavy_atom {
+        int monomer;
+        const float* pos;
+    };
+    std::vector<heavy_atom> atoms;
+    for (int k = 1; k <= mono_count && k < nBPL[2]; k++) {
+        const frame_t& f = Model[2][k];
+        if (!f.has_3D) continue;
+        const int last = std::min(f.len, static_cast<int>(f.nucs.size()) - 1);
+        for (int i = 1; i <= last; i++) {
+            const nuc_rec& n = f.nucs[i];
+            for (int a = 0; a < n.atom_count && a < MAX_NUC_ATOMS; a++) {
+                if (!hydrogen_test(field_text(n.atoms[a].name))) atoms.push_back({k, n.atoms[a].pos});
+            }
+        }
+    }
+    const float c2 = cutoff * cutoff;
+    int n = 0;
+    for (std::size_t i = 0; i < atoms.size(); i++) {
+        for (std::size_t j = i + 1; j < atoms.size(); j++) {
+            if (atoms[i].monomer == atoms[j].monomer) continue;
+            const float* p = atoms[i].pos;
+            const float* q = atoms[j].pos;
+            const float dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
+            if (dx * dx + dy * dy + dz * dz < c2) n++;
+        }
+    }
+    return n;
+}

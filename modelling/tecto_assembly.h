@@ -58,6 +58,10 @@ void install_tecto_assembly(std::vector<frame_t> frames, const std::vector<mono_
 // Applies every pairing of mono to the frames of slot C.
 void do_tecto_pairing();
 
+// Pairs of heavy atoms (hydrogens left out) of two different monomers of
+// slot C that lie closer than `cutoff` Å: chains that interpenetrate.
+int interchain_contacts(float cutoff);
+
 // Pairing-word shifts after stem-length and tail-pairing edits.
 void update_MONOintra_group_array(int s, int n);
 void update_MONOinter_group_array(int n);

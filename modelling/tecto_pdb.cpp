@@ -12,14 +12,18 @@
 #include "modelling/build3d/nucleotides.h"
 #include "modelling/tecto_assembly.h"
 
-int make_pdbFileModelCDEF(int choice) {
+std::string tecto_pdb_file(int choice) {
     static const char* const flavour[3] = {"tinker", "msi", "std"};
+    return choice >= 0 && choice <= 2 ? format("TECTO.%s.pdb", flavour[choice]) : std::string();
+}
+
+int make_pdbFileModelCDEF(int choice) {
     if (choice < 0 || choice > 2) return 0;
     if (!Model[2] || mono_count < 1 || nBPL[2] < mono_count + 1) {
         confirm_msg("NO Tecto Model!");
         return 0;
     }
-    const std::string path = format("TECTO.%s.pdb", flavour[choice]);
+    const std::string path = tecto_pdb_file(choice);
     std::string out;
     int serial = 1;
     for (int k = 1; k <= mono_count; k++) {

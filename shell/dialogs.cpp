@@ -1,6 +1,7 @@
 // Message, question and prompt dialogs with local event loops.
 #include "shell/dialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include <Xm/SelectioB.h>
 #include <Xm/Xm.h>
 
+#include "model/text_format.h"
 #include "model/ui_hooks.h"
 #include "shell/interactive_start.h"
 #include "shell/main_window.h"
@@ -53,12 +55,43 @@ void wm_close_cb(Widget, XtPointer client_data, XtPointer) {
     destroy_dialog_cb(box, nullptr, nullptr);
 }
 
+void set_message(Widget dialog, const std::string& msg) {
+    XmString text = XmStringCreateLtoR(const_cast<char*>(msg.c_str()), const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
+    XtVaSetValues(dialog, XmNmessageString, text, nullptr);
+    XmStringFree(text);
+}
+
+// Width in pixels of the message as the dialog's label draws it.
+Dimension message_width(Widget dialog) {
+    Widget label = XmMessageBoxGetChild(dialog, XmDIALOG_MESSAGE_LABEL);
+    XmRenderTable table = nullptr;
+    XmString text = nullptr;
+    XtVaGetValues(label, XmNrenderTable, &table, nullptr);
+    XtVaGetValues(dialog, XmNmessageString, &text, nullptr);
+    const Dimension w = table && text ? XmStringWidth(table, text) : 0;
+    XmStringFree(text);
+    return w;
+}
+
+// A message wider than the screen (less room for the dialog's symbol,
+// margins and border) is wrapped to it, narrower each try.
+void fit_message_to_screen(Widget dialog, const std::string& msg) {
+    const int room = WidthOfScreen(XtScreen(dialog)) - 160;
+    int columns = longest_line(msg);
+    for (int tries = 0; tries < 8 && room > 0 && columns > 10; tries++) {
+        const int width = message_width(dialog);
+        if (width <= room) return;
+        columns = std::max(10, std::min(columns - 1, static_cast<int>(static_cast<long>(columns) * room / width)));
+        set_message(dialog, wrap_lines(msg, columns));
+    }
+}
+
 Widget post_dialog(Widget parent, int dialog_type, const char* msg,
                    std::shared_ptr<dialog_wait> wait) {
     Widget dialog = XmCreateMessageDialog(parent, const_cast<char*>("dialog"), nullptr, 0);
-    XmString text = XmStringCreateLtoR(const_cast<char*>(msg), const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
-    XtVaSetValues(dialog, XmNmessageString, text, XmNdialogType, dialog_type, nullptr);
-    XmStringFree(text);
+    XtVaSetValues(dialog, XmNdialogType, dialog_type, nullptr);
+    set_message(dialog, msg);
+    fit_message_to_screen(dialog, msg);
 
     if (dialog_type == dialog_type_question) {
         XmString yes = XmStringCreateLocalized(const_cast<char*>("YES"));

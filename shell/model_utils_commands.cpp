@@ -48,13 +48,15 @@ void prompt_on_3DM_file(int slot, const char* label, XtCallbackProc callback) {
     post_name_prompt(slot, label, M3D_name[slot], callback);
 }
 
-// Slot `to` gets a copy of the current frame of `from`.
+// Slot `to` gets a copy of the current frame of `from`, after the loaders'
+// question when it holds a model.
 void copy_model_between(int from, int to) {
     slot_record rec = current_frame_copy(from);
     if (rec.frames.empty()) {
         confirm_msg(from == 0 ? "Model A is empty: nothing to copy." : "Model B is empty: nothing to copy.");
         return;
     }
+    if (!ask_replace(to)) return;
     // Copies into model A leave their trace lines, the last two around the
     // frame browser's set-up.
     const bool trace = to == 0;

@@ -1,11 +1,12 @@
 // Tecto commands: the name prompt of "Save the Tecto Model", the three
-// "Make a PDB file" rows (client data: the PDB type 0, 1 or 2) and the
-// Tinker input of the whole assembly.
+// "Make a PDB file" rows (client data: the PDB type 0, 1 or 2), which name
+// the file written, and the Tinker input of the whole assembly.
 #include "shell/tecto_commands.h"
 
 #include <cstring>
 #include <string>
 
+#include "model/model_files.h"
 #include "model/ui_hooks.h"
 #include "modelling/tecto_model_files.h"
 #include "modelling/tecto_pdb.h"
@@ -22,7 +23,7 @@ void save_prompt_cb(Widget, XtPointer, XtPointer call_data) { save_tecto_array(s
 // without its ".tpl".
 std::string default_tecto_name() {
     std::string name(tecto_hdr.name, strnlen(tecto_hdr.name, sizeof tecto_hdr.name));
-    if (!name.empty()) return name;
+    if (!name.empty()) return file_name_from(name);
     name = tpl_file.selected.substr(tpl_file.selected.find_last_of('/') + 1);
     const std::string ext = ".tpl";
     if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0) {
@@ -40,8 +41,10 @@ void save_tectoModel(Widget, XtPointer, XtPointer) {
 
 void register_tecto_commands() {
     register_command("save_tectoModel", save_tectoModel);
-    register_command("make_pdbFileModelCDEF",
-                     [](Widget, XtPointer c, XtPointer) { make_pdbFileModelCDEF(client_int_or(c, 0)); });
+    register_command("make_pdbFileModelCDEF", [](Widget, XtPointer c, XtPointer) {
+        const int choice = client_int_or(c, 0);
+        if (make_pdbFileModelCDEF(choice)) confirm_msg("PDB file is '" + tecto_pdb_file(choice) + "'");
+    });
     register_command("refineGlobal3DmodelCDEF", [](Widget, XtPointer, XtPointer) {
         show_busy(true);
         refineGlobal3DmodelCDEF();

@@ -94,6 +94,16 @@ void read_topic_file() {
     show_text_file(path);
 }
 
+void show_chosen_topic() {
+    const std::string& name = topic_file_list.selected;
+    const std::string path = topic_file_path(name);
+    if (!path.empty() && !is_regular_file(path)) {
+        confirm_msg("The help topic '" + name + "' does not exist.");
+        return;
+    }
+    read_topic_file();
+}
+
 void save_current_text_file(Widget, XtPointer, XtPointer) {
     confirm_msg(save_pane_text(text_pane_text()));
 }
@@ -106,5 +116,5 @@ void cancel_helpText(Widget, XtPointer, XtPointer) {
 void register_text_pane_commands() {
     register_command("new_help", new_help);
     // The topic list's loader (client data: the list's descriptor).
-    register_command("read_topic_file", [](Widget, XtPointer, XtPointer) { read_topic_file(); });
+    register_command("read_topic_file", [](Widget, XtPointer, XtPointer) { show_chosen_topic(); });
 }

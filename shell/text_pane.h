@@ -30,8 +30,12 @@ std::string text_pane_text();
 // Help menu (client data: the subject number): 0 Overview, 1 Getting
 // Started, 2 Release Notes, 3 the topic list.
 void new_help(Widget w, XtPointer client_data, XtPointer call_data);
-// Shows the topic chosen in the topic list.
+// Shows the topic chosen last in the topic list (Help > Topics shows it
+// again as the list opens).
 void read_topic_file();
+// The topic list's choice: the topic, or "The help topic '<name>' does not
+// exist." for a name no topic file has.
+void show_chosen_topic();
 // SAVE CHANGES and DONE.
 void save_current_text_file(Widget w, XtPointer client_data, XtPointer call_data);
 void cancel_helpText(Widget w, XtPointer client_data, XtPointer call_data);

@@ -1,8 +1,11 @@
 // Generates the tecto sample of the sample tree: the monomer model
-// 3DModels/kiss_hairpin.3dm (a hairpin of five pairs whose loop holds the
-// self-complementary GGCGCC, built by the BPL load chain) and the TPL file
-// TPLfiles/kiss_square.tpl that pairs four copies of it: 1 and 2 by their
-// loops, 3 and 4 by theirs, and the group 3-4 onto monomer 2.
+// 3DModels/kiss_hairpin.3dm (a hairpin of five pairs whose loop C GGCGCC A
+// kisses, with the 3' tail AAGGGC, built by the BPL load chain) and the TPL
+// file TPLfiles/kiss_square.tpl that joins four copies of it: 1 and 2 by
+// their loops, 3 and 4 by theirs, and the group 3-4 onto monomer 2 by the
+// tails. It then assembles the square from the files written and fails when
+// monomers interpenetrate (heavy atoms of two monomers closer than 1.5 A):
+// after a change of the 3D build, other pairing bases are to be chosen.
 //
 //   make_tecto_sample <residue folder> <sample folder>
 //
@@ -20,24 +23,25 @@
 #include "model/model_files.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
+#include "modelling/tecto_assembly.h"
 
 static const char* const MONOMER_BPL =
-    "# Kissing-loop hairpin: stem of five pairs, loop U GGCGCC A\n"
+    "# Kissing-loop hairpin: stem of five pairs, loop C GGCGCC A, 3' tail AAGGGC\n"
     ">kiss_hairpin\n"
-    "GGCACUGGCGCCAGUGCC\n"
+    "GGCACCGGCGCCAGUGCCAAGGGC\n"
     "$kiss\n"
     "1 18\n2 17\n3 16\n4 15\n5 14\n";
 
 static const char* const SQUARE_TPL =
     "# Four copies of the kissing-loop hairpin.\n"
     "# MONO id 3DM-file group first-pairing second-pairing\n"
-    "# Monomer 2 pairs G7 of monomer 1 with its C12; monomer 4 does the same\n"
-    "# with monomer 3; the second word of monomer 3 moves the group 3-4 so\n"
-    "# that its U6 pairs with A13 of monomer 2.\n"
+    "# Monomer 2 pairs C6 of monomer 1's loop with G8 of its own; monomer 4\n"
+    "# does the same with monomer 3; the second word of monomer 3 moves the\n"
+    "# group 3-4 so that G22 of its tail pairs with C24 of monomer 2's tail.\n"
     "MONO 1 kiss_hairpin.3dm 1 *0:0-0:0 *0:0-0:0\n"
-    "MONO 2 kiss_hairpin.3dm 1 1:7-2:12 *0:0-0:0\n"
-    "MONO 3 kiss_hairpin.3dm 2 *0:0-0:0 2:13-3:6\n"
-    "MONO 4 kiss_hairpin.3dm 2 3:7-4:12 0:0-0:0\n";
+    "MONO 2 kiss_hairpin.3dm 1 1:6-2:8 *0:0-0:0\n"
+    "MONO 3 kiss_hairpin.3dm 2 *0:0-0:0 2:24-3:22\n"
+    "MONO 4 kiss_hairpin.3dm 2 3:6-4:8 0:0-0:0\n";
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -71,6 +75,19 @@ int main(int argc, char** argv) {
     if (!write_file_atomic(out + "/TPLfiles/kiss_square.tpl", std::vector<std::uint8_t>(tpl.begin(), tpl.end()),
                                &err)) {
         std::fprintf(stderr, "make_tecto_sample: %s\n", err.c_str());
+        return 1;
+    }
+    const std::string tpl_dir = out + "/TPLfiles";
+    if (!load_TPL_path(tpl_dir + "/kiss_square.tpl", tpl_dir, "kiss_square.tpl", 0, 1)) {
+        std::fprintf(stderr, "make_tecto_sample: the square could not be assembled\n");
+        return 1;
+    }
+    const int contacts = interchain_contacts(1.5f);
+    if (contacts != 0) {
+        std::fprintf(stderr,
+                     "make_tecto_sample: the square's monomers interpenetrate (%d heavy-atom pairs closer "
+                     "than 1.5 A): choose other pairing bases\n",
+                     contacts);
         return 1;
     }
     return 0;

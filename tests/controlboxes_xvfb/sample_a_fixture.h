@@ -39,7 +39,7 @@ inline void show_panels_with_boxes() {
 
 // A click on base k of the frame in model A's 2D window (w x h pixels).
 inline void pick_base_2DmodelA(const frame_t* f, unsigned w, unsigned h, int k) {
-    const pixel p = stroke_of(f, w, h, k);
+    const pixel p = letter_of(f, w, h, k);
     click_at(glw01, p.x, p.y);
     settle();
 }
@@ -120,7 +120,7 @@ protected:
     }
     // A press on base k's letter, or on the pair line of bases a and b, in
     // model A's 2D window.
-    void pick(int base) { press_at(stroke_of(f, w, h, base)); }
+    void pick(int base) { press_at(letter_of(f, w, h, base)); }
     void pick_pair(int a, int b) { press_at(between_bases(f, w, h, a, b)); }
     void press_at(pixel p) {
         click_at(glw01, p.x, p.y);

@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(wait_until([&] { return window_pixels(area).width > 0; }));
         auto c = open_canvas(window);
         ASSERT_TRUE(c);
-        const pixel p = stroke_of(f, c->width(), c->height(), base);
+        const pixel p = letter_of(f, c->width(), c->height(), base);
         click_at(area, p.x, p.y);
         settle();
     }
@@ -110,7 +110,7 @@ TEST_F(AlignmentBoxes, LocalSegmentsPickedInBothViewsAreAligned) {
     auto c = open_canvas(1);
     ASSERT_TRUE(c);
     const auto green_near = [&](const rgb_image& shot, int base) {
-        const pixel p = stroke_of(A, c->width(), c->height(), base);
+        const pixel p = letter_of(A, c->width(), c->height(), base);
         return fraction_near(shot, p.x - 8, p.y - 8, p.x + 8, p.y + 8, {0, 255, 0}, 60);
     };
     rgb_image shot;

@@ -135,6 +135,24 @@ TEST_F(DistanceBoxes, BaseBaseDistanceAfterTheAtomBoxQuits) {
     EXPECT_EQ(nullptr, controlbox_quit);
 }
 
+// The base-base box takes its two bases from the 2D view too: presses on
+// the middles of the letters in model A's 2D window.
+TEST_F(DistanceBoxes, BaseBaseDistanceOfTwoLettersPickedIn2D) {
+    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Measure Base-Base Distance"}));
+    unsigned w2 = 0, h2 = 0;
+    ASSERT_TRUE(model_A_2D_window_size(&w2, &h2));
+    for (int k : {3, 14}) {
+        const pixel p = letter_of(f, w2, h2, k);
+        click_at(glw01, p.x, p.y);
+        settle();
+    }
+    char want[160];
+    std::snprintf(want, sizeof want, "A(3) to U(14)\n\nC1'-C1':%6.2f\nC3'-C3':%6.2f\n    P-P:%6.2f",
+                  distance(3, 14, ROLE_C1), distance(3, 14, ROLE_C3), distance(3, 14, ROLE_P));
+    EXPECT_EQ(answers.messages, std::vector<std::string>{want});
+    EXPECT_EQ(0, f->npicks);
+}
+
 // One pick makes the base's C1' the centre the view turns about; further
 // plain presses change nothing, button 1 then Alt chooses again.
 TEST_F(DistanceBoxes, CentreOfMassFromAPickedBase) {

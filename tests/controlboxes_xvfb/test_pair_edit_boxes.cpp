@@ -4,6 +4,7 @@
 // the tertiary box's Accept without a question.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include <Xm/MessageB.h>
@@ -53,6 +54,15 @@ TEST_F(PairEditBoxes, AsAUserTwoPickedBasesBecomeANewStemThatIsDrawn) {
         EXPECT_NE(nullptr, XtNameToWidget(form_editBasepair, name)) << name;
     }
 
+    auto c1_distance = [this](int a, int b) {
+        const float* p = f->basepos(0, a);
+        const float* q = f->basepos(0, b);
+        return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+    };
+    const float paired = c1_distance(1, 9);  // a pair of the first stem
+    EXPECT_GT(std::fabs(c1_distance(11, 19) - paired), 1.0f);
+    const rgb_image before_3D = picture_3DmodelA();
+
     pick(11);
     pick(19);
     ASSERT_EQ(1, f->npending_pairs);
@@ -84,6 +94,12 @@ TEST_F(PairEditBoxes, AsAUserTwoPickedBasesBecomeANewStemThatIsDrawn) {
         return fraction_near(shot, mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4, colour, 40) > 0.05;
     }));
     keep_screenshot("pair_edit_box_new_stem", shot);
+    // The 3D model is rebuilt with the new pair: its bases stand as the
+    // first stem's do, and the 3D window shows the new model.
+    EXPECT_NEAR(paired, c1_distance(11, 19), 0.5f);
+    const rgb_image after_3D = picture_3DmodelA();
+    EXPECT_GT(fraction_changed(before_3D, after_3D), 0.001);
+    keep_screenshot("pair_edit_box_new_stem_3D", after_3D);
 
     click(button(form_editBasepair, "Quit"));
     settle();

@@ -24,6 +24,7 @@
 #include "modelling/tinker_readback.h"
 #include "modelling/tinker_run.h"
 #include "sample_a_fixture.h"
+#include "shell/interactive_start.h"
 #include "shell/text_pane.h"
 #include "support/fake_tinker.h"
 
@@ -158,6 +159,41 @@ TEST_F(RefineBoxes, CancelWithoutStartingEmptiesSlotBAndLeavesModelA) {
     EXPECT_EQ(nullptr, controlbox_quit);
     EXPECT_EQ(nullptr, managed_sidepanel);
     EXPECT_EQ(before, positions(a, 1, a->len));
+}
+
+// A model in slot B gives way to the working copy only after the loaders'
+// question; the window title names the copy while the box is open and no
+// model B once it is closed.
+TEST_F(RefineBoxes, AModelBIsReplacedOnlyAfterTheQuestionAndTheTitleStaysTrue) {
+    show_slot_changes();
+    ASSERT_EQ(1, load_BPL_path(1, source_dir() + "/samples/BPLfiles/hairpin.bpl"));
+    settle();
+    auto shown_title = [] {
+        String t = nullptr;
+        XtVaGetValues(toplevel, XmNtitle, &t, nullptr);
+        return std::string(t ? t : "");
+    };
+    ASSERT_NE(std::string::npos, shown_title().find("ModelB: 'hairpin'(BPL)"));
+    answers.answer = 0;
+    const XtCallbackProc open_box = controlbox_quit;  // the frame browser of model A
+    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    EXPECT_EQ(answers.questions, std::vector<std::string>{"Model B exists! Replace it?"});
+    EXPECT_EQ(open_box, controlbox_quit);
+    EXPECT_STREQ("hairpin", current_frame(1)->name);
+
+    answers.answer = 1;
+    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    EXPECT_EQ(2u, answers.questions.size());
+    EXPECT_EQ(quit_refineSStrand, controlbox_quit);
+    EXPECT_STREQ("two_hairpins", current_frame(1)->name);
+    EXPECT_NE(std::string::npos, shown_title().find("ModelB: 'two_hairpins'(working copy)")) << shown_title();
+    // Opening the box again replaces its own copy without a question.
+    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    EXPECT_EQ(2u, answers.questions.size());
+
+    press(form_refineSStrand, "Cancel");
+    EXPECT_EQ(0, nBPL[1]);
+    EXPECT_EQ(std::string::npos, shown_title().find("ModelB")) << shown_title();
 }
 
 TEST_F(RefineBoxes, SteppingRefinesTheGreenStrandSkipLeavesItAndAcceptCopiesBack) {

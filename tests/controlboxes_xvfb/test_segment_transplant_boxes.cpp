@@ -94,7 +94,7 @@ protected:
     static void pick(const frame_t* f, int window, int k) {
         auto c = open_canvas(window);
         ASSERT_TRUE(c);
-        const pixel p = stroke_of(f, c->width(), c->height(), k);
+        const pixel p = letter_of(f, c->width(), c->height(), k);
         click_at(window == 1 ? glw01 : glw03, p.x, p.y);
         settle();
     }

@@ -73,6 +73,38 @@ TEST(Pick2D, BasePassNamesEveryLetterAndTakesASingleHit) {
     EXPECT_EQ(0, f->last_base);
 }
 
+// Each base is picked by the square its letter fills: one filled quad of the
+// letter's size about the base, so that a press on the middle of a C, G or U
+// (off its strokes) picks it as a press on a stroke does.
+TEST(Pick2D, BasePassPicksTheSquareOfEachLetter) {
+    auto f = line_frame();
+    f->base_pick = 1;
+    RecordingCanvas c(1, 400, 200);
+    drawpix(f.get(), c, 0);
+    const float h = letter_size() / 2.0f;
+    int base = 0;
+    std::vector<std::vector<float>> corners;
+    for (std::size_t i = 0; i < c.ops.size(); i++) {
+        const canvas_op& op = c.ops[i];
+        if (op.kind == op_kind::load_name) {
+            base = static_cast<int>(op.v[0]);
+            corners.clear();
+        } else if (op.kind == op_kind::begin) {
+            EXPECT_EQ(static_cast<float>(prim::quads), op.v[0]) << "base " << base;
+        } else if (op.kind == op_kind::vertex) {
+            corners.push_back({op.v[0] - f->xy[base][0], op.v[1] - f->xy[base][1]});
+        } else if (op.kind == op_kind::end) {
+            const float want[4][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+            ASSERT_EQ(4u, corners.size()) << "base " << base;
+            for (int k = 0; k < 4; k++) {
+                EXPECT_NEAR(want[k][0], corners[k][0], 1e-5f) << "base " << base << " corner " << k;
+                EXPECT_NEAR(want[k][1], corners[k][1], 1e-5f) << "base " << base << " corner " << k;
+            }
+        }
+    }
+    EXPECT_EQ(12, base);
+}
+
 TEST(Pick2D, PairPassNamesTheArmedPairs) {
     auto f = line_frame();
     f->bp_pick = 1;

@@ -7,6 +7,7 @@
 
 #include "graphics/draw_2d.h"
 #include "graphics/graphics_modes.h"
+#include "graphics/view_drags.h"
 #include "graphics/views.h"
 #include "gui_support/images.h"
 #include "gui_support/xvfb_view_pixels.h"
@@ -57,6 +58,66 @@ TEST_F(Pick2DWindow, PressOnALetterPicksItsBase) {
     const pixel b = pixel_of(f, w, h, f->xy[9][0], f->xy[9][1]);
     press({(a.x + b.x) / 2, (a.y + b.y) / 2});
     EXPECT_EQ(0, f->last_base);
+}
+
+// A user presses the middle of a letter. At the sizes the program's own
+// windows give (after the load, zoomed in, full screen) a letter is larger
+// than the 5 x 5 pixel pick region, and the middle of a C, G or U lies off
+// its strokes: the pick hits the square the letter fills.
+TEST(Pick2DWindowSizes, PressOnTheMiddleOfEachLetterPicksItsBase) {
+    frame_t* f = show_sample_as_model_A("stem_tails.bpl");
+    ASSERT_NE(nullptr, f);
+    unsigned w = 0, h = 0;
+    ASSERT_TRUE(model_A_2D_window_size(&w, &h));
+    // Every base of the drawing that the window shows, pressed in `area`.
+    auto press_every_letter = [&](Widget area, unsigned ww, unsigned hh, const char* when) {
+        int pressed = 0;
+        for (int k = 1; k <= f->len; k++) {
+            const pixel p = letter_of(f, ww, hh, k);
+            if (p.x < 5 || p.y < 5 || p.x > int(ww) - 5 || p.y > int(hh) - 5) continue;
+            click_at(area, p.x, p.y);
+            settle();
+            EXPECT_EQ(k, f->last_base) << when << ": base " << k << " at " << p.x << "," << p.y;
+            pressed++;
+        }
+        return pressed;
+    };
+    EXPECT_EQ(f->len, press_every_letter(glw01, w, h, "after the load"));
+
+    // Zoomed in by a button-3 drag with button 1 held, from the last press
+    // 160 pixels leftwards.
+    XEvent ev{};
+    ev.xmotion.type = MotionNotify;
+    ev.xmotion.display = XtDisplay(glw01);
+    ev.xmotion.window = XtWindow(glw01);
+    ev.xmotion.x = mx_2D - 160;
+    ev.xmotion.y = my_2D;
+    XtCallActionProc(glw01, "move_zoom", &ev, nullptr, 0);
+    ASSERT_LT(f->view2d.n, -50.0f);
+    refresh_2DmodelA();
+    settle();
+    EXPECT_GT(press_every_letter(glw01, w, h, "zoomed in"), 10);
+    f->view2d.n = 0.0f;
+
+    // Full screen (the Help key), and back.
+    XtCallActionProc(glw01, "whole_screen", nullptr, nullptr, 0);
+    ASSERT_TRUE(wait_until([] { return window_pixels(glw001).width > 0; }));
+    unsigned fw = 0, fh = 0;
+    {
+        auto c = open_canvas(full_screen_twin(1));
+        ASSERT_TRUE(c);
+        fw = c->width();
+        fh = c->height();
+    }
+    EXPECT_GT(fw, w);
+    refresh_scene();
+    settle();
+    EXPECT_EQ(f->len, press_every_letter(glw001, fw, fh, "full screen"));
+    XtCallActionProc(glw001, "whole_screen", nullptr, nullptr, 0);
+    settle();
+    delete_model(0);
+    set_graphics_mode(0);
+    settle();
 }
 
 TEST_F(Pick2DWindow, TwoLettersWithinThePickRegionAreAMiss) {

@@ -39,6 +39,10 @@ pixel pixel_of(const frame_t* f, unsigned w, unsigned h, float x, float y) {
     return window_pixel(m4_mul(ortho2D_matrix(f, w, h), m4_from(f->view2d.model)), w, h, x, y, 0.0f);
 }
 
+pixel letter_of(const frame_t* f, unsigned w, unsigned h, int k) {
+    return pixel_of(f, w, h, f->xy[k][0], f->xy[k][1]);
+}
+
 pixel stroke_of(const frame_t* f, unsigned w, unsigned h, int k) {
     const float s = xrob_eqlen * 0.6f / 2.0f;
     float dx = -s, dy = s;  // U, V
@@ -52,8 +56,8 @@ pixel stroke_of(const frame_t* f, unsigned w, unsigned h, int k) {
 }
 
 pixel between_bases(const frame_t* f, unsigned w, unsigned h, int a, int b) {
-    const pixel p = pixel_of(f, w, h, f->xy[a][0], f->xy[a][1]);
-    const pixel q = pixel_of(f, w, h, f->xy[b][0], f->xy[b][1]);
+    const pixel p = letter_of(f, w, h, a);
+    const pixel q = letter_of(f, w, h, b);
     return {(p.x + q.x) / 2, (p.y + q.y) / 2};
 }
 

@@ -11,6 +11,9 @@ struct pixel {
 // Where the 2D view draws the model point (x, y) in a w x h window.
 pixel pixel_of(const frame_t* f, unsigned w, unsigned h, float x, float y);
 
+// The middle of base k's letter: where a user presses to pick the base.
+pixel letter_of(const frame_t* f, unsigned w, unsigned h, int k);
+
 // The first point of the first stroke of base k's letter (drawpix's strokes).
 pixel stroke_of(const frame_t* f, unsigned w, unsigned h, int k);
 

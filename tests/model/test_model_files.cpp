@@ -537,28 +537,41 @@ TEST_F(ModelFiles, RenameMovesTheFileOrKeepsTheOldName) {
     EXPECT_EQ(messages_.back(), "Command not applicable.");
 }
 
-// A rename onto an existing file asks first; "no" leaves both files and the
-// name as they were.
-TEST_F(ModelFiles, RenameAsksBeforeItReplacesAFile) {
-    saved_file("old");
-    save_mix = 0;
-    const std::string other = std::string(MODELS_DIR) + "/other";
-    spit(other, {1, 2, 3});
-    shown_.answer = 0;
-    EXPECT_EQ(rename_model("other"), 0);
-    EXPECT_EQ(shown_.questions, std::vector<std::string>{"The 3DM file 'other' exists! Replace it?"});
-    EXPECT_EQ(slurp(other), (std::vector<std::uint8_t>{1, 2, 3}));
-    EXPECT_TRUE(fs::exists(std::string(MODELS_DIR) + "/old"));
-    EXPECT_EQ(M3D_name[0], "old");
+// Rename, Save as and Replace ask before they write over a file other than
+// the slot's own 3DM file; "no" leaves both files and the name as they were.
+TEST_F(ModelFiles, AnotherFileIsReplacedOnlyAfterAsking) {
+    const std::pair<const char*, int (*)(const std::string&)> writes[] = {{"rename", rename_model},
+                                                                           {"save", save_model}};
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        saved_file("old");
+        for (const char* name : {"other", "fresh"}) fs::remove(std::string(MODELS_DIR) + "/" + name);
+        shown_.questions.clear();
+        save_mix = 0;
+        const std::string other = std::string(MODELS_DIR) + "/other";
+        spit(other, {1, 2, 3});
+        shown_.answer = 0;
+        EXPECT_EQ(write("other"), 0);
+        EXPECT_EQ(shown_.questions, std::vector<std::string>{"The 3DM file 'other' exists! Replace it?"});
+        EXPECT_EQ(slurp(other), (std::vector<std::uint8_t>{1, 2, 3}));
+        EXPECT_TRUE(fs::exists(std::string(MODELS_DIR) + "/old"));
+        EXPECT_EQ(M3D_name[0], "old");
 
-    shown_.answer = 1;
-    EXPECT_EQ(rename_model("other"), 1);
-    EXPECT_EQ(M3D_name[0], "other");
-    EXPECT_EQ(fs::file_size(other), 352810u);
-    // Its own name, or a name no file has, asks nothing.
-    EXPECT_EQ(rename_model("other"), 1);
-    EXPECT_EQ(rename_model("fresh"), 1);
-    EXPECT_EQ(shown_.questions.size(), 2u);
+        shown_.answer = 1;
+        EXPECT_EQ(write("other"), 1);
+        EXPECT_EQ(M3D_name[0], "other");
+        EXPECT_EQ(fs::file_size(other), 352810u);
+        // Its own name, or a name no file has, asks nothing.
+        EXPECT_EQ(write("other"), 1);
+        EXPECT_EQ(write("fresh"), 1);
+        EXPECT_EQ(shown_.questions.size(), 2u);
+    }
+    // Save as of a model never saved asks too.
+    M3D_name[0].clear();
+    shown_.answer = 0;
+    EXPECT_EQ(save_model("other"), 0);
+    EXPECT_EQ(shown_.questions.size(), 3u);
+    EXPECT_TRUE(M3D_name[0].empty());
 }
 
 TEST_F(ModelFiles, DefaultNameIsNamePointLabel) {
@@ -566,15 +579,43 @@ TEST_F(ModelFiles, DefaultNameIsNamePointLabel) {
     std::strcpy(f->name, "hairpin");
     std::strcpy(f->label, "list1");
     EXPECT_EQ(default_model_file_name(*f), "hairpin.list1");
+    // Names from a file's content are made one file name.
+    std::strcpy(f->name, "slash/name");
+    std::strcpy(f->label, ".l/x");
+    EXPECT_EQ(default_model_file_name(*f), "slash_name._l_x");
 }
 
-// Delete removes the file and keeps the slot's name; a file already gone is
-// no error, one that cannot be removed is reported.
+// Text from file content made fit for a file name: what the typed-name check
+// refuses is turned into '_', the rest is kept.
+TEST(FileNameFrom, EveryResultIsOneFileName) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"hairpin.stem6", "hairpin.stem6"}, {"a b-c", "a b-c"},   {".hidden", ".hidden"},
+        {"slash/name_l", "slash_name_l"},   {"/abs/x", "_abs_x"}, {"..", "._"},
+        {"a..b", "a._b"},                   {"a...b", "a._.b"},   {".", "_"},
+        {"ends.", "ends_"},                 {"tab\there", "tab_here"}, {"del\x7f", "del_"},
+    };
+    for (const auto& [in, want] : cases) {
+        SCOPED_TRACE(in);
+        EXPECT_EQ(file_name_from(in), want);
+        EXPECT_TRUE(is_plain_file_name(file_name_from(in)));
+        EXPECT_TRUE(is_plain_file_name(file_name_from(in) + ".std.pdb"));
+    }
+    EXPECT_EQ(file_name_from(""), "");
+}
+
+// Delete asks, removes the file and keeps the slot's name; a file already
+// gone is no error, one that cannot be removed is reported.
 TEST_F(ModelFiles, DeleteRemovesTheFileOrSaysWhyNot) {
     EXPECT_EQ(delete_3DM_file(0), 0);
     EXPECT_EQ(messages_.back(), "3D model not previously saved. No deletion.");
 
     saved_file("m");
+    // It asks first; "no" keeps the file.
+    shown_.answer = 0;
+    EXPECT_EQ(delete_3DM_file(0), 0);
+    EXPECT_EQ(shown_.questions, std::vector<std::string>{"Delete the 3DM file 'm'?"});
+    EXPECT_TRUE(fs::exists(std::string(MODELS_DIR) + "/m"));
+    shown_.answer = 1;
     EXPECT_EQ(delete_3DM_file(0), 1);
     EXPECT_EQ(messages_.back(), "The 3DM file 'm' has been deleted.");
     EXPECT_FALSE(fs::exists(std::string(MODELS_DIR) + "/m"));

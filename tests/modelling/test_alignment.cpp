@@ -31,17 +31,22 @@ const char* const kSeq = "GGCGCAGCGAAAGCUGCGCC";
 
 using changes_t = std::vector<std::pair<int, slot_change>>;
 
-// The messages, the alignment labels and the slot changes reported.
+// The messages, the alignment labels and the slot changes reported, and
+// the mode text standing when each message was shown.
 struct Messages {
     test_ui shown;
     std::vector<std::string>& text = shown.messages;
-    std::vector<std::string> labels, mode_texts;
+    std::vector<std::string> labels, mode_texts, mode_at_message;
     Messages() {
         interactive_mode_flag = 1;
         shown.record();
         program_ui u = ui();
         u.status = [this](status_line line, const std::string& t) {
             (line == status_line::alignment ? labels : mode_texts).push_back(t);
+        };
+        u.message = [this](const std::string& t) {
+            text.push_back(t);
+            mode_at_message.push_back(mode_texts.empty() ? "(none)" : mode_texts.back());
         };
         install_ui(u);
     }
@@ -83,12 +88,13 @@ float global_rmsd(const frame_t* A, const frame_t* B) {
     return aligned_rmsd(A, B, 1, 1, std::min(A->len, B->len), A->view3d.com, B->view3d.com);
 }
 
-// The search's message is its count and the last change, nothing more.
-bool is_search_message(const std::string& m) {
-    int count = 0, used = 0;
-    float change = 0.0f;
-    return std::sscanf(m.c_str(), "count=%d,error_change=%f%n", &count, &change, &used) == 2 &&
-           m.substr(static_cast<size_t>(used)) == "\n" && m == format("count=%d,error_change=%8.3f\n", count, change);
+// The search's message: its count and last change, then the RMSD of the
+// rotation found and the number of atoms it was taken over.
+bool is_search_message(const std::string& m, float rmsd, int atoms) {
+    int count = 0;
+    float change = 0.0f, shown = 0.0f;
+    if (std::sscanf(m.c_str(), "count=%d,error_change=%f\nRMSD = %f", &count, &change, &shown) != 3) return false;
+    return std::fabs(shown - rmsd) < 1.5e-3f && m == alignment_report(count, change, shown, atoms);
 }
 
 int count_of(const std::string& message) {
@@ -129,7 +135,9 @@ TEST_F(Alignment, GlobalRecoversTheInverseTurn) {
         Messages m;
         global_alignment();
         ASSERT_EQ(m.text.size(), 1u);
-        EXPECT_TRUE(is_search_message(m.text[0])) << m.text[0];
+        EXPECT_TRUE(is_search_message(m.text[0], global_rmsd(pmA, pmB), 20)) << m.text[0];
+        // The mode text had ended when the result was shown.
+        EXPECT_EQ(m.mode_at_message, std::vector<std::string>{""});
         EXPECT_LT(global_rmsd(pmA, pmB), 0.01f);
         EXPECT_LE(count_of(m.text[0]), 30) << m.text[0];  // a few Newton steps
         EXPECT_EQ(pmB->aligned, 1);
@@ -150,7 +158,7 @@ TEST_F(Alignment, IdenticalModelsStopAtTheFirstTest) {
     global_alignment();
     ASSERT_EQ(m.text.size(), 1u);
     EXPECT_EQ(count_of(m.text[0]), 10) << m.text[0];
-    EXPECT_EQ(m.text[0], "count=10,error_change=   0.000\n");
+    EXPECT_EQ(m.text[0], "count=10,error_change=   0.000\nRMSD = 0.000 Angstrom over 20 C1' atoms");
     EXPECT_NEAR(global_rmsd(pmA, pmB), 0.0f, 1e-3f);
 }
 
@@ -169,7 +177,8 @@ TEST_F(Alignment, LocalAlignsTheSegmentsAboutTheirCentres) {
     EXPECT_EQ(local_alignment(), 1);
     EXPECT_EQ(local_len, 7);
     ASSERT_EQ(m.text.size(), 1u);
-    EXPECT_TRUE(is_search_message(m.text[0])) << m.text[0];
+    EXPECT_TRUE(is_search_message(m.text[0], aligned_rmsd(pmA, pmB, 3, 3, 7, pmA->align_centre, pmB->align_centre), 7))
+        << m.text[0];
     EXPECT_LT(aligned_rmsd(pmA, pmB, 3, 3, 7, pmA->align_centre, pmB->align_centre), 0.01f);
     EXPECT_EQ(pmA->align_kind, 1);
     EXPECT_EQ(pmB->align_kind, 1);
@@ -276,7 +285,8 @@ TEST_F(Alignment, FramesOfOneSlotAlignOnTheCurrentFrame) {
     m.text.clear();
     align_to_thisFrame(1);
     ASSERT_EQ(m.text.size(), 2u);
-    for (const std::string& t : m.text) EXPECT_TRUE(is_search_message(t)) << t;
+    EXPECT_TRUE(is_search_message(m.text[0], global_rmsd(&Model[1][1], &Model[1][0]), 20)) << m.text[0];
+    EXPECT_TRUE(is_search_message(m.text[1], global_rmsd(&Model[1][1], &Model[1][2]), 20)) << m.text[1];
     EXPECT_LT(global_rmsd(&Model[1][1], &Model[1][0]), 0.01f);
     EXPECT_LT(global_rmsd(&Model[1][1], &Model[1][2]), 0.01f);
     EXPECT_EQ(Model[1][0].aligned, 1);

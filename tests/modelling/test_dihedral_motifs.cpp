@@ -51,11 +51,12 @@ TEST(DihedralMotifs, SegmentSavedUnderTheModelNameAndItsLetters) {
     ui.messages.clear();
     EXPECT_EQ(0, save_motif_file(*f, 5, {}));                 // nothing measured yet
     EXPECT_EQ(0, save_motif_file(*f, 1, rows_of(f, 1, 21)));  // more than 20 bases
+    // A model name that is no file name is made one.
     set_field_text(f->name, "a/b");
-    EXPECT_EQ(0, save_motif_file(*f, 5, rows));
+    EXPECT_EQ(1, save_motif_file(*f, 5, rows));
     ASSERT_EQ(3u, ui.messages.size());
     EXPECT_EQ("Measure a segment of at most 20 bases first.", ui.messages[0]);
-    EXPECT_EQ(0u, ui.messages[2].find("Cannot write 'a/b.GCU': "));
+    EXPECT_EQ("The segment dihedrals saved as\n './Strandweave/Dihedral_Motifs/a_b.GCU'", ui.messages[2]);
     clear_slot0();
 }
 

@@ -214,9 +214,10 @@ TEST_F(HBonds, DefaultFileIsNamedAfterTheModelAndItsList) {
     std::string name;
     ASSERT_TRUE(default_hbond_file(*f, 0, &name));
     EXPECT_EQ(field_text(f->name) + "-both.hb", name);
-    set_field_text(f->name, "../up");  // a name that would leave the folder
-    EXPECT_FALSE(default_hbond_file(*f, 0, &name));
-    EXPECT_EQ(1u, ui.messages.size());
+    set_field_text(f->name, "../up");  // a name that would leave the folder is made a file name
+    ASSERT_TRUE(default_hbond_file(*f, 0, &name));
+    EXPECT_EQ(".__up-both.hb", name);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(HBonds, ModesRaiseTheirWords) {

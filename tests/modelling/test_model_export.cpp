@@ -168,7 +168,7 @@ TEST_F(ModelExport, TwoModelMarkerStaysOnModelBsFirstFrame) {
 }
 
 // The XYZ export removes the job's former files by their names, leaves
-// every other file, and shows nothing when it succeeds.
+// every other file, and names the file it wrote.
 TEST_F(ModelExport, XyzExportRemovesOnlyTheJobsOwnFiles) {
     job_dir d("model_export_xyz");
     TINKER_DIR = make_fake_tinker(d.path + "/tk");
@@ -179,7 +179,7 @@ TEST_F(ModelExport, XyzExportRemovesOnlyTheJobsOwnFiles) {
     testing::internal::CaptureStderr();
     ASSERT_EQ(make_xyz_file(0), 1);
     testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(shown_.messages.empty()) << shown_.messages[0];
+    EXPECT_EQ(shown_.messages, std::vector<std::string>{"Tinker XYZ file is 'test_test.tinker.xyz'"});
     EXPECT_TRUE(fs::exists("test_test.tinker.pdb"));
     const std::string xyz = read_file_text("test_test.tinker.xyz");
     // 11 phosphates: 11 ions after the atoms.
@@ -191,18 +191,18 @@ TEST_F(ModelExport, XyzExportRemovesOnlyTheJobsOwnFiles) {
     EXPECT_EQ(read_file_text("tmp.pdb"), "old\n");
 }
 
-// Names made from the model's name are one path component, or nothing is
-// written; an empty slot has nothing to write.
-TEST_F(ModelExport, RefusalsWriteNothing) {
-    job_dir d("model_export_refusals");
-    std::strcpy(f_->name, "../up");
-    EXPECT_EQ(make_pdb_files(0, 2, 1, 0), 0);
-    EXPECT_EQ(shown_.messages.back(), std::string("Cannot write '../up_test.std.pdb': ") + BAD_FILE_NAME_TEXT);
-    EXPECT_EQ(make_xyz_file(0), 0);
+// A model name from the file's content that is no file name is made one
+// (its '/' and ".." turned into '_'), so the export is written here and
+// nowhere else; an empty slot has nothing to write.
+TEST_F(ModelExport, NamesFromContentBecomeOneFileName) {
+    job_dir d("model_export_names");
+    std::strcpy(f_->name, "../up/x");
+    EXPECT_EQ(make_pdb_files(0, 2, 1, 0), 1);
+    EXPECT_EQ(shown_.messages.back(), "PDB file is '.__up_x_test.std.pdb'");
+    EXPECT_TRUE(fs::exists(".__up_x_test.std.pdb"));
+    EXPECT_FALSE(fs::exists("../up"));
     EXPECT_EQ(make_pdb_files(1, 0, 1, 0), 0);
     EXPECT_EQ(shown_.messages.back(), "NO 3D Model to write!");
-    EXPECT_TRUE(fs::is_empty("."));
-    EXPECT_FALSE(fs::exists("../up_test.std.pdb"));
 }
 
 // The viewer script names the Tinker file; the viewer is found in PATH and

@@ -139,6 +139,42 @@ TEST_F(PdbLoad, StandardFileGivesTheModelBack) {
     EXPECT_EQ(shown.changes, std::vector<change>{change(1, slot_change::loaded)});
 }
 
+// The sample tree holds a file of every flavour (made by
+// tools/make_sample_pdbs from the sample hairpin.bpl); each loads from its
+// sample list into model B as the hairpin, chain and bases whole.
+TEST_F(PdbLoad, TheSampleFileOfEveryFlavourLoads) {
+    const struct {
+        int flavour;
+        const char *folder, *name;
+    } samples[] = {{PDB_TINKER, "tinker", "hairpin_stem6.tinker.pdb"},
+                   {PDB_MSI, "msi", "hairpin_stem6.msi.pdb"},
+                   {PDB_STANDARD, "standard", "hairpin_stem6.std.pdb"},
+                   {PDB_AMBER, "amber", "hairpin_stem6.amber.pdb"}};
+    const std::string tree = source_dir() + "/samples";
+    for (const auto& k : samples) {
+        SCOPED_TRACE(k.name);
+        // The one file of its flavour's folder: what the sample list offers.
+        std::vector<std::string> listed;
+        for (const auto& e : fs::directory_iterator(tree + "/PDBfiles/" + k.folder))
+            listed.push_back(e.path().filename());
+        EXPECT_EQ(listed, std::vector<std::string>{k.name});
+        delete_model(1);
+        loading_model = 1;
+        pdbfile_type = k.flavour;
+        pdb_file.status = 1;
+        pdb_file.directory = tree;
+        pdb_file.selected = k.name;
+        testing::internal::CaptureStderr();
+        const int loaded = load_pdb_model();
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(loaded, 1) << (messages.empty() ? "" : messages.back());
+        const frame_t* b = current_frame(1);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->has_3D, 1);
+        EXPECT_EQ(std::string(b->sequence.data(), b->len), "GGACUCGAAAGAGUCC");
+    }
+}
+
 TEST_F(PdbLoad, SameSequenceReplacesOnlyTheNucleotides) {
     const std::string path = write_std("same.std.pdb");
     // Move the model in the file: every atom 3 Å along x.

@@ -7,11 +7,13 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "build_fixtures.h"
 #include "model/box_values.h"
+#include "model/file_io.h"
 #include "model/geometry.h"
 #include "model/model_store.h"
 #include "modelling/alignment.h"
@@ -335,8 +337,8 @@ TEST_F(SegmentPosition, TableEdits) {
 
 namespace {
 
-// The sample square: monomer 2 pairs its C12 with G7 of monomer 1, the group
-// 3-4 its U6 with A13 of monomer 2, monomer 4 its C12 with G7 of monomer 3.
+// The sample square: monomer 2 pairs its G8 with C6 of monomer 1, the group
+// 3-4 its G22 with C24 of monomer 2, monomer 4 its G8 with C6 of monomer 3.
 class TectoSegments : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -369,13 +371,14 @@ protected:
 
 // A segment carrying pairing bases drags the paired monomers after the step.
 TEST_F(TectoSegments, AStepRePairsTheAssembly) {
-    const std::vector<float> pair12 = relative_triad(mono_frame(1), 7, mono_frame(2), 12), pair23 = relative_triad(mono_frame(2), 13, mono_frame(3), 6);
+    const std::vector<float> pair12 = relative_triad(mono_frame(1), 6, mono_frame(2), 8),
+                             pair23 = relative_triad(mono_frame(2), 24, mono_frame(3), 22);
     const points m2 = atoms(mono_frame(2), 1, 3);
     make(5, 14);
     ASSERT_TRUE(tecto_segment_step(segs, 4, move_kind::rotation, 'S', 20));
     for (int m = 1; m <= 4; m++) EXPECT_EQ(20, segs[m]->counters[0]) << m;
-    expect_near(relative_triad(mono_frame(1), 7, mono_frame(2), 12), pair12, 2e-3f);
-    expect_near(relative_triad(mono_frame(2), 13, mono_frame(3), 6), pair23, 2e-3f);
+    expect_near(relative_triad(mono_frame(1), 6, mono_frame(2), 8), pair12, 2e-3f);
+    expect_near(relative_triad(mono_frame(2), 24, mono_frame(3), 22), pair23, 2e-3f);
     EXPECT_GT(max_shift(m2, atoms(mono_frame(2), 1, 3)), 0.5f);
 }
 
@@ -458,8 +461,21 @@ TEST_F(TectoSegments, DeleteAndSelectWalkTheMonomers) {
 
 // The closure adjustment turns monomers 1..4 from -70 to 0 degrees and
 // leaves them at the angle of least error between monomer 4's A13 and
-// monomer 1's U6, tracing every angle.
+// monomer 1's U6, tracing every angle. Its segments leave out each
+// monomer's last nucleotide, so the square here pairs loop bases only (the
+// sample's tail pairing is at the last nucleotide).
 TEST_F(TectoSegments, ClosureAdjustmentKeepsTheBestAngle) {
+    const std::string dir = fresh_dir("tecto_closure");
+    std::filesystem::create_directories(dir + "/TPLfiles");
+    std::filesystem::create_directories(dir + "/3DModels");
+    std::filesystem::copy_file(source_dir() + "/samples/3DModels/kiss_hairpin.3dm", dir + "/3DModels/kiss_hairpin.3dm");
+    ASSERT_TRUE(write_file_atomic(dir + "/TPLfiles/loops.tpl",
+                                  std::string("MONO 1 kiss_hairpin.3dm 1 *0:0-0:0 *0:0-0:0\n"
+                                              "MONO 2 kiss_hairpin.3dm 1 1:7-2:12 *0:0-0:0\n"
+                                              "MONO 3 kiss_hairpin.3dm 2 *0:0-0:0 2:13-3:6\n"
+                                              "MONO 4 kiss_hairpin.3dm 2 3:7-4:12 0:0-0:0\n"),
+                                  nullptr));
+    ASSERT_EQ(1, load_TPL_path(dir + "/TPLfiles/loops.tpl", dir + "/TPLfiles", "loops.tpl", 0, 1));
     const float initial = get_closure_error(mono_frame(4), 13, mono_frame(1), 6);
     ASSERT_GT(initial, 0.0f);
     EXPECT_EQ(-1.0f, get_closure_error(mono_frame(4), 99, mono_frame(1), 6));

@@ -195,7 +195,8 @@ TEST(TplReader, BadLinesNameFileAndLine) {
 }
 
 // The sample square: 2 on 1 and 4 on 3 by their loops, then the group 3-4
-// onto 2; every pairing keeps the template's C1'-C1' distance at the end.
+// onto 2 by the tails; every pairing keeps the template's C1'-C1' distance
+// at the end, and the monomers do not interpenetrate.
 TEST_F(Tecto, SampleSquareIsPaired) {
     Messages m;
     build_sample();
@@ -203,10 +204,13 @@ TEST_F(Tecto, SampleSquareIsPaired) {
     EXPECT_EQ(nBPL[2], 5);
     EXPECT_EQ(Frame[2], 1);
     const float d = template_c1_distance();
-    EXPECT_NEAR(c1_distance(1, 7, 2, 12), d, 1e-3f);
-    EXPECT_NEAR(c1_distance(3, 7, 4, 12), d, 1e-3f);  // 4 moved with 3
-    EXPECT_NEAR(c1_distance(2, 13, 3, 6), d, 1e-3f);
+    EXPECT_NEAR(c1_distance(1, 6, 2, 8), d, 1e-3f);
+    EXPECT_NEAR(c1_distance(3, 6, 4, 8), d, 1e-3f);  // 4 moved with 3
+    EXPECT_NEAR(c1_distance(2, 24, 3, 22), d, 1e-3f);
     EXPECT_GT(c1_distance(1, 1, 3, 1), 5.0f);  // 3 no longer where 1 is
+    // No chain runs through another: no heavy atoms of two monomers closer
+    // than 1.5 A (the paired bases' hydrogen bonds are near 2.9 A).
+    EXPECT_EQ(0, interchain_contacts(1.5f));
     // The monomers were paired before slot C changed: one report, the load.
     EXPECT_EQ(m.changes, loaded_C);
 
@@ -261,8 +265,8 @@ TEST_F(Tecto, RefusedFilesKeepTheOldAssembly) {
          "names monomer 3, expected 1..2"},
         {"second word beyond the count", one + "MONO 2 kiss_hairpin.3dm 1 *0:0-0:0 1:7-5:1\n",
          "second pairing word of monomer 2 names monomer 5"},
-        {"nucleotide beyond the monomer", one + "MONO 2 kiss_hairpin.3dm 1 1:19-2:12 *0:0-0:0\n",
-         "nucleotide 19 of monomer 1, expected 1..18"},
+        {"nucleotide beyond the monomer", one + "MONO 2 kiss_hairpin.3dm 1 1:25-2:12 *0:0-0:0\n",
+         "nucleotide 25 of monomer 1, expected 1..24"},
         {"missing separator", one + "MONO 2 kiss_hairpin.3dm 1 1:7-2.12 *0:0-0:0\n", "lacks a separator"},
     };
     for (const bad_case& c : cases) {

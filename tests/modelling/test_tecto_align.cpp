@@ -85,7 +85,7 @@ TEST_F(TectoAlign, SingleMovePairsTwoCopiesAsTheTemplate) {
 
     // A nucleotide outside the monomer moves nothing.
     const std::vector<float> twice = triads_of(Y);
-    Y->bp_align_pair = 19;
+    Y->bp_align_pair = Y->len + 1;
     EXPECT_EQ(basepair_alignmentCDEF(), 0);
     EXPECT_EQ(triads_of(Y), twice);
 }

@@ -102,13 +102,29 @@ TEST_F(AlignmentRows, DoGlobalSuperposesATurnedCopyAndNoneClearsIt) {
     load(1, "hairpin.bpl");
     const float shift[3] = {8.0f, -3.0f, 20.0f};
     turn_frame(current_frame(1), m4_rotate(70.0f, 0.4f, 1.0f, -0.3f), shift);
+    // The side panel's mode text as the result is shown.
+    std::string panel_at_result = "(none)";
+    program_ui u = ui();
+    const auto record = u.message;
+    u.message = [&](const std::string& t) {
+        panel_at_result = xm_string_lines(process_label, XmNlabelString);
+        record(t);
+    };
+    install_ui(u);
     ASSERT_TRUE(choose_menu_row(menubar05, {"Alignment", "Do Global"}));
     ASSERT_TRUE(wait_until([this] { return !shown_.messages.empty(); }));
     ASSERT_EQ(shown_.messages.size(), 1u);
     const std::string& m = shown_.messages[0];
     ASSERT_EQ(m.compare(0, 6, "count="), 0) << m;
-    EXPECT_EQ(m.find('\n'), m.size() - 1) << m;  // the count and the change only
-    EXPECT_LT(c1_rmsd_after_alignment(current_frame(0), current_frame(1)), 0.01f);
+    // The count and the change, then the RMSD over the hairpin's 16 C1' atoms.
+    const float rmsd = c1_rmsd_after_alignment(current_frame(0), current_frame(1));
+    const std::size_t at = m.find("\nRMSD = ");
+    ASSERT_NE(at, std::string::npos) << m;
+    EXPECT_NEAR(std::atof(m.c_str() + at + 8), rmsd, 1.5e-3) << m;
+    const std::string tail = " Angstrom over 16 C1' atoms";
+    EXPECT_EQ(m.substr(m.size() - tail.size()), tail) << m;
+    EXPECT_EQ("", panel_at_result);
+    EXPECT_LT(rmsd, 0.01f);
     EXPECT_EQ(current_frame(1)->aligned, 1);
     EXPECT_EQ(current_frame(1)->align_kind, 0);
     EXPECT_EQ(graphics_mode, 8);
@@ -202,7 +218,7 @@ TEST_F(AlignmentRows, TectoModelSavedFromThePromptLoadsBackEqual) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(mono_count, count);
     EXPECT_NEAR(Model[2][count].nucs[1].atoms[0].pos[0], x, 1e-3f);  // rebuilt from local coordinates
-    EXPECT_TRUE(shown_.messages.empty()) << shown_.messages[0];
+    EXPECT_EQ(shown_.messages, std::vector<std::string>{"PDB file is 'TECTO.std.pdb'"});
 }
 
 }  // namespace

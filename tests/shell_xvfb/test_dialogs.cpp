@@ -2,6 +2,7 @@
 // toolkit timers, while the caller waits in its local event loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include <X11/IntrinsicP.h>
@@ -54,6 +55,39 @@ TEST_F(Dialogs, MessageShowsOnlyOkAndBreaksLines) {
     EXPECT_EQ(XmDIALOG_MESSAGE, type);
 
     click(button(d, XmDIALOG_OK_BUTTON));
+    EXPECT_TRUE(wait_until([] { return newest_dialog(menu_bar0) == nullptr; }));
+}
+
+// A message line wider than the screen (a 300-character name) is wrapped:
+// the dialog and its OK button stay on the screen, and every word is kept.
+TEST_F(Dialogs, LongMessagesWrapToTheScreen) {
+    const std::string name(300, 'n');
+    const std::string text = "Cannot write '" + name + "_list.std.pdb': Invalid file name: a name must not be empty";
+    Widget d = PostDialog(menu_bar0, dialog_type_message, text.c_str());
+    ASSERT_NE(nullptr, d);
+    settle();
+    Widget shell = XtParent(d);
+    ASSERT_TRUE(wait_until([shell] { return XtIsRealized(shell); }));
+    const int screen = WidthOfScreen(XtScreen(d));
+    Dimension width = 0;
+    XtVaGetValues(shell, XmNwidth, &width, nullptr);
+    EXPECT_LE(width, screen);
+    Widget ok = button(d, XmDIALOG_OK_BUTTON);
+    Position x = 0, y = 0;
+    XtTranslateCoords(ok, 0, 0, &x, &y);
+    Dimension ok_width = 0;
+    XtVaGetValues(ok, XmNwidth, &ok_width, nullptr);
+    EXPECT_GE(x, 0);
+    EXPECT_LE(x + ok_width, screen);
+    const std::string shown = xm_string_lines(d, XmNmessageString);
+    EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), 1);
+    std::string joined = shown;
+    joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+    std::string spaceless = text;
+    spaceless.erase(std::remove(spaceless.begin(), spaceless.end(), ' '), spaceless.end());
+    joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+    EXPECT_EQ(spaceless, joined);
+    click(ok);
     EXPECT_TRUE(wait_until([] { return newest_dialog(menu_bar0) == nullptr; }));
 }
 

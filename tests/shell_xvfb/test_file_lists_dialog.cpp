@@ -237,6 +237,31 @@ TEST_F(FileListDialog, EachPdbEntrySetsItsFlavourAndReadsTheReferenceDataOnce) {
     EXPECT_EQ(SAMPLE_DIR, pdb_file_list.directory);
 }
 
+// Each Sample PDB entry lists the sample file of its flavour, and MODEL A
+// loads it.
+TEST_F(FileListDialog, EachSamplePdbListHoldsAFileThatLoads) {
+    const std::pair<const char*, const char*> entries[] = {
+        {"Sample PDB>TINKER format", "hairpin_stem6.tinker.pdb"},
+        {"Sample PDB>MSI(BIOSYM) format", "hairpin_stem6.msi.pdb"},
+        {"Sample PDB>STANDARD format", "hairpin_stem6.std.pdb"}};
+    for (const auto& [entry, file] : entries) {
+        SCOPED_TRACE(entry);
+        delete_model(0);
+        choose(entry);
+        Widget d = selection_dialog;
+        ASSERT_NE(nullptr, d);
+        EXPECT_EQ(std::vector<std::string>{file}, list_items(d));
+        pick(d, file);
+        testing::internal::CaptureStderr();
+        click(button(d, XmDIALOG_OK_BUTTON));
+        ASSERT_TRUE(wait_until([] { return nBPL[0] > 0 && selection_dialog == nullptr; }, 30000));
+        testing::internal::GetCapturedStderr();
+        EXPECT_STREQ(file, current_frame(0)->name);
+        EXPECT_EQ(16, current_frame(0)->len);
+    }
+    delete_model(0);
+}
+
 // The prompt of the PDB entry makes its folder, and its answer is linked
 // there under the file's own name; the folder path outlives the call.
 TEST_F(FileListDialog, PdbEntryPromptLinksTheTypedFileIntoItsFolder) {

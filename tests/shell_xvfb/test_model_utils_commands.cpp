@@ -17,9 +17,13 @@
 #include "model/model_files.h"
 #include "model/model_store.h"
 #include "model/text_format.h"
+#include "model/dir_paths.h"
+#include "model/file_io.h"
 #include "modelling/bpl_load.h"
+#include "modelling/tecto_assembly.h"
 #include "shell/main_window.h"
 #include "shell/model_utils_commands.h"
+#include "support/fake_tinker.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +109,7 @@ TEST_F(ModelUtils, SaveRenameReplaceAndDeleteTheSlotsFile) {
     EXPECT_FALSE(fs::exists("Strandweave/3DModels/hairpin.stem6"));
 
     choose_3DM(menubar02, "Delete 3DM file");
+    EXPECT_EQ(shown_.questions.back(), "Delete the 3DM file 'renamed'?");
     EXPECT_EQ(shown_.messages.back(), "The 3DM file 'renamed' has been deleted.");
     EXPECT_FALSE(fs::exists("Strandweave/3DModels/renamed"));
     EXPECT_EQ(nBPL[0], 1);
@@ -135,8 +140,9 @@ TEST_F(ModelUtils, EachPromptSavesTheModelThatAsked) {
     EXPECT_EQ(M3D_name[1], field_text(current_frame(1)->name) + "." + field_text(current_frame(1)->label));
 }
 
-// A copy gives the target one frame, the source's current one named with
-// "_cpy"; the target keeps its lists, description, 3DM name and title.
+// A copy asks before it replaces a model and gives the target one frame,
+// the source's current one named with "_cpy"; the target keeps its lists,
+// description, 3DM name and title.
 TEST_F(ModelUtils, CopiesGiveTheTargetOneFrame) {
     load(0, "hairpin.bpl");
     load(1, "several_lists.bpl");
@@ -144,6 +150,13 @@ TEST_F(ModelUtils, CopiesGiveTheTargetOneFrame) {
     M3D_name[1] = "kept";
     const std::string title_before = title;
     const std::size_t lists_b = BPL[1].size();
+    // The filled target is replaced only after the loaders' question.
+    shown_.answer = 0;
+    choose_3DM(menubar02, "Copy Model A to  Model B");
+    EXPECT_EQ(shown_.questions, std::vector<std::string>{"Model B exists! Replace it?"});
+    EXPECT_TRUE(shown_.messages.empty());
+    EXPECT_EQ(nBPL[1], 3);
+    shown_.answer = 1;
     choose_3DM(menubar02, "Copy Model A to  Model B");
     EXPECT_EQ(shown_.messages.back(), "Copying completed.");
     ASSERT_EQ(nBPL[1], 1);
@@ -162,6 +175,7 @@ TEST_F(ModelUtils, CopiesGiveTheTargetOneFrame) {
     ASSERT_EQ(nBPL[0], 1);
     EXPECT_STREQ(current_frame(0)->name, "hairpin_cpy_cpy");
     EXPECT_EQ(shown_.messages.back(), "Copying completed.");
+    EXPECT_EQ(shown_.questions.back(), "Model A exists! Replace it?");
 
     delete_model(1);
     choose_3DM(menubar04, "Copy Model B to  Model A");
@@ -207,6 +221,41 @@ TEST_F(ModelUtils, ExportRowsWriteWhatTheyName) {
     EXPECT_NE(two.find(" A   1"), std::string::npos);
     EXPECT_NE(two.find(" B   1"), std::string::npos);
     EXPECT_EQ(Model[1][0].ab_model, 1);
+}
+
+// A model whose name and list label hold '/' (from the BPL file) is
+// exported and saved under names made fit for a file; the save prompt shows
+// the name it proposes. Every export names the file it wrote: the Tinker
+// XYZ file and the tecto PDB rows too.
+TEST_F(ModelUtils, NamesFromTheFileBecomeFileNamesAndExportsNameTheirFiles) {
+    ASSERT_TRUE(write_file_atomic("slash.bpl", std::string(">slash/name\nGGGAAACCCA\n$ l/x\n1 9 3\n"), nullptr));
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(1, load_BPL_path(0, "slash.bpl"));
+    const std::string saved_tinker = TINKER_DIR;
+    TINKER_DIR = make_fake_tinker(fs::current_path().string() + "/tk");
+    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Make a PDB file", "STANDARD format"}));
+    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Make a Tinker XYZ file"}));
+    TINKER_DIR = saved_tinker;
+    const std::string dir = source_dir() + "/samples/TPLfiles";
+    ASSERT_EQ(1, load_TPL_path(dir + "/kiss_square.tpl", dir, "kiss_square.tpl", 0, 1));
+    ASSERT_TRUE(choose_menu_row(menubar06, {"Utils ", "Make a PDB file", "STANDARD format"}));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown_.messages, (std::vector<std::string>{"PDB file is 'slash_name_l_x.std.pdb'",
+                                                         "Tinker XYZ file is 'slash_name_l_x.tinker.xyz'",
+                                                         "PDB file is 'TECTO.std.pdb'"}));
+    EXPECT_TRUE(fs::exists("slash_name_l_x.std.pdb"));
+    EXPECT_TRUE(fs::exists("slash_name_l_x.tinker.xyz"));
+    EXPECT_TRUE(fs::exists("TECTO.std.pdb"));
+    delete_model(2);
+    mono_count = 0;
+
+    choose_3DM(menubar02, "Save as 3DM file");
+    Widget d = newest_dialog(menu_bar0);
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(field_of(d), "slash_name.l_x");
+    press_ok(d);
+    EXPECT_EQ(M3D_name[0], "slash_name.l_x");
+    EXPECT_TRUE(fs::exists("Strandweave/3DModels/slash_name.l_x"));
 }
 
 }  // namespace

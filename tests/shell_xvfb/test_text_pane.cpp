@@ -126,7 +126,8 @@ TEST_F(TextPane, OverviewFillsThePaneAndDoneShowsThePanels) {
 
 // Help > Topics before any topic: one "not a regular file" line for the
 // Topics folder and the list; OK in the list shows the topic, and the next
-// Help > Topics shows it again at once.
+// Help > Topics shows it again at once; a topic that does not exist is
+// said to be missing.
 TEST_F(TextPane, TopicsListShowsTheChosenTopic) {
     topic_file_list.selected.clear();
     testing::internal::CaptureStderr();
@@ -143,6 +144,16 @@ TEST_F(TextPane, TopicsListShowsTheChosenTopic) {
 
     show_text("something else");
     ASSERT_TRUE(choose_menu_row(menu_bar0, {"Help", "Topics"}));
+    EXPECT_EQ(text_pane_text(), topic);
+    // A topic that does not exist is said to be missing; the pane stays.
+    d = selection_dialog;
+    ASSERT_NE(nullptr, d);
+    XmTextSetString(XmSelectionBoxGetChild(d, XmDIALOG_TEXT), const_cast<char*>("no_such_topic"));
+    testing::internal::CaptureStderr();
+    click(XmSelectionBoxGetChild(d, XmDIALOG_OK_BUTTON));
+    ASSERT_TRUE(wait_until([&] { return !shown_.messages.empty(); }));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown_.messages, std::vector<std::string>{"The help topic 'no_such_topic' does not exist."});
     EXPECT_EQ(text_pane_text(), topic);
     // A typed topic that is not one file name is refused.
     topic_file_list.selected = "../Overview";
