@@ -123,7 +123,7 @@ def user_guide():
            "These are the help texts of the program: its Help menu shows them, and",
            "`strandweave -h overview` and `strandweave -h <topic>` print the overview and a topic.", ""]
     out += ["- [%s](#%s)" % (md_inline(title), anchor) for anchor, _, (title, _) in parsed]
-    for anchor, name, (title, sections) in parsed:
+    for anchor, _, (title, sections) in parsed:
         out += ["", '<a id="%s"></a>' % anchor, "", "## " + md_inline(title)]
         for heading, blocks in sections:
             if heading:
