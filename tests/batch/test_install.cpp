@@ -12,10 +12,23 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// A fresh folder outside the checkout, removed with the object.
+struct temp_folder {
+    std::string path = (fs::temp_directory_path() / "sw_install.XXXXXX").string();
+    temp_folder() {
+        if (!mkdtemp(path.data())) path.clear();
+    }
+    ~temp_folder() {
+        if (!path.empty()) fs::remove_all(path);
+    }
+};
+}  // namespace
+
 TEST(Install, InstalledProgramsRunOnTheirOwnTrees) {
-    char root_name[] = "/tmp/sw_install.XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(root_name));
-    const std::string root = root_name, prefix = root + "/prefix", work = root + "/work";
+    const temp_folder tmp;
+    ASSERT_FALSE(tmp.path.empty());
+    const std::string root = tmp.path, prefix = root + "/prefix", work = root + "/work";
     const std::string tree = prefix + "/share/strandweave";
     std::string out, err;
     ASSERT_EQ(0, run_capture(std::string(SW_CMAKE_COMMAND) + " --install " + build_dir() + " --prefix " + prefix,
@@ -55,6 +68,4 @@ TEST(Install, InstalledProgramsRunOnTheirOwnTrees) {
                              &err))
         << err;
     EXPECT_EQ("OWN USAGE\n", out);
-
-    fs::remove_all(root);
 }
