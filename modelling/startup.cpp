@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 
@@ -16,7 +17,27 @@ static std::string env(const char* name) {
     return v ? v : "";
 }
 
+// The tree that an install puts beside the program (SW_INSTALL_TREE, from
+// the program's folder): empty for a program run where it was built.
+static std::string installed_tree() {
+#ifdef SW_INSTALL_TREE
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "";
+    const std::filesystem::path tree = (exe.parent_path() / SW_INSTALL_TREE).lexically_normal();
+    if (std::filesystem::is_directory(tree / "data", ec)) return tree.string();
+#endif
+    return "";
+}
+
 void require_environment(const char* program) {
+    const std::string tree = installed_tree();
+    if (!tree.empty()) {
+        const std::string defaults[] = {tree + "/data", "default", tree + "/tinker", tree + "/samples"};
+        for (int k = 0; k < 4; k++) {
+            if (env(config_vars[k]).empty()) setenv(config_vars[k], defaults[k].c_str(), 1);
+        }
+    }
     for (const char* name : config_vars) {
         if (env(name).empty()) {
             std::fprintf(stderr, "%s: environment variable %s is not set\n", program, name);

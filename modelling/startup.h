@@ -1,8 +1,9 @@
 // Start-up services shared by both programs.
 #pragma once
 
-// Exits with status 1 after one line naming the first of the four
-// configuration variables that is unset or empty.
+// An installed program first sets those of the four configuration variables
+// that are unset or empty to the trees installed with it. Then exits with
+// status 1 after one line naming the first that is still unset or empty.
 void require_environment(const char* program);
 
 // Fills the data-directory paths from the environment.

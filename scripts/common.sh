@@ -8,7 +8,9 @@ libgl-dev libglu1-mesa-dev libglw1-mesa-dev"
 # Runtime: the Tinker stand-in runs OpenMM under Debian's python3.
 SW_RUN_PACKAGES="python3-simtk libopenmm-plugins"
 # libxfixes-dev: the busy-cursor test reads the pointer cursor through XFIXES.
-SW_TEST_PACKAGES="libgl1-mesa-dri xvfb xauth xfonts-base xfonts-75dpi xdotool x11-apps python3-gemmi libxfixes-dev"
+# man-db: the manual-page test renders the pages with man -l.
+SW_TEST_PACKAGES="libgl1-mesa-dri xvfb xauth xfonts-base xfonts-75dpi xdotool x11-apps python3-gemmi libxfixes-dev \
+man-db"
 
 # Installs the packages that are missing (apt-get update first).
 sw_install_packages() {
