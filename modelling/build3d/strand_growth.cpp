@@ -11,6 +11,7 @@ namespace {
 constexpr double DEG = M_PI / 180.0;
 constexpr int CHECKED = 4;           // steps of each partial strand checked atom by atom
 constexpr double CLASH_WEIGHT = 4;   // of a step's clash score against its other costs
+constexpr double HARD_WEIGHT = 20;   // of each overlap or contact a step makes
 constexpr double WAY_WEIGHT = 0.1;   // of a sugar's distance from its way (per Å²)
 constexpr double REACH_WEIGHT = 4;   // of the distance the rest of a loop falls short by (per Å²)
 constexpr double HOME_WEIGHT = 3;    // of the last nucleotide's distance from its home (per Å²)
@@ -153,8 +154,9 @@ void grow_strand(backbone_chain* c, const growth& g, clash_grid* held, strand_at
                 set_step_cs(c, k, o.step);
                 rebuild_chain(c, first, last);
                 place_riders(*c, &s->pos, r0, r1);
-                const double clash = held->score(s->nuc, s->kind, s->pos, r0, r1).score;
-                options.push_back({path.cost + o.cost + CLASH_WEIGHT * clash, q, o.step});
+                const clash_stats clash = held->score(s->nuc, s->kind, s->pos, r0, r1);
+                const double hard = double(clash.overlaps + clash.contacts);
+                options.push_back({path.cost + o.cost + CLASH_WEIGHT * clash.score + HARD_WEIGHT * hard, q, o.step});
             }
             held->truncate(mark);
         }
