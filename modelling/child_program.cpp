@@ -2,7 +2,9 @@
 #include "modelling/child_program.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,9 +57,22 @@ bool has_ended(pid_t pid, int* status, bool peek) {
     }
 }
 
-// Waits up to `seconds` for the child, polling at growing intervals.
+// Waits up to `seconds` for the child: woken by its end through a process
+// file descriptor, or (a kernel without them) polling at growing intervals.
 bool wait_for(pid_t pid, double seconds, int* status, bool peek = false) {
     const double end = now_seconds() + seconds;
+    const int fd = int(syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        int r;
+        for (;;) {
+            const double left = end - now_seconds();
+            r = poll(&p, 1, left <= 0 ? 0 : int(left * 1000.0) + 1);
+            if (r > 0 || (r == 0 && left <= 0) || (r < 0 && errno != EINTR)) break;
+        }
+        close(fd);
+        if (r >= 0) return has_ended(pid, status, peek);
+    }
     double step = 0.001;
     while (!has_ended(pid, status, peek)) {
         const double left = end - now_seconds();
