@@ -48,6 +48,16 @@ def socket_dir():
     return path if _private_dir(path, True) else None
 
 
+def cache_bytecode():
+    """Compiled modules are kept in the user's private folder (not beside the
+    sources of the installation): compiling them anew costs a program about
+    80 ms."""
+    base = socket_dir()
+    if base is not None:
+        sys.pycache_prefix = os.path.join(base, "pycache")
+        sys.dont_write_bytecode = False
+
+
 def socket_path(folder_stat):
     base = socket_dir()
     if base is None:
@@ -200,6 +210,7 @@ def main(program):
     """The program's whole run: through the server when one can be had."""
     lib = os.path.dirname(os.path.realpath(__file__))
     args = sys.argv[1:]
+    cache_bytecode()
     code = None
     try:
         if program in SERVED:

@@ -63,7 +63,6 @@ def listen(path):
 def preload_files():
     """What pdbxyz and xyzpdb need: the stand-in's modules and the parameter
     file. The forked workers inherit it."""
-    sys.path.insert(0, LIB)
     import programs  # noqa: F401
     import tinker_io
     tinker_io.read_parameters(os.path.join(LIB, "..", "params", "amber99.prm"))
@@ -284,5 +283,8 @@ def serve(path, owner):
 
 if __name__ == "__main__":
     sys.dont_write_bytecode = True
+    sys.path.insert(0, LIB)
+    import standin_client
+    standin_client.cache_bytecode()
     if len(sys.argv) == 3:
         serve(sys.argv[1], int(sys.argv[2]))
