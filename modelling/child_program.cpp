@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 extern char** environ;
 
@@ -88,54 +88,44 @@ void reap(pid_t pid, int* status) {
     }
 }
 
-// fork and exec with the child in a process group of its own, ended by
-// SIGTERM when this process ends, reading /dev/null. A failure before the
-// exec reaches the parent through a close-on-exec pipe. -1 when it did not
-// start.
-pid_t start_in_group(const child_run& run, char** argv, bool bare) {
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return -1;
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(report[0]);
-        close(report[1]);
-        return -1;
-    }
-    if (pid == 0) {
-        // Only async-signal-safe calls from here on.
-        close(report[0]);
-        setpgid(0, 0);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) _exit(127);  // the parent ended before the line above
-        const int in = open("/dev/null", O_RDONLY);
-        if (in > 0) {
-            dup2(in, 0);
-            close(in);
-        }
-        if (run.folder.empty() || chdir(run.folder.c_str()) == 0) {
-            if (bare) execvp(argv[0], argv);
-            else execv(argv[0], argv);
-        }
-        const int e = errno;
-        ssize_t w;
-        do w = write(report[1], &e, sizeof e);
-        while (w < 0 && errno == EINTR);
-        _exit(127);
-    }
-    close(report[1]);
-    setpgid(pid, pid);  // as the child does: no kill of the group can come before it
-    int e = 0;
-    ssize_t n;
-    while ((n = read(report[0], &e, sizeof e)) < 0 && errno == EINTR) {
-    }
-    close(report[0]);
-    if (n > 0) {
-        reap(pid, nullptr);
-        return -1;
-    }
-    return pid;
+// The process group of the running child in its own group, for the
+// handlers below; 0 when there is none.
+volatile sig_atomic_t running_group = 0;
+
+// This process is ending by a signal: the child's group ends with it.
+void pass_on_signal(int sig) {
+    if (running_group > 0) kill(-pid_t(running_group), SIGTERM);
+    signal(sig, SIG_DFL);
+    raise(sig);
 }
+
+// While a child runs in a group of its own, the signals that would end this
+// process end the group too (a terminal's interrupt no longer reaches it).
+class group_guard {
+public:
+    explicit group_guard(pid_t group) {
+        running_group = group;
+        struct sigaction sa {};
+        sa.sa_handler = pass_on_signal;
+        sigemptyset(&sa.sa_mask);
+        for (size_t k = 0; k < sizeof signals / sizeof signals[0]; k++) {
+            sigaction(signals[k], nullptr, &saved[k]);
+            // A signal this process ignores stays ignored.
+            if (saved[k].sa_handler == SIG_DFL) sigaction(signals[k], &sa, nullptr);
+        }
+    }
+    ~group_guard() {
+        for (size_t k = 0; k < sizeof signals / sizeof signals[0]; k++)
+            if (saved[k].sa_handler == SIG_DFL) sigaction(signals[k], &saved[k], nullptr);
+        running_group = 0;
+    }
+    group_guard(const group_guard&) = delete;
+    group_guard& operator=(const group_guard&) = delete;
+
+private:
+    static constexpr int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    struct sigaction saved[4];
+};
 
 child_status ended(int status) {
     child_status s;
@@ -161,19 +151,25 @@ child_status run_child(const child_run& run) {
     // A bare name is looked up in PATH, as a shell looks it up.
     const bool bare = run.program.find('/') == std::string::npos;
 
-    pid_t pid;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!run.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, run.folder.c_str());
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
     if (run.own_group) {
-        pid = start_in_group(run, argv.data(), bare);
-        if (pid < 0) return child_status{};
-    } else {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (!run.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, run.folder.c_str());
-        const int rc = (bare ? posix_spawnp : posix_spawn)(&pid, run.program.c_str(), &actions, nullptr,
-                                                          argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return child_status{};
+        // A group of its own (numbered by the child), reading no terminal.
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attr, 0);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     }
+    pid_t pid;
+    const int rc = (bare ? posix_spawnp : posix_spawn)(&pid, run.program.c_str(), &actions, &attr, argv.data(),
+                                                      environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) return child_status{};
+    std::optional<group_guard> guard;
+    if (run.own_group) guard.emplace(pid);
 
     int status = 0;
     if (run.time_limit <= 0) {

@@ -12,7 +12,8 @@ struct child_run {
     int time_limit = 0;             // seconds; 0 waits as long as it runs
     // In a process group of its own, with no terminal input: at the time
     // limit the whole group is stopped, so nothing that the program started
-    // outlives it; the program is stopped too when this process ends.
+    // outlives it; so it is when a signal (an interrupt from the terminal)
+    // ends this process meanwhile.
     bool own_group = false;
 };
 

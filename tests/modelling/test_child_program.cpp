@@ -71,7 +71,7 @@ TEST(ChildProgram, RunsInItsFolderWithItsArgumentsAsGiven) {
 }
 
 // In a group of its own a program's own children end with it at the time
-// limit, and the program ends when the process that started it does.
+// limit, and the program ends when a signal ends the process that started it.
 TEST(ChildProgram, OwnGroupEndsWhatTheProgramStarted) {
     const std::string dir = fresh_dir("child_group");
     child_run run;
@@ -96,7 +96,7 @@ TEST(ChildProgram, OwnGroupEndsWhatTheProgramStarted) {
     EXPECT_FALSE(process_ends_within(stray, 0.5));
     kill(stray, SIGKILL);
 
-    // The starter is killed while the program runs.
+    // The starter is interrupted while the program runs.
     fs::remove(dir + "/child");
     const pid_t starter = fork();
     ASSERT_GE(starter, 0);
@@ -111,7 +111,9 @@ TEST(ChildProgram, OwnGroupEndsWhatTheProgramStarted) {
     }
     const int program = pid_in_file(dir + "/child");
     ASSERT_GT(program, 0);
-    kill(starter, SIGKILL);
-    waitpid(starter, nullptr, 0);
+    kill(starter, SIGINT);
+    int how = 0;
+    waitpid(starter, &how, 0);
+    EXPECT_TRUE(WIFSIGNALED(how) && WTERMSIG(how) == SIGINT) << how;
     EXPECT_TRUE(process_ends_within(program, 2.0)) << "pid " << program;
 }
