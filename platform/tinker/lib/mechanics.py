@@ -59,13 +59,12 @@ EASE_STEP_A = 0.1
 EASE_STEPS = 200
 
 
-# Threads of the CPU platform: one more per THREAD_ATOMS atoms, at most
-# MAX_THREADS (more give no shorter runs: the pair terms' threads wait on
-# each other). The count depends on the atoms alone: with deterministic
-# forces a job then gives the same file on any machine and under any load
-# (another thread count sums the forces in another order).
-THREAD_ATOMS = 350
-MAX_THREADS = 4
+# The CPU platform runs on one thread unless OPENMM_CPU_THREADS asks for
+# more: its threads add up their forces in an order that varies from run to
+# run (OpenMM 7.7's DeterministicForces property does not change that for
+# the nonbonded and solvent terms), and a minimisation carries those last
+# digits into every coordinate. On one thread a job gives the same files on
+# any machine and under any load.
 
 
 def import_openmm():
@@ -93,10 +92,6 @@ def force_field_files(app):
     fallback search imports pkg_resources."""
     data = os.path.join(os.path.dirname(app.__file__), "data")
     return [os.path.join(data, "amber14", f) for f in ("RNA.OL3.xml", "tip3p.xml")]
-
-
-def thread_count(n_atoms):
-    return min(MAX_THREADS, 1 + n_atoms // THREAD_ATOMS)
 
 
 _force_fields = {}
@@ -410,8 +405,8 @@ class Job:
             platform = mm.Platform.getPlatformByName("Reference")
         props = {}
         if platform.getName() == "CPU":
-            props["Threads"] = str(thread_count(self.n))
-            props["DeterministicForces"] = "true"
+            asked = os.environ.get("OPENMM_CPU_THREADS", "").strip()
+            props["Threads"] = asked if asked.isdigit() and int(asked) > 0 else "1"
         ctx = mm.Context(self.system, integrator, platform, props)
         ctx.setPositions(self.xyz0[self.order] * NM_PER_A)
         ctx.computeVirtualSites()
