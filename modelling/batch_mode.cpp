@@ -182,7 +182,9 @@ static void do_gm(std::vector<bool>* failed) {
             std::fprintf(stderr, "%s\n", why.c_str());
             ok = false;
         }
-        if (!ok || !recover_local_segment(job, 1)) (*failed)[size_t(i)] = true;
+        ok = ok && recover_local_segment(job, 1);
+        end_tinker_job(job, ok);
+        if (!ok) (*failed)[size_t(i)] = true;
     }
 }
 
@@ -241,6 +243,7 @@ int do_standAlone_mode(int argc, char** argv) {
     // The batch mode's interface: every message on standard error, no
     // question, nothing shown.
     install_ui(program_ui{});
+    tinker_tidy_jobs = true;
     loading_model = 0;
     trace_BPL_load(0, BPL_File);
     bpl_contents bpl;

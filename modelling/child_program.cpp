@@ -1,12 +1,18 @@
 // Child processes with an argument vector, a working folder and a time limit.
 #include "modelling/child_program.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <optional>
 
 extern char** environ;
 
@@ -32,8 +38,17 @@ void sleep_seconds(double s) {
     }
 }
 
-// Non-blocking wait: true once the child has ended (status filled).
-bool reaped(pid_t pid, int* status) {
+// Non-blocking wait: true once the child has ended (status filled). With
+// `peek` the child stays a zombie, so that its process (group) number
+// cannot be taken by another process meanwhile.
+bool has_ended(pid_t pid, int* status, bool peek) {
+    if (peek) {
+        for (;;) {
+            siginfo_t info{};
+            if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) return info.si_pid == pid;
+            if (errno != EINTR) return true;  // no such child any more
+        }
+    }
     for (;;) {
         const pid_t r = waitpid(pid, status, WNOHANG);
         if (r == pid) return true;
@@ -42,11 +57,24 @@ bool reaped(pid_t pid, int* status) {
     }
 }
 
-// Waits up to `seconds` for the child, polling at growing intervals.
-bool wait_for(pid_t pid, double seconds, int* status) {
+// Waits up to `seconds` for the child: woken by its end through a process
+// file descriptor, or (a kernel without them) polling at growing intervals.
+bool wait_for(pid_t pid, double seconds, int* status, bool peek = false) {
     const double end = now_seconds() + seconds;
+    const int fd = int(syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        int r;
+        for (;;) {
+            const double left = end - now_seconds();
+            r = poll(&p, 1, left <= 0 ? 0 : int(left * 1000.0) + 1);
+            if (r > 0 || (r == 0 && left <= 0) || (r < 0 && errno != EINTR)) break;
+        }
+        close(fd);
+        if (r >= 0) return has_ended(pid, status, peek);
+    }
     double step = 0.001;
-    while (!reaped(pid, status)) {
+    while (!has_ended(pid, status, peek)) {
         const double left = end - now_seconds();
         if (left <= 0) return false;
         sleep_seconds(step < left ? step : left);
@@ -54,6 +82,50 @@ bool wait_for(pid_t pid, double seconds, int* status) {
     }
     return true;
 }
+
+void reap(pid_t pid, int* status) {
+    while (waitpid(pid, status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// The process group of the running child in its own group, for the
+// handlers below; 0 when there is none.
+volatile sig_atomic_t running_group = 0;
+
+// This process is ending by a signal: the child's group ends with it.
+void pass_on_signal(int sig) {
+    if (running_group > 0) kill(-pid_t(running_group), SIGTERM);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+// While a child runs in a group of its own, the signals that would end this
+// process end the group too (a terminal's interrupt no longer reaches it).
+class group_guard {
+public:
+    explicit group_guard(pid_t group) {
+        running_group = group;
+        struct sigaction sa {};
+        sa.sa_handler = pass_on_signal;
+        sigemptyset(&sa.sa_mask);
+        for (size_t k = 0; k < sizeof signals / sizeof signals[0]; k++) {
+            sigaction(signals[k], nullptr, &saved[k]);
+            // A signal this process ignores stays ignored.
+            if (saved[k].sa_handler == SIG_DFL) sigaction(signals[k], &sa, nullptr);
+        }
+    }
+    ~group_guard() {
+        for (size_t k = 0; k < sizeof signals / sizeof signals[0]; k++)
+            if (saved[k].sa_handler == SIG_DFL) sigaction(signals[k], &saved[k], nullptr);
+        running_group = 0;
+    }
+    group_guard(const group_guard&) = delete;
+    group_guard& operator=(const group_guard&) = delete;
+
+private:
+    static constexpr int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    struct sigaction saved[4];
+};
 
 child_status ended(int status) {
     child_status s;
@@ -76,17 +148,28 @@ child_status run_child(const child_run& run) {
     argv.push_back(const_cast<char*>(run.program.c_str()));
     for (const auto& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // A bare name is looked up in PATH, as a shell looks it up.
+    const bool bare = run.program.find('/') == std::string::npos;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!run.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, run.folder.c_str());
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    if (run.own_group) {
+        // A group of its own (numbered by the child), reading no terminal.
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attr, 0);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    }
     pid_t pid;
-    // A bare name is looked up in PATH, as a shell looks it up.
-    const bool bare = run.program.find('/') == std::string::npos;
-    const int rc = (bare ? posix_spawnp : posix_spawn)(&pid, run.program.c_str(), &actions, nullptr, argv.data(),
+    const int rc = (bare ? posix_spawnp : posix_spawn)(&pid, run.program.c_str(), &actions, &attr, argv.data(),
                                                       environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
     if (rc != 0) return child_status{};
+    std::optional<group_guard> guard;
+    if (run.own_group) guard.emplace(pid);
 
     int status = 0;
     if (run.time_limit <= 0) {
@@ -96,12 +179,17 @@ child_status run_child(const child_run& run) {
         return ended(status);
     }
     if (wait_for(pid, run.time_limit, &status)) return ended(status);
-    kill(pid, SIGTERM);
-    if (!wait_for(pid, 2.0, &status)) {
-        kill(pid, SIGKILL);
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+    if (run.own_group) {
+        // The group by the leader's number, held while the leader is a
+        // zombie; what the program started ends with it.
+        kill(-pid, SIGTERM);
+        wait_for(pid, 2.0, &status, true);
+        kill(-pid, SIGKILL);
+    } else {
+        kill(pid, SIGTERM);
+        if (!wait_for(pid, 2.0, &status)) kill(pid, SIGKILL);
     }
+    reap(pid, &status);
     child_status s;
     s.end = child_end::timed_out;
     return s;

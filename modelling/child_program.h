@@ -10,6 +10,11 @@ struct child_run {
     std::vector<std::string> args;  // arguments after the program name
     std::string folder;             // the child's working folder; empty: ours
     int time_limit = 0;             // seconds; 0 waits as long as it runs
+    // In a process group of its own, with no terminal input: at the time
+    // limit the whole group is stopped, so nothing that the program started
+    // outlives it; so it is when a signal (an interrupt from the terminal)
+    // ends this process meanwhile.
+    bool own_group = false;
 };
 
 enum class child_end { exited, signalled, timed_out, not_started };
@@ -21,8 +26,8 @@ struct child_status {
 };
 
 // Starts the program (never through a shell) and waits for it. A child
-// still running at the time limit is stopped (SIGTERM, then SIGKILL) and
-// reaped.
+// still running at the time limit is stopped (SIGTERM, then SIGKILL; with
+// own_group every process of its group) and reaped.
 child_status run_child(const child_run& run);
 
 // The command text of a run: the program and its arguments separated by

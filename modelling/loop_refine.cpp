@@ -215,12 +215,16 @@ int minimize_current_loop() {
     // Only a hairpin loop runs Tinker; the run type of the other loops
     // starts no program, so there is nothing to read back.
     job.run_type = loop_type == 0 ? 0 : 4;
-    if (!mk_tinker_files(job)) return 0;
+    if (!mk_tinker_files(job)) {
+        end_tinker_job(job, false);
+        return 0;
+    }
     int ok = 0;
     if (loop_type == 0) {
         std::string why;
         if (run_tinker(job, &why)) ok = recover_loop(job, &span, 1);
         else confirm_msg(why);
+        end_tinker_job(job, ok == 1);
     }
     do_splinefit(f);
     redraw_B();

@@ -66,12 +66,14 @@ bool run_gc_job(tinker_job& job, bool subset, const std::function<bool(tinker_jo
         confirm_msg("Cannot run the Tinker job '" + job.base + "': " + why);
         return false;
     }
-    if (!mk_pdb_file(job) || !groups(job) || !mk_tinker_files(job)) return false;
-    if (!run_tinker(job, &why)) {
+    bool ok = mk_pdb_file(job) && groups(job) && mk_tinker_files(job);
+    if (ok && !run_tinker(job, &why)) {
         confirm_msg(why);
-        return false;
+        ok = false;
     }
-    return (subset ? recover_subset_sstrands(job) : recover_stem_sstrands(job)) == 1;
+    ok = ok && (subset ? recover_subset_sstrands(job) : recover_stem_sstrands(job)) == 1;
+    end_tinker_job(job, ok);
+    return ok;
 }
 
 void color_all(const std::int16_t* c, int upto) {

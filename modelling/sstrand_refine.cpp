@@ -243,13 +243,15 @@ int minimize_current_sstrand(frame_t* frame) {
     job.groups.groups[0].first = s.first + 2 - r0;
     job.groups.groups[0].last = s.last - r0;
     job.run_type = 0;
-    if (!mk_tinker_files(job)) return 0;
     std::string why;
-    if (!run_tinker(job, &why)) {
+    int ok = mk_tinker_files(job);
+    if (ok && !run_tinker(job, &why)) {
         confirm_msg(why);
-        return 0;
+        ok = 0;
     }
-    return recover_local_segment(job, 0);
+    if (ok) ok = recover_local_segment(job, 0);
+    end_tinker_job(job, ok == 1);
+    return ok;
 }
 
 int stem_sstrand_range(const frame_t* f, int s, int* a, int* b) {

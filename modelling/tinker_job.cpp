@@ -39,23 +39,50 @@ int tinker_time_limit() {
     return 3600;
 }
 
+namespace {
+
+// The current work folder and the directory it was made in; emptied when a
+// job failed in it, so that it stays as it is.
+std::string work_folder;
+std::string work_made_in;
+
+// At exit: the folder goes when the jobs left nothing in it.
+void remove_empty_work_folder() {
+    if (!work_folder.empty()) rmdir(work_folder.c_str());
+}
+
+}  // namespace
+
 std::string tinker_work_folder() {
-    static std::string folder;
-    static std::string made_in;
     // A process that changes its directory gets a folder in the new one.
     char cwd[4096];
     const std::string here = getcwd(cwd, sizeof cwd) ? cwd : "";
-    if (!folder.empty() && made_in == here && path_exists(folder + "/.")) return folder;
+    if (!work_folder.empty() && work_made_in == here && path_exists(work_folder + "/.")) return work_folder;
+    static const bool cleanup = std::atexit(remove_empty_work_folder) == 0;
+    (void)cleanup;
     char name[] = "tinker_work.XXXXXX";
     if (!mkdtemp(name)) {
         std::fprintf(stderr, "Cannot make a Tinker work folder: %s.\n", std::strerror(errno));
-        folder.clear();
+        work_folder.clear();
         return "";
     }
-    folder = name;
-    made_in = here;
-    std::fprintf(stderr, "Tinker work folder: %s\n", folder.c_str());
-    return folder;
+    work_folder = name;
+    work_made_in = here;
+    std::fprintf(stderr, "Tinker work folder: %s\n", work_folder.c_str());
+    return work_folder;
+}
+
+bool tinker_tidy_jobs = false;
+
+void end_tinker_job(const tinker_job& job, bool ok) {
+    if (job.folder.empty() || job.folder != work_folder) return;
+    if (ok) {
+        if (tinker_tidy_jobs) remove_tinker_job_files(job);
+        return;
+    }
+    // Nothing to keep when the job wrote nothing.
+    if (rmdir(work_folder.c_str()) != 0) std::fprintf(stderr, "Tinker work folder kept: %s\n", work_folder.c_str());
+    work_folder.clear();
 }
 
 std::string tinker_job_path(const tinker_job& job, const std::string& name) {

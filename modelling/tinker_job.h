@@ -66,8 +66,18 @@ int tinker_time_limit();
 // The folder of this process's refinement jobs: "tinker_work.XXXXXX" made in
 // the current directory on first use (its name on standard error), so that
 // runs sharing a directory never read each other's files. Empty, after a
-// line on standard error, when it cannot be made.
+// line on standard error, when it cannot be made. It is removed at exit
+// when the jobs left nothing in it.
 std::string tinker_work_folder();
+
+// After a refinement job in the work folder: one that succeeded removes its
+// files by name when tinker_tidy_jobs is set (the batch mode sets it; the
+// boxes show and remove their jobs' files themselves); one that failed
+// leaves the folder as it is (its name on standard error: "Tinker work
+// folder kept: %s") and later jobs get a new folder. Jobs in other folders
+// are left alone.
+extern bool tinker_tidy_jobs;
+void end_tinker_job(const tinker_job& job, bool ok);
 
 // Path of the file `name` in the job's folder, and of the job's file
 // <base><ext>.

@@ -40,6 +40,12 @@ bool fail(std::string* why, const std::string& text) {
     return false;
 }
 
+// "Tinker job '<base>': ", with the job's folder when it has one of its own.
+std::string job_label(const tinker_job& job) {
+    const bool here = job.folder.empty() || job.folder == ".";
+    return "Tinker job '" + job.base + "'" + (here ? "" : " in '" + job.folder + "'") + ": ";
+}
+
 }  // namespace
 
 std::string tinker_params(const tinker_job& job) { return job.tinker_dir + "/params/amber99.prm"; }
@@ -51,10 +57,11 @@ bool run_tinker_program(const tinker_job& job, const std::string& name, const st
     run.args = args;
     run.folder = job.folder;
     run.time_limit = job.time_limit;
+    run.own_group = true;
     if (trace) std::fprintf(stderr, trace, command_text(run.program, args).c_str());
     const child_status st = run_child(run);
     if (st.ok()) return true;
-    return fail(why, "Tinker job '" + job.base + "': " + child_failure(run.program, st, run.time_limit));
+    return fail(why, job_label(job) + child_failure(run.program, st, run.time_limit));
 }
 
 void remove_tinker_results(const tinker_job& job) {
@@ -76,7 +83,7 @@ int run_tinker(const tinker_job& job, std::string* why) {
     last_job.frame = last_job.second = nullptr;
     auto left = [&](const std::string& name, const char* program) {
         return path_exists(tinker_job_path(job, name)) ||
-               fail(why, "Tinker job '" + job.base + "': " + program + " left no file '" + name + "'.");
+               fail(why, job_label(job) + program + " left no file '" + name + "'.");
     };
     std::string out;
     if (job.run_type == 0) {

@@ -1,7 +1,7 @@
 // The batch option -global run as a process with the Tinker stand-in: every
-// frame is minimised and read back in the run's work folder, files of the
-// current directory (a stale result under the job's name among them) do
-// not spoil it and stay.
+// frame is minimised and read back in the run's work folder, which the run
+// removes; files of the current directory (a stale result under the job's
+// name among them) do not spoil it and stay.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "support/fake_tinker.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -64,15 +65,18 @@ TEST(BatchGlobal, MinimisesEveryFrameAndWritesTheRefinedModel) {
     // name, and a file that only shares the prefix.
     std::ofstream(dir + "/hairpin_stem6.tinker.xyz_2") << "garbage\n";
     std::ofstream(dir + "/hairpin_stem6.notes") << "mine\n";
-    ASSERT_EQ(0, run_batch(dir, "-global", &err)) << err;
+    // The run removes its work folder: the installation keeps a copy of the
+    // result.
+    const std::string tk =
+        make_copying_tinker(dir + "/tk", source_dir() + "/platform/tinker", dir + "/kept");
+    ASSERT_EQ(0, run_batch(dir, "-global", &err, tk)) << err;
     EXPECT_EQ(std::string::npos, err.find("diverged")) << err;
     EXPECT_NE(std::string::npos, err.find("command = ")) << err;
     EXPECT_TRUE(fs::exists(dir + "/hairpin_stem6.notes"));
     EXPECT_EQ("garbage\n", read_file_text(dir + "/hairpin_stem6.tinker.xyz_2"));
-    std::string work;
+    // The job succeeded: its work folder is gone.
     for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().rfind("tinker_work.", 0) == 0) work = e.path().string();
-    ASSERT_FALSE(work.empty());
+        EXPECT_NE(0u, e.path().filename().string().rfind("tinker_work.", 0)) << e.path();
     EXPECT_NE(std::string::npos, err.find("\thairpin_stem6.tinker.pdb\n")) << err;
 
     const auto refined = atoms_of(dir + "/" + out_name);
@@ -81,7 +85,7 @@ TEST(BatchGlobal, MinimisesEveryFrameAndWritesTheRefinedModel) {
     EXPECT_GT(moved, 0.05f);  // it was refined
     EXPECT_LT(moved, 2.0f);   // and stayed the same fold
     // The written model is the read-back result, atom for atom.
-    const auto result = atoms_of(work + "/hairpin_stem6.tinker.pdb_2");
+    const auto result = atoms_of(dir + "/kept/hairpin_stem6.tinker.pdb_2");
     for (const auto& [k, p] : refined) {
         ASSERT_TRUE(result.count(k)) << k;
         for (int c = 0; c < 3; c++) EXPECT_NEAR(p[c], result.at(k)[c], 2e-3) << k;

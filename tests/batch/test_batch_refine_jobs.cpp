@@ -86,6 +86,14 @@ std::vector<batch_result> run_together(const std::string& dir, const std::string
     return out;
 }
 
+// The folders named tinker_work.* in dir.
+std::set<std::string> work_folders(const std::string& dir) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("tinker_work.", 0) == 0) out.insert(e.path().filename().string());
+    return out;
+}
+
 }  // namespace
 
 TEST(BatchRefineJobs, TwoMoleculesInOneFolderEachGetTheirOwnSingleStrands) {
@@ -153,7 +161,15 @@ TEST(BatchRefineJobs, FailedRefinementIsReportedAndExitsOne) {
                   r.err.find("\nRefinement failed: these files hold models that are unrefined, or refined only in "
                              "part:\n\thairpin_stem6.tinker.pdb\n"))
             << r.err;
-        // The model file is written, unrefined.
+        // The model file is written, unrefined; the failed job's folder stays
+        // with its files, named where its failure is reported.
         expect_shifted(hairpin, residues_of(dir + "/hairpin_stem6.tinker.pdb"), 0, -1);
+        const auto kept = work_folders(dir);
+        ASSERT_EQ(1u, kept.size());
+        const std::string folder = *kept.begin();
+        EXPECT_NE(std::string::npos, r.err.find("Tinker work folder kept: " + folder + "\n")) << r.err;
+        EXPECT_NE(std::string::npos, r.err.find(" in '" + folder + "': ")) << r.err;
+        const std::string job = c.option == "-global" ? "hairpin_stem6" : "sstrand";
+        EXPECT_TRUE(fs::exists(dir + "/" + folder + "/" + job + ".tinker.pdb")) << folder;
     }
 }

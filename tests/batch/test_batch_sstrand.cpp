@@ -46,14 +46,6 @@ std::map<int, std::vector<std::string>> residues_of(const std::string& path) {
 
 const char* const out_name = "/stem_tails_stem7.tinker.pdb";
 
-// The run's work folder in dir (the one folder named tinker_work.*).
-std::string work_folder(const std::string& dir) {
-    std::string found;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().rfind("tinker_work.", 0) == 0) found = e.path().string();
-    return found;
-}
-
 }  // namespace
 
 TEST(BatchSStrand, RefinesOnlyTheFreeNucleotidesBetweenPairs) {
@@ -87,7 +79,11 @@ TEST(BatchSStrand, RefinesOnlyTheFreeNucleotidesBetweenPairs) {
 TEST(BatchSStrand, SingleStrandsRunBeforeTheGlobalPass) {
     const std::string dir = workdir("both");
     std::string err;
-    ASSERT_EQ(0, run_batch(dir, "-global -sstrand", &err, "hairpin.bpl")) << err;
+    // The run removes its work folder: the installation keeps copies of the
+    // key files.
+    const std::string tk =
+        make_copying_tinker(dir + "/tk", source_dir() + "/platform/tinker", dir + "/kept");
+    ASSERT_EQ(0, run_batch(dir, "-global -sstrand", &err, "hairpin.bpl", tk)) << err;
     EXPECT_EQ(std::string::npos, err.find("diverged")) << err;
     const size_t strand_job = err.find("Creating PDB file: sstrand.tinker.pdb");
     const size_t global_job = err.find("Creating PDB file: hairpin_stem6.tinker.pdb");
@@ -96,13 +92,11 @@ TEST(BatchSStrand, SingleStrandsRunBeforeTheGlobalPass) {
     EXPECT_LT(strand_job, global_job);
     // The whole-chain job keeps no belly group of the strand job: every atom
     // moves.
-    const std::string work = work_folder(dir);
-    ASSERT_FALSE(work.empty());
-    EXPECT_NE(std::string::npos, err.find("Tinker work folder: " + fs::path(work).filename().string())) << err;
-    const std::string key = read_file_text(work + "/hairpin_stem6.tinker.key");
+    EXPECT_NE(std::string::npos, err.find("Tinker work folder: tinker_work.")) << err;
+    const std::string key = read_file_text(dir + "/kept/hairpin_stem6.tinker.key");
     EXPECT_NE(std::string::npos, key.find("PARAMETERS")) << key;
     EXPECT_EQ(std::string::npos, key.find("ACTIVE")) << key;
-    EXPECT_NE(std::string::npos, read_file_text(work + "/sstrand.tinker.key").find("ACTIVE"));
+    EXPECT_NE(std::string::npos, read_file_text(dir + "/kept/sstrand.tinker.key").find("ACTIVE"));
 }
 
 TEST(BatchSStrand, OneJobPerStrandTertiaryPairsDoNotHold) {

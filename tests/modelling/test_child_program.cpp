@@ -2,6 +2,10 @@
 // their working folder and an argument vector that no shell reads.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +14,7 @@
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
+
 
 TEST(ChildProgram, EndsAndTheirMessages) {
     const std::string dir = fresh_dir("child_program");
@@ -63,4 +68,52 @@ TEST(ChildProgram, RunsInItsFolderWithItsArgumentsAsGiven) {
     // A folder that is not there: the child does not start.
     run.folder = dir + "/gone";
     EXPECT_EQ(child_end::not_started, run_child(run).end);
+}
+
+// In a group of its own a program's own children end with it at the time
+// limit, and the program ends when a signal ends the process that started it.
+TEST(ChildProgram, OwnGroupEndsWhatTheProgramStarted) {
+    const std::string dir = fresh_dir("child_group");
+    child_run run;
+    run.program = "/bin/sh";
+    run.args = {"-c", "sleep 60 & echo $! > child; read line; wait"};
+    run.folder = dir;
+    run.time_limit = 1;
+    run.own_group = true;
+    const child_status st = run_child(run);
+    EXPECT_EQ(child_end::timed_out, st.end);
+    const int child = pid_in_file(dir + "/child");
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(process_ends_within(child, 2.0)) << "pid " << child;
+
+    // Without the group the program's child outlives it.
+    run.own_group = false;
+    fs::remove(dir + "/child");
+    run.args = {"-c", "sleep 60 & echo $! > child; exec sleep 60"};
+    EXPECT_EQ(child_end::timed_out, run_child(run).end);
+    const int stray = pid_in_file(dir + "/child");
+    ASSERT_GT(stray, 0);
+    EXPECT_FALSE(process_ends_within(stray, 0.5));
+    kill(stray, SIGKILL);
+
+    // The starter is interrupted while the program runs.
+    fs::remove(dir + "/child");
+    const pid_t starter = fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+        child_run r;
+        r.program = "/bin/sh";
+        r.args = {"-c", "echo $$ > child; exec sleep 60"};
+        r.folder = dir;
+        r.own_group = true;
+        run_child(r);
+        _exit(0);
+    }
+    const int program = pid_in_file(dir + "/child");
+    ASSERT_GT(program, 0);
+    kill(starter, SIGINT);
+    int how = 0;
+    waitpid(starter, &how, 0);
+    EXPECT_TRUE(WIFSIGNALED(how) && WTERMSIG(how) == SIGINT) << how;
+    EXPECT_TRUE(process_ends_within(program, 2.0)) << "pid " << program;
 }

@@ -200,6 +200,17 @@ TEST(TinkerRun, FailedProgramFailsTheRun) {
         EXPECT_EQ("     1\n", read_file_text("j.tinker.xyz"));
         EXPECT_FALSE(fs::exists("j.tinker.pdb_2"));
     }
+    // At the time limit what the program started ends with it.
+    fake_tinker t("fail_child", {{"minimize", fake_run::hangs_with_child}});
+    spit("j.tinker.xyz", "     1\n");
+    tinker_job job = t.job("j");
+    job.time_limit = 1;
+    std::string why;
+    EXPECT_EQ(0, run_tinker(job, &why));
+    EXPECT_NE(std::string::npos, why.find("did not finish within 1 s")) << why;
+    const int child = pid_in_file("child");
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(process_ends_within(child, 2.0)) << "pid " << child;
 }
 
 TEST(TinkerFiles, CounterIonsOnePerPhosphate) {

@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.dont_write_bytecode = True  # the stand-in's modules are imported from the source tree
@@ -89,9 +90,11 @@ class Job:
     """A job folder holding <base>.tinker.pdb and the XYZ file with counter ions,
     made as the system's Tinker writers make them."""
 
-    def __init__(self, test, base="job"):
+    def __init__(self, test, base="job", private=True):
         self.dir = tempfile.mkdtemp(prefix="tinker_standin_")
         test.addCleanup(shutil.rmtree, self.dir)
+        if not private:
+            os.chmod(self.dir, 0o755)  # the job server serves private folders only
         self.base = base
         shutil.copy(FIXTURE, self.path(".tinker.pdb"))
         self.pdb = pdb_atoms(self.path(".tinker.pdb"))
@@ -469,6 +472,119 @@ class ChemistryTest(unittest.TestCase):
                 self.assertLess(math.sqrt(((f - f_ref) ** 2).sum(axis=1).mean()), force_error)
                 if cutoff_atoms:
                     self.assertAlmostEqual(e, e_ref, delta=1e-3 * abs(e_ref))
+
+
+def server_socket(folder):
+    """The path of the job server socket of a folder (standin_client's rule)."""
+    sys.path.insert(0, os.path.join(TINKER, "lib"))
+    import standin_client
+    return standin_client.socket_path(os.stat(folder))
+
+
+def server_pid(folder):
+    """The pid of the folder's job server, or None when none answers."""
+    import socket
+    import struct
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        s.connect(server_socket(folder))
+        return struct.unpack("3i", s.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, 12))[0]
+    except OSError:
+        return None
+    finally:
+        s.close()
+
+
+def process_state(pid):
+    """(state letter, parent pid) of a process, or None when it is gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return None
+    return fields[0], int(fields[1])
+
+
+def alive(pid):
+    state = process_state(pid)
+    return state is not None and state[0] != "Z"
+
+
+def children_of(pid):
+    out = []
+    for e in os.listdir("/proc"):
+        state = process_state(int(e)) if e.isdigit() else None
+        if state is not None and state[0] != "Z" and state[1] == pid:
+            out.append(int(e))
+    return out
+
+
+def ends_within(check, seconds):
+    end = time.monotonic() + seconds
+    while not check():
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.05)
+    return True
+
+
+class ServerTest(unittest.TestCase):
+    """The job server of a private work folder runs the minimisations that its
+    programs hand over: what it writes is what the program writes alone, it
+    ends with its folder and with the process that started it, and a program
+    stopped at its time limit takes its run in the server with it."""
+
+    def test_served_and_direct_runs_give_the_same_files(self):
+        served, direct = Job(self), Job(self, private=False)
+        for job in (served, direct):
+            moving = job.residue_atoms("A", 2)
+            job.key("ACTIVE\t-%d %d" % (moving[0], moving[-1]))
+            r = run("minimize", "job.tinker.xyz", "1.000000", cwd=job.dir)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertIn("Evaluation Time :", r.stdout)
+        self.assertIsNotNone(server_pid(served.dir))
+        self.assertIsNone(server_pid(direct.dir))
+        self.assertEqual(read_text(served.path(".tinker.xyz_2")), read_text(direct.path(".tinker.xyz_2")))
+        # A failure reaches the caller as it would without the server.
+        r = run("minimize", "job.tinker.xyz", cwd=served.dir)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("minimize: missing argument: RMS gradient criterion", r.stderr)
+
+    def test_server_ends_with_its_folder_and_its_caller(self):
+        job = Job(self, private=False)
+        job.key()
+        os.chmod(job.dir, 0o700)
+        # Started by a program whose caller ends at once.
+        r = subprocess.run(["/bin/sh", "-c", '"$0" job.tinker.xyz 1.0 > /dev/null',
+                            os.path.join(TINKER, "bin", "minimize")], cwd=job.dir)
+        self.assertEqual(r.returncode, 0)
+        self.assertTrue(ends_within(lambda: server_pid(job.dir) is None, 5.0))
+        self.assertFalse(os.path.exists(server_socket(job.dir)))
+        # Started by this process: it ends when the folder goes.
+        self.assertEqual(run("minimize", "job.tinker.xyz", "1.0", cwd=job.dir).returncode, 0)
+        pid = server_pid(job.dir)
+        self.assertIsNotNone(pid)
+        path = server_socket(job.dir)
+        shutil.rmtree(job.dir)
+        os.mkdir(job.dir)  # for the clean-up
+        self.assertTrue(ends_within(lambda: not alive(pid), 5.0))
+        self.assertFalse(os.path.exists(path))
+
+    def test_stopped_program_takes_its_run_along(self):
+        job = Job(self)
+        job.key()
+        self.assertEqual(run("minimize", "job.tinker.xyz", "1.0", cwd=job.dir).returncode, 0)
+        pid = server_pid(job.dir)
+        self.assertIsNotNone(pid)
+        p = subprocess.Popen([os.path.join(TINKER, "bin", "dynamic"), "job.tinker.xyz_2", "1000000",
+                              "1.0", "100.0", "300"], cwd=job.dir, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+        self.assertTrue(ends_within(lambda: children_of(pid), 10.0))
+        (worker,) = children_of(pid)
+        p.kill()
+        p.wait()
+        self.assertTrue(ends_within(lambda: not alive(worker), 5.0))
+        self.assertFalse(os.path.exists(job.path(".tinker.001")))
 
 
 if __name__ == "__main__":

@@ -46,10 +46,26 @@ std::string make_fake_tinker(const std::string& dir, const std::map<std::string,
         case fake_run::fails: script += canned(program) + "exit 3\n"; break;
         case fake_run::no_result: break;
         case fake_run::hangs: script += "exec sleep 60\n"; break;
+        case fake_run::hangs_with_child: script += "sleep 60 &\necho $! > child\nwait\n"; break;
         case fake_run::killed: script += "kill -9 $$\n"; break;
         }
         const std::string path = dir + "/bin/" + program;
         std::ofstream(path) << script;
+        chmod(path.c_str(), 0755);
+    }
+    return dir;
+}
+
+std::string make_copying_tinker(const std::string& dir, const std::string& real, const std::string& keep) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/bin");
+    std::filesystem::create_directories(keep);
+    std::filesystem::create_directory_symlink(real + "/params", dir + "/params");
+    for (const char* p : {"pdbxyz", "minimize", "dynamic", "xyzpdb"}) {
+        const std::string path = dir + "/bin/" + p;
+        std::ofstream(path) << "#!/bin/sh\n\"" << real << "/bin/" << p << "\" \"$@\"\nrc=$?\n"
+                            << "for f in *.key *.pdb_2; do [ -f \"$f\" ] && cp \"$f\" \"" << keep
+                            << "/\"; done\nexit $rc\n";
         chmod(path.c_str(), 0755);
     }
     return dir;

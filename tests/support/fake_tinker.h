@@ -14,6 +14,8 @@ enum class fake_run {
     fails,      // writes its result, then ends with status 3
     no_result,  // ends with status 0 and writes nothing
     hangs,      // sleeps for a minute
+    hangs_with_child,  // starts a program that sleeps for a minute (its pid in
+                       // the file "child"), then waits for it
     killed,     // killed by signal 9
 };
 
@@ -22,3 +24,9 @@ enum class fake_run {
 // seconds of sleep in minimize widen the window of a race.
 std::string make_fake_tinker(const std::string& dir, const std::map<std::string, fake_run>& runs = {},
                              double delay = 0);
+
+// An installation in folder `dir` whose programs run those of the
+// installation `real` and then copy the job's key files and converted
+// results (*.key, *.pdb_2) into the folder `keep`, so that a test can read
+// them after the run removed its work folder.
+std::string make_copying_tinker(const std::string& dir, const std::string& real, const std::string& keep);

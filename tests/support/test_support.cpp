@@ -1,10 +1,12 @@
 #include "support/test_support.h"
 
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,4 +110,32 @@ test_ui& test_ui::answer_questions(int yes) {
     };
     install_ui(u);
     return *this;
+}
+
+namespace {
+
+bool process_gone(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return true;
+    const size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+}  // namespace
+
+bool process_ends_within(int pid, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!process_gone(pid)) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+int pid_in_file(const std::string& path) {
+    for (int k = 0; k < 200 && read_file_text(path).empty(); k++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string text = read_file_text(path);
+    return std::atoi(text.c_str());
 }

@@ -23,6 +23,13 @@ std::string reference_residue_copy(const std::string& name);
 // status; standard output and standard error are captured into the strings.
 int run_capture(const std::string& cmd, std::string* out, std::string* err);
 
+// True once process `pid` has ended (a zombie that only waits to be reaped
+// counts as ended) within `seconds`.
+bool process_ends_within(int pid, double seconds);
+// The number in the file `path`, waiting up to 4 s for the file; 0 when
+// there is none.
+int pid_in_file(const std::string& path);
+
 #include <utility>
 #include <vector>
 

@@ -19,6 +19,7 @@ Units inside are OpenMM's (nm, kJ/mol); reports are Tinker's (A, kcal/mol).
 import os
 import math
 import sys
+import time
 
 import numpy as np
 
@@ -58,11 +59,12 @@ EASE_STEP_A = 0.1
 EASE_STEPS = 200
 
 
-# Threads of the CPU platform: one per THREAD_ATOMS atoms, at most
-# MAX_THREADS (more give no shorter runs: the pair terms' threads wait on
-# each other) and at most the processors this process may run on.
-THREAD_ATOMS = 300
-MAX_THREADS = 4
+# The CPU platform runs on one thread unless OPENMM_CPU_THREADS asks for
+# more: its threads add up their forces in an order that varies from run to
+# run (OpenMM 7.7's DeterministicForces property does not change that for
+# the nonbonded and solvent terms), and a minimisation carries those last
+# digits into every coordinate. On one thread a job gives the same files on
+# any machine and under any load.
 
 
 def import_openmm():
@@ -92,12 +94,16 @@ def force_field_files(app):
     return [os.path.join(data, "amber14", f) for f in ("RNA.OL3.xml", "tip3p.xml")]
 
 
-def thread_count(n_atoms):
-    try:
-        cpus = len(os.sched_getaffinity(0))
-    except (AttributeError, OSError):
-        cpus = os.cpu_count() or 1
-    return max(1, min(cpus, MAX_THREADS, n_atoms // THREAD_ATOMS))
+_force_fields = {}
+
+
+def force_field(app):
+    """The force field, read once per process (the job server's workers
+    inherit it)."""
+    files = tuple(force_field_files(app))
+    if files not in _force_fields:
+        _force_fields[files] = app.ForceField(*files)
+    return _force_fields[files]
 
 
 def warn(program, text):
@@ -117,7 +123,7 @@ class Job:
         topology, self.order = self._topology(app, mol, params, residues, chains)
         self.index = np.empty(self.n, dtype=int)      # molecule atom -> particle
         self.index[self.order] = np.arange(self.n)
-        ff = app.ForceField(*force_field_files(app))
+        ff = force_field(app)
         self.xyz0 = np.array(mol.xyz, dtype=float)
         cutoff = self.n > CUTOFF_ATOMS
         if cutoff:
@@ -141,6 +147,12 @@ class Job:
         self.n_torsion = self._torsion_restraints()
         for i in np.nonzero(~self.active)[0]:
             self.system.setParticleMass(int(self.index[i]), 0.0)
+        # Energy and force evaluations: those made here are counted and timed;
+        # OpenMM's minimiser makes its own, timed as a whole.
+        self.evaluations = 0
+        self.evaluation_seconds = 0.0
+        self.minimiser_seconds = 0.0
+        self._fastest_evaluation = math.inf
         self.free = np.array([self.active[i] and self.body_of[i] < 0 for i in range(self.n)])
         self.massive = np.array([self._mass(p) > 0 for p in range(self.n)], dtype=bool)
 
@@ -392,10 +404,9 @@ class Job:
         except Exception:
             platform = mm.Platform.getPlatformByName("Reference")
         props = {}
-        if platform.getName() == "CPU" and not os.environ.get("OPENMM_CPU_THREADS"):
-            # Small jobs run faster on one thread than on many (the threads'
-            # start-up and hand-over dominate).
-            props["Threads"] = str(thread_count(self.n))
+        if platform.getName() == "CPU":
+            asked = os.environ.get("OPENMM_CPU_THREADS", "").strip()
+            props["Threads"] = asked if asked.isdigit() and int(asked) > 0 else "1"
         ctx = mm.Context(self.system, integrator, platform, props)
         ctx.setPositions(self.xyz0[self.order] * NM_PER_A)
         ctx.computeVirtualSites()
@@ -409,6 +420,24 @@ class Job:
         if not np.isfinite(xyz).all():
             raise TinkerError("the run diverged: coordinates are no longer finite")
         return xyz
+
+    def _evaluate(self, ctx):
+        """One energy and force evaluation (with positions), counted and timed."""
+        t = time.perf_counter()
+        st = ctx.getState(getEnergy=True, getForces=True, getPositions=True)
+        dt = time.perf_counter() - t
+        self.evaluations += 1
+        self.evaluation_seconds += dt
+        self._fastest_evaluation = min(self._fastest_evaluation, dt)
+        return st
+
+    def evaluation_report(self):
+        """(evaluations, seconds in them): OpenMM's minimiser's evaluations are
+        estimated from its time and the fastest evaluation made here."""
+        n = self.evaluations
+        if self.minimiser_seconds > 0 and math.isfinite(self._fastest_evaluation):
+            n += int(round(self.minimiser_seconds / max(self._fastest_evaluation, 1e-9)))
+        return n, self.evaluation_seconds + self.minimiser_seconds
 
     def potential_energy(self, state):
         """The state's potential energy in kcal/mol."""
@@ -426,7 +455,7 @@ class Job:
     def _gradients(self, ctx):
         """energy_and_gradient, and the RMS force that OpenMM's minimiser
         tests (kJ/mol/nm over all particles, massless ones counting zero)."""
-        st = ctx.getState(getEnergy=True, getForces=True, getPositions=True)
+        st = self._evaluate(ctx)
         e = self.potential_energy(st)
         forces = np.array(st.getForces(asNumpy=True)._value)
         minimiser_rms = math.sqrt((forces[self.massive] ** 2).sum() / len(forces))
@@ -452,7 +481,7 @@ class Job:
 
     def _ease_overlaps(self, ctx):
         """Steepest descent in short steps while a force is huge (see EASE_START)."""
-        st = ctx.getState(getEnergy=True, getForces=True, getPositions=True)
+        st = self._evaluate(ctx)
         if self._moving_forces(st)[1] <= EASE_START * KJ_NM_PER_KCAL_A:
             return
         e = st.getPotentialEnergy()._value
@@ -467,7 +496,7 @@ class Job:
             ctx.setPositions(trial)
             ctx.applyConstraints(1e-6)
             ctx.computeVirtualSites()
-            moved = ctx.getState(getEnergy=True, getForces=True, getPositions=True)
+            moved = self._evaluate(ctx)
             if moved.getPotentialEnergy()._value < e:
                 st, e = moved, moved.getPotentialEnergy()._value
                 step = min(1.2 * step, longest)
@@ -495,7 +524,9 @@ class Job:
         tol = FIRST_PASS_MARGIN * target * KJ_NM_PER_KCAL_A * math.sqrt(
             max(self.n_terms(), 1) / particles)
         for rnd in range(1, 13):
+            t = time.perf_counter()
             mm.LocalEnergyMinimizer.minimize(ctx, tol, 20000)
+            self.minimiser_seconds += time.perf_counter() - t
             e_new, g, minimiser_rms = self._gradients(ctx)
             report(rnd, e_new, g)
             if g <= target:

@@ -255,6 +255,8 @@ def minimize(program, argv):
                    "Incomplete Convergence: the gradient criterion was not reached"))
     w(" Initial Function Value : %16.4f\n Initial RMS Gradient : %12.4f\n" % (e0, g0))
     w(" Final Function Value : %18.4f\n Final RMS Gradient : %14.4f\n" % (e, g))
+    n, seconds = job.evaluation_report()
+    w(" Function Evaluations : %d (estimated)\n Evaluation Time : %.3f s\n" % (n, seconds))
     w(" Coordinate File: %s\n" % out)
 
 

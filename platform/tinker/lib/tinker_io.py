@@ -154,12 +154,34 @@ def _quoted_fields(line):
     return words
 
 
+# Parameter files read by this process, by their real path and the state of
+# the file (the job server reads the installation's once for every program).
+_parameters = {}
+
+
 def read_parameters(path):
     if not os.path.isfile(path):
         if not path.endswith(".prm") and os.path.isfile(path + ".prm"):
             path = path + ".prm"
         else:
             raise TinkerError("cannot open the parameter file '%s'" % path)
+    try:
+        st = os.stat(path)
+        stamp = (os.path.realpath(path), st.st_size, st.st_mtime_ns, st.st_ino)
+    except OSError as e:
+        raise TinkerError("cannot read '%s': %s" % (path, e.strerror))
+    cached = _parameters.get(stamp)
+    if cached is None:
+        cached = _parameters[stamp] = _read_parameters(path)
+    if cached.path == path:
+        return cached
+    params = Parameters(path)  # the same file by another name: messages use the name given
+    params.types, params.biotype, params.residue_atom = \
+        cached.types, cached.biotype, cached.residue_atom
+    return params
+
+
+def _read_parameters(path):
     params = Parameters(path)
     residue_of_name = {v: k for k, v in rna.RESIDUE_NAMES.items()}
     pending = []
