@@ -24,8 +24,6 @@
 #include "modelling/tinker_readback.h"
 #include "modelling/tinker_run.h"
 
-int PDB_Type = 0;  // 0 tinker, 1 msi, 2 standard
-
 static const char* const pdb_ext[] = {"tinker.pdb", "msi.pdb", "std.pdb"};
 
 // Shows a help file; paged 23 lines at a time only on a terminal. False
@@ -86,10 +84,10 @@ static color_segment_rec whole_chain(const frame_t* f) {
     return seg;
 }
 
-int output_pdb_files() {
+int output_pdb_files(int flavour) {
     // Names come from the file name and the list labels: check them all first.
     for (int i = 0; i < nBPL[0]; i++) {
-        const std::string name = output_base(i) + "." + pdb_ext[PDB_Type];
+        const std::string name = output_base(i) + "." + pdb_ext[flavour];
         if (!is_plain_file_name(name)) {
             std::fprintf(stderr, "Cannot use '%s' as an output file name.\n", name.c_str());
             return 0;
@@ -100,18 +98,18 @@ int output_pdb_files() {
         const color_segment_rec seg = whole_chain(f);
         const std::string base = output_base(i);
         int ok;
-        if (PDB_Type == 0) {
+        if (flavour == 0) {
             tinker_job job = tinker_job_for(f, base);
             job.segments = {seg};
             ok = mk_pdb_file(job);
         } else {
-            ok = mk_biosym_pdb_file(base + "." + pdb_ext[PDB_Type], f, &seg, 1, PDB_Type);
+            ok = mk_biosym_pdb_file(base + "." + pdb_ext[flavour], f, &seg, 1, flavour);
         }
         if (!ok) return 0;
     }
     std::fprintf(stderr, "\n'strandweave' stand-alone output files:\n");
     for (int i = 0; i < nBPL[0]; i++)
-        std::fprintf(stderr, "\t%s.%s\n", output_base(i).c_str(), pdb_ext[PDB_Type]);
+        std::fprintf(stderr, "\t%s.%s\n", output_base(i).c_str(), pdb_ext[flavour]);
     return 1;
 }
 
@@ -188,9 +186,45 @@ static void do_gm(std::vector<bool>* failed) {
     }
 }
 
+bool parse_batch_options(int argc, char** argv, batch_options* out) {
+    batch_options o;
+    o.file = argc > 1 ? argv[1] : "";
+    // Checked without opening it: a FIFO would block the run.
+    if (!path_exists(o.file)) {
+        std::fprintf(stderr, "BPL_File '%s' does not exist!\n", o.file.c_str());
+        output_usage();
+        return false;
+    }
+    if (!is_regular_file(o.file)) {
+        std::fprintf(stderr, "BPL_File '%s' is not a regular file!\n", o.file.c_str());
+        output_usage();
+        return false;
+    }
+    for (int k = 2; k < argc; k++) {
+        const std::string a = argv[k];
+        if (a == "-compact") {
+            o.compact = true;
+        } else if (a == "-sstrand") {
+            o.sstrand = true;
+        } else if (a == "-global") {
+            o.global = true;
+        } else if (a == "-o") {
+            const std::string t = k + 1 < argc ? argv[++k] : "";
+            if (t == "tinker") o.flavour = 0;
+            else if (t == "msi") o.flavour = 1;
+            else if (t == "std") o.flavour = 2;
+            else {
+                std::fprintf(stderr, "Output file type is undefined!\n");
+                output_usage();
+                return false;
+            }
+        }
+    }
+    *out = o;
+    return true;
+}
+
 int do_standAlone_mode(int argc, char** argv) {
-    PDB_Type = 0;
-    compacting_flag = 0;
     const std::string a1 = argv[1];
     if (a1 == "-u") {
         output_usage();
@@ -201,41 +235,12 @@ int do_standAlone_mode(int argc, char** argv) {
         output_usage();
         return 1;
     }
-    // Checked without opening it: a FIFO would block the run.
-    if (!path_exists(a1)) {
-        std::fprintf(stderr, "BPL_File '%s' does not exist!\n", a1.c_str());
-        output_usage();
-        return 1;
-    }
-    if (!is_regular_file(a1)) {
-        std::fprintf(stderr, "BPL_File '%s' is not a regular file!\n", a1.c_str());
-        output_usage();
-        return 1;
-    }
-    BPL_File = a1;
+    batch_options options;
+    if (!parse_batch_options(argc, argv, &options)) return 1;
+    return run_batch(options);
+}
 
-    bool do_sstrands = false, do_global = false;
-    for (int k = 2; k < argc; k++) {
-        const std::string a = argv[k];
-        if (a == "-compact") {
-            compacting_flag = 1;
-        } else if (a == "-sstrand") {
-            do_sstrands = true;
-        } else if (a == "-global") {
-            do_global = true;
-        } else if (a == "-o") {
-            const std::string t = k + 1 < argc ? argv[++k] : "";
-            if (t == "tinker") PDB_Type = 0;
-            else if (t == "msi") PDB_Type = 1;
-            else if (t == "std") PDB_Type = 2;
-            else {
-                std::fprintf(stderr, "Output file type is undefined!\n");
-                output_usage();
-                return 1;
-            }
-        }
-    }
-
+int run_batch(const batch_options& o) {
     if (!mk_pdb_conversion_table()) {
         std::fprintf(stderr, "The atom-name tables of '%s' cannot be read.\n", REFNUCDIR.c_str());
         return 1;
@@ -245,17 +250,17 @@ int do_standAlone_mode(int argc, char** argv) {
     install_ui(program_ui{});
     tinker_tidy_jobs = true;
     loading_model = 0;
-    trace_BPL_load(0, BPL_File);
+    trace_BPL_load(0, o.file);
     bpl_contents bpl;
-    if (!read_BPL_file(BPL_File, &bpl)) {
+    if (!read_BPL_file(o.file, &bpl)) {
         confirm_msg(bpl.error);
         return 1;
     }
     // Before any build or refinement: would the model fit the output columns,
     // and those of the Tinker PDB file through which -global refines it?
-    std::string too_big = pdb_capacity_fault(bpl.sequence, PDB_Type);
-    if (!too_big.empty() && PDB_Type != 2) too_big += " Use -o std, which numbers it in hybrid-36.";
-    if (too_big.empty() && do_global && PDB_Type != 0) {
+    std::string too_big = pdb_capacity_fault(bpl.sequence, o.flavour);
+    if (!too_big.empty() && o.flavour != 2) too_big += " Use -o std, which numbers it in hybrid-36.";
+    if (too_big.empty() && o.global && o.flavour != 0) {
         const std::string tinker = pdb_capacity_fault(bpl.sequence, 0);
         if (!tinker.empty()) too_big = tinker + " -global refines the whole chain through it.";
     }
@@ -263,21 +268,21 @@ int do_standAlone_mode(int argc, char** argv) {
         confirm_msg(too_big);
         return 1;
     }
-    if (!load_BPL_contents(0, std::move(bpl), BPL_File, 2, BPL_File)) return 1;
+    if (!load_BPL_contents(0, std::move(bpl), o.file, 2, o.file, o.compact)) return 1;
     std::vector<std::string> labels;
     for (int i = 0; i < nBPL[0]; i++) labels.push_back(BPL[0][static_cast<std::size_t>(i)].name);
     output_names = output_bases(BPL_name[0], labels);
     // Single strands first, whatever the order of the options.
     std::vector<bool> failed(size_t(nBPL[0] > 0 ? nBPL[0] : 0), false);
-    if (do_sstrands) do_lc(&failed);
-    if (do_global) do_gm(&failed);
-    if (!output_pdb_files()) return 1;
+    if (o.sstrand) do_lc(&failed);
+    if (o.global) do_gm(&failed);
+    if (!output_pdb_files(o.flavour)) return 1;
     bool any = false;
     for (int i = 0; i < nBPL[0]; i++) {
         if (!failed[size_t(i)]) continue;
         if (!any) std::fprintf(stderr, "\nRefinement failed: these files hold models that are unrefined, or refined only in part:\n");
         any = true;
-        std::fprintf(stderr, "\t%s.%s\n", output_base(i).c_str(), pdb_ext[PDB_Type]);
+        std::fprintf(stderr, "\t%s.%s\n", output_base(i).c_str(), pdb_ext[o.flavour]);
     }
     return any ? 1 : 0;
 }

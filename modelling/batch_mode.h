@@ -8,8 +8,25 @@
 // 1 the run could not do its job).
 int do_standAlone_mode(int argc, char** argv);
 
-extern int PDB_Type;  // output flavour: 0 tinker, 1 msi, 2 standard
-int output_pdb_files();  // 1 when every file was written
+// What a batch run is asked to do, read once from its command line and
+// handed to the run.
+struct batch_options {
+    std::string file;      // the BPL file
+    bool compact = false;  // -compact: every frame built compacted
+    bool sstrand = false;  // -sstrand: single strands refined
+    bool global = false;   // -global: the whole chain refined
+    int flavour = 0;       // -o: 0 tinker, 1 msi, 2 std
+};
+// Reads a command line (argv[1] the BPL file, then its options); false
+// after the message and the usage when the file is missing or not a plain
+// file, or the output type is undefined.
+bool parse_batch_options(int argc, char** argv, batch_options* out);
+// The run: the BPL file into model A, refinement as asked, one PDB file per
+// frame. Returns the exit status.
+int run_batch(const batch_options& options);
+// Writes the PDB file of every frame of model A in the flavour; 1 when every
+// file was written.
+int output_pdb_files(int flavour);
 // Output base names of a run, "<bpl_name>_<label>" for each list. Lists
 // whose names would be the same add their list number (1 first):
 // "<bpl_name>_<label>_<n>", with "_<n>" repeated while another list has

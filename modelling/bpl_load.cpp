@@ -12,8 +12,6 @@
 #include "modelling/slot_load.h"
 
 bpl_file_choice bpl_file;
-std::string BPL_File;
-int compacting_flag = 0;
 
 namespace {
 
@@ -45,10 +43,10 @@ int load_BPL_path(int slot, const std::string& path, int source_type, const std:
 }
 
 int load_BPL_contents(int slot, bpl_contents bpl, const std::string& path, int source_type,
-                      const std::string& selected) {
+                      const std::string& selected, bool compact) {
     if (slot < 0 || slot >= NSLOTS) return 0;
     slot_record rec;
-    if (!build_BPL_frames(bpl, compacting_flag, &rec.frames)) return 0;
+    if (!build_BPL_frames(bpl, compact ? 1 : 0, &rec.frames)) return 0;
     // Embedding in 3D, centre of mass, backbone spline, nucleotide show mode.
     for (frame_t& f : rec.frames) {
         if (!build_full_atom_model(&f)) return 0;
@@ -78,10 +76,6 @@ int load_BPL_path(int slot, const std::string& path) { return load_BPL_path(slot
 
 void load_BPL_file() {
     const int slot = loading_model;
-    if (!interactive_mode_flag) {
-        load_BPL_path(slot, BPL_File, 2, BPL_File);
-        return;
-    }
     const std::string& name = bpl_file.selected;
     if (name.find('/') != std::string::npos) {
         load_BPL_path(slot, name, 2, name);

@@ -16,8 +16,6 @@ struct bpl_file_choice {
 };
 extern bpl_file_choice bpl_file;
 
-extern std::string BPL_File;  // batch mode: the BPL file named on the command line
-extern int compacting_flag;   // batch option -compact: every frame is built compacted
 
 // Loads a BPL file into a slot. source_type is 1 for a file of a BPL folder,
 // 2 for an external path (linked into ./Strandweave/BPLfiles by the
@@ -30,10 +28,9 @@ void trace_BPL_load(int slot, const std::string& selected);
 // The same for the contents of `path`, already read and checked (after
 // trace_BPL_load).
 int load_BPL_contents(int slot, bpl_contents bpl, const std::string& path, int source_type,
-                      const std::string& selected);
+                      const std::string& selected, bool compact = false);
 // Batch form: an external path.
 int load_BPL_path(int slot, const std::string& path);
 
-// File-list entry: the file of bpl_file (interactive) or BPL_File (batch)
-// into slot loading_model.
+// File-list entry: the file of bpl_file into slot loading_model.
 void load_BPL_file();

@@ -38,13 +38,11 @@ protected:
         for (int s = 0; s < NSLOTS; s++) delete_model(s);
         stringA.clear();
         stringB.clear();
-        compacting_flag = 0;
         interactive_mode_flag = 1;
         shown.record();
     }
     void TearDown() override {
         interactive_mode_flag = 0;
-        compacting_flag = 0;
         // The lists and names of a slot outlive its frames: a later test of
         // slot B would name its files after them.
         for (int s = 0; s < NSLOTS; s++) reset_slot(s);
