@@ -9,7 +9,6 @@
 namespace {
 
 constexpr double DEG = M_PI / 180.0;
-constexpr int CHECKED = 4;           // steps of each partial strand checked atom by atom
 constexpr double CLASH_WEIGHT = 4;   // of a step's clash score against its other costs
 constexpr double HARD_WEIGHT = 20;   // of each overlap or contact a step makes
 constexpr double WAY_WEIGHT = 0.1;   // of a sugar's distance from its way (per Å²)
@@ -143,7 +142,7 @@ void grow_strand(backbone_chain* c, const growth& g, clash_grid* held, strand_at
                 if (g.rng) cost *= 1 + 0.5 * g.rng->uniform();
                 ranked.push_back({cost, q, t});
             }
-            const size_t n = std::min<size_t>(CHECKED, ranked.size());
+            const size_t n = std::min<size_t>(size_t(g.checked), ranked.size());
             std::partial_sort(ranked.begin(), ranked.begin() + long(n), ranked.end(),
                               [](const option& x, const option& y) { return x.cost < y.cost; });
             // The path's own atoms are held while its steps are checked.

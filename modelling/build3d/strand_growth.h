@@ -8,8 +8,9 @@
 //    short of reaching the 3' anchor easily, and, for its last nucleotide,
 //    the distance of its O3' and C3' from where the anchor's phosphate
 //    wants them (home).
-// 2. The cheapest few steps of each partial strand are checked atom by atom
-//    against the held atoms and the strand's own (clash_grid.h).
+// 2. The cheapest few steps of each partial strand (`checked` of them) are
+//    checked atom by atom against the held atoms and the strand's own
+//    (clash_grid.h).
 // 3. The best partial strands go on to the next step; the chain is left
 //    with the best strand's torsions.
 #pragma once
@@ -42,6 +43,7 @@ struct growth {
     size_t steps = 0;             // steps grown (a loop leaves its last, into the 3' anchor, to the closure)
     const std::vector<step_torsions>* library = nullptr;
     int beam = 1;
+    int checked = 4;              // cheapest steps of each partial strand checked atom by atom
     splitmix* rng = nullptr;      // set: each step spread a little and the costs jittered
     const step_torsions* first = nullptr;  // set: the first step is this one
 };

@@ -56,6 +56,7 @@ bool grow_tail(frame_t* f, const tail_span& t, clash_grid* held, const link_geom
     g.steps = chain.steps.size();
     g.library = &library;
     g.beam = BEAM;
+    g.checked = int(library.size());  // a free tail takes any step that keeps it clear
     grow_strand(&chain, g, held, &s);
     write_strand(f, chain);
     for (size_t r = 0; r < chain.riders.size(); r++) {
