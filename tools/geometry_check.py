@@ -19,7 +19,9 @@ that tests read.
 
 Pairs the batch program kept as tertiary contacts (its warning lines
 "pairs A-B (K pairs), ... kept as tertiary contacts: ...", read from --log)
-count as unpaired, as they are in the model. Reads PDB files of every
+count as unpaired, as they are in the model; the links of the loops it
+names as left open ("loops left open: A-B (K nt), ...") are counted apart
+in the summary (long_unnamed, bent_unnamed, folded_unnamed leave them out). Reads PDB files of every
 flavour the programs write (O3* or O3' names). Needs gemmi.
 """
 import argparse
@@ -67,6 +69,19 @@ def read_bpl_lists(path):
                 continue  # tertiary pairs and ignored lines
             lists[-1][1].extend((i + m, j - m) for m in range(k))
     return [(name, sorted(pairs)) for name, pairs in lists]
+
+
+def open_loop_links(log_text):
+    """The links inside the loops the build named as left open (its warning
+    line "loops left open: A-B (K nt), ..."): every i of a link i, i+1 with
+    A <= i < B."""
+    out = set()
+    for line in log_text.splitlines():
+        m = re.match(r'loops left open: (.*)', line)
+        if m:
+            for a, b in re.findall(r'(\d+)-(\d+) \(\d+ nt\)', m.group(1)):
+                out.update(range(int(a), int(b)))
+    return out
 
 
 def demoted_pairs(log_text, pairs):
@@ -286,10 +301,12 @@ def main():
     if not chosen:
         sys.exit("%s: no list '%s'" % (args.bpl, args.list))
     pairs = chosen[0][1]
-    demoted = set()
+    demoted, left_open = set(), set()
     if args.log:
         with open(args.log) as f:
-            demoted = demoted_pairs(f.read(), pairs)
+            log_text = f.read()
+        demoted = demoted_pairs(log_text, pairs)
+        left_open = open_loop_links(log_text)
     rep = Report(args.model, [p for p in pairs if p not in demoted])
 
     c1 = rep.pair_distances()
@@ -353,6 +370,11 @@ def main():
         'h_overlaps': len(h_overlaps),
         'bent': len(bent),
         'folded': len(folded),
+        # Links of loops the build did not name as left open.
+        'open_loops_links': len(left_open),
+        'long_unnamed': sum(1 for i, _ in longl if i not in left_open),
+        'bent_unnamed': sum(1 for b in bent if b[0] not in left_open),
+        'folded_unnamed': sum(1 for f in folded if f[0] not in left_open),
     }
     out.append('summary ' + ' '.join(
         '%s=%s' % (k, ('%.2f' % v) if isinstance(v, float) else v) for k, v in summary.items()))

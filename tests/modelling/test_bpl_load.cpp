@@ -215,8 +215,9 @@ TEST_F(BplLoad, AFailureAtAnyStageLeavesEverythingAsItWas) {
 // A pseudoknot whose second stem fills its partner's hairpin loop (no base at
 // either join) cannot be docked within reach: the load keeps the partner,
 // the stem of fewer pairs, as tertiary pairs, says so once, and builds the
-// rest. One of no base at both joins that docks is loaded whole. A pair
-// closing a single base is kept as a tertiary pair the same way; its stem
+// rest. One of no base at both joins that docks is loaded whole (the join
+// its docking leaves named as left open). A pair closing a single base is
+// kept as a tertiary pair the same way; its stem
 // keeps the rest. So is a crossing stem of a single pair.
 TEST_F(BplLoad, PairsTheBuildCannotPlaceAreKeptAsTertiaryPairs) {
     struct Case {
@@ -236,7 +237,7 @@ TEST_F(BplLoad, PairsTheBuildCannotPlaceAreKeptAsTertiaryPairs) {
         {"docks", "# docks\n>d\nGCGGGACCCCGCAAAAAGGUCAAA\n$ pk\n1 12 4\n5 21 4\n",
          {{1, 12}, {2, 11}, {3, 10}, {4, 9}, {5, 21}, {6, 20}, {7, 19}, {8, 18}},
          {},
-         {}},
+         {"loops left open: 4-5 (0 nt)"}},
         // A crossing stem of one pair has no helix to dock: kept as a
         // tertiary pair, as two pairs are built.
         {"lone crossing pair", "# lone\n>l\nGGGGGAAAAAAAAAGAAAAAAAAAAUCCCCCAAAAACAAA\n$ pk\n1 30 5\n15 36 1\n",
