@@ -64,8 +64,9 @@ ccd_result close_by_ccd(backbone_chain* c, const ccd_options& opt) {
         rebuild_chain(c);
         res.sweeps++;
         res.error = end_error(*c);
-        // A descent that has stalled far from closure will not close.
-        slow = res.error > 0.98 * last_error ? slow + 1 : 0;
+        // A descent that has stalled far from closure will not close; near
+        // it, the last sweeps gain little each and go on.
+        slow = res.error > 0.98 * last_error && res.error > 10 * opt.tolerance ? slow + 1 : 0;
         if (slow >= 20) break;
         last_error = res.error;
     }

@@ -8,7 +8,8 @@
 //    so that the change spreads over the strand.
 // 2. After each sweep the chain is rebuilt from its torsions and the end's
 //    error measured; the descent stops when it is within tolerance, when 20
-//    sweeps in a row gain less than 2 % each, or after max_sweeps.
+//    sweeps in a row gain less than 2 % each while still ten tolerances
+//    away, or after max_sweeps.
 #pragma once
 
 #include "modelling/build3d/backbone_chain.h"

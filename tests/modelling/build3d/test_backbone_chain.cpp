@@ -1,0 +1,138 @@
+// Backbone chains in torsion space and their closure by cyclic coordinate
+// descent, on the stem of the hairpin sample as the helix sub-method builds
+// it (A-form steps of the reference forms).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "modelling/build3d/backbone_chain.h"
+#include "modelling/build3d/ccd.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build_fixtures.h"
+#include "support/test_support.h"
+
+namespace {
+
+constexpr double DEG = M_PI / 180.0;
+
+vec3 pos(frame_t* f, int i, int role) { return to_vec(atom_of(f, i, role)); }
+
+class BackboneChain : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ensure_reference_data());
+        ASSERT_TRUE(reference_link_geometry(&link));
+        set_loads_place_only(true);
+        f = load_bpl_path(source_dir() + "/samples/BPLfiles/hairpin.bpl");
+        ASSERT_NE(f, nullptr);
+    }
+    void TearDown() override {
+        set_loads_place_only(false);
+        clear_slot0();
+    }
+    link_geometry link;
+    frame_t* f = nullptr;
+};
+
+}  // namespace
+
+// The reference step's link: 1.607 Å, 119.6 and 103.4 degrees, and the
+// torsions of A-form RNA.
+TEST_F(BackboneChain, ReferenceLinkIsAnAFormStep) {
+    EXPECT_NEAR(link.o3_p, 1.607, 0.002);
+    EXPECT_NEAR(link.c3_o3_p / DEG, 119.6, 0.2);
+    EXPECT_NEAR(link.o3_p_o5 / DEG, 103.4, 0.2);
+    const double aform[5] = {-153, -73, -61, 177, 47};  // epsilon, zeta, alpha, beta, gamma
+    for (int k = 0; k < 5; k++) EXPECT_NEAR(link.aform[k] / DEG, aform[k], 1.0) << k;
+}
+
+// From the 5' anchor with A-form torsions, the chain lays a stem's 5'
+// strand where the helix sub-method put it: closed, every atom it carries
+// on the record's own (so its internal coordinates are the reference's).
+TEST_F(BackboneChain, AFormChainRebuildsTheStemStrand) {
+    backbone_chain c;
+    ASSERT_TRUE(make_backbone_chain(f, 1, 4, link, &c));
+    EXPECT_TRUE(c.closed);
+    EXPECT_LT(end_error(c), 0.01);
+    std::vector<vec3> placed;
+    place_riders(c, &placed);
+    ASSERT_EQ(placed.size(), c.riders.size());
+    for (size_t r = 0; r < c.riders.size(); r++) {
+        const chain_rider& x = c.riders[r];
+        EXPECT_LT(distance(placed[r], to_vec(f->nucs[size_t(x.nuc)].atoms[x.index].pos)), 0.01)
+            << x.nuc << " " << f->nucs[size_t(x.nuc)].atoms[x.index].name;
+    }
+}
+
+// A loop whose 3' anchor has moved away from where the strand's A-form start
+// ends is closed by the descent: the end on the anchor's atoms, and the last
+// link with the reference step's length and angles.
+TEST_F(BackboneChain, DescentClosesAnOpenedLinkWithItsGeometry) {
+    for (const double shift : {0.5, 1.5, 3.0}) {
+        SCOPED_TRACE(shift);
+        backbone_chain c;
+        ASSERT_TRUE(make_backbone_chain(f, 1, 6, link, &c));
+        // The anchor's sugar moved along the strand, its link open by about `shift`.
+        const vec3 along = unit(c.target[0] - c.atom[2]);
+        for (vec3& t : c.target) t = t + shift * along;
+        ASSERT_GT(end_error(c), 0.4 * shift);
+        const ccd_result r = close_by_ccd(&c);
+        EXPECT_LT(r.error, 0.01);
+        std::vector<vec3> placed;
+        place_riders(c, &placed);
+        // The last link: O3' of 5 to P of 6.
+        vec3 c3{}, o3{}, p{}, o5{};
+        for (size_t k = 0; k < c.riders.size(); k++) {
+            const chain_rider& x = c.riders[k];
+            const std::string name = f->nucs[size_t(x.nuc)].atoms[x.index].name;
+            if (x.nuc == 5 && name == "C3'") c3 = placed[k];
+            if (x.nuc == 5 && name == "O3'") o3 = placed[k];
+            if (x.nuc == 6 && name == "P") p = placed[k];
+            if (x.nuc == 6 && name == "O5'") o5 = placed[k];
+        }
+        EXPECT_NEAR(distance(o3, p), 1.607, 0.01);
+        EXPECT_NEAR(bond_angle(c3, o3, p) / DEG, 119.6, 0.5);
+        EXPECT_NEAR(bond_angle(o3, p, o5) / DEG, 103.4, 0.5);
+    }
+}
+
+// Stored in the records, the closed conformation is the nucleotides' own:
+// a rigid move of their triads and the atom rebuild keep it.
+TEST_F(BackboneChain, WrittenStrandKeepsItsShapeThroughAnAtomRebuild) {
+    backbone_chain c;
+    ASSERT_TRUE(make_backbone_chain(f, 1, 4, link, &c));
+    const vec3 along = unit(c.target[0] - c.atom[2]);
+    for (vec3& t : c.target) t = t + 1.0 * along;
+    close_by_ccd(&c);
+    // Move the anchor onto the target the chain closed to, then write.
+    const float* c4 = atom_of(f, 4, ROLE_C4);
+    const vec3 shift = c.target[1] - to_vec(c4);
+    for (int k = 0; k < 3; k++) store(to_vec(f->basepos(k, 4)) + shift, f->basepos(k, 4));
+    update_nuc(f, 4);
+    write_strand(f, c);
+    const double before = distance(pos(f, 3, ROLE_O3), pos(f, 4, ROLE_P));
+    EXPECT_NEAR(before, 1.607, 0.02);
+    for (int i = 2; i <= 4; i++) update_nuc(f, i);
+    EXPECT_NEAR(distance(pos(f, 3, ROLE_O3), pos(f, 4, ROLE_P)), before, 1e-3);
+}
+
+// A free 5' tail grown backward from its anchor, A-form: its atoms where the
+// exterior strand's helix put them.
+TEST_F(BackboneChain, BackwardTailChainRebuildsAHelicalTail) {
+    clear_slot0();
+    f = load_bpl_path(source_dir() + "/samples/BPLfiles/stem_tails.bpl");
+    ASSERT_NE(f, nullptr);
+    backbone_chain c;
+    ASSERT_TRUE(make_tail_chain(f, 5, 1, link, &c));
+    EXPECT_FALSE(c.closed);
+    ASSERT_EQ(c.steps.size(), 4u);
+    EXPECT_EQ(c.steps[0].nuc, 4);
+    EXPECT_EQ(c.steps[3].nuc, 1);
+    std::vector<vec3> placed;
+    place_riders(c, &placed);
+    for (size_t r = 0; r < c.riders.size(); r++) {
+        const chain_rider& x = c.riders[r];
+        EXPECT_LT(distance(placed[r], to_vec(f->nucs[size_t(x.nuc)].atoms[x.index].pos)), 0.02)
+            << x.nuc << " " << f->nucs[size_t(x.nuc)].atoms[x.index].name;
+    }
+}

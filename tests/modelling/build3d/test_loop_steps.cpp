@@ -1,0 +1,221 @@
+// The steps of the 3D build after the helix rebuild: the clash score of
+// held atoms, loops closed against them, free tails, joins of no base, and
+// the entry's report.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "modelling/build3d/build3d.h"
+#include "modelling/build3d/clash_grid.h"
+#include "modelling/build3d/loop_closure.h"
+#include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/tails.h"
+#include "modelling/build_fixtures.h"
+#include "support/test_support.h"
+
+namespace {
+
+vec3 pos(frame_t* f, int i, int role) { return to_vec(atom_of(f, i, role)); }
+
+class LoopSteps : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ensure_reference_data());
+        ASSERT_TRUE(reference_link_geometry(&link));
+    }
+    void TearDown() override {
+        set_loads_place_only(false);
+        clear_slot0();
+    }
+    // The frame as the helix sub-method places it, with a grid holding all
+    // but what the loops and tails move.
+    frame_t* placed(const std::string& text, clash_grid* held) {
+        set_loads_place_only(true);
+        frame_t* f = load_bpl_text("steps", text);
+        if (!f) return nullptr;
+        std::vector<std::vector<char>> moving = loop_atoms(f, find_loops(f, link));
+        for (const tail_span& t : tail_spans(f)) mark_tail_atoms(f, t, &moving);
+        held->reset(f);
+        for (int i = 1; i <= f->len; i++) held->add_nucleotide(f, i, moving[size_t(i)].empty() ? nullptr : &moving[size_t(i)]);
+        return f;
+    }
+    // Heavy atoms of nucleotide i within `d` of the point.
+    static int near(frame_t* f, int i, const vec3& p, double d) {
+        int n = 0;
+        const nuc_rec& nuc = f->nucs[size_t(i)];
+        for (int a = 0; a < nuc.atom_count; a++)
+            if ((atom_kind_of(nuc.atoms[a].name) & ATOM_HEAVY) && distance(to_vec(nuc.atoms[a].pos), p) < d) n++;
+        return n;
+    }
+    link_geometry link;
+};
+
+}  // namespace
+
+// Pairs of atoms of two nucleotides, the second held, the first scored:
+// distances under the contact of their kind score the square of the depth;
+// heavy atoms of nucleotides that are not neighbours closer than 2.2 Å are
+// a contact, any two closer than 1 Å an overlap; the atoms about the link
+// of two neighbours, and atoms of one nucleotide, are not compared.
+TEST(ClashGrid, ScoresDepthsContactsAndOverlapsByKind) {
+    struct Case {
+        int i, j;
+        const char *a, *b;
+        double d;
+        double score;
+        int contacts, overlaps;
+    } const cases[] = {
+        {1, 5, "N1", "C2", 2.0, 1.0, 1, 0},      // heavy, not neighbours: 3.0 Å least
+        {1, 5, "N1", "C2", 3.5, 0.0, 0, 0},
+        {1, 2, "N1", "C2", 2.0, 0.36, 0, 0},     // heavy neighbours: 2.6 Å
+        {1, 2, "O3'", "P", 0.5, 0.0, 0, 0},      // the link of neighbours
+        {2, 1, "P", "O3'", 0.5, 0.0, 0, 0},      // the same, scored from the 3' side
+        {1, 5, "H1'", "C2", 0.5, 2.25, 0, 1},    // a hydrogen and a heavy atom: 2.0 Å
+        {1, 5, "H1'", "H8", 1.0, 0.36, 0, 0},    // two hydrogens: 1.6 Å
+        {3, 3, "N1", "C2", 0.5, 0.0, 0, 0},      // one nucleotide
+    };
+    frame_t f;
+    f.len = 10;
+    f.nucs.assign(12, nuc_rec{});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + "-" + c.b + " " + std::to_string(c.d));
+        clash_grid g;
+        g.reset(&f);
+        g.add(c.j, atom_kind_of(c.b), {0, 0, 0});
+        const clash_stats s = g.score({c.i}, {atom_kind_of(c.a)}, {{c.d, 0, 0}});
+        EXPECT_NEAR(s.score, c.score, 1e-9);
+        EXPECT_EQ(s.contacts, c.contacts);
+        EXPECT_EQ(s.overlaps, c.overlaps);
+        EXPECT_EQ(g.size(), 1u) << "the scored atoms leave the grid";
+    }
+}
+
+// A hairpin loop, and the same loop whose drawn place a foreign base fills:
+// the strand closes clear of what is held (round the base), with the
+// reference step at its last link.
+TEST_F(LoopSteps, LoopClosesRoundAHeldBaseInItsWay) {
+    const std::string hairpin = bpl_text("GGGACGAAAAAAGUCCC", {{1, 17}, {2, 16}, {3, 15}, {4, 14}, {5, 13}});
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "blocked" : "open");
+        clash_grid held;
+        frame_t* f = placed(hairpin, &held);
+        ASSERT_NE(f, nullptr);
+        const std::vector<loop_span> loops = find_loops(f, link);
+        ASSERT_EQ(loops.size(), 1u);
+        EXPECT_EQ(loops[0].first, 5);
+        EXPECT_EQ(loops[0].last, 13);
+        // The base of nucleotide 9, as drawn, held as another nucleotide's.
+        const vec3 base = pos(f, 9, ROLE_C2);
+        if (blocked)
+            for (int k = 0; k < 3; k++) held.add(40, ATOM_HEAVY, base + vec3{0.8 * (k - 1), 0, 0});
+        const loop_result r = close_loop(f, loops[0], &held, link);
+        EXPECT_TRUE(r.closed);
+        EXPECT_TRUE(r.clashes.sound()) << r.clashes.contacts << " contacts, " << r.clashes.overlaps << " overlaps";
+        if (blocked) {
+            for (int i = 6; i <= 12; i++) EXPECT_EQ(near(f, i, base, 2.2), 0) << i;
+        }
+        EXPECT_NEAR(distance(pos(f, 12, ROLE_O3), pos(f, 13, ROLE_P)), link.o3_p, 0.02);
+        EXPECT_NEAR(bond_angle(pos(f, 12, ROLE_C3), pos(f, 12, ROLE_O3), pos(f, 13, ROLE_P)), link.c3_o3_p, 0.02);
+        EXPECT_NEAR(bond_angle(pos(f, 12, ROLE_O3), pos(f, 13, ROLE_P), pos(f, 13, ROLE_O5)), link.o3_p_o5, 0.02);
+        clear_slot0();
+    }
+}
+
+// A loop no strand of its length reaches is left open and named; its last
+// link keeps the gap (the anchor keeps its own phosphate).
+TEST_F(LoopSteps, LoopBeyondReachIsLeftOpen) {
+    clash_grid held;
+    frame_t* f = placed(bpl_text("GGGACGAAAAAAGUCCC", {{1, 17}, {2, 16}, {3, 15}, {4, 14}, {5, 13}}), &held);
+    ASSERT_NE(f, nullptr);
+    // The closing pair's 3' base pulled far from its partner.
+    for (int k = 0; k < 3; k++) store(to_vec(f->basepos(k, 13)) + vec3{60, 0, 0}, f->basepos(k, 13));
+    update_nuc(f, 13);
+    const vec3 p13 = pos(f, 13, ROLE_P);
+    const loop_result r = close_loop(f, {5, 13}, &held, link);
+    EXPECT_FALSE(r.closed);
+    EXPECT_LT(distance(pos(f, 13, ROLE_P), p13), 1e-4);
+    EXPECT_GT(distance(pos(f, 12, ROLE_O3), p13), 2.0);
+    EXPECT_EQ(open_loops_warning({{5, 13}, {20, 21}}), "loops left open: 5-13 (7 nt), 20-21 (0 nt)");
+    EXPECT_EQ(open_loops_warning({}), "");
+}
+
+// Free tails of four bases at both ends of a stem: each hangs on its stem
+// with the reference step at every link, clear of the stem and of each
+// other.
+TEST_F(LoopSteps, TailsStayFree) {
+    clash_grid held;
+    frame_t* f = placed(bpl_text("ACAAGCCGAUCUUCGGAUCGGCAUUA", {{5, 22}, {6, 21}, {7, 20}, {8, 19}, {9, 18}, {10, 17}, {11, 16}}),
+                        &held);
+    ASSERT_NE(f, nullptr);
+    const std::vector<tail_span> tails = tail_spans(f);
+    ASSERT_EQ(tails.size(), 2u);
+    EXPECT_EQ(tails[0].anchor, 5);
+    EXPECT_EQ(tails[0].far, 1);
+    EXPECT_EQ(tails[1].anchor, 22);
+    EXPECT_EQ(tails[1].far, 26);
+    for (const tail_span& t : tails) ASSERT_TRUE(grow_tail(f, t, &held, link));
+    for (int i : {1, 2, 3, 4, 22, 23, 24, 25}) {
+        EXPECT_NEAR(distance(pos(f, i, ROLE_O3), pos(f, i + 1, ROLE_P)), link.o3_p, 0.01) << i;
+        EXPECT_NEAR(bond_angle(pos(f, i, ROLE_C3), pos(f, i, ROLE_O3), pos(f, i + 1, ROLE_P)), link.c3_o3_p, 0.01) << i;
+    }
+    // No heavy atom of a tail within a contact of another nucleotide's.
+    for (int i : {1, 2, 3, 4, 23, 24, 25, 26}) {
+        for (int j = 1; j <= f->len; j++) {
+            if (std::abs(i - j) <= 1) continue;
+            const nuc_rec& n = f->nucs[size_t(i)];
+            for (int a = 0; a < n.atom_count; a++) {
+                if (!(atom_kind_of(n.atoms[a].name) & ATOM_HEAVY)) continue;
+                EXPECT_EQ(near(f, j, to_vec(n.atoms[a].pos), 2.2), 0) << i << " " << n.atoms[a].name << " - " << j;
+            }
+        }
+    }
+}
+
+// A bulge of two bases on the 3' strand joins the stem's regions without a
+// base on the 5' strand, and a stem continues its partner's helix into a
+// multiple loop without a base: after the build each such join has the
+// reference step's length and angles, as placed by the helix placement or
+// closed on its own torsions.
+TEST_F(LoopSteps, JoinsOfNoBaseHaveTheReferenceStep) {
+    struct Case {
+        const char* what;
+        std::string seq;
+        std::vector<std::pair<int, int>> pairs;
+        std::vector<int> joins;  // i of each join i -> i+1
+    } const cases[] = {
+        {"bulge", "GGGCCAAAAGGAAGGCCC", {{1, 18}, {2, 17}, {3, 16}, {4, 13}, {5, 12}, {6, 11}}, {3}},
+        {"three-way", "GGGAGCGAAAGCGCGCAAAAGCGCCC",
+         {{1, 26}, {2, 25}, {3, 24}, {4, 12}, {5, 11}, {6, 10}, {13, 21}, {14, 20}, {15, 19}}, {3, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame_t* f = load_bpl_text(std::string("join_") + c.what, bpl_text(c.seq, c.pairs));
+        ASSERT_NE(f, nullptr);
+        for (int i : c.joins) {
+            EXPECT_NEAR(distance(pos(f, i, ROLE_O3), pos(f, i + 1, ROLE_P)), link.o3_p, 0.02) << i;
+            EXPECT_NEAR(bond_angle(pos(f, i, ROLE_C3), pos(f, i, ROLE_O3), pos(f, i + 1, ROLE_P)), link.c3_o3_p, 0.035) << i;
+            EXPECT_NEAR(bond_angle(pos(f, i, ROLE_O3), pos(f, i + 1, ROLE_P), pos(f, i + 1, ROLE_O5)), link.o3_p_o5, 0.035)
+                << i;
+        }
+        clear_slot0();
+    }
+}
+
+// The entry: without the later steps the loops stay as the helix rebuild
+// left them; with them, every loop of the sample is closed and none named.
+TEST_F(LoopSteps, EntryReportsTheLoopsItClosed) {
+    frame_t* f = load_bpl_path(source_dir() + "/samples/BPLfiles/cloverleaf.bpl");
+    ASSERT_NE(f, nullptr);
+    build_options helices_only;
+    helices_only.close_loops = false;
+    const build_report bare = build_3d_model(f, helices_only);
+    EXPECT_TRUE(bare.built);
+    EXPECT_EQ(bare.loops, 0);
+    EXPECT_GT(distance(pos(f, 9, ROLE_O3), pos(f, 10, ROLE_P)), 2.0) << "the drawing's loop, not closed";
+    const build_report full = build_3d_model(f);
+    EXPECT_TRUE(full.built);
+    EXPECT_GT(full.loops, 5);
+    EXPECT_TRUE(full.open.empty());
+    EXPECT_TRUE(full.warnings.empty());
+    for (int i = 1; i < f->len; i++) EXPECT_LT(distance(pos(f, i, ROLE_O3), pos(f, i + 1, ROLE_P)), 1.7) << i;
+}
