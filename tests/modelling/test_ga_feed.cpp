@@ -70,9 +70,8 @@ TEST_F(GaFeed, FedStructureGetsA3DModel) {
         ASSERT_NE(c1, nullptr) << i;
         for (int k = 0; k < 3; k++) EXPECT_TRUE(std::isfinite(c1[k])) << i;
     }
-    // Neighbours along the chain stay bonded-close after the pre-refinement.
-    for (int i = 1; i < f->len; i++)
-        EXPECT_LT(dist3(atom_of(f, i, ROLE_C1), atom_of(f, i + 1, ROLE_C1)), 9.0f) << i;
+    // The BPL load's build: every link of the chain closed.
+    for (int i = 1; i < f->len; i++) EXPECT_LT(dist3(atom_of(f, i, ROLE_O3), atom_of(f, i + 1, ROLE_P)), 1.7f) << i;
     EXPECT_EQ(shown.changes, (changes_t{{0, slot_change::loaded}, {0, slot_change::frame_added}}));
     EXPECT_EQ(ga_input_flag, 0);  // raised for the frame browser in the interactive program only
 }
