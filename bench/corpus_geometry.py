@@ -3,15 +3,16 @@
 geometry of each model (tools/geometry_check.py) and the time it took.
 
     corpus_geometry.py BATCH_PROGRAM BPL_FOLDER [--jobs N] [--sstrand]
-                       [--only-pseudoknots] [--keep DIR]
+                       [--only-pseudoknots] [--keep DIR] [--results FILE]
 
-One line per file: exit status, seconds, the pairs kept as tertiary, the
-largest C1'-C1' of a pair, links over 2 A, junctions of no nucleotide that
-are open, loops beyond reach, heavy-atom contacts, links threading a third
-nucleotide, overlapping heavy atoms, overlapping atoms of which one is a
-hydrogen.
-Then a summary. With
---sstrand every model is built with -sstrand (slow: one Tinker job per
+One line per model: exit status, seconds, the pairs kept as tertiary, the
+largest C1'-C1' of a pair, links over 2 A, loops the run names as left open,
+links over 2 A and bent or folded phosphates outside those loops, loops
+beyond reach, heavy-atom contacts, links threading a third nucleotide,
+overlapping heavy atoms, overlapping atoms of which one is a hydrogen.
+Then a summary. With --results the table and the summary are also written
+to FILE, headed by the date, the commit of the repository and the command.
+With --sstrand every model is built with -sstrand (slow: one Tinker job per
 single strand). The four configuration variables are taken from the
 environment (scripts/common.sh sets them).
 """
@@ -59,20 +60,28 @@ def model_one(program, bpl, args, keep):
             if not os.path.exists(pdb):
                 continue
             demoted = geometry_check.demoted_pairs(run.stderr, pairs)
+            left_open = geometry_check.open_loop_links(run.stderr)
             rep = geometry_check.Report(pdb, [p for p in pairs if p not in demoted])
             loops = rep.loops()
+            long_links = rep.long_links()
+            bent, folded = rep.phosphates()
             result['models'].append({
                 'tertiary': len(demoted),
                 'c1_max': max((d for _, _, d in rep.pair_distances()), default=0.0),
-                'long_links': len(rep.long_links()),
+                'long_links': len(long_links),
+                'loops': len(loops),
+                'open_loops': len(re.findall(r'\d+-\d+ \(\d+ nt\)',
+                                             ''.join(l for l in run.stderr.splitlines(True)
+                                                     if l.startswith('loops left open:')))),
+                'long_unnamed': sum(1 for i, _ in long_links if i not in left_open),
+                'bent_unnamed': sum(1 for b in bent if b[0] not in left_open),
+                'folded_unnamed': sum(1 for f in folded if f[0] not in left_open),
                 'junction_gaps': sum(1 for l in loops if l[2] == 0 and l[3] > geometry_check.LINK_MAX),
                 'unspannable': sum(1 for l in loops if l[3] > geometry_check.STEP_SPAN * (l[2] + 1)),
                 'contacts': len(rep.contacts()),
                 'threaded': len(rep.threaded_links()),
                 'overlaps': len(rep.overlaps()),
                 'h_overlaps': len(rep.hydrogen_overlaps()),
-                'bent': len(rep.phosphates()[0]),
-                'folded': len(rep.phosphates()[1]),
             })
         if keep:
             dest = os.path.join(keep, os.path.basename(bpl))
@@ -91,9 +100,11 @@ def main():
     ap.add_argument('--sstrand', action='store_true')
     ap.add_argument('--only-pseudoknots', action='store_true')
     ap.add_argument('--keep', help='copy each working folder here')
+    ap.add_argument('--results', help='also write the table and the summary to this file')
     args = ap.parse_args()
     program = os.path.abspath(args.program)
-    files = sorted(os.path.join(args.folder, f) for f in os.listdir(args.folder) if f.endswith('.bpl'))
+    folder = os.path.abspath(args.folder)
+    files = sorted(os.path.join(folder, f) for f in os.listdir(folder) if f.endswith('.bpl'))
     pk = {f: has_crossing_pairs(f) for f in files}
     if args.only_pseudoknots:
         files = [f for f in files if pk[f]]
@@ -101,43 +112,51 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         results = dict(zip(files, pool.map(lambda f: model_one(program, f, args, args.keep), files)))
 
-    print('%-48s %2s %7s %3s %6s %5s %5s %5s %6s' % ('file', 'rc', 'seconds', 'pk', 'tert', 'c1max',
-                                                  'links', 'junct', 'unspan'), 'contacts threaded overlaps h_overl')
-    total = {'modelled': 0, 'refused': 0, 'tertiary': 0, 'long_links': 0, 'junction_gaps': 0,
-             'unspannable': 0, 'contacts': 0, 'threaded': 0, 'overlaps': 0, 'h_overlaps': 0, 'files_unspannable': 0,
-             'files_overlapping': 0, 'files_long_links': 0}
+    columns = ('tertiary', 'long_links', 'open_loops', 'long_unnamed', 'bent_unnamed', 'folded_unnamed',
+               'unspannable', 'contacts', 'threaded', 'overlaps', 'h_overlaps')
+    lines = ['%-48s %2s %7s %3s %5s ' % ('file', 'rc', 'seconds', 'pk', 'c1max') +
+             ' '.join('%8s' % c[:8] for c in columns)]
+    total = {c: 0 for c in columns}
+    total.update({'modelled': 0, 'refused': 0, 'loops': 0, 'seconds': 0.0})
     worst = 0.0
     for f in files:
         r = results[f]
         name = os.path.basename(f)[:48]
         worst = max(worst, r['secs'])
+        total['seconds'] += r['secs']
         if r['rc'] != 0 or not r['models']:
             total['refused'] += 1
-            print('%-48s %2d %7.3f %3s  refused: %s' % (name, r['rc'], r['secs'], 'pk' if pk[f] else '',
-                                                       r['message']))
+            lines.append('%-48s %2d %7.3f %3s  refused: %s' % (name, r['rc'], r['secs'], 'pk' if pk[f] else '',
+                                                              r['message']))
             continue
         total['modelled'] += 1
         for m in r['models']:
-            for k in ('tertiary', 'long_links', 'junction_gaps', 'unspannable', 'contacts', 'threaded',
-                      'overlaps', 'h_overlaps'):
-                total[k] += m[k]
-            for k in ('unspannable', 'overlaps', 'long_links'):
-                if m[k]:
-                    total['files_' + ('overlapping' if k == 'overlaps' else k)] += 1
-            print('%-48s %2d %7.3f %3s %6d %5.2f %5d %5d %6d %8d %8d %8d %7d' % (
-                name, r['rc'], r['secs'], 'pk' if pk[f] else '', m['tertiary'], m['c1_max'],
-                m['long_links'], m['junction_gaps'], m['unspannable'], m['contacts'], m['threaded'],
-                m['overlaps'], m['h_overlaps']))
-    print('\nsummary: %d files, %d modelled, %d refused; slowest %.3f s' % (
-        len(files), total['modelled'], total['refused'], worst))
-    print('pairs kept as tertiary %d; links over 2 A %d (in %d models); open junctions %d; '
-          'loops beyond reach %d (in %d models); heavy-atom contacts %d; links threading a nucleotide %d; '
-          'overlapping atoms %d '
-          '(in %d models); overlapping atoms with a hydrogen %d' % (
-              total['tertiary'], total['long_links'], total['files_long_links'], total['junction_gaps'],
-              total['unspannable'], total['files_unspannable'], total['contacts'], total['threaded'],
-              total['overlaps'],
-              total['files_overlapping'], total['h_overlaps']))
+            for c in columns:
+                total[c] += m[c]
+            total['loops'] += m['loops']
+            lines.append('%-48s %2d %7.3f %3s %5.2f ' % (name, r['rc'], r['secs'], 'pk' if pk[f] else '', m['c1_max']) +
+                         ' '.join('%8d' % m[c] for c in columns))
+    lines.append('')
+    lines.append('summary: %d files, %d modelled, %d refused; %.1f s in all, slowest %.3f s' % (
+        len(files), total['modelled'], total['refused'], total['seconds'], worst))
+    lines.append('loops %d; named as left open %d; links over 2 A %d (outside the named loops %d); '
+                 'bent phosphates outside them %d, folded %d; loops beyond reach %d; pairs kept as tertiary %d; '
+                 'heavy-atom contacts %d; links threading a nucleotide %d; overlapping heavy atoms %d; '
+                 'overlapping atoms with a hydrogen %d' % (
+                     total['loops'], total['open_loops'], total['long_links'], total['long_unnamed'],
+                     total['bent_unnamed'], total['folded_unnamed'], total['unspannable'], total['tertiary'],
+                     total['contacts'], total['threaded'], total['overlaps'], total['h_overlaps']))
+    print('\n'.join(lines))
+    if args.results:
+        repo = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+        commit = subprocess.run(['git', '-C', repo, 'rev-parse', '--short', 'HEAD'], capture_output=True,
+                                text=True).stdout.strip() or 'unknown'
+        head = ['# corpus_geometry.py %s %s' % (os.path.basename(args.program), os.path.basename(
+                    os.path.abspath(args.folder))) + (' --sstrand' if args.sstrand else '') +
+                (' --only-pseudoknots' if args.only_pseudoknots else ''),
+                '# date %s, commit %s, %d jobs at once' % (time.strftime('%Y-%m-%d %H:%M'), commit, args.jobs), '']
+        with open(args.results, 'w') as out:
+            out.write('\n'.join(head + lines) + '\n')
 
 
 if __name__ == '__main__':
