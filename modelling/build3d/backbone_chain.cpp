@@ -134,16 +134,32 @@ void add_riders(const frame_t* f, chain_builder* b, int i, rider_part part, int 
     }
 }
 
-// The five atoms from the O3' before nucleotide i to its C3', forward.
-// Returns the index of its P.
-int add_forward(chain_builder* b, const nuc_atoms& at, const std::array<double, 5>& t) {
+// Nucleotide i after the chain so far, forward: the five atoms from the O3'
+// before it to its C3' (A-form torsions), its O3' but for a loop's 3'
+// anchor, its step and its riders (the anchor's phosphate alone). False when
+// it lacks a backbone atom.
+bool append_forward(const frame_t* f, chain_builder* b, int i, bool anchor) {
+    const nuc_atoms at = atoms_of(f, i, true);
+    if (!at.ok) return false;
     const link_geometry& link = b->c->link;
-    const int p = b->add(link.o3_p, link.c3_o3_p, t[0], true);
-    b->add(distance(at.p, at.o5), link.o3_p_o5, t[1], true);
-    b->add(distance(at.o5, at.c5), bond_angle(at.p, at.o5, at.c5), t[2], true);
-    b->add(distance(at.c5, at.c4), bond_angle(at.o5, at.c5, at.c4), t[3], true);
-    b->add(distance(at.c4, at.c3), bond_angle(at.c5, at.c4, at.c3), t[4], true);
-    return p;
+    const int o3_before = int(b->c->atom.size()) - 1;
+    const int p = b->add(link.o3_p, link.c3_o3_p, link.aform[0], true);
+    b->add(distance(at.p, at.o5), link.o3_p_o5, link.aform[1], true);
+    b->add(distance(at.o5, at.c5), bond_angle(at.p, at.o5, at.c5), link.aform[2], true);
+    b->add(distance(at.c5, at.c4), bond_angle(at.o5, at.c5, at.c4), link.aform[3], true);
+    b->add(distance(at.c4, at.c3), bond_angle(at.c5, at.c4, at.c3), link.aform[4], true);
+    const int last = anchor ? p + 4
+                            : b->add(distance(at.c3, at.o3), bond_angle(at.c4, at.c3, at.o3),
+                                     dihedral(at.c5, at.c4, at.c3, at.o3), false);
+    b->step(i, p, {p + 2, p + 3, p + 4}, last);
+    add_riders(f, b, i, anchor ? PHOSPHATE : BOTH, p, p + 1, o3_before, p + 2, p + 3, p + 4);
+    b->close_step();
+    if (anchor) {
+        b->c->target[0] = at.c5;
+        b->c->target[1] = at.c4;
+        b->c->target[2] = at.c3;
+    }
+    return true;
 }
 
 std::array<double, 5> aform(const link_geometry& link) {
@@ -165,23 +181,8 @@ bool make_backbone_chain(const frame_t* f, int a, int b, const link_geometry& li
     c.atom[0] = an.c4;
     c.atom[1] = an.c3;
     c.atom[2] = an.o3;
-    for (int i = a + 1; i <= b; i++) {
-        const nuc_atoms at = atoms_of(f, i, true);
-        if (!at.ok) return false;
-        const int o3_before = int(c.atom.size()) - 1;
-        const int p = add_forward(&bl, at, aform(link));
-        const bool anchor = i == b;
-        int last = p + 4;
-        if (!anchor) last = bl.add(distance(at.c3, at.o3), bond_angle(at.c4, at.c3, at.o3), dihedral(at.c5, at.c4, at.c3, at.o3), false);
-        bl.step(i, p, {p + 2, p + 3, p + 4}, last);
-        add_riders(f, &bl, i, anchor ? PHOSPHATE : BOTH, p, p + 1, o3_before, p + 2, p + 3, p + 4);
-        bl.close_step();
-        if (anchor) {
-            c.target[0] = at.c5;
-            c.target[1] = at.c4;
-            c.target[2] = at.c3;
-        }
-    }
+    for (int i = a + 1; i <= b; i++)
+        if (!append_forward(f, &bl, i, i == b)) return false;
     rebuild_chain(&c);
     *out = std::move(c);
     return true;
@@ -205,17 +206,8 @@ bool make_tail_chain(const frame_t* f, int anchor, int far, const link_geometry&
         c.atom[0] = an.c4;
         c.atom[1] = an.c3;
         c.atom[2] = an.o3;
-        for (int i = anchor + 1; i <= far; i++) {
-            const nuc_atoms at = atoms_of(f, i, true);
-            if (!at.ok) return false;
-            const int o3_before = int(c.atom.size()) - 1;
-            const int p = add_forward(&bl, at, t);
-            const int o3 = bl.add(distance(at.c3, at.o3), bond_angle(at.c4, at.c3, at.o3),
-                                  dihedral(at.c5, at.c4, at.c3, at.o3), false);
-            bl.step(i, p, {p + 2, p + 3, p + 4}, o3);
-            add_riders(f, &bl, i, BOTH, p, p + 1, o3_before, p + 2, p + 3, p + 4);
-            bl.close_step();
-        }
+        for (int i = anchor + 1; i <= far; i++)
+            if (!append_forward(f, &bl, i, false)) return false;
     } else {
         // Backward: from the anchor's C3', C4', C5' through its O5' and P to
         // the O3', C3', C4' and C5' of the nucleotide before, and so on.
