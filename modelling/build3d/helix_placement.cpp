@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "modelling/build3d/ccd.h"
@@ -152,18 +151,20 @@ public:
     placement_result run() {
         placement_result res;
         const std::vector<helix> all = helices();
-        for (int pass = 0; pass < 2; pass++)
-        for (const helix& h : all) {
-            res.helices++;
-            const bool join5 = h.p5 && h.p5 == h.x - 1, join3 = h.n3 && h.n3 == h.y + 1;
-            if (dirty_) {
-                grid_.build(f_);
-                dirty_ = false;
-            }
-            if (join5 || join3) {
-                if (hang_on_join(h, join5)) res.joined++;
-            } else if (turn_at_junction(h)) {
-                res.turned++;
+        res.helices = int(all.size());
+        // A second pass lets a helix answer the moves of those after it.
+        for (int pass = 0; pass < 2; pass++) {
+            for (const helix& h : all) {
+                const bool join5 = h.p5 && h.p5 == h.x - 1, join3 = h.n3 && h.n3 == h.y + 1;
+                if (dirty_) {
+                    grid_.build(f_);
+                    dirty_ = false;
+                }
+                if (join5 || join3) {
+                    if (hang_on_join(h, join5)) res.joined++;
+                } else if (turn_at_junction(h)) {
+                    res.turned++;
+                }
             }
         }
         return res;
@@ -277,7 +278,6 @@ private:
             }
             return m;
         };
-        std::vector<std::vector<double>> tried;
         std::vector<backbone_chain> starts;
         // The nearest place, the A-form stack, and common torsions.
         backbone_chain nearest = chain;

@@ -5,9 +5,10 @@
 // drawing can run into each other in 3D. Each helix, with everything it
 // encloses, is turned at its junction by the least move that mends this:
 //
-// 1. The helices (runs of stacked pairs), outermost first, 5' to 3'. A
-//    helix moves with the run of nucleotides from its outer 5' base to its
-//    outer 3' base; a run that a pair crosses (a pseudoknot) does not move.
+// 1. The helices (runs of stacked pairs), outermost first, 5' to 3', twice
+//    over. A helix moves with the run of nucleotides from its outer 5' base
+//    to its outer 3' base, reaching over every pair that crosses it (a
+//    pseudoknot moves whole).
 // 2. A helix joined without a base on one side hangs on that link: its
 //    place is one of those the link's five torsions give with the link's
 //    bond geometry (the nearest to where it stands, the A-form stack, and
@@ -24,9 +25,9 @@
 #include "modelling/build3d/backbone_chain.h"
 
 struct placement_result {
-    int helices = 0;  // helices looked at
-    int joined = 0;   // joins of no base closed
-    int turned = 0;   // helices turned at a junction of strands
+    int helices = 0;  // helices
+    int joined = 0;   // joins of no base closed (a join may count in both passes)
+    int turned = 0;   // turns of a helix at a junction of strands
 };
 
 placement_result place_helices(frame_t* frame, const link_geometry& link);
