@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int BEAM = 6;                 // partial strands kept by the wider starts
+constexpr double WAY = 0.1;             // weight of a sugar's distance from the drawing's place (per Å²)
+constexpr double LOOSE_WAY = 0.01;      // ... in the spread starts
 constexpr double FRAY_MOVE = 1.0;        // the most a frayed nucleotide's C4' moves (Å)
 constexpr double STANDARD_BOND = 0.02;   // a link this near the reference bond's length (Å) ...
 constexpr double STANDARD_ANGLE = 0.035; // ... and angles (radians) is closed
@@ -135,6 +137,8 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
             g.beam = short_strand || t == 0 ? 1 : BEAM;
             g.rng = short_strand || t <= 1 ? nullptr : &rng;
             g.first = short_strand && t > 0 ? &narrow[size_t(t - 1)] : nullptr;
+            // The spread starts leave the drawing's way more freely.
+            g.way_weight = g.rng ? LOOSE_WAY : WAY;
             grow_strand(&chain, g, held, &s);
         }
         const ccd_result r = close_by_ccd(&chain, ccd);

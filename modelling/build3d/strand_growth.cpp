@@ -11,7 +11,6 @@ namespace {
 constexpr double DEG = M_PI / 180.0;
 constexpr double CLASH_WEIGHT = 4;   // of a step's clash score against its other costs
 constexpr double HARD_WEIGHT = 20;   // of each overlap or contact a step makes
-constexpr double WAY_WEIGHT = 0.1;   // of a sugar's distance from its way (per Å²)
 constexpr double REACH_WEIGHT = 4;   // of the distance the rest of a loop falls short by (per Å²)
 constexpr double HOME_WEIGHT = 3;    // of the last nucleotide's distance from its home (per Å²)
 constexpr double EASY = 0.75;        // share of a strand's reach it bridges easily
@@ -131,7 +130,7 @@ void grow_strand(backbone_chain* c, const growth& g, clash_grid* held, strand_at
                 } else {
                     if (g.way)
                         for (size_t m = 0; m < 3; m++)
-                            cost += WAY_WEIGHT * distance2(c->atom[size_t(st.sugar[m])], (*g.way)[k][m]);
+                            cost += g.way_weight * distance2(c->atom[size_t(st.sugar[m])], (*g.way)[k][m]);
                     if (g.home) {
                         // From the O3' on, the rest reaches home easily, or
                         // falls short by so much.

@@ -39,6 +39,7 @@ struct splitmix {
 
 struct growth {
     const std::vector<std::array<vec3, 3>>* way = nullptr;  // per step, the C5', C4', C3' to grow near
+    double way_weight = 0.1;      // of a sugar's distance from its way (per Å²)
     const vec3* home = nullptr;   // a loop's: the O3' and C3' its last nucleotide goes to; null for a tail
     size_t steps = 0;             // steps grown (a loop leaves its last, into the 3' anchor, to the closure)
     const std::vector<step_torsions>* library = nullptr;
