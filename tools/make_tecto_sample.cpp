@@ -2,8 +2,8 @@
 // 3DModels/kiss_hairpin.3dm (a hairpin of five pairs whose loop C GGCGCC A
 // kisses, with the 3' tail AAGGGC, built by the BPL load chain) and the TPL
 // file TPLfiles/kiss_square.tpl that joins four copies of it: 1 and 2 by
-// their loops, 3 and 4 by theirs, and the group 3-4 onto monomer 2 by the
-// tails. It then assembles the square from the files written and fails when
+// their loops, 3 and 4 by theirs, and the group 3-4 onto monomer 2 by
+// monomer 2's tail and monomer 3's loop. It then assembles the square from the files written and fails when
 // monomers interpenetrate (heavy atoms of two monomers closer than 1.5 A):
 // after a change of the 3D build, other pairing bases are to be chosen.
 //
@@ -37,10 +37,10 @@ static const char* const SQUARE_TPL =
     "# MONO id 3DM-file group first-pairing second-pairing\n"
     "# Monomer 2 pairs C6 of monomer 1's loop with G8 of its own; monomer 4\n"
     "# does the same with monomer 3; the second word of monomer 3 moves the\n"
-    "# group 3-4 so that G22 of its tail pairs with C24 of monomer 2's tail.\n"
+    "# group 3-4 so that G10 of its loop pairs with C24 of monomer 2's tail.\n"
     "MONO 1 kiss_hairpin.3dm 1 *0:0-0:0 *0:0-0:0\n"
     "MONO 2 kiss_hairpin.3dm 1 1:6-2:8 *0:0-0:0\n"
-    "MONO 3 kiss_hairpin.3dm 2 *0:0-0:0 2:24-3:22\n"
+    "MONO 3 kiss_hairpin.3dm 2 *0:0-0:0 2:24-3:10\n"
     "MONO 4 kiss_hairpin.3dm 2 3:6-4:8 0:0-0:0\n";
 
 int main(int argc, char** argv) {
