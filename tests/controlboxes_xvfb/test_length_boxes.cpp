@@ -120,14 +120,14 @@ TEST_F(LengthBoxes, AsAUserTheTailPairingShiftsAndShiftsBack) {
 
     click(increase);
     settle();
-    EXPECT_EQ(21, mono[3].word2.nuc_d);
+    EXPECT_EQ(9, mono[3].word2.nuc_d);
     const rgb_image shifted = tecto_view();
     keep_screenshot("tail_pairing_increased", shifted);
     EXPECT_GT(fraction_changed(before, shifted), 0.002);
 
     click(button(form_editTailPairing, "DECREASE"));
     settle();
-    EXPECT_EQ(22, mono[3].word2.nuc_d);
+    EXPECT_EQ(10, mono[3].word2.nuc_d);
     EXPECT_LT(fraction_changed(before, tecto_view()), 0.001);
 
     click(button(form_editTailPairing, "Quit"));

@@ -338,7 +338,7 @@ TEST_F(SegmentPosition, TableEdits) {
 namespace {
 
 // The sample square: monomer 2 pairs its G8 with C6 of monomer 1, the group
-// 3-4 its G22 with C24 of monomer 2, monomer 4 its G8 with C6 of monomer 3.
+// 3-4 its G10 with C24 of monomer 2, monomer 4 its G8 with C6 of monomer 3.
 class TectoSegments : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -372,13 +372,13 @@ protected:
 // A segment carrying pairing bases drags the paired monomers after the step.
 TEST_F(TectoSegments, AStepRePairsTheAssembly) {
     const std::vector<float> pair12 = relative_triad(mono_frame(1), 6, mono_frame(2), 8),
-                             pair23 = relative_triad(mono_frame(2), 24, mono_frame(3), 22);
+                             pair23 = relative_triad(mono_frame(2), 24, mono_frame(3), 10);
     const points m2 = atoms(mono_frame(2), 1, 3);
     make(5, 14);
     ASSERT_TRUE(tecto_segment_step(segs, 4, move_kind::rotation, 'S', 20));
     for (int m = 1; m <= 4; m++) EXPECT_EQ(20, segs[m]->counters[0]) << m;
     expect_near(relative_triad(mono_frame(1), 6, mono_frame(2), 8), pair12, 2e-3f);
-    expect_near(relative_triad(mono_frame(2), 24, mono_frame(3), 22), pair23, 2e-3f);
+    expect_near(relative_triad(mono_frame(2), 24, mono_frame(3), 10), pair23, 2e-3f);
     EXPECT_GT(max_shift(m2, atoms(mono_frame(2), 1, 3)), 0.5f);
 }
 

@@ -206,7 +206,7 @@ TEST_F(Tecto, SampleSquareIsPaired) {
     const float d = template_c1_distance();
     EXPECT_NEAR(c1_distance(1, 6, 2, 8), d, 1e-3f);
     EXPECT_NEAR(c1_distance(3, 6, 4, 8), d, 1e-3f);  // 4 moved with 3
-    EXPECT_NEAR(c1_distance(2, 24, 3, 22), d, 1e-3f);
+    EXPECT_NEAR(c1_distance(2, 24, 3, 10), d, 1e-3f);
     EXPECT_GT(c1_distance(1, 1, 3, 1), 5.0f);  // 3 no longer where 1 is
     // No chain runs through another: no heavy atoms of two monomers closer
     // than 1.5 A (the paired bases' hydrogen bonds are near 2.9 A).

@@ -42,10 +42,10 @@ protected:
         const std::string tpl = source_dir() + "/samples/TPLfiles";
         ASSERT_EQ(1, load_TPL_path(tpl + "/kiss_square.tpl", tpl, "kiss_square.tpl", 0, 1));
         ASSERT_EQ(4, mono_count);
-        // Monomer 3's second word pairs nucleotide 24 of monomer 2 with 22 of
-        // monomer 3: the 22 moves. The other monomers have no tail pairing.
+        // Monomer 3's second word pairs nucleotide 24 of monomer 2 with 10 of
+        // monomer 3: the 10 moves. The other monomers have no tail pairing.
         ASSERT_EQ(24, mono[3].word2.nuc_b);
-        ASSERT_EQ(22, mono[3].word2.nuc_d);
+        ASSERT_EQ(10, mono[3].word2.nuc_d);
         ui.record().interactive();
     }
     void TearDown() override {
@@ -63,7 +63,7 @@ TEST_F(TailPairing, IncreaseAndDecreaseAreInverses) {
     for (int first : {-1, +1}) {
         SCOPED_TRACE(first);
         ASSERT_EQ(1, shift_tail_pairing(first));
-        EXPECT_EQ(22 + first, mono[3].word2.nuc_d);
+        EXPECT_EQ(10 + first, mono[3].word2.nuc_d);
         EXPECT_EQ(24, mono[3].word2.nuc_b);
         for (int m : {1, 2, 4}) EXPECT_EQ(w[8 * (m - 1) + 7], mono[m].word2.nuc_d) << m;
         ASSERT_EQ(1, shift_tail_pairing(-first));
