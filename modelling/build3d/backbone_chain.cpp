@@ -241,6 +241,69 @@ bool make_tail_chain(const frame_t* f, int anchor, int far, const link_geometry&
     return true;
 }
 
+bool make_ring_chain(const frame_t* f, int a, const std::vector<std::pair<int, int>>& blocks, int b,
+                     const link_geometry& link, backbone_chain* out) {
+    if (a < 1 || b <= a || b > f->len || f->nucs.size() < size_t(b) + 1) return false;
+    backbone_chain c;
+    c.first = a;
+    c.last = b;
+    c.link = link;
+    chain_builder bl{&c};
+    const nuc_atoms an = atoms_of(f, a, false);
+    if (!an.ok) return false;
+    for (int k = 0; k < 3; k++) bl.add(0, 0, 0, false);
+    c.atom[0] = an.c4;
+    c.atom[1] = an.c3;
+    c.atom[2] = an.o3;
+    vec3 c4 = an.c4, c3 = an.c3, o3 = an.o3;  // the exit before the next link, as it stands
+    for (size_t k = 0; k <= blocks.size(); k++) {
+        const int x = k < blocks.size() ? blocks[k].first : b;
+        const nuc_atoms at = atoms_of(f, x, true);
+        if (!at.ok) return false;
+        // The link into x with the torsions it has now.
+        const int o3_before = int(c.atom.size()) - 1;
+        const int p = bl.add(link.o3_p, link.c3_o3_p, dihedral(c4, c3, o3, at.p), true);
+        bl.add(distance(at.p, at.o5), link.o3_p_o5, dihedral(c3, o3, at.p, at.o5), true);
+        bl.add(distance(at.o5, at.c5), bond_angle(at.p, at.o5, at.c5), dihedral(o3, at.p, at.o5, at.c5), true);
+        bl.add(distance(at.c5, at.c4), bond_angle(at.o5, at.c5, at.c4), dihedral(at.p, at.o5, at.c5, at.c4), true);
+        bl.add(distance(at.c4, at.c3), bond_angle(at.c5, at.c4, at.c3), dihedral(at.o5, at.c5, at.c4, at.c3), true);
+        if (k == blocks.size()) {
+            bl.step(x, p, {p + 2, p + 3, p + 4}, p + 4);
+            add_riders(f, &bl, x, PHOSPHATE, p, p + 1, o3_before, p + 2, p + 3, p + 4);
+            bl.close_step();
+            c.target[0] = at.c5;
+            c.target[1] = at.c4;
+            c.target[2] = at.c3;
+            break;
+        }
+        // The block is rigid: its last nucleotide's C4', C3', O3' (the exit)
+        // hang on x's sugar with the internal coordinates they have now.
+        const int y = blocks[k].second;
+        const nuc_atoms ey = atoms_of(f, y, false);
+        if (!ey.ok) return false;
+        bl.add(distance(ey.c4, at.c3), bond_angle(at.c4, at.c3, ey.c4), dihedral(at.c5, at.c4, at.c3, ey.c4), false);
+        bl.add(distance(ey.c3, ey.c4), bond_angle(at.c3, ey.c4, ey.c3), dihedral(at.c4, at.c3, ey.c4, ey.c3), false);
+        const int exit = bl.add(distance(ey.o3, ey.c3), bond_angle(ey.c4, ey.c3, ey.o3),
+                                dihedral(at.c3, ey.c4, ey.c3, ey.o3), false);
+        bl.step(x, p, {p + 2, p + 3, p + 4}, exit);
+        add_riders(f, &bl, x, BOTH, p, p + 1, o3_before, p + 2, p + 3, p + 4);
+        frame3 sf;
+        sugar_frame(at.c4, at.c5, at.c3, &sf);
+        for (int i = x + 1; i <= y; i++) {
+            const nuc_rec& nuc = f->nucs[size_t(i)];
+            for (int m = 0; m < nuc.atom_count && m < MAX_NUC_ATOMS; m++)
+                bl.rider(i, m, p + 3, p + 2, p + 4, sf.local(to_vec(nuc.atoms[m].pos) - at.c4));
+        }
+        bl.close_step();
+        c4 = ey.c4;
+        c3 = ey.c3;
+        o3 = ey.o3;
+    }
+    rebuild_chain(&c);
+    *out = std::move(c);
+    return true;
+}
+
 double backbone_chain::torsion(size_t j) const { return std::atan2(tsin[j], tcos[j]); }
 
 void backbone_chain::set_torsion(size_t j, double radians) {

@@ -26,6 +26,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "model/frame.h"
@@ -96,6 +97,13 @@ bool make_backbone_chain(const frame_t* frame, int a, int b, const link_geometry
 // grown forward from the anchor; with far < anchor, the 5' tail far ..
 // anchor-1 grown backward from it. A-form start; false as above.
 bool make_tail_chain(const frame_t* frame, int anchor, int far, const link_geometry& link, backbone_chain* out);
+
+// The chain of a ring of joins: from anchor a through the rigid blocks
+// (first..last each, in chain order, each joined to the one before without
+// a base) to anchor b, every link with the torsions it has now; each block
+// rides on its first nucleotide's sugar. False as above.
+bool make_ring_chain(const frame_t* frame, int a, const std::vector<std::pair<int, int>>& blocks, int b,
+                     const link_geometry& link, backbone_chain* out);
 
 // Sets every step from the five torsions of a step (the variables in chain
 // order), step k from steps[k].

@@ -8,6 +8,7 @@
 #include "modelling/build3d/helix_placement.h"
 #include "modelling/build3d/nucleotides.h"
 #include "modelling/build3d/pseudoknot_docking.h"
+#include "modelling/build3d/ring_closure.h"
 #include "modelling/build3d/tails.h"
 
 namespace {
@@ -18,6 +19,7 @@ void close_model(frame_t* f, build_report* report) {
     reference_link_geometry(&link);
     place_helices(f, link);
     open_coaxial_nicks(f);
+    close_rings(f, link);
     const std::vector<loop_span> loops = find_loops(f, link);
     const std::vector<tail_span> tails = tail_spans(f);
     std::vector<std::vector<char>> moving = loop_atoms(f, loops);

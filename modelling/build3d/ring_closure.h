@@ -1,0 +1,20 @@
+// Rings of joins closed. Where the stems of a multiple loop follow each
+// other without a base (a four-way junction of joins, say), each hangs on
+// the join before it (helix_placement.h) and the last join, back to the
+// stem that closes the loop, is left as the places allow. Such a join is
+// closed by turning every join of the ring at once:
+//
+// 1. From the open join, back along the stems joined without a base, to the
+//    paired nucleotide the ring starts from (a strand on the way, or a stem
+//    a pair crosses, and there is no ring).
+// 2. The ring's chain (backbone_chain.h): every join with the torsions it
+//    has, each stem a rigid block between them.
+// 3. Cyclic coordinate descent (ccd.h) closes it; a closure that moves a
+//    stem more than a little is not kept.
+#pragma once
+
+#include "model/frame.h"
+#include "modelling/build3d/backbone_chain.h"
+
+// Returns the number of rings closed.
+int close_rings(frame_t* frame, const link_geometry& link);
