@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "modelling/build3d/ccd.h"
@@ -209,15 +207,11 @@ int close_rings(frame_t* f, const link_geometry& link) {
         if (!ring_of(partner, l.first, &start, &blocks) || blocks.size() < 1) continue;
         backbone_chain chain;
         if (!make_ring_chain(f, start, blocks, l.last, link, &chain)) continue;
-        const double e0 = end_error(chain);
-        const double err = close_with_least_move(&chain);
-        if (std::getenv("SW_RING")) std::fprintf(stderr, "ring %d..%d blocks %zu start err %.3f err %.3f\n", start, l.last, blocks.size(), e0, err);
-        if (err > LOOP_CLOSED) continue;
+        if (close_with_least_move(&chain) > LOOP_CLOSED) continue;
         // Step 3: the closure keeps the stems clear of the rest as they were.
         std::vector<vec3> placed;
         place_riders(chain, &placed);
         const int before = crowding(f, chain, nullptr), after = crowding(f, chain, &placed);
-        if (std::getenv("SW_RING")) std::fprintf(stderr, "  crowding %d -> %d\n", before, after);
         if (after > before + CROWDING_SLACK) continue;
         write_strand(f, chain, LOOP_CLOSED);
         closed++;

@@ -9,8 +9,10 @@
 //    a pair crosses, and there is no ring).
 // 2. The ring's chain (backbone_chain.h): every join with the torsions it
 //    has, each stem a rigid block between them.
-// 3. Cyclic coordinate descent (ccd.h) closes it; a closure that moves a
-//    stem more than a little is not kept.
+// 3. Damped least squares over the joins' torsions closes it by the least
+//    move of the stems, cyclic coordinate descent (ccd.h) the rest of the
+//    way; a closure that brings the stems into contact with other helices
+//    (beyond a few atoms) is not kept.
 #pragma once
 
 #include "model/frame.h"
