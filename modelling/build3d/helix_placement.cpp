@@ -2,6 +2,8 @@
 #include "modelling/build3d/helix_placement.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -16,6 +18,7 @@ constexpr double JOIN_TOL = 0.1;     // a join this close to its bond's length i
 constexpr double REACH_WEIGHT = 10;  // of a strand's shortfall (per Å²) against overlap
 constexpr double MOVE_WEIGHT = 0.01; // of the mean square move (per Å²): the least move among equals
 constexpr double DEG = M_PI / 180.0;
+constexpr int RANDOM_JOINS = 300;    // torsion sets drawn at random for a join, beside the staggered ones
 
 // A rigid move: x -> o_to + E_to (E_from^T (x - o_from)).
 struct rigid_move {
@@ -297,6 +300,18 @@ private:
                             set_torsions(&c, {{e * DEG, z * DEG, al * DEG, be * DEG, g * DEG}});
                             starts.push_back(c);
                         }
+        // And torsions drawn anywhere, for a place the staggered ones miss.
+        std::uint64_t seed = std::uint64_t(a) * 0x9e3779b97f4a7c15ULL + std::uint64_t(b);
+        for (int k = 0; k < RANDOM_JOINS; k++) {
+            std::array<double, 5> t;
+            for (double& x : t) {
+                seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+                x = (double(seed >> 11) * (1.0 / 9007199254740992.0) * 2 - 1) * M_PI;
+            }
+            backbone_chain c = chain;
+            set_torsions(&c, {t});
+            starts.push_back(c);
+        }
         const place_cost here = cost(h, identity_move(), mine);
         size_t best = starts.size();
         place_cost best_cost;
