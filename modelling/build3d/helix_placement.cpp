@@ -20,32 +20,50 @@ constexpr double MOVE_WEIGHT = 0.01; // of the mean square move (per Å²): the 
 constexpr double DEG = M_PI / 180.0;
 constexpr int RANDOM_JOINS = 300;    // torsion sets drawn at random for a join, beside the staggered ones
 
-// A rigid move: x -> o_to + E_to (E_from^T (x - o_from)).
+// A rigid move x -> R x + t.
 struct rigid_move {
-    vec3 o_from{}, o_to{};
-    frame3 from, to;
-    vec3 apply(const vec3& x) const { return o_to + to.world(from.local(x - o_from)); }
+    double r[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    vec3 t{};
+    vec3 apply(const vec3& x) const {
+        vec3 y;
+        for (size_t i = 0; i < 3; i++) y[i] = r[i][0] * x[0] + r[i][1] * x[1] + r[i][2] * x[2] + t[i];
+        return y;
+    }
 };
 
 rigid_move identity_move() { return rigid_move{}; }
 
+// The move that takes the frame `from` at o_from to the frame `to` at o_to.
+rigid_move frame_move(const vec3& o_from, const frame3& from, const vec3& o_to, const frame3& to) {
+    rigid_move m;
+    for (size_t i = 0; i < 3; i++)
+        for (size_t j = 0; j < 3; j++)
+            m.r[i][j] = to.e[0][i] * from.e[0][j] + to.e[1][i] * from.e[1][j] + to.e[2][i] * from.e[2][j];
+    const vec3 turned = {m.r[0][0] * o_from[0] + m.r[0][1] * o_from[1] + m.r[0][2] * o_from[2],
+                         m.r[1][0] * o_from[0] + m.r[1][1] * o_from[1] + m.r[1][2] * o_from[2],
+                         m.r[2][0] * o_from[0] + m.r[2][1] * o_from[1] + m.r[2][2] * o_from[2]};
+    m.t = o_to - turned;
+    return m;
+}
+
 // The turn by `angle` about the unit axis u through pivot.
 rigid_move turn_move(const vec3& pivot, const vec3& u, double angle) {
+    frame3 id, turned;
+    for (int k = 0; k < 3; k++) turned.e[k] = turn_about(id.e[k], u, angle);
+    // Frame rows are the turned axes: x = sum c_k e_k goes to sum c_k R e_k.
     rigid_move m;
-    m.o_from = m.o_to = pivot;
-    for (int k = 0; k < 3; k++) {
-        vec3 e{};
-        e[size_t(k)] = 1;
-        m.to.e[k] = turn_about(e, u, angle);
-    }
+    for (size_t i = 0; i < 3; i++)
+        for (size_t j = 0; j < 3; j++) m.r[i][j] = turned.e[j][i];
+    m.t = pivot - m.apply(pivot) + m.t;
     return m;
 }
 
 // The move that takes the sugar atoms (C4', C5', C3') `from` onto `to`.
 bool sugar_move(const vec3* from, const vec3* to, rigid_move* m) {
-    m->o_from = from[1];
-    m->o_to = to[1];
-    return frame_of(from[1], from[0], from[2], &m->from) && frame_of(to[1], to[0], to[2], &m->to);
+    frame3 a, b;
+    if (!frame_of(from[1], from[0], from[2], &a) || !frame_of(to[1], to[0], to[2], &b)) return false;
+    *m = frame_move(from[1], a, to[1], b);
+    return true;
 }
 
 vec3 atom(const frame_t* f, int i, int role) {
@@ -322,6 +340,28 @@ private:
                 best_cost = c;
             }
         }
+        // The best place refined torsion by torsion, in shrinking turns.
+        backbone_chain refined = starts[best];
+        for (const double turn : {20.0, 8.0, 3.0}) {
+            bool better = true;
+            for (int round = 0; round < 3 && better; round++) {
+                better = false;
+                const std::vector<int> vars = refined.variables;
+                for (int v : vars)
+                    for (const double sign : {1.0, -1.0}) {
+                        backbone_chain c = refined;
+                        c.turn_torsion(size_t(v), std::cos(sign * turn * DEG), std::sin(sign * turn * DEG));
+                        rebuild_chain(&c);
+                        const place_cost pc = cost(h, move_for(c), mine, best_cost.total());
+                        if (pc.total() < best_cost.total()) {
+                            refined = std::move(c);
+                            best_cost = pc;
+                            better = true;
+                        }
+                    }
+            }
+        }
+        starts[best] = refined;
         // A closed join whose helix is as clear as any stays.
         if (open < JOIN_TOL && here.total() <= best_cost.total() + 1e-9) return false;
         const rigid_move m = move_for(starts[best]);
