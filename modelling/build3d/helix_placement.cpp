@@ -12,12 +12,13 @@
 
 namespace {
 
-constexpr double CLEAR = 3.5;        // coarse points of two helices closer than this overlap (Å)
+constexpr double CLEAR = 4.5;        // coarse points of two helices closer than this overlap (Å)
 constexpr double CELL = 4.0;         // grid cell (Å)
 constexpr double JOIN_TOL = 0.1;     // a join this close to its bond's length is closed (Å)
 constexpr double REACH_WEIGHT = 10;  // of a strand's shortfall (per Å²) against overlap
 constexpr double MOVE_WEIGHT = 0.01; // of the mean square move (per Å²): the least move among equals
 constexpr double DEG = M_PI / 180.0;
+constexpr int PASSES = 3;             // over all helices
 constexpr int RANDOM_JOINS = 300;    // torsion sets drawn at random for a join, beside the staggered ones
 
 // A rigid move x -> R x + t.
@@ -173,8 +174,8 @@ public:
         placement_result res;
         const std::vector<helix> all = helices();
         res.helices = int(all.size());
-        // A second pass lets a helix answer the moves of those after it.
-        for (int pass = 0; pass < 2; pass++) {
+        // Later passes let a helix answer the moves of those after it.
+        for (int pass = 0; pass < PASSES; pass++) {
             for (const helix& h : all) {
                 const bool join5 = h.p5 && h.p5 == h.x - 1, join3 = h.n3 && h.n3 == h.y + 1;
                 if (dirty_) {
