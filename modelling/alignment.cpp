@@ -181,6 +181,30 @@ float local_matrix_test(const float* M) {
 void get_grad(const float angles[3], float step[3], float e, const align_error_fn& E) {
     step[0] = step[1] = step[2] = 0.0f;
     if (!(e > 0.0f) || !std::isfinite(e)) return;
+    // From the start, the first step goes to the best of a grid of
+    // orientations 30 degrees apart: the Newton steps below find the
+    // nearest minimum, which for a large turn need not be the least.
+    if (angles[0] == 0.0f && angles[1] == 0.0f && angles[2] == 0.0f) {
+        float best = e, at[3] = {0.0f, 0.0f, 0.0f};
+        for (int x = -180; x < 180; x += 30)
+            for (int y = -90; y <= 90; y += 30)
+                for (int z = -180; z < 180; z += 30) {
+                    float M[16];
+                    align_rotation(float(x), float(y), float(z), M);
+                    const float v = E(M);
+                    if (v < best) {
+                        best = v;
+                        at[0] = float(x);
+                        at[1] = float(y);
+                        at[2] = float(z);
+                    }
+                }
+        // Only a clearly better orientation: near the start, Newton's own.
+        if (best < 0.8f * e) {
+            for (int k = 0; k < 3; k++) step[k] = at[k];
+            return;
+        }
+    }
     auto f = [&](double dx, double dy, double dz) {
         float M[16];
         align_rotation(static_cast<float>(angles[0] + dx), static_cast<float>(angles[1] + dy),

@@ -1,6 +1,7 @@
 // Torsion-space backbone of a strand between two held anchors.
 #include "modelling/build3d/backbone_chain.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "modelling/build3d/nucleotides.h"
@@ -59,6 +60,16 @@ bool reference_link_geometry(link_geometry* out) {
     return true;
 }
 
+bool standard_link(const frame_t* f, int a, int b, const link_geometry& link) {
+    constexpr double BOND = 0.02, ANGLE = 0.035;  // Å, radians
+    vec3 c3, o3, p, o5;
+    if (!atom_of(f, a, ROLE_C3, &c3) || !atom_of(f, a, ROLE_O3, &o3) || !atom_of(f, b, ROLE_P, &p) ||
+        !atom_of(f, b, ROLE_O5, &o5))
+        return false;
+    return std::fabs(distance(o3, p) - link.o3_p) < BOND && std::fabs(bond_angle(c3, o3, p) - link.c3_o3_p) < ANGLE &&
+           std::fabs(bond_angle(o3, p, o5) - link.o3_p_o5) < ANGLE;
+}
+
 namespace {
 
 // Appends chain atoms with their internal coordinates, the steps and the
@@ -77,7 +88,10 @@ struct chain_builder {
         return j;
     }
     void rider(int nuc, int index, int f0, int f1 = -1, int f2 = -1, const vec3& local = {}) {
-        c->riders.push_back({nuc, index, {f0, f1, f2}, local});
+        // A rider on a frame turns with every torsion that turns all three
+        // of its atoms as one, or leaves them on its bond.
+        const int lo = f1 < 0 ? f0 : std::min({f0, f1, f2}), hi = f1 < 0 ? f0 : std::max({f0, f1, f2});
+        c->riders.push_back({nuc, index, {f0, f1, f2}, local, f1 < 0 ? f0 : std::min(lo + 2, hi)});
     }
     void step(int nuc, int first_var, std::array<int, 3> sugar, int last) {
         c->steps.push_back({nuc, {first_var, first_var + 1, first_var + 2, first_var + 3, first_var + 4}, sugar, last,
@@ -335,6 +349,48 @@ void rebuild_chain(backbone_chain* c, size_t from, size_t to) {
         const vec3 n = unit(cross(b - a, bc));
         const vec3 m = cross(n, bc);
         c->atom[j] = p + c->along[j] * bc + (c->across[j] * c->tcos[j]) * m + (c->across[j] * c->tsin[j]) * n;
+    }
+}
+
+void turn_variable(backbone_chain* c, size_t v, double radians) {
+    c->turn_torsion(size_t(c->variables[v]), std::cos(radians), std::sin(radians));
+}
+
+void end_jacobian(const backbone_chain& c, std::vector<double>* jac) {
+    const size_t n = c.variables.size();
+    jac->assign(9 * n, 0.0);
+    const vec3* e = c.end();
+    for (size_t v = 0; v < n; v++) {
+        const size_t j = size_t(c.variables[v]);
+        const vec3 o = c.atom[j - 1], u = unit(c.atom[j - 1] - c.atom[j - 2]);
+        for (size_t m = 0; m < 3; m++) {
+            const vec3 d = cross(u, e[m] - o);
+            for (size_t k = 0; k < 3; k++) (*jac)[(3 * m + k) * n + v] = d[k];
+        }
+    }
+}
+
+void torsion_gradient(const backbone_chain& c, const std::vector<vec3>& pos, const std::vector<vec3>& grad,
+                      std::vector<double>* out) {
+    // Per chain atom, the sums of the gradients and of their moments of the
+    // riders it is the reach of; from the end back, the sums of all riders
+    // a torsion turns.
+    std::vector<vec3> force(c.atom.size(), vec3{}), moment(c.atom.size(), vec3{});
+    for (size_t r = 0; r < c.riders.size() && r < pos.size(); r++) {
+        const size_t k = size_t(c.riders[r].reach);
+        force[k] = force[k] + grad[r];
+        moment[k] = moment[k] + cross(pos[r], grad[r]);
+    }
+    out->assign(c.variables.size(), 0.0);
+    vec3 sf{}, sm{};
+    size_t v = c.variables.size();
+    for (size_t j = c.atom.size(); j-- > 3 && v > 0;) {
+        sf = sf + force[j];
+        sm = sm + moment[j];
+        if (size_t(c.variables[v - 1]) != j) continue;
+        v--;
+        const vec3 o = c.atom[j - 1], u = unit(c.atom[j - 1] - c.atom[j - 2]);
+        (*out)[v] = dot(u, sm - cross(o, sf));
     }
 }
 

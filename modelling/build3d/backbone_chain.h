@@ -47,6 +47,10 @@ struct link_geometry {
 // step; false (defaults kept) when the reference data lacks an atom.
 bool reference_link_geometry(link_geometry* out);
 
+// True when the O3'-P link from nucleotide a to b has the reference step's
+// length and angles, within 0.02 Å and 2 degrees.
+bool standard_link(const frame_t* frame, int a, int b, const link_geometry& link);
+
 // An atom the chain carries: a chain atom itself (frame[0] alone), or a
 // point at `local` in the frame of three chain atoms (its sugar, its
 // phosphate or its C5'): origin frame[0], towards frame[1], in the plane of
@@ -56,6 +60,7 @@ struct chain_rider {
     int index;                 // atom index in the nucleotide's record
     std::array<int, 3> frame;  // chain atoms; frame[1] < 0 for a chain atom itself
     vec3 local;                // components in that frame (Å)
+    int reach = 0;             // the torsions of chain atoms up to this one move it
 };
 
 // One step of the chain: the five torsions that place one more sugar.
@@ -113,6 +118,19 @@ void set_step(backbone_chain* chain, size_t k, const std::array<double, 5>& tors
 // Places atoms from..to (from >= 3; to at most the last) from the internal
 // coordinates.
 void rebuild_chain(backbone_chain* chain, size_t from = 3, size_t to = SIZE_MAX);
+// Turns variable torsion v (an index into chain.variables) by `radians`.
+void turn_variable(backbone_chain* chain, size_t v, double radians);
+
+// Derivatives by the variable torsions, as the chain stands (per radian):
+// turning the torsion of chain atom j turns every atom after it about the
+// bond j-2 -> j-1.
+// - end_jacobian: of a loop's end atoms, row-major 9 x n (row 3m + k is
+//   coordinate k of end()[m], column v variable v).
+// - torsion_gradient: of a score whose gradient at each rider (placed at
+//   pos) is grad.
+void end_jacobian(const backbone_chain& chain, std::vector<double>* jac);
+void torsion_gradient(const backbone_chain& chain, const std::vector<vec3>& pos, const std::vector<vec3>& grad,
+                      std::vector<double>* out);
 // Root mean square distance of a loop's chain end from b's own atoms (Å).
 double end_error(const backbone_chain& chain);
 

@@ -124,8 +124,12 @@ void clash_grid::visit(const vec3& p, Fn fn) const {
                 for (int j = head_[size_t((z * dim_[1] + y) * dim_[0] + x)]; j >= 0; j = next_[size_t(j)]) fn(j);
 }
 
-clash_stats clash_grid::score(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
-                              const std::vector<vec3>& pos, size_t first, size_t last) {
+// Every clashing pair of a strand atom r with a held atom or an earlier
+// strand atom (j, its strand index or SIZE_MAX) goes to on_pair(r, j, its
+// strand index, depth, distance); the stats are summed here.
+template <class Pair>
+clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
+                              const std::vector<vec3>& pos, size_t first, size_t last, Pair on_pair) {
     clash_stats st;
     // The strand's atoms join the grid for the count, each pair once (from
     // its later atom), and leave it again.
@@ -141,9 +145,28 @@ clash_stats clash_grid::score(const std::vector<int>& nuc, const std::vector<std
             if (d < CLOSE && (kind[r] & kind_[size_t(j)] & ATOM_HEAVY) && std::abs(nuc[r] - nuc_[size_t(j)]) > 1)
                 st.contacts++;
             if (d < OVERLAP) st.overlaps++;
+            on_pair(r, j, size_t(j) >= held ? first + (size_t(j) - held) : SIZE_MAX, least - d, d);
         });
         push(nuc[r], kind[r], pos[r]);
     }
     truncate(held);
     return st;
+}
+
+clash_stats clash_grid::score(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
+                              const std::vector<vec3>& pos, size_t first, size_t last) {
+    return pairs(nuc, kind, pos, first, last, [](size_t, int, size_t, double, double) {});
+}
+
+clash_stats clash_grid::score_gradient(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
+                                       const std::vector<vec3>& pos, std::vector<vec3>* grad, size_t first,
+                                       size_t last) {
+    grad->assign(pos.size(), vec3{});
+    return pairs(nuc, kind, pos, first, last, [&](size_t r, int j, size_t s, double depth, double d) {
+        // d/dx_r of depth^2 = -2 depth (x_r - x_j) / d
+        if (d < 1e-9) return;
+        const vec3 g = (-2 * depth / d) * (pos[r] - pos_[size_t(j)]);
+        (*grad)[r] = (*grad)[r] + g;
+        if (s != SIZE_MAX) (*grad)[s] = (*grad)[s] - g;
+    });
 }

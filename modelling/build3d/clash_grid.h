@@ -45,6 +45,11 @@ public:
     // position) against the held atoms and against each other.
     clash_stats score(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
                       const std::vector<vec3>& pos, size_t first = 0, size_t last = SIZE_MAX);
+    // The same score and its gradient by each atom's position, in grad
+    // (sized as pos; zero outside first..last-1).
+    clash_stats score_gradient(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
+                               const std::vector<vec3>& pos, std::vector<vec3>* grad, size_t first = 0,
+                               size_t last = SIZE_MAX);
     size_t size() const { return pos_.size(); }
     // Atoms added after a size() is taken back.
     void truncate(size_t size) {
@@ -52,6 +57,9 @@ public:
     }
 
 private:
+    template <class Pair>
+    clash_stats pairs(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind, const std::vector<vec3>& pos,
+                      size_t first, size_t last, Pair on_pair);
     int cell_of(const vec3& p) const;
     void push(int nuc, std::uint8_t kind, const vec3& p);
     void pop();

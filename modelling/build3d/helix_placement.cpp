@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "modelling/build3d/ccd.h"
@@ -12,27 +12,44 @@
 
 namespace {
 
-constexpr double CLEAR = 4.5;        // coarse points of two helices closer than this overlap (Å)
-constexpr double CELL = 4.0;         // grid cell (Å)
-constexpr double JOIN_TOL = 0.1;     // a join this close to its bond's length is closed (Å)
-constexpr double REACH_WEIGHT = 10;  // of a strand's shortfall (per Å²) against overlap
-constexpr double MOVE_WEIGHT = 0.01; // of the mean square move (per Å²): the least move among equals
+constexpr double CLEAR = 4.5;         // coarse points of two helices closer than this overlap (Å)
+constexpr double REACH_WEIGHT = 10;   // of a strand's shortfall (per Å²) against overlap
+constexpr double MOVE_WEIGHT = 0.01;  // of the mean square move (per Å²): the least move among equals
 constexpr double DEG = M_PI / 180.0;
 constexpr int PASSES = 3;             // over all helices
-constexpr int RANDOM_JOINS = 300;    // torsion sets drawn at random for a join, beside the staggered ones
+constexpr int RANDOM_JOINS = 40;      // torsion sets drawn at random for a join, beside the staggered ones
+constexpr int REFINED = 3;            // best places refined down the cost's gradient
+constexpr int DESCENT_STEPS = 30;
+constexpr double DESCENT_MOVE = 1.0;  // Å, the most a point moves in the first step of a descent
 
 // A rigid move x -> R x + t.
 struct rigid_move {
     double r[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     vec3 t{};
-    vec3 apply(const vec3& x) const {
+    vec3 turn(const vec3& x) const {
         vec3 y;
-        for (size_t i = 0; i < 3; i++) y[i] = r[i][0] * x[0] + r[i][1] * x[1] + r[i][2] * x[2] + t[i];
+        for (size_t i = 0; i < 3; i++) y[i] = r[i][0] * x[0] + r[i][1] * x[1] + r[i][2] * x[2];
         return y;
     }
+    vec3 apply(const vec3& x) const { return turn(x) + t; }
 };
 
-rigid_move identity_move() { return rigid_move{}; }
+rigid_move inverse(const rigid_move& m) {
+    rigid_move i;
+    for (size_t a = 0; a < 3; a++)
+        for (size_t b = 0; b < 3; b++) i.r[a][b] = m.r[b][a];
+    i.t = -1.0 * i.turn(m.t);
+    return i;
+}
+
+// a after b.
+rigid_move compose(const rigid_move& a, const rigid_move& b) {
+    rigid_move m;
+    for (size_t i = 0; i < 3; i++)
+        for (size_t j = 0; j < 3; j++) m.r[i][j] = a.r[i][0] * b.r[0][j] + a.r[i][1] * b.r[1][j] + a.r[i][2] * b.r[2][j];
+    m.t = a.apply(b.t);
+    return m;
+}
 
 // The move that takes the frame `from` at o_from to the frame `to` at o_to.
 rigid_move frame_move(const vec3& o_from, const frame3& from, const vec3& o_to, const frame3& to) {
@@ -40,10 +57,7 @@ rigid_move frame_move(const vec3& o_from, const frame3& from, const vec3& o_to, 
     for (size_t i = 0; i < 3; i++)
         for (size_t j = 0; j < 3; j++)
             m.r[i][j] = to.e[0][i] * from.e[0][j] + to.e[1][i] * from.e[1][j] + to.e[2][i] * from.e[2][j];
-    const vec3 turned = {m.r[0][0] * o_from[0] + m.r[0][1] * o_from[1] + m.r[0][2] * o_from[2],
-                         m.r[1][0] * o_from[0] + m.r[1][1] * o_from[1] + m.r[1][2] * o_from[2],
-                         m.r[2][0] * o_from[0] + m.r[2][1] * o_from[1] + m.r[2][2] * o_from[2]};
-    m.t = o_to - turned;
+    m.t = o_to - m.turn(o_from);
     return m;
 }
 
@@ -55,7 +69,17 @@ rigid_move turn_move(const vec3& pivot, const vec3& u, double angle) {
     rigid_move m;
     for (size_t i = 0; i < 3; i++)
         for (size_t j = 0; j < 3; j++) m.r[i][j] = turned.e[j][i];
-    m.t = pivot - m.apply(pivot) + m.t;
+    m.t = pivot - m.turn(pivot);
+    return m;
+}
+
+// The turn by the rotation vector w (its length the angle) about the point
+// c, then the shift s.
+rigid_move small_move(const vec3& c, const vec3& w, const vec3& s) {
+    const double a = norm(w);
+    rigid_move m;
+    if (a > 1e-12) m = turn_move(c, (1.0 / a) * w, a);
+    m.t = m.t + s;
     return m;
 }
 
@@ -72,7 +96,8 @@ vec3 atom(const frame_t* f, int i, int role) {
     return p ? to_vec(p) : to_vec(f->basepos(0, i));
 }
 
-// Four points of each nucleotide (P, C1', C4', base N) in a grid of cells,
+// Five points of each nucleotide (P, C1', C4', base N, the base's far end)
+// in a grid of cells,
 // rebuilt when the model has moved. The unpaired ones stand for the room
 // their loops take.
 class coarse_grid {
@@ -93,8 +118,8 @@ public:
         }
         if (pts_.empty()) lo = hi = vec3{};
         for (size_t m = 0; m < 3; m++) {
-            lo_[m] = lo[m] - CELL;
-            dim_[m] = std::min(int((hi[m] - lo[m]) / CELL) + 3, 1024);
+            lo_[m] = lo[m] - CLEAR;
+            dim_[m] = std::min(int((hi[m] - lo[m]) / CLEAR) + 3, 1024);
         }
         head_.assign(size_t(dim_[0]) * size_t(dim_[1]) * size_t(dim_[2]), -1);
         next_.assign(pts_.size(), -1);
@@ -105,36 +130,35 @@ public:
         }
     }
 
-    static std::array<vec3, 4> points_of(const frame_t* f, int i) {
-        return {atom(f, i, ROLE_P), to_vec(f->basepos(0, i)), to_vec(f->basepos(1, i)), to_vec(f->basepos(2, i))};
+    static std::array<vec3, 5> points_of(const frame_t* f, int i) {
+        // The base's far end: N1 of a purine, C4 of a pyrimidine.
+        const char b = f->nucs[size_t(i)].base;
+        const int tip = b == 'A' || b == 'G' ? ROLE_N1 : ROLE_C4B;
+        return {atom(f, i, ROLE_P), to_vec(f->basepos(0, i)), to_vec(f->basepos(1, i)), to_vec(f->basepos(2, i)),
+                atom(f, i, tip)};
     }
 
-    // Sum of squared overlaps of p with the points of nucleotides outside
-    // first..last.
-    double overlap(const vec3& p, int first, int last) const {
+    // fn(point) for every point within CLEAR of p: of nucleotides outside
+    // first..last and not bonded to its ends, or (inside) of first..last.
+    template <class Fn>
+    void near(const vec3& p, int first, int last, bool inside, Fn fn) const {
         int c[3];
-        for (size_t m = 0; m < 3; m++) c[m] = std::clamp(int((p[m] - lo_[m]) / CELL), 0, dim_[m] - 1);
-        double s = 0;
+        for (size_t m = 0; m < 3; m++) c[m] = std::clamp(int((p[m] - lo_[m]) / CLEAR), 0, dim_[m] - 1);
         for (int z = std::max(c[2] - 1, 0); z <= std::min(c[2] + 1, dim_[2] - 1); z++)
             for (int y = std::max(c[1] - 1, 0); y <= std::min(c[1] + 1, dim_[1] - 1); y++)
                 for (int x = std::max(c[0] - 1, 0); x <= std::min(c[0] + 1, dim_[0] - 1); x++)
                     for (int j = head_[(size_t(z) * size_t(dim_[1]) + size_t(y)) * size_t(dim_[0]) + size_t(x)];
                          j >= 0; j = next_[size_t(j)]) {
                         const int n = nuc_[size_t(j)];
-                        if (n >= first && n <= last) continue;
-                        const double d2 = distance2(p, pts_[size_t(j)]);
-                        if (d2 < CLEAR * CLEAR) {
-                            const double d = CLEAR - std::sqrt(d2);
-                            s += d * d;
-                        }
+                        if (inside ? n < first || n > last : n >= first - 1 && n <= last + 1) continue;
+                        if (distance2(p, pts_[size_t(j)]) < CLEAR * CLEAR) fn(pts_[size_t(j)]);
                     }
-        return s;
     }
 
 private:
     size_t cell(const vec3& p) const {
         size_t c[3];
-        for (size_t m = 0; m < 3; m++) c[m] = size_t(std::clamp(int((p[m] - lo_[m]) / CELL), 0, dim_[m] - 1));
+        for (size_t m = 0; m < 3; m++) c[m] = size_t(std::clamp(int((p[m] - lo_[m]) / CLEAR), 0, dim_[m] - 1));
         return (c[2] * size_t(dim_[1]) + c[1]) * size_t(dim_[0]) + c[0];
     }
     std::vector<vec3> pts_;
@@ -157,6 +181,45 @@ struct helix {
 struct place_cost {
     double overlap = 0, shortfall = 0, move = 0;
     double total() const { return overlap + REACH_WEIGHT * shortfall + MOVE_WEIGHT * move; }
+    bool clear() const { return overlap == 0 && shortfall == 0; }
+};
+
+// A cost and, when asked for, the gradient of its overlap and shortfall by
+// the moved run's points, as the sum of the gradients (force) and of their
+// moments about the origin (torque).
+struct place_eval {
+    place_cost cost;
+    vec3 force{}, torque{};
+};
+
+// The coarse points of the helix's run and of the rest (the run's chain
+// neighbours aside), and the sums that give the mean square move of the
+// run's points under a move.
+struct sides {
+    std::vector<vec3> run, rest;
+    vec3 sum{};
+    double second[3][3] = {};  // sum of p p^T
+    double mean_move(const rigid_move& m) const {
+        // sum |(R - I) p + t|^2 = tr(A^T A S) + 2 t.A sum + n |t|^2
+        double a[3][3];
+        for (size_t i = 0; i < 3; i++)
+            for (size_t j = 0; j < 3; j++) a[i][j] = m.r[i][j] - (i == j ? 1 : 0);
+        double s = 0;
+        for (size_t i = 0; i < 3; i++)
+            for (size_t j = 0; j < 3; j++)
+                for (size_t k = 0; k < 3; k++) s += a[k][i] * a[k][j] * second[j][i];
+        for (size_t k = 0; k < 3; k++)
+            s += 2 * m.t[k] * (a[k][0] * sum[0] + a[k][1] * sum[1] + a[k][2] * sum[2]) +
+                 double(run.size()) * m.t[k] * m.t[k];
+        return run.empty() ? 0 : std::max(s, 0.0) / double(run.size());
+    }
+    vec3 centre() const { return (1.0 / double(std::max<size_t>(run.size(), 1))) * sum; }
+    // The largest distance of a run point from c.
+    double radius(const vec3& c) const {
+        double r = 0;
+        for (const vec3& p : run) r = std::max(r, distance2(p, c));
+        return std::sqrt(r);
+    }
 };
 
 class placer {
@@ -174,19 +237,28 @@ public:
         placement_result res;
         const std::vector<helix> all = helices();
         res.helices = int(all.size());
-        // Later passes let a helix answer the moves of those after it.
+        // Later passes let a helix answer the moves of those after it; a
+        // helix that stayed, and whose place costs what it did then, would
+        // stay again.
+        std::vector<double> stayed(all.size(), -1);
         for (int pass = 0; pass < PASSES; pass++) {
-            for (const helix& h : all) {
+            for (size_t k = 0; k < all.size(); k++) {
+                const helix& h = all[k];
                 const bool join5 = h.p5 && h.p5 == h.x - 1, join3 = h.n3 && h.n3 == h.y + 1;
                 if (dirty_) {
                     grid_.build(f_);
                     dirty_ = false;
                 }
+                const sides sd = sides_of(h);
+                const double here = evaluate(h, rigid_move{}, sd).cost.total();
+                if (stayed[k] >= 0 && std::fabs(here - stayed[k]) <= 1e-9 * (1 + here)) continue;
+                bool moved = false;
                 if (join5 || join3) {
-                    if (hang_on_join(h, join5)) res.joined++;
-                } else if (turn_at_junction(h)) {
+                    if (hang_on_join(h, join5, sd, &moved)) res.joined++;
+                } else if ((moved = turn_at_junction(h, sd))) {
                     res.turned++;
                 }
+                stayed[k] = moved ? -1 : here;
             }
         }
         return res;
@@ -222,50 +294,73 @@ private:
         return out;
     }
 
-    // The nucleotides that move with the helix.
-    static std::vector<int> own(const helix& h) {
-        std::vector<int> out;
-        for (int i = h.x; i <= h.y; i++) out.push_back(i);
-        return out;
-    }
-
-    // The shortfall of the strand of n nucleotides from the O3' at o3 to
-    // the P at p (Å², 0 when it reaches).
-    static double shortfall(const vec3& o3, const vec3& p, int n) {
-        const double d = distance(o3, p) - strand_reach(n);
-        return d > 0 ? d * d : 0;
-    }
-
-    // The coarse points of nucleotides `mine`.
-    std::vector<vec3> points(const std::vector<int>& mine) const {
-        std::vector<vec3> out;
-        for (int i : mine)
-            for (const vec3& p : coarse_grid::points_of(f_, i)) out.push_back(p);
-        return out;
-    }
-
-    // The cost of the move for the helix whose run has the points `pts`;
-    // the count stops once it passes `bound`.
-    place_cost cost(const helix& h, const rigid_move& m, const std::vector<vec3>& pts, double bound = 1e300) const {
-        place_cost c;
-        for (const vec3& p : pts) {
-            const vec3 q = m.apply(p);
-            c.overlap += grid_.overlap(q, h.x, h.y);
-            c.move += distance2(q, p);
-            if (c.overlap > bound) break;
+    sides sides_of(const helix& h) const {
+        sides out;
+        for (int i = 1; i <= f_->len; i++) {
+            if (i == h.x - 1 || i == h.y + 1) continue;
+            for (const vec3& p : coarse_grid::points_of(f_, i)) (i >= h.x && i <= h.y ? out.run : out.rest).push_back(p);
         }
-        c.move /= double(pts.size() > 0 ? pts.size() : 1);
+        for (const vec3& p : out.run) {
+            out.sum = out.sum + p;
+            for (size_t a = 0; a < 3; a++)
+                for (size_t b = 0; b < 3; b++) out.second[a][b] += p[a] * p[b];
+        }
+        return out;
+    }
+
+    // The cost of the move for the helix and, with `gradient`, its
+    // gradient. The overlap is summed over the smaller side (the rest's
+    // points taken back by the move onto the run as it stands); without a
+    // gradient the sum stops once it passes `bound`.
+    place_eval evaluate(const helix& h, const rigid_move& m, const sides& sd, bool gradient = false,
+                        double bound = 1e300) const {
+        place_eval e;
+        place_cost& c = e.cost;
+        // A run point y at the move, a point q of the rest at distance d:
+        // (CLEAR - d)^2, whose gradient by y is -2 (CLEAR - d) (y - q) / d.
+        auto pair = [&](const vec3& y, const vec3& towards_q, double d) {
+            c.overlap += (CLEAR - d) * (CLEAR - d);
+            if (!gradient || d < 1e-9) return;
+            const vec3 g = (-2 * (CLEAR - d) / d) * (-1.0 * towards_q);
+            e.force = e.force + g;
+            e.torque = e.torque + cross(y, g);
+        };
+        if (sd.run.size() <= sd.rest.size()) {
+            for (const vec3& p : sd.run) {
+                const vec3 y = m.apply(p);
+                grid_.near(y, h.x, h.y, false, [&](const vec3& q) { pair(y, q - y, distance(q, y)); });
+                if (!gradient && c.overlap > bound) break;
+            }
+        } else {
+            const rigid_move back = inverse(m);
+            for (const vec3& q : sd.rest) {
+                const vec3 qb = back.apply(q);
+                grid_.near(qb, h.x, h.y, true, [&](const vec3& p) {
+                    pair(m.apply(p), m.turn(qb - p), distance(qb, p));
+                });
+                if (!gradient && c.overlap > bound) break;
+            }
+        }
+        c.move = sd.mean_move(m);
+        // A strand's shortfall beyond its reach: W d^2 at the moved end.
+        auto reach = [&](const vec3& moved, const vec3& fixed, double most, bool squared_both_ways) {
+            const double l = distance(moved, fixed), d = l - most;
+            if (d <= 0 && !squared_both_ways) return;
+            c.shortfall += d * d;
+            if (!gradient || l < 1e-9) return;
+            const vec3 g = (2 * REACH_WEIGHT * d / l) * (moved - fixed);
+            e.force = e.force + g;
+            e.torque = e.torque + cross(moved, g);
+        };
         if (h.p5 && h.p5 < h.x - 1)
-            c.shortfall += shortfall(atom(f_, h.p5, ROLE_O3), m.apply(atom(f_, h.x, ROLE_P)), h.x - h.p5 - 1);
+            reach(m.apply(atom(f_, h.x, ROLE_P)), atom(f_, h.p5, ROLE_O3), strand_reach(h.x - h.p5 - 1), false);
         if (h.n3 && h.n3 > h.y + 1)
-            c.shortfall += shortfall(m.apply(atom(f_, h.y, ROLE_O3)), atom(f_, h.n3, ROLE_P), h.n3 - h.y - 1);
+            reach(m.apply(atom(f_, h.y, ROLE_O3)), atom(f_, h.n3, ROLE_P), strand_reach(h.n3 - h.y - 1), false);
         // A helix joined on both sides hangs on its 5' join; its 3' join
         // closes as nearly as a place allows (in a ring of joins, the last).
-        if (h.p5 && h.p5 == h.x - 1 && h.n3 == h.y + 1) {
-            const double d = distance(m.apply(atom(f_, h.y, ROLE_O3)), atom(f_, h.n3, ROLE_P)) - link_.o3_p;
-            c.shortfall += d * d;
-        }
-        return c;
+        if (h.p5 && h.p5 == h.x - 1 && h.n3 == h.y + 1)
+            reach(m.apply(atom(f_, h.y, ROLE_O3)), atom(f_, h.n3, ROLE_P), link_.o3_p, true);
+        return e;
     }
 
     void apply(const helix& h, const rigid_move& m) {
@@ -279,17 +374,13 @@ private:
         dirty_ = true;
     }
 
-    // Step 2: the helix hangs on its join (5' side: the link p5 -> x, else
-    // y -> n3). Returns true when the join was open and is now closed.
-    bool hang_on_join(const helix& h, bool five) {
-        const int a = five ? h.p5 : h.y, b = five ? h.x : h.n3;
-        backbone_chain chain;
-        if (!make_backbone_chain(f_, a, b, link_, &chain)) return false;
-        const double open = std::fabs(distance(atom(f_, a, ROLE_O3), atom(f_, b, ROLE_P)) - link_.o3_p);
-        const std::vector<vec3> mine = points(own(h));
-        const vec3 now[3] = {chain.target[1], chain.target[0], chain.target[2]};  // C4', C5', C3' of b
-        // The move of the helix for the link as the chain now stands.
-        auto move_for = [&](const backbone_chain& c) {
+    // A join's link as a chain from a to b; the helix hangs on it, on b's
+    // side (five) or on a's.
+    struct hanging {
+        vec3 now[3];  // b's C4', C5', C3' as they stand
+        bool five;
+        // The move of the helix for the link as the chain c stands.
+        rigid_move move_for(const backbone_chain& c) const {
             const vec3* e = c.end();
             const vec3 placed[3] = {e[1], e[0], e[2]};
             rigid_move m;
@@ -299,98 +390,177 @@ private:
                 sugar_move(placed, now, &m);  // the chain's b onto b: the helix of a follows
             }
             return m;
-        };
-        std::vector<backbone_chain> starts;
-        // The nearest place, the A-form stack, and common torsions.
+        }
+    };
+
+    // The descent of a hanging helix's cost over the link's torsions: a
+    // torsion turns the helix about its bond (the other way round when the
+    // helix is on a's side, seen through the move). Returns the chain.
+    backbone_chain descend_join(const helix& h, const hanging& hg, const sides& sd, backbone_chain c,
+                                place_cost* best) const {
+        const double r = std::max(sd.radius(sd.centre()), 1.0);
+        double step = DESCENT_MOVE / r;  // radians per unit of the largest gradient
+        place_eval e = evaluate(h, hg.move_for(c), sd, true);
+        *best = e.cost;
+        for (int it = 0; it < DESCENT_STEPS && !best->clear(); it++) {
+            const rigid_move m = hg.move_for(c);
+            std::vector<double> grad(c.variables.size());
+            double big = 0;
+            for (size_t v = 0; v < c.variables.size(); v++) {
+                const size_t j = size_t(c.variables[v]);
+                vec3 o = c.atom[j - 1], u = unit(c.atom[j - 1] - c.atom[j - 2]);
+                double sign = 1;
+                if (!hg.five) {
+                    o = m.apply(o);
+                    u = m.turn(u);
+                    sign = -1;
+                }
+                grad[v] = sign * dot(u, e.torque - cross(o, e.force));
+                big = std::max(big, std::fabs(grad[v]));
+            }
+            if (big < 1e-12) break;
+            backbone_chain trial = c;
+            for (size_t v = 0; v < grad.size(); v++) turn_variable(&trial, v, -step * grad[v] / big);
+            rebuild_chain(&trial);
+            const place_eval t = evaluate(h, hg.move_for(trial), sd, true);
+            if (t.cost.total() < best->total()) {
+                c = std::move(trial);
+                e = t;
+                *best = t.cost;
+                step *= 1.5;
+            } else {
+                step *= 0.4;
+                if (step * r < 0.01) break;
+            }
+        }
+        return c;
+    }
+
+    // Step 2: the helix hangs on its join (5' side: the link p5 -> x, else
+    // y -> n3). Returns true when the join was open and is now closed.
+    bool hang_on_join(const helix& h, bool five, const sides& sd, bool* moved) {
+        const int a = five ? h.p5 : h.y, b = five ? h.x : h.n3;
+        backbone_chain chain;
+        if (!make_backbone_chain(f_, a, b, link_, &chain)) return false;
+        const bool open = !standard_link(f_, a, b, link_);
+        const place_cost here = evaluate(h, rigid_move{}, sd).cost;
+        // A closed join whose helix is clear and whose strands reach stays.
+        if (!open && here.total() == 0) return false;
+        hanging hg{{chain.target[1], chain.target[0], chain.target[2]}, five};
+        // The nearest place; where it is clear and its strands reach, the
+        // least move is the one. Else also the A-form stack, common torsions
+        // and torsions drawn anywhere, the best few refined down the cost.
         backbone_chain nearest = chain;
         ccd_options opt;
         opt.tolerance = 0.01;
         close_by_ccd(&nearest, opt);
-        starts.push_back(nearest);
-        starts.push_back(chain);
-        static const double eps[] = {-150, -90}, zeta[] = {-70, 70, 180}, alpha[] = {-68, 68, 180},
-                            beta[] = {180, 120, -120}, gamma[] = {54, 180, -60};
-        for (double e : eps)
-            for (double z : zeta)
-                for (double al : alpha)
-                    for (double be : beta)
-                        for (double g : gamma) {
-                            backbone_chain c = chain;
-                            set_torsions(&c, {{e * DEG, z * DEG, al * DEG, be * DEG, g * DEG}});
-                            starts.push_back(c);
-                        }
-        // And torsions drawn anywhere, for a place the staggered ones miss.
-        std::uint64_t seed = std::uint64_t(a) * 0x9e3779b97f4a7c15ULL + std::uint64_t(b);
-        for (int k = 0; k < RANDOM_JOINS; k++) {
-            std::array<double, 5> t;
-            for (double& x : t) {
-                seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-                x = (double(seed >> 11) * (1.0 / 9007199254740992.0) * 2 - 1) * M_PI;
+        struct start {
+            backbone_chain chain;
+            place_cost cost;
+        };
+        std::vector<start> starts;
+        starts.push_back({nearest, evaluate(h, hg.move_for(nearest), sd).cost});
+        if (!starts[0].cost.clear()) {
+            std::vector<std::array<double, 5>> sets;
+            static const double eps[] = {-150, -90}, zeta[] = {-70, 70, 180}, alpha[] = {-68, 68, 180},
+                                beta[] = {180, 120, -120}, gamma[] = {54, 180, -60};
+            for (double e : eps)
+                for (double z : zeta)
+                    for (double al : alpha)
+                        for (double be : beta)
+                            for (double g : gamma) sets.push_back({e * DEG, z * DEG, al * DEG, be * DEG, g * DEG});
+            std::uint64_t seed = std::uint64_t(a) * 0x9e3779b97f4a7c15ULL + std::uint64_t(b);
+            for (int k = 0; k < RANDOM_JOINS; k++) {
+                std::array<double, 5> t;
+                for (double& x : t) {
+                    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+                    x = (double(seed >> 11) * (1.0 / 9007199254740992.0) * 2 - 1) * M_PI;
+                }
+                sets.push_back(t);
             }
-            backbone_chain c = chain;
-            set_torsions(&c, {t});
-            starts.push_back(c);
-        }
-        const place_cost here = cost(h, identity_move(), mine);
-        size_t best = starts.size();
-        place_cost best_cost;
-        for (size_t s = 0; s < starts.size(); s++) {
-            const place_cost c = cost(h, move_for(starts[s]), mine, best == starts.size() ? 1e300 : best_cost.total());
-            if (best == starts.size() || c.total() < best_cost.total()) {
-                best = s;
-                best_cost = c;
+            starts.push_back({chain, evaluate(h, hg.move_for(chain), sd).cost});
+            for (const std::array<double, 5>& t : sets) {
+                backbone_chain c = chain;
+                set_torsions(&c, {t});
+                // Bounded by the worst of the best kept so far.
+                double bound = 1e300;
+                if (starts.size() >= size_t(REFINED)) {
+                    std::vector<double> tot;
+                    for (const start& s : starts) tot.push_back(s.cost.total());
+                    std::nth_element(tot.begin(), tot.begin() + (REFINED - 1), tot.end());
+                    bound = tot[REFINED - 1];
+                }
+                const place_cost pc = evaluate(h, hg.move_for(c), sd, false, bound).cost;
+                if (pc.total() < bound) starts.push_back({std::move(c), pc});
             }
+            std::sort(starts.begin(), starts.end(),
+                      [](const start& x, const start& y) { return x.cost.total() < y.cost.total(); });
+            if (starts.size() > size_t(REFINED)) starts.resize(REFINED);
+            for (start& s : starts) s.chain = descend_join(h, hg, sd, s.chain, &s.cost);
+            std::sort(starts.begin(), starts.end(),
+                      [](const start& x, const start& y) { return x.cost.total() < y.cost.total(); });
         }
-        // The best place refined torsion by torsion, in shrinking turns.
-        backbone_chain refined = starts[best];
-        for (const double turn : {20.0, 8.0, 3.0}) {
-            bool better = true;
-            for (int round = 0; round < 3 && better; round++) {
-                better = false;
-                const std::vector<int> vars = refined.variables;
-                for (int v : vars)
-                    for (const double sign : {1.0, -1.0}) {
-                        backbone_chain c = refined;
-                        c.turn_torsion(size_t(v), std::cos(sign * turn * DEG), std::sin(sign * turn * DEG));
-                        rebuild_chain(&c);
-                        const place_cost pc = cost(h, move_for(c), mine, best_cost.total());
-                        if (pc.total() < best_cost.total()) {
-                            refined = std::move(c);
-                            best_cost = pc;
-                            better = true;
-                        }
-                    }
-            }
-        }
-        starts[best] = refined;
+        const start& best = starts[0];
         // A closed join whose helix is as clear as any stays.
-        if (open < JOIN_TOL && here.total() <= best_cost.total() + 1e-9) return false;
-        const rigid_move m = move_for(starts[best]);
+        if (!open && here.total() <= best.cost.total() + 1e-9) return false;
+        const rigid_move m = hg.move_for(best.chain);
         apply(h, m);
+        *moved = true;
         // The chain as placed: its torsions hold, its ends moved with the
         // helix (the 3' side) or not at all.
-        backbone_chain c = starts[best];
+        backbone_chain c = best.chain;
         if (!five) {
             for (int k = 0; k < 3; k++) c.atom[size_t(k)] = m.apply(c.atom[size_t(k)]);
             rebuild_chain(&c);
         } else {
-            const vec3 t[3] = {chain.target[0], chain.target[1], chain.target[2]};
-            for (int k = 0; k < 3; k++) c.target[k] = m.apply(t[k]);
+            for (int k = 0; k < 3; k++) c.target[k] = m.apply(chain.target[k]);
         }
         write_strand(f_, c);
-        return open >= JOIN_TOL;
+        return open;
     }
 
-    // Step 3: the helix turned about the middle of its outer pair.
-    bool turn_at_junction(const helix& h) {
+    // The descent of a helix's cost over its rigid moves from m: a turn
+    // about the run's centre and a shift, down the torque and the force.
+    rigid_move descend_rigid(const helix& h, const sides& sd, rigid_move m, place_cost* best) const {
+        const vec3 centre = sd.centre();
+        const double r = std::max(sd.radius(centre), 1.0);
+        double step = DESCENT_MOVE;  // Å the farthest point moves, per unit of the gradient's largest part
+        place_eval e = evaluate(h, m, sd, true);
+        *best = e.cost;
+        for (int it = 0; it < DESCENT_STEPS && !best->clear(); it++) {
+            const vec3 c = m.apply(centre);
+            const vec3 torque = e.torque - cross(c, e.force);  // about the moved centre
+            const double tn = norm(torque) / r, fn = norm(e.force), big = std::max(tn, fn);
+            if (big < 1e-12) break;
+            const rigid_move d = small_move(c, (-step / (big * r)) * torque, (-step / big) * e.force);
+            const rigid_move trial = compose(d, m);
+            const place_eval t = evaluate(h, trial, sd, true);
+            if (t.cost.total() < best->total()) {
+                m = trial;
+                e = t;
+                *best = t.cost;
+                step *= 1.5;
+            } else {
+                step *= 0.4;
+                if (step < 0.01) break;
+            }
+        }
+        return m;
+    }
+
+    // Step 3: the helix turned about the middle of its outer pair, and
+    // moved on down its cost.
+    bool turn_at_junction(const helix& h, const sides& sd) {
         if (!h.p5 && !h.n3) return false;  // the whole chain: nothing to turn against
-        const std::vector<vec3> mine = points(own(h));
-        const place_cost here = cost(h, identity_move(), mine);
-        if (here.overlap == 0 && here.shortfall == 0) return false;
+        const place_cost here = evaluate(h, rigid_move{}, sd).cost;
+        if (here.clear()) return false;
         const vec3 pivot = 0.5 * (to_vec(f_->basepos(0, h.x)) + to_vec(f_->basepos(0, h.y)));
         static const double angles[] = {15, 30, 50, 75, 105, 140};
-        rigid_move best = identity_move();
-        place_cost best_cost = here;
+        struct start {
+            rigid_move m;
+            place_cost cost;
+        };
+        std::vector<start> starts{{rigid_move{}, here}};
         for (int dx = 0; dx <= 1; dx++)
             for (int dy = -1; dy <= 1; dy++)
                 for (int dz = -1; dz <= 1; dz++) {
@@ -399,15 +569,18 @@ private:
                     for (double a : angles)
                         for (double sign : {1.0, -1.0}) {
                             const rigid_move m = turn_move(pivot, u, sign * a * DEG);
-                            const place_cost c = cost(h, m, mine, best_cost.total());
-                            if (c.total() < best_cost.total()) {
-                                best = m;
-                                best_cost = c;
-                            }
+                            const place_cost c = evaluate(h, m, sd, false, here.total()).cost;
+                            if (c.total() < here.total()) starts.push_back({m, c});
                         }
                 }
-        if (best_cost.total() >= here.total()) return false;
-        apply(h, best);
+        std::sort(starts.begin(), starts.end(),
+                  [](const start& x, const start& y) { return x.cost.total() < y.cost.total(); });
+        if (starts.size() > size_t(REFINED)) starts.resize(REFINED);
+        for (start& s : starts) s.m = descend_rigid(h, sd, s.m, &s.cost);
+        const start& best = *std::min_element(
+            starts.begin(), starts.end(), [](const start& x, const start& y) { return x.cost.total() < y.cost.total(); });
+        if (best.cost.total() >= here.total()) return false;
+        apply(h, best.m);
         return true;
     }
 

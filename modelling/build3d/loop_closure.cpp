@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "modelling/build3d/ccd.h"
+#include "modelling/build3d/least_squares_closure.h"
 #include "modelling/build3d/nucleotides.h"
 #include "modelling/build3d/strand_growth.h"
+#include "modelling/build3d/strand_relax.h"
 
 namespace {
 
@@ -14,21 +16,6 @@ constexpr int BEAM = 6;                 // partial strands kept by the wider sta
 constexpr double WAY = 0.1;             // weight of a sugar's distance from the drawing's place (per Å²)
 constexpr double LOOSE_WAY = 0.01;      // ... in the spread starts
 constexpr double FRAY_MOVE = 1.0;        // the most a frayed nucleotide's C4' moves (Å)
-constexpr double STANDARD_BOND = 0.02;   // a link this near the reference bond's length (Å) ...
-constexpr double STANDARD_ANGLE = 0.035; // ... and angles (radians) is closed
-constexpr double POLISH_TURN = 2.0944;  // the most a polishing step turns a torsion (radians, either way)
-
-// True when the O3'-P link from a to b has the reference step's length and
-// angles (a join the helix placement closed, not one a later turn moved).
-bool standard_link(const frame_t* f, int a, int b, const link_geometry& link) {
-    const float *c3 = role_atom_pos(f, a, ROLE_C3), *o3 = role_atom_pos(f, a, ROLE_O3);
-    const float *p = role_atom_pos(f, b, ROLE_P), *o5 = role_atom_pos(f, b, ROLE_O5);
-    if (!c3 || !o3 || !p || !o5) return false;
-    const vec3 C = to_vec(c3), O = to_vec(o3), P = to_vec(p), O5 = to_vec(o5);
-    return std::fabs(distance(O, P) - link.o3_p) < STANDARD_BOND &&
-           std::fabs(bond_angle(C, O, P) - link.c3_o3_p) < STANDARD_ANGLE &&
-           std::fabs(bond_angle(O, P, O5) - link.o3_p_o5) < STANDARD_ANGLE;
-}
 
 bool better(const loop_result& a, const loop_result& b) {
     if (a.closed != b.closed) return a.closed;
@@ -50,6 +37,36 @@ struct kept_torsions {
         rebuild_chain(chain);
     }
 };
+
+// Closes the chain as grown (by least squares, from far off by descent
+// first) and, where it clashes, relieves its clashes with the end held
+// closed; the result as scored.
+loop_result settle(backbone_chain* chain, strand_atoms* s, clash_grid* held, double tolerance,
+                   const loop_options& opt) {
+    loop_result r;
+    lsq_options lsq;
+    lsq.tolerance = tolerance;
+    r.error = close_by_least_squares(chain, lsq).error;
+    if (r.error > LOOP_CLOSED) {
+        ccd_options ccd;
+        ccd.tolerance = tolerance;
+        close_by_ccd(chain, ccd);
+        r.error = close_by_least_squares(chain, lsq).error;
+    }
+    r.closed = r.error <= LOOP_CLOSED;
+    if (!r.closed) return r;
+    place_riders(*chain, &s->pos);
+    r.clashes = held->score(s->nuc, s->kind, s->pos);
+    if (r.clashes.sound()) return r;
+    relax_options ro;
+    ro.steps = opt.relax;
+    relax_strand(chain, held, s, ro);
+    r.error = close_by_least_squares(chain, lsq).error;
+    r.closed = r.error <= LOOP_CLOSED;
+    place_riders(*chain, &s->pos);
+    r.clashes = held->score(s->nuc, s->kind, s->pos);
+    return r;
+}
 
 }  // namespace
 
@@ -118,10 +135,9 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
     }
     const std::vector<step_torsions> narrow = step_library(false), wide = step_library(true);
     splitmix rng{std::uint64_t(loop.first) * 0x100000001b3ULL + std::uint64_t(loop.last)};
-    ccd_options ccd;
     // A bare link has five torsions for six degrees of freedom: what it
     // cannot close exactly its phosphate takes up.
-    ccd.tolerance = loop.length() == 0 ? LOOP_CLOSED : opt.tolerance;
+    const double tolerance = loop.length() == 0 ? LOOP_CLOSED : opt.tolerance;
     growth g;
     g.way = &way;
     g.home = home;
@@ -141,16 +157,8 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
             g.way_weight = g.rng ? LOOSE_WAY : WAY;
             grow_strand(&chain, g, held, &s);
         }
-        const ccd_result r = close_by_ccd(&chain, ccd);
-        loop_result here;
+        loop_result here = settle(&chain, &s, held, tolerance, opt);
         here.span = loop;
-        // What the descent leaves of the end's error the last link takes.
-        here.closed = r.error <= LOOP_CLOSED;
-        here.error = r.error;
-        if (here.closed) {
-            place_riders(chain, &s.pos);
-            here.clashes = held->score(s.nuc, s.kind, s.pos);
-        }
         here.tried = t + 1;
         if (t == 0 || better(here, best)) {
             best = here;
@@ -166,44 +174,18 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
     if (loop.length() == 0 && !best.closed && loop.first > 1) {
         backbone_chain frayed;
         if (make_backbone_chain(f, loop.first - 1, loop.last, link, &frayed)) {
-            ccd_options loose = ccd;
-            loose.tolerance = opt.tolerance;
-            const ccd_result r = close_by_ccd(&frayed, loose);
+            strand_atoms fs = strand_atoms_of(f, frayed);
+            loop_result r = settle(&frayed, &fs, held, opt.tolerance, opt);
             // The frayed nucleotide keeps near its pair.
             const chain_step& st = frayed.steps[0];
             const double moved = distance(frayed.atom[size_t(st.sugar[1])], to_vec(role_atom_pos(f, loop.first, ROLE_C4)));
-            if (r.error <= LOOP_CLOSED && moved <= FRAY_MOVE) {
+            if (r.closed && moved <= FRAY_MOVE) {
                 chain = std::move(frayed);
-                s = strand_atoms_of(f, chain);
-                place_riders(chain, &s.pos);
-                best.closed = true;
-                best.error = r.error;
-                best.clashes = held->score(s.nuc, s.kind, s.pos);
-                kept.take(chain);
+                s = std::move(fs);
+                r.span = loop;
+                r.tried = best.tried;
+                best = r;
             }
-        }
-    }
-    // A strand that still clashes is polished: one torsion is turned at a
-    // time, the chain closed again, and the turn kept where the strand
-    // clashes less.
-    for (int m = 0; m < opt.polish && best.closed && !best.clashes.sound(); m++) {
-        const size_t v = size_t(chain.variables[size_t(rng.next() % chain.variables.size())]);
-        const double turn = (2 * rng.uniform() - 1) * POLISH_TURN;
-        chain.turn_torsion(v, std::cos(turn), std::sin(turn));
-        rebuild_chain(&chain);
-        const ccd_result r = close_by_ccd(&chain, ccd);
-        loop_result here = best;
-        here.closed = r.error <= LOOP_CLOSED;
-        if (here.closed) {
-            place_riders(chain, &s.pos);
-            here.clashes = held->score(s.nuc, s.kind, s.pos);
-            here.error = r.error;
-        }
-        if (here.closed && here.clashes.score < best.clashes.score) {
-            best = here;
-            kept.take(chain);
-        } else {
-            kept.give(&chain);
         }
     }
     write_strand(f, chain, LOOP_CLOSED);

@@ -5,14 +5,16 @@
 // 1. find_loops lists the loops of the model that are not closed, shortest
 //    first.
 // 2. close_loop grows the loop's strand from its 5' anchor (strand_growth.h)
-//    along the strand's place before the closure, closes its chain by cyclic
-//    coordinate descent (ccd.h) and scores it against the held atoms
-//    (clash_grid.h); where it clashes it starts again (each first step in
-//    turn for a strand of one or two, wider searches for a longer one) and
-//    keeps the least clashing closure; one that still clashes is polished
-//    torsion by torsion, closed again after each turn. Where no start
-//    closes, the one that comes nearest is kept. The strand is stored in the
-//    nucleotides' records and its atoms are held from then on.
+//    along the strand's place before the closure, closes its chain by least
+//    squares (least_squares_closure.h; by cyclic coordinate descent first,
+//    ccd.h, from far off) and scores it against the held atoms
+//    (clash_grid.h); one that clashes is relieved along the clash score's
+//    gradient with its end held closed (strand_relax.h).
+// 3. Where it still clashes it starts again (each first step in turn for a
+//    strand of one or two, wider searches for a longer one) and keeps the
+//    least clashing closure. Where no start closes, the one that comes
+//    nearest is kept. The strand is stored in the nucleotides' records and
+//    its atoms are held from then on.
 #pragma once
 
 #include <vector>
@@ -39,7 +41,7 @@ std::vector<loop_span> find_loops(const frame_t* frame, const link_geometry& lin
 struct loop_options {
     int starts = 8;            // starts of a strand of three or more
     double tolerance = 0.01;   // end error the descent aims at (Å)
-    int polish = 200;          // turns tried on a strand that still clashes
+    int relax = 40;            // steps of clash relief of a strand that clashes
 };
 
 struct loop_result {

@@ -22,6 +22,8 @@ enum atom_role_index {
     ROLE_C3 = 9,
     ROLE_C4 = 10,
     ROLE_C5 = 11,
+    ROLE_N1 = 12,
+    ROLE_C4B = 23,  // C4 of the base
 };
 
 // Role index of an atom name, -1 when the name has no role.

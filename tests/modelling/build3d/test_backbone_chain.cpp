@@ -1,12 +1,14 @@
-// Backbone chains in torsion space and their closure by cyclic coordinate
-// descent, on the stem of the hairpin sample as the helix sub-method builds
-// it (A-form steps of the reference forms).
+// Backbone chains in torsion space, their derivatives and their closure by
+// cyclic coordinate descent and by least squares, on the stem of the hairpin
+// sample as the helix sub-method builds it (A-form steps of the reference
+// forms).
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "modelling/build3d/backbone_chain.h"
 #include "modelling/build3d/ccd.h"
+#include "modelling/build3d/least_squares_closure.h"
 #include "modelling/build3d/nucleotides.h"
 #include "modelling/build_fixtures.h"
 #include "support/test_support.h"
@@ -65,34 +67,85 @@ TEST_F(BackboneChain, AFormChainRebuildsTheStemStrand) {
 }
 
 // A loop whose 3' anchor has moved away from where the strand's A-form start
-// ends is closed by the descent: the end on the anchor's atoms, and the last
-// link with the reference step's length and angles.
-TEST_F(BackboneChain, DescentClosesAnOpenedLinkWithItsGeometry) {
-    for (const double shift : {0.5, 1.5, 3.0}) {
-        SCOPED_TRACE(shift);
-        backbone_chain c;
-        ASSERT_TRUE(make_backbone_chain(f, 1, 6, link, &c));
-        // The anchor's sugar moved along the strand, its link open by about `shift`.
-        const vec3 along = unit(c.target[0] - c.atom[2]);
-        for (vec3& t : c.target) t = t + shift * along;
-        ASSERT_GT(end_error(c), 0.4 * shift);
-        const ccd_result r = close_by_ccd(&c);
-        EXPECT_LT(r.error, 0.01);
-        std::vector<vec3> placed;
-        place_riders(c, &placed);
-        // The last link: O3' of 5 to P of 6.
-        vec3 c3{}, o3{}, p{}, o5{};
-        for (size_t k = 0; k < c.riders.size(); k++) {
-            const chain_rider& x = c.riders[k];
-            const std::string name = f->nucs[size_t(x.nuc)].atoms[x.index].name;
-            if (x.nuc == 5 && name == "C3'") c3 = placed[k];
-            if (x.nuc == 5 && name == "O3'") o3 = placed[k];
-            if (x.nuc == 6 && name == "P") p = placed[k];
-            if (x.nuc == 6 && name == "O5'") o5 = placed[k];
+// ends is closed by either closure: the end on the anchor's atoms, and the
+// last link with the reference step's length and angles.
+TEST_F(BackboneChain, ClosuresCloseAnOpenedLinkWithItsGeometry) {
+    const struct {
+        const char* name;
+        double (*close)(backbone_chain*);
+    } closures[] = {
+        {"descent", [](backbone_chain* c) { return close_by_ccd(c).error; }},
+        {"least squares", [](backbone_chain* c) { return close_by_least_squares(c).error; }},
+    };
+    for (const auto& closure : closures)
+        for (const double shift : {0.5, 1.5, 3.0}) {
+            SCOPED_TRACE(std::string(closure.name) + " " + std::to_string(shift));
+            backbone_chain c;
+            ASSERT_TRUE(make_backbone_chain(f, 1, 6, link, &c));
+            // The anchor's sugar moved along the strand, its link open by about `shift`.
+            const vec3 along = unit(c.target[0] - c.atom[2]);
+            for (vec3& t : c.target) t = t + shift * along;
+            ASSERT_GT(end_error(c), 0.4 * shift);
+            EXPECT_LT(closure.close(&c), 0.01);
+            std::vector<vec3> placed;
+            place_riders(c, &placed);
+            // The last link: O3' of 5 to P of 6.
+            vec3 c3{}, o3{}, p{}, o5{};
+            for (size_t k = 0; k < c.riders.size(); k++) {
+                const chain_rider& x = c.riders[k];
+                const std::string name = f->nucs[size_t(x.nuc)].atoms[x.index].name;
+                if (x.nuc == 5 && name == "C3'") c3 = placed[k];
+                if (x.nuc == 5 && name == "O3'") o3 = placed[k];
+                if (x.nuc == 6 && name == "P") p = placed[k];
+                if (x.nuc == 6 && name == "O5'") o5 = placed[k];
+            }
+            EXPECT_NEAR(distance(o3, p), 1.607, 0.01);
+            EXPECT_NEAR(bond_angle(c3, o3, p) / DEG, 119.6, 0.5);
+            EXPECT_NEAR(bond_angle(o3, p, o5) / DEG, 103.4, 0.5);
         }
-        EXPECT_NEAR(distance(o3, p), 1.607, 0.01);
-        EXPECT_NEAR(bond_angle(c3, o3, p) / DEG, 119.6, 0.5);
-        EXPECT_NEAR(bond_angle(o3, p, o5) / DEG, 103.4, 0.5);
+}
+
+// The end's Jacobian and a score's gradient by the torsions are what small
+// turns give, forward along a loop and backward along a 5' tail. The score
+// is the sum over the riders of a fixed vector's product with each.
+TEST_F(BackboneChain, DerivativesByTheTorsionsMatchSmallTurns) {
+    clear_slot0();
+    f = load_bpl_path(source_dir() + "/samples/BPLfiles/stem_tails.bpl");
+    ASSERT_NE(f, nullptr);
+    const vec3 w{0.3, -1.1, 0.7};
+    for (const bool tail : {false, true}) {
+        SCOPED_TRACE(tail ? "5' tail" : "loop");
+        backbone_chain c;
+        ASSERT_TRUE(tail ? make_tail_chain(f, 5, 1, link, &c) : make_backbone_chain(f, 5, 9, link, &c));
+        set_torsions(&c, {{-1.2, 2.0, 1.1, 2.9, -1.0}, {-2.6, -1.3, -1.0, 3.0, 0.8}, {-1.5, 1.2, 2.8, 2.5, 0.9}});
+        std::vector<vec3> pos;
+        place_riders(c, &pos);
+        const std::vector<vec3> grad(pos.size(), w);
+        std::vector<double> jac, tg;
+        end_jacobian(c, &jac);
+        torsion_gradient(c, pos, grad, &tg);
+        const size_t n = c.variables.size();
+        ASSERT_EQ(tg.size(), n);
+        auto score = [&](const backbone_chain& x) {
+            std::vector<vec3> q;
+            place_riders(x, &q);
+            double s = 0;
+            for (const vec3& p : q) s += dot(w, p);
+            return s;
+        };
+        const double h = 1e-6;
+        for (size_t v = 0; v < n; v++) {
+            backbone_chain up = c, down = c;
+            turn_variable(&up, v, h);
+            turn_variable(&down, v, -h);
+            rebuild_chain(&up);
+            rebuild_chain(&down);
+            EXPECT_NEAR(tg[v], (score(up) - score(down)) / (2 * h), 1e-4) << v;
+            if (tail) continue;
+            for (size_t m = 0; m < 3; m++)
+                for (size_t k = 0; k < 3; k++)
+                    EXPECT_NEAR(jac[(3 * m + k) * n + v], (up.end()[m][k] - down.end()[m][k]) / (2 * h), 1e-5) << v;
+        }
     }
 }
 

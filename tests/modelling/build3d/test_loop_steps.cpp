@@ -8,7 +8,9 @@
 #include "modelling/build3d/build3d.h"
 #include "modelling/build3d/clash_grid.h"
 #include "modelling/build3d/loop_closure.h"
+#include "modelling/build3d/least_squares_closure.h"
 #include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/strand_relax.h"
 #include "modelling/build3d/tails.h"
 #include "modelling/build_fixtures.h"
 #include "support/test_support.h"
@@ -119,6 +121,39 @@ TEST_F(LoopSteps, LoopClosesRoundAHeldBaseInItsWay) {
         EXPECT_NEAR(bond_angle(pos(f, 12, ROLE_O3), pos(f, 13, ROLE_P), pos(f, 13, ROLE_O5)), link.o3_p_o5, 0.02);
         clear_slot0();
     }
+}
+
+// A closed strand through whose base a held strand runs (a line of heavy
+// atoms 1.4 Å apart across the base's ring) comes out of it with its end
+// still closed: every heavy atom a contact clear, the last link the
+// reference step.
+TEST_F(LoopSteps, StrandThreadedThroughAHeldBaseComesOut) {
+    clash_grid held;
+    frame_t* f = placed(bpl_text("GGGACGAAAAAAGUCCC", {{1, 17}, {2, 16}, {3, 15}, {4, 14}, {5, 13}}), &held);
+    ASSERT_NE(f, nullptr);
+    backbone_chain c;
+    ASSERT_TRUE(make_backbone_chain(f, 5, 13, link, &c));
+    ASSERT_LT(close_by_least_squares(&c).error, 0.01);
+    strand_atoms s = strand_atoms_of(f, c);
+    place_riders(c, &s.pos);
+    // The ring of nucleotide 9 as the closed chain places it.
+    vec3 n1{}, c4{};
+    for (size_t r = 0; r < c.riders.size(); r++) {
+        const std::string name = f->nucs[size_t(c.riders[r].nuc)].atoms[c.riders[r].index].name;
+        if (c.riders[r].nuc == 9 && name == "N1") n1 = s.pos[r];
+        if (c.riders[r].nuc == 9 && name == "C4") c4 = s.pos[r];
+    }
+    const vec3 mid = 0.5 * (n1 + c4), across = unit(cross(n1 - c4, vec3{0, 0, 1}));
+    for (int k = -3; k <= 3; k++) held.add(40, ATOM_HEAVY, mid + (1.4 * k) * across);
+    ASSERT_FALSE(held.score(s.nuc, s.kind, s.pos).sound());
+    const relax_result r = relax_strand(&c, &held, &s);
+    EXPECT_TRUE(r.clashes.sound()) << r.clashes.contacts << " contacts, " << r.clashes.overlaps << " overlaps";
+    EXPECT_LT(r.error, 0.05);
+    ASSERT_LT(close_by_least_squares(&c).error, 0.01);
+    write_strand(f, c);
+    EXPECT_NEAR(distance(pos(f, 12, ROLE_O3), pos(f, 13, ROLE_P)), link.o3_p, 0.02);
+    EXPECT_NEAR(bond_angle(pos(f, 12, ROLE_C3), pos(f, 12, ROLE_O3), pos(f, 13, ROLE_P)), link.c3_o3_p, 0.02);
+    EXPECT_NEAR(bond_angle(pos(f, 12, ROLE_O3), pos(f, 13, ROLE_P), pos(f, 13, ROLE_O5)), link.o3_p_o5, 0.02);
 }
 
 // A loop no strand of its length reaches is left open and named; its last

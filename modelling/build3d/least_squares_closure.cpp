@@ -1,0 +1,146 @@
+// Loop chains closed by damped least squares.
+#include "modelling/build3d/least_squares_closure.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double LAMBDA0 = 0.01;    // Å², the damping a closure starts with
+constexpr double LAMBDA_MIN = 1e-6;
+constexpr double LAMBDA_MAX = 1e4;
+constexpr double GAIN = 0.999;      // a step must bring the error below this share of it
+
+// Solves the symmetric positive 9 x 9 system a x = b in place (Cholesky);
+// false when a is not positive.
+bool solve9(double a[81], double b[9]) {
+    for (int j = 0; j < 9; j++) {
+        double d = a[j * 9 + j];
+        for (int k = 0; k < j; k++) d -= a[j * 9 + k] * a[j * 9 + k];
+        if (d <= 1e-14) return false;
+        d = std::sqrt(d);
+        a[j * 9 + j] = d;
+        for (int i = j + 1; i < 9; i++) {
+            double s = a[i * 9 + j];
+            for (int k = 0; k < j; k++) s -= a[i * 9 + k] * a[j * 9 + k];
+            a[i * 9 + j] = s / d;
+        }
+    }
+    for (int i = 0; i < 9; i++) {
+        double s = b[i];
+        for (int k = 0; k < i; k++) s -= a[i * 9 + k] * b[k];
+        b[i] = s / a[i * 9 + i];
+    }
+    for (int i = 9; i-- > 0;) {
+        double s = b[i];
+        for (int k = i + 1; k < 9; k++) s -= a[k * 9 + i] * b[k];
+        b[i] = s / a[i * 9 + i];
+    }
+    return true;
+}
+
+// y = (J J^T + lambda I)^-1 r; false when the system has no solution.
+bool damped_solve(const std::vector<double>& jac, size_t n, double lambda, const double r[9], double y[9]) {
+    double a[81];
+    for (size_t i = 0; i < 9; i++)
+        for (size_t k = i; k < 9; k++) {
+            double s = 0;
+            const double *ji = &jac[i * n], *jk = &jac[k * n];
+            for (size_t v = 0; v < n; v++) s += ji[v] * jk[v];
+            a[i * 9 + k] = a[k * 9 + i] = s + (i == k ? lambda : 0);
+        }
+    for (int i = 0; i < 9; i++) y[i] = r[i];
+    return solve9(a, y);
+}
+
+void end_residual(const backbone_chain& c, double r[9]) {
+    const vec3* e = c.end();
+    for (size_t m = 0; m < 3; m++)
+        for (size_t k = 0; k < 3; k++) r[3 * m + k] = c.target[m][k] - e[m][k];
+}
+
+// Scales the step so that no torsion turns by more than max_turn.
+void cap(std::vector<double>* step, double max_turn) {
+    double big = 0;
+    for (double x : *step) big = std::max(big, std::fabs(x));
+    if (big > max_turn)
+        for (double& x : *step) x *= max_turn / big;
+}
+
+void apply(backbone_chain* c, const std::vector<double>& step) {
+    for (size_t v = 0; v < step.size(); v++)
+        if (step[v] != 0) turn_variable(c, v, step[v]);
+    rebuild_chain(c);
+}
+
+}  // namespace
+
+lsq_result close_by_least_squares(backbone_chain* c, const lsq_options& opt) {
+    lsq_result res;
+    res.error = end_error(*c);
+    if (!c->closed || c->variables.empty()) return res;
+    const size_t n = c->variables.size();
+    std::vector<double> jac, step(n);
+    double lambda = LAMBDA0;
+    while (res.error > opt.tolerance && res.steps < opt.max_steps) {
+        res.steps++;
+        end_jacobian(*c, &jac);
+        double r[9], y[9];
+        end_residual(*c, r);
+        bool gained = false;
+        while (!gained && lambda <= LAMBDA_MAX) {
+            if (!damped_solve(jac, n, lambda, r, y)) {
+                lambda *= 10;
+                continue;
+            }
+            for (size_t v = 0; v < n; v++) {
+                double s = 0;
+                for (size_t i = 0; i < 9; i++) s += jac[i * n + v] * y[i];
+                step[v] = s;
+            }
+            cap(&step, opt.max_turn);
+            const std::vector<double> kc = c->tcos, ks = c->tsin;
+            const std::vector<vec3> ka = c->atom;
+            apply(c, step);
+            const double e = end_error(*c);
+            if (e < GAIN * res.error) {
+                res.error = e;
+                lambda = std::max(lambda * 0.1, LAMBDA_MIN);
+                gained = true;
+            } else {
+                c->tcos = kc;
+                c->tsin = ks;
+                c->atom = ka;
+                lambda *= 10;
+            }
+        }
+        if (!gained) break;
+    }
+    return res;
+}
+
+std::vector<double> null_space_step(const backbone_chain& c, const std::vector<double>& jac,
+                                    const std::vector<double>& gradient, double eta, double max_turn) {
+    const size_t n = c.variables.size();
+    std::vector<double> step(n, 0.0);
+    for (size_t v = 0; v < n && v < gradient.size(); v++) step[v] = -eta * gradient[v];
+    if (c.closed) {
+        // r = e - J step: the end's error less what the gradient step
+        // would add to it; the least change that also meets r.
+        double r[9], y[9];
+        end_residual(c, r);
+        for (size_t i = 0; i < 9; i++) {
+            double s = 0;
+            for (size_t v = 0; v < n; v++) s += jac[i * n + v] * step[v];
+            r[i] -= s;
+        }
+        if (damped_solve(jac, n, 1e-4, r, y))
+            for (size_t v = 0; v < n; v++) {
+                double s = 0;
+                for (size_t i = 0; i < 9; i++) s += jac[i * n + v] * y[i];
+                step[v] += s;
+            }
+    }
+    cap(&step, max_turn);
+    return step;
+}

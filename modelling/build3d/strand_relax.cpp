@@ -1,0 +1,64 @@
+// Strand clashes relieved along the score's gradient in torsion space.
+#include "modelling/build3d/strand_relax.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "modelling/build3d/least_squares_closure.h"
+
+namespace {
+
+constexpr double END_WEIGHT = 10;  // of the end's squared error (per Å²) against the clash score
+constexpr double SETTLED = 0.02;   // a sound strand whose score falls by less than this share has settled
+
+double merit(const clash_stats& s, const backbone_chain& c) {
+    const double e = end_error(c);
+    return s.score + END_WEIGHT * e * e;
+}
+
+}  // namespace
+
+relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, const relax_options& opt) {
+    relax_result res;
+    std::vector<vec3> grad;
+    std::vector<double> tgrad, jac;
+    place_riders(*c, &s->pos);
+    res.clashes = held->score_gradient(s->nuc, s->kind, s->pos, &grad);
+    double m = merit(res.clashes, *c);
+    double eta = 0;  // set from the first gradient
+    for (; res.steps < opt.steps && res.clashes.score > 0; res.steps++) {
+        torsion_gradient(*c, s->pos, grad, &tgrad);
+        double big = 0;
+        for (double g : tgrad) big = std::max(big, std::fabs(g));
+        if (big < 1e-9) break;
+        if (eta == 0) eta = opt.max_turn / big;
+        if (c->closed) end_jacobian(*c, &jac);
+        const std::vector<double> step = null_space_step(*c, jac, tgrad, eta, opt.max_turn);
+        const std::vector<double> kc = c->tcos, ks = c->tsin;
+        for (size_t v = 0; v < step.size(); v++) turn_variable(c, v, step[v]);
+        rebuild_chain(c);
+        place_riders(*c, &s->pos);
+        std::vector<vec3> g2;
+        const clash_stats st = held->score_gradient(s->nuc, s->kind, s->pos, &g2);
+        const double m2 = merit(st, *c);
+        if (m2 < m) {
+            const bool settled = res.clashes.sound() && st.sound() && m - m2 < SETTLED * m;
+            res.clashes = st;
+            grad.swap(g2);
+            m = m2;
+            eta *= 1.5;
+            if (settled) {
+                res.steps++;
+                break;
+            }
+        } else {
+            c->tcos = kc;
+            c->tsin = ks;
+            rebuild_chain(c);
+            place_riders(*c, &s->pos);
+            eta *= 0.4;
+        }
+    }
+    res.error = end_error(*c);
+    return res;
+}

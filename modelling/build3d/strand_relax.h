@@ -1,0 +1,35 @@
+// A strand's clashes relieved in torsion space. The strand's atoms (the
+// riders of its chain, backbone_chain.h) are scored against the held atoms
+// and each other (clash_grid.h); the torsions turn down the score's
+// gradient, each step less what would move a loop's end and plus what
+// closes it (least_squares_closure.h), so the bond lengths and angles stay
+// and a closed loop stays closed.
+//
+// 1. The score, its gradient at every atom and, through the chain, at every
+//    torsion.
+// 2. The step down that gradient in the end's null space, its largest turn
+//    at most max_turn.
+// 3. A step that lowers the score (with the end's error weighed in) is kept
+//    and the next one is longer; one that does not is taken back and the
+//    next is halved.
+// 4. Until the strand is sound (no contact, no overlap) and the score no
+//    longer falls much, or after `steps`.
+#pragma once
+
+#include "modelling/build3d/backbone_chain.h"
+#include "modelling/build3d/clash_grid.h"
+#include "modelling/build3d/strand_growth.h"
+
+struct relax_options {
+    int steps = 40;
+    double max_turn = 0.3;  // radians
+};
+
+struct relax_result {
+    clash_stats clashes;  // of the strand as left
+    double error = 0;     // a loop's end error as left (Å)
+    int steps = 0;
+};
+
+relax_result relax_strand(backbone_chain* chain, clash_grid* held, strand_atoms* atoms,
+                          const relax_options& options = {});
