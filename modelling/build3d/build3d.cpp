@@ -4,6 +4,7 @@
 #include "model/crossing_stems.h"
 #include "model/layout_2d.h"
 #include "modelling/build3d/coaxial_nicks.h"
+#include "modelling/build3d/crowded_knots.h"
 #include "modelling/build3d/embedding.h"
 #include "modelling/build3d/helix_placement.h"
 #include "modelling/build3d/nucleotides.h"
@@ -38,13 +39,20 @@ void close_model(frame_t* f, build_report* report) {
 }
 
 // Steps 2 to 5; the pseudoknots no docking placed whose loops the build
-// left beyond reach in *unplaced.
+// left beyond reach, or whose second stem it left in other helices, in
+// *unplaced.
 bool build_once(frame_t* f, const build_options& opt, build_report* report, std::vector<unplaced_knot>* unplaced) {
     unplaced_watch watch(f);
     if (!embed_2Din3D(f, 0)) return false;
     *report = build_report{};
     if (opt.close_loops) close_model(f, report);
     *unplaced = watch.unplaced(f);
+    if (opt.close_loops)
+        for (const unplaced_knot& k : crowded_knots(f)) {
+            bool seen = false;
+            for (const unplaced_knot& u : *unplaced) seen = seen || u.second == k.second;
+            if (!seen) unplaced->push_back(k);
+        }
     return true;
 }
 

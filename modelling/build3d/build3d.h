@@ -17,9 +17,10 @@
 //    of the reference forms, against the atoms held in place
 //    (loop_closure.h); a loop that cannot close is left open and named in a
 //    warning line. Free 5' and 3' tails are grown the same way (tails.h).
-// 6. A pseudoknot whose loops no docking brings within reach is kept as
-//    tertiary pairs, with its warning line, and the frame built again from
-//    step 2 (kept as first built when that fails).
+// 6. A pseudoknot whose loops no docking brings within reach, or whose
+//    second stem the build leaves in other helices (crowded_knots.h), is
+//    kept as tertiary pairs, with its warning line, and the frame built
+//    again from step 2 (kept as first built when that fails).
 #pragma once
 
 #include <string>

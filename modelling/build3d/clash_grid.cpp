@@ -129,13 +129,16 @@ void clash_grid::visit(const vec3& p, Fn fn) const {
 // strand index, depth, distance); the stats are summed here.
 template <class Pair>
 clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
-                              const std::vector<vec3>& pos, size_t first, size_t last, Pair on_pair) {
+                              const std::vector<vec3>& pos, size_t first, size_t last, bool heavy_only, Pair on_pair) {
     clash_stats st;
     // The strand's atoms join the grid for the count, each pair once (from
     // its later atom), and leave it again.
     const size_t held = pos_.size();
+    std::vector<size_t> strand_index;  // of the strand atoms pushed, with heavy_only
     for (size_t r = first; r < pos.size() && r < last; r++) {
+        if (heavy_only && !(kind[r] & ATOM_HEAVY)) continue;
         visit(pos[r], [&](int j) {
+            if (heavy_only && !(kind_[size_t(j)] & ATOM_HEAVY)) return;
             const double least = least_distance(nuc[r], kind[r], nuc_[size_t(j)], kind_[size_t(j)]);
             if (least == 0) return;
             const double d2 = distance2(pos[r], pos_[size_t(j)]);
@@ -145,24 +148,28 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
             if (d < CLOSE && (kind[r] & kind_[size_t(j)] & ATOM_HEAVY) && std::abs(nuc[r] - nuc_[size_t(j)]) > 1)
                 st.contacts++;
             if (d < OVERLAP) st.overlaps++;
-            on_pair(r, j, size_t(j) >= held ? first + (size_t(j) - held) : SIZE_MAX, least - d, d);
+            const size_t s = size_t(j) < held ? SIZE_MAX
+                             : heavy_only     ? strand_index[size_t(j) - held]
+                                              : first + (size_t(j) - held);
+            on_pair(r, j, s, least - d, d);
         });
         push(nuc[r], kind[r], pos[r]);
+        if (heavy_only) strand_index.push_back(r);
     }
     truncate(held);
     return st;
 }
 
 clash_stats clash_grid::score(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
-                              const std::vector<vec3>& pos, size_t first, size_t last) {
-    return pairs(nuc, kind, pos, first, last, [](size_t, int, size_t, double, double) {});
+                              const std::vector<vec3>& pos, size_t first, size_t last, bool heavy_only) {
+    return pairs(nuc, kind, pos, first, last, heavy_only, [](size_t, int, size_t, double, double) {});
 }
 
 clash_stats clash_grid::score_gradient(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
                                        const std::vector<vec3>& pos, std::vector<vec3>* grad, size_t first,
                                        size_t last) {
     grad->assign(pos.size(), vec3{});
-    return pairs(nuc, kind, pos, first, last, [&](size_t r, int j, size_t s, double depth, double d) {
+    return pairs(nuc, kind, pos, first, last, false, [&](size_t r, int j, size_t s, double depth, double d) {
         // d/dx_r of depth^2 = -2 depth (x_r - x_j) / d
         if (d < 1e-9) return;
         const vec3 g = (-2 * depth / d) * (pos[r] - pos_[size_t(j)]);

@@ -42,9 +42,11 @@ public:
     void add_nucleotide(const frame_t* frame, int i, const std::vector<char>* skip = nullptr);
 
     // The clash score of atoms first..last-1 of a strand (nucleotide, kind,
-    // position) against the held atoms and against each other.
+    // position) against the held atoms and against each other; with
+    // heavy_only, of their heavy atoms against the heavy atoms alone.
     clash_stats score(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
-                      const std::vector<vec3>& pos, size_t first = 0, size_t last = SIZE_MAX);
+                      const std::vector<vec3>& pos, size_t first = 0, size_t last = SIZE_MAX,
+                      bool heavy_only = false);
     // The same score and its gradient by each atom's position, in grad
     // (sized as pos; zero outside first..last-1).
     clash_stats score_gradient(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
@@ -59,7 +61,7 @@ public:
 private:
     template <class Pair>
     clash_stats pairs(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind, const std::vector<vec3>& pos,
-                      size_t first, size_t last, Pair on_pair);
+                      size_t first, size_t last, bool heavy_only, Pair on_pair);
     int cell_of(const vec3& p) const;
     void push(int nuc, std::uint8_t kind, const vec3& p);
     void pop();

@@ -1,6 +1,7 @@
 // Coaxial stacks opened at their nick by a small turn of one stem.
 #include "modelling/build3d/coaxial_nicks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -76,15 +77,28 @@ std::vector<join> nicked_joins(const frame_t* f, const stems& s) {
     return out;
 }
 
-// True when stem t meets another stem across a closed link other than `link`.
-bool joins_another(const frame_t* f, const stems& s, int t, int link) {
-    for (int i : s.members[size_t(t)])
-        for (int j : {i - 1, i + 1}) {
-            const int lo = std::min(i, j);
-            if (j < 1 || j > f->len || lo == link) continue;
-            const int u = s.stem_of[size_t(j)];
-            if (u >= 0 && u != t && link_length(f, lo, lo + 1) <= LINK_CLOSED) return true;
-        }
+// The run of stem t: from its outer 5' base to its outer 3' base, with all
+// it encloses. False when a pair crosses into it from outside, or when it
+// holds both sides of `link`.
+bool run_of(const stems& s, int t, int link, int* lo, int* hi) {
+    const std::vector<int>& m = s.members[size_t(t)];
+    *lo = *std::min_element(m.begin(), m.end());
+    *hi = *std::max_element(m.begin(), m.end());
+    for (int i = *lo; i <= *hi; i++) {
+        const int q = s.partner[size_t(i)];
+        if (q && (q < *lo || q > *hi)) return false;
+    }
+    return !(link >= *lo && link + 1 <= *hi);
+}
+
+// True when the run lo..hi meets another stem across a closed link other
+// than `link`.
+bool joins_another(const frame_t* f, const stems& s, int lo, int hi, int link) {
+    for (const int a : {lo - 1, hi}) {
+        if (a < 1 || a + 1 > f->len || a == link) continue;
+        const int out = a == hi ? a + 1 : a;
+        if (s.stem_of[size_t(out)] >= 0 && link_length(f, a, a + 1) <= LINK_CLOSED) return true;
+    }
     return false;
 }
 
@@ -102,10 +116,19 @@ int open_coaxial_nicks(frame_t* f) {
         // Earlier turns may have opened this nick already.
         if (link_length(f, j.a, j.b) >= NICK) continue;
         const int x = s.stem_of[size_t(j.link)], y = s.stem_of[size_t(j.link) + 1];
-        const bool x_free = !joins_another(f, s, x, j.link), y_free = !joins_another(f, s, y, j.link);
-        if (!x_free && !y_free) continue;
-        const int t = x_free && y_free ? (s.members[size_t(x)].size() <= s.members[size_t(y)].size() ? x : y)
-                                       : (x_free ? x : y);
+        // A stem turns with all it encloses; of the two, one whose run
+        // meets no other stem across a closed link, the shorter when both.
+        int t = -1, lo = 0, hi = 0;
+        for (const int c : {x, y}) {
+            int l, h;
+            if (!run_of(s, c, j.link, &l, &h) || joins_another(f, s, l, h, j.link)) continue;
+            if (t < 0 || h - l < hi - lo) {
+                t = c;
+                lo = l;
+                hi = h;
+            }
+        }
+        if (t < 0) continue;
         vec3 o3, p, nick_o3, nick_p;
         if (!atom_at(f, j.link, ROLE_O3, &o3) || !atom_at(f, j.link + 1, ROLE_P, &p) ||
             !atom_at(f, j.a, ROLE_O3, &nick_o3) || !atom_at(f, j.b, ROLE_P, &nick_p))
@@ -139,7 +162,7 @@ int open_coaxial_nicks(frame_t* f) {
             }
         }
         if (!found) continue;
-        for (int i : s.members[size_t(t)]) {
+        for (int i = lo; i <= hi; i++) {
             for (int k = 0; k < 3; k++) {
                 float* b = f->basepos(k, i);
                 const vec3 q = turned(to_vec(b), u, best, pivot);

@@ -18,7 +18,7 @@ constexpr double MOVE_WEIGHT = 0.01;  // of the mean square move (per Å²): the
 constexpr double DEG = M_PI / 180.0;
 constexpr int PASSES = 3;             // over all helices
 constexpr int RANDOM_JOINS = 40;      // torsion sets drawn at random for a join, beside the staggered ones
-constexpr int REFINED = 3;            // best places refined down the cost's gradient
+constexpr int REFINED = 2;            // best places of a search refined down the cost's gradient
 constexpr int DESCENT_STEPS = 30;
 constexpr double DESCENT_MOVE = 1.0;  // Å, the most a point moves in the first step of a descent
 
@@ -460,6 +460,7 @@ private:
         };
         std::vector<start> starts;
         starts.push_back({nearest, evaluate(h, hg.move_for(nearest), sd).cost});
+        if (!starts[0].cost.clear()) starts[0].chain = descend_join(h, hg, sd, starts[0].chain, &starts[0].cost);
         if (!starts[0].cost.clear()) {
             std::vector<std::array<double, 5>> sets;
             static const double eps[] = {-150, -90}, zeta[] = {-70, 70, 180}, alpha[] = {-68, 68, 180},
@@ -478,7 +479,8 @@ private:
                 }
                 sets.push_back(t);
             }
-            starts.push_back({chain, evaluate(h, hg.move_for(chain), sd).cost});
+            const start descended = starts[0];
+            starts.assign(1, {chain, evaluate(h, hg.move_for(chain), sd).cost});
             for (const std::array<double, 5>& t : sets) {
                 backbone_chain c = chain;
                 set_torsions(&c, {t});
@@ -497,6 +499,7 @@ private:
                       [](const start& x, const start& y) { return x.cost.total() < y.cost.total(); });
             if (starts.size() > size_t(REFINED)) starts.resize(REFINED);
             for (start& s : starts) s.chain = descend_join(h, hg, sd, s.chain, &s.cost);
+            starts.push_back(descended);
             std::sort(starts.begin(), starts.end(),
                       [](const start& x, const start& y) { return x.cost.total() < y.cost.total(); });
         }
@@ -554,13 +557,21 @@ private:
         if (!h.p5 && !h.n3) return false;  // the whole chain: nothing to turn against
         const place_cost here = evaluate(h, rigid_move{}, sd).cost;
         if (here.clear()) return false;
-        const vec3 pivot = 0.5 * (to_vec(f_->basepos(0, h.x)) + to_vec(f_->basepos(0, h.y)));
-        static const double angles[] = {15, 30, 50, 75, 105, 140};
         struct start {
             rigid_move m;
             place_cost cost;
         };
-        std::vector<start> starts{{rigid_move{}, here}};
+        // The least move down the cost from where it stands; where that
+        // leaves it unclear, also turns about the middle of its outer pair.
+        start descended{rigid_move{}, here};
+        descended.m = descend_rigid(h, sd, descended.m, &descended.cost);
+        if (descended.cost.clear()) {
+            apply(h, descended.m);
+            return true;
+        }
+        const vec3 pivot = 0.5 * (to_vec(f_->basepos(0, h.x)) + to_vec(f_->basepos(0, h.y)));
+        static const double angles[] = {15, 30, 50, 75, 105, 140};
+        std::vector<start> starts;
         for (int dx = 0; dx <= 1; dx++)
             for (int dy = -1; dy <= 1; dy++)
                 for (int dz = -1; dz <= 1; dz++) {
@@ -569,14 +580,15 @@ private:
                     for (double a : angles)
                         for (double sign : {1.0, -1.0}) {
                             const rigid_move m = turn_move(pivot, u, sign * a * DEG);
-                            const place_cost c = evaluate(h, m, sd, false, here.total()).cost;
-                            if (c.total() < here.total()) starts.push_back({m, c});
+                            const place_cost c = evaluate(h, m, sd, false, descended.cost.total()).cost;
+                            if (c.total() < descended.cost.total()) starts.push_back({m, c});
                         }
                 }
         std::sort(starts.begin(), starts.end(),
                   [](const start& x, const start& y) { return x.cost.total() < y.cost.total(); });
         if (starts.size() > size_t(REFINED)) starts.resize(REFINED);
         for (start& s : starts) s.m = descend_rigid(h, sd, s.m, &s.cost);
+        starts.push_back(descended);
         const start& best = *std::min_element(
             starts.begin(), starts.end(), [](const start& x, const start& y) { return x.cost.total() < y.cost.total(); });
         if (best.cost.total() >= here.total()) return false;

@@ -188,6 +188,16 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
             }
         }
     }
+    // A loop left open still keeps clear of what is held.
+    if (!best.closed && loop.length() > 0) {
+        relax_options ro;
+        ro.steps = opt.relax;
+        relax_strand(&chain, held, &s, ro);
+        place_riders(chain, &s.pos);
+        best.clashes = held->score(s.nuc, s.kind, s.pos);
+        best.error = end_error(chain);
+        best.closed = best.error <= LOOP_CLOSED;
+    }
     write_strand(f, chain, LOOP_CLOSED);
     for (size_t r = 0; r < chain.riders.size(); r++) {
         const chain_rider& x = chain.riders[r];

@@ -146,13 +146,14 @@ void grow_strand(backbone_chain* c, const growth& g, clash_grid* held, strand_at
                               [](const option& x, const option& y) { return x.cost < y.cost; });
             // The path's own atoms are held while its steps are checked.
             const size_t mark = held->size();
-            for (size_t r = 0; r < r0; r++) held->add(s->nuc[r], s->kind[r], path.atoms[r]);
+            for (size_t r = 0; r < r0; r++)
+                if (s->kind[r] & ATOM_HEAVY) held->add(s->nuc[r], s->kind[r], path.atoms[r]);
             for (size_t m = 0; m < n; m++) {
                 const option& o = ranked[m];
                 set_step_cs(c, k, o.step);
                 rebuild_chain(c, first, last);
                 place_riders(*c, &s->pos, r0, r1);
-                const clash_stats clash = held->score(s->nuc, s->kind, s->pos, r0, r1);
+                const clash_stats clash = held->score(s->nuc, s->kind, s->pos, r0, r1, true);
                 const double hard = double(clash.overlaps + clash.contacts);
                 options.push_back({path.cost + o.cost + CLASH_WEIGHT * clash.score + HARD_WEIGHT * hard, q, o.step});
             }

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr double END_WEIGHT = 10;  // of the end's squared error (per Å²) against the clash score
-constexpr double SETTLED = 0.02;   // a sound strand whose score falls by less than this share has settled
 
 double merit(const clash_stats& s, const backbone_chain& c) {
     const double e = end_error(c);
@@ -26,6 +25,8 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
     res.clashes = held->score_gradient(s->nuc, s->kind, s->pos, &grad);
     double m = merit(res.clashes, *c);
     double eta = 0;  // set from the first gradient
+    lsq_options closing;
+    closing.max_steps = 3;
     for (; res.steps < opt.steps && res.clashes.score > 0; res.steps++) {
         torsion_gradient(*c, s->pos, grad, &tgrad);
         double big = 0;
@@ -37,17 +38,18 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
         const std::vector<double> kc = c->tcos, ks = c->tsin;
         for (size_t v = 0; v < step.size(); v++) turn_variable(c, v, step[v]);
         rebuild_chain(c);
+        // What the step's first-order closure leaves, a few closing steps take.
+        if (c->closed) close_by_least_squares(c, closing);
         place_riders(*c, &s->pos);
         std::vector<vec3> g2;
         const clash_stats st = held->score_gradient(s->nuc, s->kind, s->pos, &g2);
         const double m2 = merit(st, *c);
         if (m2 < m) {
-            const bool settled = res.clashes.sound() && st.sound() && m - m2 < SETTLED * m;
             res.clashes = st;
             grad.swap(g2);
             m = m2;
             eta *= 1.5;
-            if (settled) {
+            if (st.sound()) {
                 res.steps++;
                 break;
             }

@@ -8,12 +8,12 @@
 // 1. The score, its gradient at every atom and, through the chain, at every
 //    torsion.
 // 2. The step down that gradient in the end's null space, its largest turn
-//    at most max_turn.
+//    at most max_turn; a loop then closed again by a few least-squares
+//    steps.
 // 3. A step that lowers the score (with the end's error weighed in) is kept
 //    and the next one is longer; one that does not is taken back and the
 //    next is halved.
-// 4. Until the strand is sound (no contact, no overlap) and the score no
-//    longer falls much, or after `steps`.
+// 4. Until the strand is sound (no contact, no overlap), or after `steps`.
 #pragma once
 
 #include "modelling/build3d/backbone_chain.h"

@@ -6,8 +6,9 @@
 // 1. tail_spans: the 5' tail before the first paired nucleotide and the 3'
 //    tail after the last.
 // 2. grow_tail grows a tail's chain (backbone_chain.h: backward for the 5'
-//    tail, forward for the 3' tail), stores it in the records and adds its
-//    atoms to the held ones.
+//    tail, forward for the 3' tail), relieves what of it still clashes
+//    (strand_relax.h), stores it in the records and adds its atoms to the
+//    held ones.
 #pragma once
 
 #include <vector>

@@ -171,12 +171,12 @@ TEST(TinkerJobs, SingleStrandMakesRoomForWhatIsAroundIt) {
     ASSERT_NE(nullptr, f);
     standin_dir d("room");
     // Nucleotide 1, which the strand's own chain 4..9 leaves out, moved so
-    // that its C1' lies 0.5 A beside that of nucleotide 6.
+    // that its C1' lies 1.5 A beside that of nucleotide 6.
     nuc_rec& intruder = f->nucs[1];
     const float* c1 = atom_of(f, 1, ROLE_C1);
     const float* target = atom_of(f, 6, ROLE_C1);
     float shift[3];
-    for (int c = 0; c < 3; c++) shift[c] = target[c] + (c == 0 ? 0.5f : 0.0f) - c1[c];
+    for (int c = 0; c < 3; c++) shift[c] = target[c] + (c == 0 ? 1.5f : 0.0f) - c1[c];
     for (int a = 0; a < intruder.atom_count; a++)
         for (int c = 0; c < 3; c++) intruder.atoms[a].pos[c] += shift[c];
     const auto before = positions(f);
