@@ -14,13 +14,15 @@
 
 namespace {
 
-// Steps 3 to 5.
-void close_model(frame_t* f, build_report* report) {
-    link_geometry link;
-    reference_link_geometry(&link);
+// Steps 3 and 4.
+void place_model(frame_t* f, const link_geometry& link) {
     place_helices(f, link);
     open_coaxial_nicks(f);
     close_rings(f, link);
+}
+
+// Step 5.
+void close_strands(frame_t* f, const link_geometry& link, build_report* report) {
     const std::vector<loop_span> loops = find_loops(f, link);
     const std::vector<tail_span> tails = tail_spans(f);
     std::vector<std::vector<char>> moving = loop_atoms(f, loops);
@@ -38,21 +40,26 @@ void close_model(frame_t* f, build_report* report) {
     define_reset_triangles(f);
 }
 
-// Steps 2 to 5; the pseudoknots no docking placed whose loops the build
-// left beyond reach, or whose second stem it left in other helices, in
-// *unplaced.
-bool build_once(frame_t* f, const build_options& opt, build_report* report, std::vector<unplaced_knot>* unplaced) {
+// Steps 2 to 5. The pseudoknots no docking placed whose loops the
+// placement left beyond reach, or whose second stem it left in other
+// helices, go to *unplaced; while there are any, step 5 waits (the frame is
+// to be built again without them).
+bool build_once(frame_t* f, const build_options& opt, link_geometry* link, build_report* report,
+                std::vector<unplaced_knot>* unplaced) {
     unplaced_watch watch(f);
     if (!embed_2Din3D(f, 0)) return false;
+    reference_link_geometry(link);  // the reference data is loaded now
     *report = build_report{};
-    if (opt.close_loops) close_model(f, report);
+    unplaced->clear();
+    if (!opt.close_loops) return true;
+    place_model(f, *link);
     *unplaced = watch.unplaced(f);
-    if (opt.close_loops)
-        for (const unplaced_knot& k : crowded_knots(f)) {
-            bool seen = false;
-            for (const unplaced_knot& u : *unplaced) seen = seen || u.second == k.second;
-            if (!seen) unplaced->push_back(k);
-        }
+    for (const unplaced_knot& k : crowded_knots(f)) {
+        bool seen = false;
+        for (const unplaced_knot& u : *unplaced) seen = seen || u.second == k.second;
+        if (!seen) unplaced->push_back(k);
+    }
+    if (unplaced->empty()) close_strands(f, *link, report);
     return true;
 }
 
@@ -88,27 +95,32 @@ std::string open_loops_warning(const std::vector<loop_span>& open) {
 build_report build_3d_model(frame_t* f, const build_options& opt) {
     build_report report;
     if (!f) return report;
+    link_geometry link;
     if (opt.from_helices) {
-        if (opt.close_loops) close_model(f, &report);
+        reference_link_geometry(&link);
+        if (opt.close_loops) {
+            place_model(f, link);
+            close_strands(f, link, &report);
+        }
         report.built = true;
     } else {
         std::vector<std::string> held_back;
         drop_pairs(f, has_short_hairpin, demote_short_hairpins, &held_back);
         drop_pairs(f, has_lone_crossing_pair, demote_lone_crossing_pairs, &held_back);
         std::vector<unplaced_knot> unplaced;
-        if (!build_once(f, opt, &report, &unplaced)) return report;
+        if (!build_once(f, opt, &link, &report, &unplaced)) return report;
         // Step 6, as long as it demotes something; a rebuild that fails
-        // leaves the frame as it was built before it.
+        // leaves the frame as it was placed before it, its strands closed.
         while (!unplaced.empty()) {
-            const frame_t built = *f;
-            const build_report before = report;
+            const frame_t placed = *f;
             std::string message;
             hold_layout_messages(true);
             const int laid_out = demote_unplaced_pseudoknots(f, unplaced, &message);
             hold_layout_messages(false);
-            if (!laid_out || !build_once(f, opt, &report, &unplaced)) {
-                *f = built;
-                report = before;
+            if (!laid_out || !build_once(f, opt, &link, &report, &unplaced)) {
+                *f = placed;
+                report = build_report{};
+                close_strands(f, link, &report);
                 break;
             }
             held_back.push_back(message);

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr double CLEAR = 4.5;         // coarse points of two helices closer than this overlap (Å)
+constexpr double LIGHT = 1.0;         // an overlap of the coarse points a helix may keep (Å²)
 constexpr double REACH_WEIGHT = 10;   // of a strand's shortfall (per Å²) against overlap
 constexpr double MOVE_WEIGHT = 0.01;  // of the mean square move (per Å²): the least move among equals
 constexpr double DEG = M_PI / 180.0;
@@ -96,74 +97,67 @@ vec3 atom(const frame_t* f, int i, int role) {
     return p ? to_vec(p) : to_vec(f->basepos(0, i));
 }
 
-// Five points of each nucleotide (P, C1', C4', base N, the base's far end)
-// in a grid of cells,
-// rebuilt when the model has moved. The unpaired ones stand for the room
-// their loops take.
+// Five points of each nucleotide (P, C1', C4', base N, the base's far end);
+// the unpaired ones stand for the room their loops take.
+std::array<vec3, 5> points_of(const frame_t* f, int i) {
+    // The base's far end: N1 of a purine, C4 of a pyrimidine.
+    const char b = f->nucs[size_t(i)].base;
+    const int tip = b == 'A' || b == 'G' ? ROLE_N1 : ROLE_C4B;
+    return {atom(f, i, ROLE_P), to_vec(f->basepos(0, i)), to_vec(f->basepos(1, i)), to_vec(f->basepos(2, i)),
+            atom(f, i, tip)};
+}
+
+// A set of points in a grid of cells CLEAR wide over their box.
 class coarse_grid {
 public:
-    void build(const frame_t* f) {
-        pts_.clear();
-        nuc_.clear();
+    void build(const std::vector<vec3>& pts) {
+        pts_ = &pts;
         vec3 lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
-        for (int i = 1; i <= f->len; i++) {
-            for (const vec3& p : points_of(f, i)) {
-                pts_.push_back(p);
-                nuc_.push_back(i);
-                for (size_t m = 0; m < 3; m++) {
-                    lo[m] = std::min(lo[m], p[m]);
-                    hi[m] = std::max(hi[m], p[m]);
-                }
+        for (const vec3& p : pts)
+            for (size_t m = 0; m < 3; m++) {
+                lo[m] = std::min(lo[m], p[m]);
+                hi[m] = std::max(hi[m], p[m]);
             }
-        }
-        if (pts_.empty()) lo = hi = vec3{};
+        if (pts.empty()) lo = hi = vec3{};
         for (size_t m = 0; m < 3; m++) {
-            lo_[m] = lo[m] - CLEAR;
-            dim_[m] = std::min(int((hi[m] - lo[m]) / CLEAR) + 3, 1024);
+            lo_[m] = lo[m];
+            hi_[m] = hi[m];
+            dim_[m] = std::min(int((hi[m] - lo[m]) / CLEAR) + 1, 1024);
         }
         head_.assign(size_t(dim_[0]) * size_t(dim_[1]) * size_t(dim_[2]), -1);
-        next_.assign(pts_.size(), -1);
-        for (size_t j = 0; j < pts_.size(); j++) {
-            const size_t c = cell(pts_[j]);
-            next_[j] = head_[c];
-            head_[c] = int(j);
+        next_.assign(pts.size(), -1);
+        for (size_t j = 0; j < pts.size(); j++) {
+            int c[3];
+            cell(pts[j], c);
+            const size_t k = (size_t(c[2]) * size_t(dim_[1]) + size_t(c[1])) * size_t(dim_[0]) + size_t(c[0]);
+            next_[j] = head_[k];
+            head_[k] = int(j);
         }
     }
 
-    static std::array<vec3, 5> points_of(const frame_t* f, int i) {
-        // The base's far end: N1 of a purine, C4 of a pyrimidine.
-        const char b = f->nucs[size_t(i)].base;
-        const int tip = b == 'A' || b == 'G' ? ROLE_N1 : ROLE_C4B;
-        return {atom(f, i, ROLE_P), to_vec(f->basepos(0, i)), to_vec(f->basepos(1, i)), to_vec(f->basepos(2, i)),
-                atom(f, i, tip)};
-    }
-
-    // fn(point) for every point within CLEAR of p: of nucleotides outside
-    // first..last and not bonded to its ends, or (inside) of first..last.
+    // fn(point) for every point within CLEAR of p.
     template <class Fn>
-    void near(const vec3& p, int first, int last, bool inside, Fn fn) const {
+    void near(const vec3& p, Fn fn) const {
+        for (size_t m = 0; m < 3; m++)
+            if (p[m] < lo_[m] - CLEAR || p[m] > hi_[m] + CLEAR) return;
         int c[3];
-        for (size_t m = 0; m < 3; m++) c[m] = std::clamp(int((p[m] - lo_[m]) / CLEAR), 0, dim_[m] - 1);
+        cell(p, c);
         for (int z = std::max(c[2] - 1, 0); z <= std::min(c[2] + 1, dim_[2] - 1); z++)
             for (int y = std::max(c[1] - 1, 0); y <= std::min(c[1] + 1, dim_[1] - 1); y++)
                 for (int x = std::max(c[0] - 1, 0); x <= std::min(c[0] + 1, dim_[0] - 1); x++)
                     for (int j = head_[(size_t(z) * size_t(dim_[1]) + size_t(y)) * size_t(dim_[0]) + size_t(x)];
                          j >= 0; j = next_[size_t(j)]) {
-                        const int n = nuc_[size_t(j)];
-                        if (inside ? n < first || n > last : n >= first - 1 && n <= last + 1) continue;
-                        if (distance2(p, pts_[size_t(j)]) < CLEAR * CLEAR) fn(pts_[size_t(j)]);
+                        const vec3& q = (*pts_)[size_t(j)];
+                        if (distance2(p, q) < CLEAR * CLEAR) fn(q);
                     }
     }
 
 private:
-    size_t cell(const vec3& p) const {
-        size_t c[3];
-        for (size_t m = 0; m < 3; m++) c[m] = size_t(std::clamp(int((p[m] - lo_[m]) / CLEAR), 0, dim_[m] - 1));
-        return (c[2] * size_t(dim_[1]) + c[1]) * size_t(dim_[0]) + c[0];
+    void cell(const vec3& p, int c[3]) const {
+        for (size_t m = 0; m < 3; m++) c[m] = std::clamp(int((p[m] - lo_[m]) / CLEAR), 0, dim_[m] - 1);
     }
-    std::vector<vec3> pts_;
-    std::vector<int> nuc_;
-    vec3 lo_{};
+    const std::vector<vec3>* pts_ = nullptr;
+    vec3 lo_{}, hi_{};
     int dim_[3] = {1, 1, 1};
     std::vector<int> head_, next_;
 };
@@ -182,6 +176,8 @@ struct place_cost {
     double overlap = 0, shortfall = 0, move = 0;
     double total() const { return overlap + REACH_WEIGHT * shortfall + MOVE_WEIGHT * move; }
     bool clear() const { return overlap == 0 && shortfall == 0; }
+    // A light touch of the coarse points, strands within reach: no move needed.
+    bool fine() const { return overlap < LIGHT && shortfall == 0; }
 };
 
 // A cost and, when asked for, the gradient of its overlap and shortfall by
@@ -197,6 +193,7 @@ struct place_eval {
 // run's points under a move.
 struct sides {
     std::vector<vec3> run, rest;
+    coarse_grid stays;  // of the larger side, which the smaller one's points are taken to
     vec3 sum{};
     double second[3][3] = {};  // sum of p p^T
     double mean_move(const rigid_move& m) const {
@@ -241,15 +238,12 @@ public:
         // helix that stayed, and whose place costs what it did then, would
         // stay again.
         std::vector<double> stayed(all.size(), -1);
+        sides sd;
         for (int pass = 0; pass < PASSES; pass++) {
             for (size_t k = 0; k < all.size(); k++) {
                 const helix& h = all[k];
                 const bool join5 = h.p5 && h.p5 == h.x - 1, join3 = h.n3 && h.n3 == h.y + 1;
-                if (dirty_) {
-                    grid_.build(f_);
-                    dirty_ = false;
-                }
-                const sides sd = sides_of(h);
+                sides_of(h, &sd);
                 const double here = evaluate(h, rigid_move{}, sd).cost.total();
                 if (stayed[k] >= 0 && std::fabs(here - stayed[k]) <= 1e-9 * (1 + here)) continue;
                 bool moved = false;
@@ -294,18 +288,22 @@ private:
         return out;
     }
 
-    sides sides_of(const helix& h) const {
-        sides out;
+    void sides_of(const helix& h, sides* out) const {
+        out->run.clear();
+        out->rest.clear();
+        out->sum = vec3{};
+        for (auto& row : out->second)
+            for (double& x : row) x = 0;
         for (int i = 1; i <= f_->len; i++) {
             if (i == h.x - 1 || i == h.y + 1) continue;
-            for (const vec3& p : coarse_grid::points_of(f_, i)) (i >= h.x && i <= h.y ? out.run : out.rest).push_back(p);
+            for (const vec3& p : points_of(f_, i)) (i >= h.x && i <= h.y ? out->run : out->rest).push_back(p);
         }
-        for (const vec3& p : out.run) {
-            out.sum = out.sum + p;
+        out->stays.build(out->run.size() <= out->rest.size() ? out->rest : out->run);
+        for (const vec3& p : out->run) {
+            out->sum = out->sum + p;
             for (size_t a = 0; a < 3; a++)
-                for (size_t b = 0; b < 3; b++) out.second[a][b] += p[a] * p[b];
+                for (size_t b = 0; b < 3; b++) out->second[a][b] += p[a] * p[b];
         }
-        return out;
     }
 
     // The cost of the move for the helix and, with `gradient`, its
@@ -328,14 +326,14 @@ private:
         if (sd.run.size() <= sd.rest.size()) {
             for (const vec3& p : sd.run) {
                 const vec3 y = m.apply(p);
-                grid_.near(y, h.x, h.y, false, [&](const vec3& q) { pair(y, q - y, distance(q, y)); });
+                sd.stays.near(y, [&](const vec3& q) { pair(y, q - y, distance(q, y)); });
                 if (!gradient && c.overlap > bound) break;
             }
         } else {
             const rigid_move back = inverse(m);
             for (const vec3& q : sd.rest) {
                 const vec3 qb = back.apply(q);
-                grid_.near(qb, h.x, h.y, true, [&](const vec3& p) {
+                sd.stays.near(qb, [&](const vec3& p) {
                     pair(m.apply(p), m.turn(qb - p), distance(qb, p));
                 });
                 if (!gradient && c.overlap > bound) break;
@@ -371,7 +369,6 @@ private:
             }
             update_nuc(f_, i);
         }
-        dirty_ = true;
     }
 
     // A join's link as a chain from a to b; the helix hangs on it, on b's
@@ -445,7 +442,7 @@ private:
         const bool open = !standard_link(f_, a, b, link_);
         const place_cost here = evaluate(h, rigid_move{}, sd).cost;
         // A closed join whose helix is clear and whose strands reach stays.
-        if (!open && here.total() == 0) return false;
+        if (!open && here.fine()) return false;
         hanging hg{{chain.target[1], chain.target[0], chain.target[2]}, five};
         // The nearest place; where it is clear and its strands reach, the
         // least move is the one. Else also the A-form stack, common torsions
@@ -460,12 +457,12 @@ private:
         };
         std::vector<start> starts;
         starts.push_back({nearest, evaluate(h, hg.move_for(nearest), sd).cost});
-        if (!starts[0].cost.clear()) starts[0].chain = descend_join(h, hg, sd, starts[0].chain, &starts[0].cost);
-        if (!starts[0].cost.clear()) {
+        if (!starts[0].cost.fine()) starts[0].chain = descend_join(h, hg, sd, starts[0].chain, &starts[0].cost);
+        if (!starts[0].cost.fine()) {
             std::vector<std::array<double, 5>> sets;
             static const double eps[] = {-150, -90}, zeta[] = {-70, 70, 180}, alpha[] = {-68, 68, 180},
                                 beta[] = {180, 120, -120}, gamma[] = {54, 180, -60};
-            for (double e : eps)
+                        for (double e : eps)
                 for (double z : zeta)
                     for (double al : alpha)
                         for (double be : beta)
@@ -556,7 +553,7 @@ private:
     bool turn_at_junction(const helix& h, const sides& sd) {
         if (!h.p5 && !h.n3) return false;  // the whole chain: nothing to turn against
         const place_cost here = evaluate(h, rigid_move{}, sd).cost;
-        if (here.clear()) return false;
+        if (here.fine()) return false;
         struct start {
             rigid_move m;
             place_cost cost;
@@ -565,7 +562,7 @@ private:
         // leaves it unclear, also turns about the middle of its outer pair.
         start descended{rigid_move{}, here};
         descended.m = descend_rigid(h, sd, descended.m, &descended.cost);
-        if (descended.cost.clear()) {
+        if (descended.cost.fine()) {
             apply(h, descended.m);
             return true;
         }
@@ -599,8 +596,6 @@ private:
     frame_t* f_;
     link_geometry link_;
     std::vector<int> partner_;
-    coarse_grid grid_;
-    bool dirty_ = true;
 };
 
 }  // namespace

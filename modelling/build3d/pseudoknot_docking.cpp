@@ -158,7 +158,9 @@ struct pk_dock {
         float clearance;     // least distance of heavy atoms of the two stems
     };
 
-    fit measure(const triad& T) const {
+    // The fit of the stem grown from T; its clearance only when asked for
+    // (the loops' reach is cheap to measure, the atoms of two stems not).
+    fit measure(const triad& T, bool clearance = true) const {
         std::vector<triad> s5, s3;
         grow(T, &s5, &s3);
         auto now = [&](int i) { return i == t ? s5.front() : i == b_out ? s5.back() : i == d_in ? s3.front() : triad_of(f, i); };
@@ -176,12 +178,20 @@ struct pk_dock {
             r.short_easy += std::max(0.0f, span - (join ? JOIN_EASY : std::min(REACH_EASY * steps, SHARE_EASY * end_to_end)));
         }
         r.tier = r.excess > 0 ? NOT_REACHED : r.short_excess > 0 ? REACHED : r.short_easy > 0 ? SHORT : SHORT_EASY;
+        if (clearance) r.clearance = clearance_of(s5, s3);
+        return r;
+    }
+
+    // Least distance of heavy atoms of the second stem grown as s5, s3 and
+    // of its partner.
+    float clearance_of(const std::vector<triad>& s5, const std::vector<triad>& s3) const {
+        float least = 1e30f;
         for (int k = 0; k < pairs; k++) {
             for (const nuc_atoms& x : {atoms_of(f, base5(f, last_pair - k), s5[size_t(k)]),
                                        atoms_of(f, base3(f, last_pair - k), s3[size_t(k)])})
-                for (const nuc_atoms& y : partner) r.clearance = std::min(r.clearance, least_distance(x, y));
+                for (const nuc_atoms& y : partner) least = std::min(least, least_distance(x, y));
         }
-        return r;
+        return least;
     }
 };
 
@@ -238,19 +248,21 @@ docking bend_into_reach(const pk_dock& d, const triad& T0, const float X[3], flo
         float v[3];
         float angle;
         pk_dock::fit r;
-        bool ok;
     };
-    auto try_bend = [&](const float v[3]) {
-        bend b{{v[0], v[1], v[2]}, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]), straight, false};
-        if (!(b.angle > 1e-3f) || b.angle > MAX_BEND) return b;
+    bend best{{0, 0, 0}, 0.0f, straight};
+    // A bend is kept when its loops fit better and it keeps the stems far
+    // enough apart; the clearance is measured only for a better fit.
+    auto consider = [&](const float v[3]) {
+        bend b{{v[0], v[1], v[2]}, std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]), straight};
+        if (!(b.angle > 1e-3f) || b.angle > MAX_BEND) return false;
         const float axis[3] = {v[0] / b.angle, v[1] / b.angle, v[2] / b.angle};
-        b.r = d.measure(turned(T0, X, axis, b.angle / 57.3));
-        b.ok = b.r.clearance >= least - 1e-3f;
-        return b;
-    };
-    bend best{{0, 0, 0}, 0.0f, straight, true};
-    auto consider = [&](const bend& b) {
-        if (!b.ok || !better(b.r, b.angle, best.r, best.angle)) return false;
+        const triad T = turned(T0, X, axis, b.angle / 57.3);
+        b.r = d.measure(T, false);
+        if (!better(b.r, b.angle, best.r, best.angle)) return false;
+        std::vector<triad> s5, s3;
+        d.grow(T, &s5, &s3);
+        b.r.clearance = d.clearance_of(s5, s3);
+        if (b.r.clearance < least - 1e-3f) return false;
         best = b;
         return true;
     };
@@ -261,7 +273,7 @@ docking bend_into_reach(const pk_dock& d, const triad& T0, const float X[3], flo
                     const float n = std::sqrt(float(x * x + y * y + z * z));
                     if (n == 0) continue;
                     const float v[3] = {angle * x / n, angle * y / n, angle * z / n};
-                    consider(try_bend(v));
+                    consider(v);
                 }
     for (float step : {2.0f, 1.0f, 0.5f}) {
         for (int pass = 0; pass < 40; pass++) {
@@ -269,7 +281,7 @@ docking bend_into_reach(const pk_dock& d, const triad& T0, const float X[3], flo
             for (int k = 0; k < 6; k++) {
                 float v[3] = {best.v[0], best.v[1], best.v[2]};
                 v[k / 2] += k % 2 ? -step : step;
-                moved = consider(try_bend(v)) || moved;
+                moved = consider(v) || moved;
             }
             if (!moved) break;
         }
