@@ -69,6 +69,7 @@ void clash_grid::reset(const frame_t* f) {
         }
         if (cells > MAX_CELLS) cell_ *= 1.5;
     } while (cells > MAX_CELLS);
+    inv_cell_ = 1.0 / cell_;
     head_.assign(size_t(cells), -1);
     next_.clear();
     nuc_.clear();
@@ -79,8 +80,9 @@ void clash_grid::reset(const frame_t* f) {
 int clash_grid::cell_of(const vec3& p) const {
     int c[3];
     for (int m = 0; m < 3; m++) {
-        const double x = (p[size_t(m)] - origin_[size_t(m)]) / cell_;
-        c[m] = std::isfinite(x) ? std::clamp(int(std::floor(x)), 0, dim_[m] - 1) : 0;
+        // Within the grid the offset is positive: truncation is the floor.
+        const double x = (p[size_t(m)] - origin_[size_t(m)]) * inv_cell_;
+        c[m] = x >= 0 ? (x < double(dim_[m] - 1) ? int(x) : dim_[m] - 1) : 0;
     }
     return (c[2] * dim_[1] + c[1]) * dim_[0] + c[0];
 }
@@ -113,11 +115,8 @@ void clash_grid::add_nucleotide(const frame_t* f, int i, const std::vector<char>
 
 template <class Fn>
 void clash_grid::visit(const vec3& p, Fn fn) const {
-    int c[3];
-    for (int m = 0; m < 3; m++) {
-        const double x = (p[size_t(m)] - origin_[size_t(m)]) / cell_;
-        c[m] = std::isfinite(x) ? std::clamp(int(std::floor(x)), 0, dim_[m] - 1) : 0;
-    }
+    const int k = cell_of(p);
+    const int c[3] = {k % dim_[0], (k / dim_[0]) % dim_[1], k / (dim_[0] * dim_[1])};
     for (int z = std::max(c[2] - 1, 0); z <= std::min(c[2] + 1, dim_[2] - 1); z++)
         for (int y = std::max(c[1] - 1, 0); y <= std::min(c[1] + 1, dim_[1] - 1); y++)
             for (int x = std::max(c[0] - 1, 0); x <= std::min(c[0] + 1, dim_[0] - 1); x++)

@@ -68,7 +68,7 @@ private:
     template <class Fn>
     void visit(const vec3& p, Fn fn) const;
 
-    double cell_ = 3.0;
+    double cell_ = 3.0, inv_cell_ = 1.0 / 3.0;
     vec3 origin_{};
     int dim_[3] = {1, 1, 1};
     std::vector<int> head_;

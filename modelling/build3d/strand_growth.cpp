@@ -104,6 +104,11 @@ void grow_strand(backbone_chain* c, const growth& g, clash_grid* held, strand_at
     std::vector<step_cs> lib_cs, first_cs;
     for (const step_torsions& t : *g.library) lib_cs.push_back(in_chain_order(*c, t));
     if (g.first) first_cs.push_back(in_chain_order(*c, *g.first));
+    // With a single path the chain and the held atoms follow it step by
+    // step: its atoms are held once, and the chain stands where it ends.
+    const bool single = g.beam <= 1;
+    const size_t base = held->size();
+    size_t pushed = 0;  // riders of the single path held so far
     for (size_t k = 0; k < grown; k++) {
         const chain_step& st = c->steps[k];
         const size_t first = size_t(st.vars[0]), last = size_t(st.last);
@@ -113,7 +118,7 @@ void grow_strand(backbone_chain* c, const growth& g, clash_grid* held, strand_at
         options.clear();
         for (size_t q = 0; q < paths.size(); q++) {
             const partial_strand& path = paths[q];
-            apply_path(c, path);
+            if (!single) apply_path(c, path);
             ranked.clear();
             for (size_t e = 0; e < library.size(); e++) {
                 step_cs t = library[e];
@@ -146,8 +151,9 @@ void grow_strand(backbone_chain* c, const growth& g, clash_grid* held, strand_at
                               [](const option& x, const option& y) { return x.cost < y.cost; });
             // The path's own atoms are held while its steps are checked.
             const size_t mark = held->size();
-            for (size_t r = 0; r < r0; r++)
+            for (size_t r = single ? pushed : 0; r < r0; r++)
                 if (s->kind[r] & ATOM_HEAVY) held->add(s->nuc[r], s->kind[r], path.atoms[r]);
+            if (single) pushed = r0;
             for (size_t m = 0; m < n; m++) {
                 const option& o = ranked[m];
                 set_step_cs(c, k, o.step);
@@ -157,7 +163,7 @@ void grow_strand(backbone_chain* c, const growth& g, clash_grid* held, strand_at
                 const double hard = double(clash.overlaps + clash.contacts);
                 options.push_back({path.cost + o.cost + CLASH_WEIGHT * clash.score + HARD_WEIGHT * hard, q, o.step});
             }
-            held->truncate(mark);
+            if (!single) held->truncate(mark);
         }
         const size_t keep = std::min<size_t>(size_t(g.beam), options.size());
         std::partial_sort(options.begin(), options.begin() + long(keep), options.end(),
@@ -168,7 +174,11 @@ void grow_strand(backbone_chain* c, const growth& g, clash_grid* held, strand_at
             partial_strand grown_path = paths[o.path];
             grown_path.steps.push_back(o.step);
             grown_path.cost = o.cost;
-            apply_path(c, grown_path);
+            if (single) {
+                set_step_cs(c, k, o.step);
+            } else {
+                apply_path(c, grown_path);
+            }
             rebuild_chain(c, first, last);
             place_riders(*c, &s->pos, r0, r1);
             grown_path.atoms.resize(r1);
@@ -177,6 +187,7 @@ void grow_strand(backbone_chain* c, const growth& g, clash_grid* held, strand_at
         }
         paths.swap(next);
     }
+    held->truncate(base);
     apply_path(c, paths[0]);
     rebuild_chain(c);
 }
