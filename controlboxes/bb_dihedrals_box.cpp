@@ -7,11 +7,10 @@
 
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
-#include "graphics/views.h"
 #include "graphics/pick_hooks.h"
 #include "graphics/pick_reports.h"
 #include "model/box_binding.h"
+#include "model/ui_hooks.h"
 #include "modelling/dihedral_motifs.h"
 #include "shell/command_registry.h"
 
@@ -43,7 +42,7 @@ void toggled(Widget, XtPointer client_data, XtPointer call_data) {
     setProcessNames(mode == 0 ? "Single Base Dihedrals\n\nPick base with\nMouse Btn1"
                               : "Segment Dihedrals\n\nPick end bases with\nMouse Btn1");
     set_pick_mode(f, measure_modes(), mode);
-    refresh_scene();
+    slot_changed(box.bound.slot, slot_change::overlay);
 }
 
 }  // namespace
@@ -89,8 +88,6 @@ void quit_bbDihedrals(Widget, XtPointer, XtPointer) {
     if (frame_t* f = was.get())
         for (pick_word w : measure_modes().words) f->*w = 0;
     close_controlbox(was.get());
-    if (frame_t* f = was.get()) {
-        view_scene3D(was.window3D(), f, 't');
-        view_scene2D(was.window2D(), f, 't');
-    }
+    // The torsion labels go from both views of the box's layout.
+    if (was.get()) slot_changed(was.slot, slot_change::overlay);
 }

@@ -11,8 +11,6 @@
 #include "controlboxes/box_rows.h"
 #include "controlboxes/refine_box_kit.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
-#include "graphics/views.h"
 #include "model/box_binding.h"
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
@@ -22,7 +20,6 @@
 #include "modelling/tinker_readback.h"
 #include "modelling/tinker_run.h"
 #include "shell/command_registry.h"
-#include "shell/slot_display.h"
 
 Widget form_bellygroups = nullptr;
 
@@ -78,7 +75,7 @@ void define_bg(Widget, XtPointer, XtPointer) {
     pm->last_base = 0;
     pm->npicked_segments = 0;
     pm->bg_pick = 1;
-    refresh_scene();
+    slot_changed(box.bound.slot, slot_change::overlay);
 }
 
 void define_bg_all(Widget, XtPointer, XtPointer) {
@@ -119,11 +116,8 @@ int my_setup_tinkerGlobalRefine(int type) {
     } else if (box.do_initial_refinement_flag == 1) {
         frame_t* copy = make_working_copy(box.wc);
         if (!copy) return 0;
-        set_graphics_mode(8);
-        update_sensitivity_graphicsModes();
-        rescale3D(5, pm);
-        rescale3D(5, copy);
-        refresh_3DmodelB();
+        slot_changed(1, slot_change::working_copy);
+        slot_changed(1, slot_change::frames_changed);
         prompt("INITIALIZING\nPlease Wait");
         show_busy(true);
         box.job = active_segment_job(copy, ssname, type);
@@ -170,7 +164,7 @@ void accept_bgdefn(Widget, XtPointer, XtPointer) {
     box.run.defined();
     apply();
     if (frame_t* a = box.bound.get()) a->bg_pick = 0;
-    refresh_scene();
+    slot_changed(box.bound.slot, slot_change::overlay);
 }
 
 void do_global_min(Widget, XtPointer client_data, XtPointer) {
@@ -180,7 +174,7 @@ void do_global_min(Widget, XtPointer client_data, XtPointer) {
     rms_grad = client_data ? *static_cast<const float*>(client_data) : 1.0f;
     prompt(rms_grad == 1.0f ? "MIN at COARSE level.\nReady to start.\n" : "MIN at FINE level.\nReady to start.\n");
     color_active_segments(box.wc.copy, yellowvecs);
-    refresh_scene();
+    slot_changed(1, slot_change::overlay);
 }
 
 void do_global_dyn(Widget, XtPointer client_data, XtPointer) {
@@ -210,8 +204,7 @@ void my_do_next(Widget, XtPointer, XtPointer) {
         return;
     }
     color_active_segments(box.wc.copy, redvecs);
-    set_graphics_mode(8);
-    refresh_scene();
+    slot_changed(1, slot_change::refining);
     const unsigned ticket = box.run.start();
     const int type = box.my_refine_type;
     int ok = my_setup_tinkerGlobalRefine(type);
@@ -229,8 +222,8 @@ void my_do_next(Widget, XtPointer, XtPointer) {
     frame_t* copy = box.wc.copy;
     do_splinefit(copy);
     if (copy->ab_model && current_frame(0)) do_splinefit(current_frame(0));
-    refresh_3DmodelA();
-    refresh_3DmodelB();
+    slot_changed(0, slot_change::frames_changed);
+    slot_changed(1, slot_change::frames_changed);
     show_busy(false);
     if (ok) prompt(done_text(type));
     refine_bell();

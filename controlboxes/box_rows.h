@@ -57,7 +57,7 @@ struct arrow_step {
 struct box_scales {
     std::vector<scale_param_rec*> params;        // one per scale, null: not shown
     std::vector<Widget> scales;                   // set by the row
-    std::function<void(int index)> changed;       // after a scale moved (redraw)
+    std::function<void(int index)> changed;       // after a scale moved (the box tells the program)
     // Sets every scale's maximum, minimum, scale multiple (step) and value
     // from its record.
     void show() const;

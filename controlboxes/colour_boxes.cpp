@@ -5,7 +5,6 @@
 
 #include <Xm/ToggleB.h>
 
-#include "controlboxes/box_redraws.h"
 #include "controlboxes/box_rows.h"
 #include "controlboxes/colour_editor.h"
 #include "controlboxes/side_panel.h"
@@ -13,6 +12,7 @@
 #include "model/box_binding.h"
 #include "model/colour_segments.h"
 #include "model/display_params.h"
+#include "model/ui_hooks.h"
 #include "shell/command_registry.h"
 
 Widget form_colorStem = nullptr, form_colorSegment = nullptr;
@@ -46,7 +46,8 @@ const pick_mode_table& segment_modes() {
     return table;
 }
 
-void redraw_views(const box_binding& b) { redraw_slot_3D_2D(b.slot); }
+// Both views draw the colours.
+void colours_changed(const box_binding& b) { slot_changed(b.slot, slot_change::marks); }
 
 void toggled_colorSegment(Widget, XtPointer client_data, XtPointer call_data) {
     const auto* cbs = static_cast<XmToggleButtonCallbackStruct*>(call_data);
@@ -56,12 +57,12 @@ void toggled_colorSegment(Widget, XtPointer client_data, XtPointer call_data) {
 }
 
 void create_colorStem() {
-    stem_box.colour.redraw = [] { redraw_views(stem_box.bound); };
+    stem_box.colour.changed = [] { colours_changed(stem_box.bound); };
     form_colorStem = create_box_form_with_separator("form_colorStem", stem_box.colour.rows("colorStemCtrl", quit_colorStem));
 }
 
 void create_colorSegment() {
-    segment_box.colour.redraw = [] { redraw_views(segment_box.bound); };
+    segment_box.colour.changed = [] { colours_changed(segment_box.bound); };
     std::vector<box_row> rows = {radio_row("colorSegmentMode", nullptr,
                                            {"Add segments", "Del segments", "Color segments"}, 0,
                                            toggled_colorSegment, &segment_radio)};
@@ -143,7 +144,7 @@ void color_segment(Widget, XtPointer client_data, XtPointer) {
 
 void accept_colorSegment() {
     frame_t* f = segment_box.bound.get();
-    if (f && accept_picked_segments(f) > 0) redraw_views(segment_box.bound);
+    if (f && accept_picked_segments(f) > 0) colours_changed(segment_box.bound);
 }
 
 void quit_colorStem(Widget, XtPointer, XtPointer) {

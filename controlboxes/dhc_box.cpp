@@ -9,7 +9,6 @@
 
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "graphics/pick_hooks.h"
 #include "model/box_binding.h"
 #include "model/text_format.h"
@@ -31,6 +30,9 @@ struct dhc_box_state {
     Widget listbox = nullptr, filelistbox = nullptr;
 };
 dhc_box_state box;
+
+// The constraints and their picks are drawn over the models.
+void overlay_changed() { slot_changed(box.bound.slot, slot_change::overlay); }
 
 Widget glw() { return box.bound.slot == 1 ? glw04 : glw02; }
 
@@ -134,7 +136,7 @@ void proc_dhc_file(int, const std::string& entry) {
     new_dhc_value_aid(f);
     setProcessNames(format(prompts[box.addition_type], entry.c_str()).c_str());
     show_file_list(false);
-    refresh_scene();
+    overlay_changed();
 }
 
 void get_new_dhc_typed(const std::string& text) {
@@ -142,7 +144,7 @@ void get_new_dhc_typed(const std::string& text) {
     if (!f || !get_new_dhc(f, text)) return;
     set_field_text(box.field, "");
     new_dhc_value_aid(f);
-    refresh_scene();
+    overlay_changed();
 }
 
 // A list item chosen (either list): deleted from the current list at once
@@ -152,13 +154,13 @@ void my_proc_dhc(int, const std::string& item) {
     if (!f) return;
     if (f->dhc_mode4) {
         if (delete_dhc(f, item)) dhc_value_aid(f);
-        refresh_scene();
+        overlay_changed();
     } else if (f->dhc_mode5) {
         int k;
         if (!get_dhc_no(f, item, &k)) return;
         f->browse_index = k + 1;
         f->dhc_mode6 = 1;
-        refresh_scene();
+        overlay_changed();
     }
 }
 
@@ -187,7 +189,7 @@ void render_current_list() {
     frame_t* f = box.bound.get();
     if (!f) return;
     f->dhc_render = 1 - f->dhc_render;
-    refresh_scene();
+    overlay_changed();
 }
 
 }  // namespace
@@ -251,7 +253,7 @@ void accept_editDHC(Widget, XtPointer, XtPointer) {
     dhc_value_aid(f);
     XmListDeselectAllItems(box.list_w);
     set_field_text(box.field, "");
-    refresh_scene();
+    overlay_changed();
 }
 
 void cancel_editDHC(Widget, XtPointer, XtPointer) {
@@ -268,5 +270,5 @@ void quit_editDHC(Widget, XtPointer, XtPointer) {
     if (f) quit_dhc_mode(f);
     close_controlbox(f);
     TargetCursor(0, glw());
-    refresh_scene();
+    overlay_changed();
 }

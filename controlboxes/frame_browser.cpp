@@ -14,10 +14,9 @@
 #include "controlboxes/box_rows.h"
 #include "controlboxes/frame_steps.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/views.h"
-#include "graphics/xyz_controls.h"
 #include "model/display_settings.h"
 #include "model/model_store.h"
+#include "model/ui_hooks.h"
 #include "modelling/ga_feed.h"
 #include "shell/interactive_start.h"
 #include "shell/main_window.h"
@@ -212,15 +211,7 @@ void loadFrame() {
     if (!f) return;
     struct_label[lm] = label_of(*f);
     updateStructLabel();
-    if (lm == 0) {
-        setup_xyzControls_2DmodelA();
-        setup_xyzControls_3DmodelA();
-    } else {
-        setup_xyzControls_2DmodelB();
-        setup_xyzControls_3DmodelB();
-    }
-    view_scene2D(lm == 0 ? 1 : 3, f, 't');
-    view_scene3D(lm == 0 ? 2 : 4, f, 't');
+    slot_changed(lm, slot_change::frame_chosen);
     init_3Dtoggles(lm);
 }
 

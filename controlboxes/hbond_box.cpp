@@ -11,7 +11,6 @@
 
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "graphics/overlays_3d.h"
 #include "model/box_binding.h"
 #include "model/file_io.h"
@@ -35,6 +34,9 @@ struct hbond_box_state {
 };
 hbond_box_state box;
 
+// The constraints and their picks are drawn over the models.
+void overlay_changed() { slot_changed(box.bound.slot, slot_change::overlay); }
+
 Widget glw() { return box.bound.slot == 1 ? glw04 : glw02; }
 
 // The labels of the frame's list into the list widget.
@@ -57,7 +59,7 @@ void field_usable(bool on) {
 // Prompt OK: read or write the typed path.
 void read_other_hbond_file(Widget, XtPointer, XtPointer call_data) {
     if (frame_t* f = box.bound.get()) read_hbond_file(f, selection_box_text(call_data));
-    refresh_scene();
+    overlay_changed();
 }
 
 void write_other_hbond_file(Widget, XtPointer, XtPointer call_data) {
@@ -118,7 +120,7 @@ void hb_mode(int mode) {
             break;
         default: break;
     }
-    refresh_scene();
+    overlay_changed();
 }
 
 void toggled(Widget, XtPointer client_data, XtPointer call_data) {
@@ -129,7 +131,7 @@ void toggled(Widget, XtPointer client_data, XtPointer call_data) {
 
 void get_new_bond_typed(const std::string& text) {
     frame_t* f = box.bound.get();
-    if (f && get_new_bond(f, text)) refresh_scene();
+    if (f && get_new_bond(f, text)) overlay_changed();
 }
 
 // A list item chosen: marked void (delete mode) or shown alone (browse mode).
@@ -142,11 +144,11 @@ void my_proc_hb(int, const std::string& item) {
             confirm_msg("Error in get_hbond_no().");
             return;
         }
-        if (mark_hbond_void(f, k)) refresh_scene();
+        if (mark_hbond_void(f, k)) overlay_changed();
     } else if (f->hb_browse_one && get_hbond_no(f, item, &k)) {
         f->browse_index = k + 1;
         f->show_hbonds = 1;
-        refresh_scene();
+        overlay_changed();
     }
 }
 
@@ -201,7 +203,7 @@ void accept_editHBonds(Widget, XtPointer, XtPointer) {
     accept_hbonds(f);
     hbond_value_aid(f);
     set_field_text(box.field, "");
-    refresh_scene();
+    overlay_changed();
 }
 
 void cancel_editHBonds(Widget, XtPointer, XtPointer) {
@@ -209,7 +211,7 @@ void cancel_editHBonds(Widget, XtPointer, XtPointer) {
     if (!f) return;
     cancel_hbonds(f);
     if (!f->hb_add_mode) XmListDeselectAllItems(box.list);
-    refresh_scene();
+    overlay_changed();
 }
 
 void quit_editHBonds(Widget, XtPointer, XtPointer) {
@@ -217,5 +219,5 @@ void quit_editHBonds(Widget, XtPointer, XtPointer) {
     if (f) quit_hbond_mode(f);
     close_controlbox(f);
     TargetCursor(0, glw());
-    refresh_scene();
+    overlay_changed();
 }

@@ -10,7 +10,6 @@
 #include "controlboxes/box_rows.h"
 #include "controlboxes/refine_box_kit.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "model/file_io.h"
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
@@ -75,7 +74,7 @@ void do_start(Widget, XtPointer, XtPointer) {
         return;
     }
     do_splinefit(pm);
-    refresh_3DmodelB();
+    slot_changed(1, slot_change::frames_changed);
     box.run.finish(0);
     apply();
 }
@@ -141,7 +140,7 @@ void setup_refineLoop(int*) {
     if (!pm) return;
     pm->nloops = 0;
     current_loop = 0;
-    show_working_copy(pm, box.wc.target);
+    show_working_copy();
     pm->loop_movie = 1;
     box.run.open();
     apply();
@@ -172,7 +171,7 @@ void refine_loops(Widget, XtPointer, XtPointer) {
     spec.both_models = true;
     spec.usable = loops_usable;
     open_controlbox(spec, 0);
-    redraw_AB();
+    slot_changed(1, slot_change::superposed);
 }
 
 void quit_refineLoop(Widget, XtPointer, XtPointer) {

@@ -1,10 +1,10 @@
 // The stem hide/show and single-strand helicity boxes.
 #include "controlboxes/pick_only_boxes.h"
 
-#include "controlboxes/box_redraws.h"
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
 #include "model/box_binding.h"
+#include "model/ui_hooks.h"
 #include "shell/command_registry.h"
 
 Widget form_hideshowStem = nullptr, form_editSSHelicity = nullptr;
@@ -40,7 +40,7 @@ void stem_hide_show(Widget, XtPointer client_data, XtPointer) {
 void quit_hideshowStem(Widget, XtPointer, XtPointer) {
     if (frame_t* f = boxes.hideshow.get()) f->stem_pick = f->hide_stem_pick = f->keep_picking = 0;
     close_controlbox(nullptr);
-    redraw_slot_2D_3D(boxes.hideshow.slot == 1 ? 1 : 0);
+    slot_changed(boxes.hideshow.slot == 1 ? 1 : 0, slot_change::marks);
 }
 
 void setup_editSSHelicity(int* slot) {
@@ -67,5 +67,5 @@ void edit_sstrand_helicity(Widget, XtPointer client_data, XtPointer) {
 void quit_editSSHelicity(Widget, XtPointer, XtPointer) {
     if (frame_t* f = boxes.helicity.get()) f->base_pick = f->ss_helicity_pick = f->keep_picking = 0;
     close_controlbox(nullptr);
-    redraw_slot_3D_2D(boxes.helicity.slot == 1 ? 1 : 0);
+    slot_changed(boxes.helicity.slot == 1 ? 1 : 0, slot_change::marks);
 }

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "controlboxes/box_redraws.h"
 #include "controlboxes/group_box_form.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/pick_hooks.h"
 #include "model/box_binding.h"
+#include "model/ui_hooks.h"
 #include "modelling/group_moves.h"
 #include "modelling/pseudoknot_stacking.h"
 #include "shell/command_registry.h"
@@ -39,9 +39,12 @@ void update_all_fields() {
     for (int a = 0; a < 4; a++) updateRotTextField(a);
 }
 
+// The turned stem shows in the 3D view of model A (slot 0) or B.
+void stem_turned() { slot_changed(box.bound.slot == 0 ? 0 : 1, slot_change::frames_changed); }
+
 void pknot_step(int a, int amount) {
     frame_t* f = picked_frame();
-    if (f && do_pknot_rotation(f, pknot_axis_letters[a], amount)) redraw_slot_3D(box.bound.slot);
+    if (f && do_pknot_rotation(f, pknot_axis_letters[a], amount)) stem_turned();
     updateRotTextField(a);
 }
 
@@ -58,7 +61,7 @@ void reset_pknot_rotation() {
     if (!f) return;
     reset_whole_frame(f);
     reset_allRotTextFields();
-    redraw_slot_3D(box.bound.slot);
+    stem_turned();
 }
 
 void zero_pknot_rotation() {
@@ -66,7 +69,7 @@ void zero_pknot_rotation() {
     if (!f) return;
     zero_pknot_angles(f);
     update_all_fields();
-    redraw_slot_3D(box.bound.slot);
+    stem_turned();
 }
 
 void reset_pknot_colors(frame_t* f) {
@@ -140,5 +143,5 @@ void quit_editPKnotStacking(Widget, XtPointer, XtPointer) {
     }
     reset_allRotTextFields();
     close_controlbox(f);
-    if (f) redraw_slot_3D_2D(box.bound.slot);
+    if (f) slot_changed(box.bound.slot == 0 ? 0 : 1, slot_change::marks);
 }

@@ -126,7 +126,10 @@ void open_controlbox(const controlbox_spec& box, int slot) {
     if (box.prompt) setProcessNames(box.prompt);
 
     raise_pick_words(current_frame(slot), box.picks);
-    if (slot < 3 && box.layout[slot] >= 0) set_graphics_mode(box.layout[slot]);
+    if (slot < 3 && box.layout[slot] >= 0) {
+        if (box.layout_panels) set_graphics_mode(box.layout[slot]);
+        else set_scene_mode(box.layout[slot]);
+    }
 }
 
 void close_controlbox(frame_rec* frame) {

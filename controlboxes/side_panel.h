@@ -48,6 +48,9 @@ struct controlbox_spec {
     const char* prompt = nullptr;  // mode text; null when the box posts its own
     std::vector<pick_word> picks;  // raised in the slot's current frame
     int layout[3] = {-1, -1, -1};  // graphics mode for slot A, B, C; -1 keeps it
+    // false: the layout's mode is only what the scene refresh draws, the
+    // panels shown stay as they are.
+    bool layout_panels = true;
     bool inside_subset = false;    // leaves the subset box open
     bool subset_box = false;       // this is the subset box
     bool both_models = false;      // works on the current frames of A and B

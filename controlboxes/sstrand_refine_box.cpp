@@ -95,7 +95,7 @@ void setup_refineSStrand(int*) {
     box.global = refineSStrand_globalContext_flag == 1;
     frame_t* pm = make_working_copy(box.wc);
     if (!pm) return;
-    show_working_copy(pm, box.wc.target);
+    show_working_copy();
     XtSetSensitive(box.sstrand_refine_mode, True);
     pm->ss_movie = 1;
     box.run.open(global() ? refine_flavour::global_strands : refine_flavour::local_strands);
@@ -122,7 +122,7 @@ void open_box(bool global_context) {
     spec.both_models = true;
     spec.usable = refine_usable;
     open_controlbox(spec, 0);
-    redraw_AB();
+    slot_changed(1, slot_change::superposed);
 }
 
 // The flow the context and level choose, over the copy bound to the runs.
@@ -161,7 +161,7 @@ void do_start(Widget, XtPointer, XtPointer) {
         return;
     }
     do_splinefit(pm);
-    redraw_AB();
+    slot_changed(1, slot_change::superposed);
     box.run.finish(nsstrands_refined);
     apply();
 }

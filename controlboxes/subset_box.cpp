@@ -10,7 +10,6 @@
 #include <Xm/Separator.h>
 #include <Xm/TextF.h>
 
-#include "controlboxes/box_redraws.h"
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/pick_list_edits.h"
@@ -36,7 +35,8 @@ subset_box_state box;
 
 const char* const level_prompt = "SUBSET LEVEL CONTROL";
 
-void refresh() { refresh_figures(box.bound.slot); }
+// The subsets and the level show in both views.
+void refresh() { slot_changed(box.bound.slot, slot_change::subset); }
 
 Widget add_button(Widget parent, const char* label, XtCallbackProc proc) {
     Widget w = XtVaCreateManagedWidget(label, xmPushButtonWidgetClass, parent, nullptr);

@@ -5,7 +5,6 @@
 
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "modelling/subset_replacement.h"
@@ -68,11 +67,10 @@ void do_subset_replacement(Widget, XtPointer, XtPointer) {
     setProcessNames("COMPUTING REPLACEMENT");
     replace_subset(a, b);
     setProcessNames("REPLACEMENT COMPLETED");
-    set_graphics_mode(7);
-    refresh_scene();
+    slot_changed(1, slot_change::transplanted);
 }
 
 void quit_replaceSubset(Widget, XtPointer, XtPointer) {
     close_controlbox(nullptr);
-    set_graphics_mode(6);
+    slot_changed(0, slot_change::comparing);
 }

@@ -347,6 +347,7 @@ TEST_F(RefineBoxes, TheLoopBoxIsRefusedAtSubsetLevelAndAcceptsItsLoops) {
 
 TEST_F(RefineBoxes, ActiveSegmentsAreDefinedRunTwiceAbortedThenAccepted) {
     answers.record();
+    show_slot_changes();
     const std::vector<float> before = positions(a, 1, a->len);
     ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Specified Segments (GC)"}));
     EXPECT_EQ(form_bellygroups, managed_sidepanel);

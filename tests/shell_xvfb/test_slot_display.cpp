@@ -160,4 +160,52 @@ TEST_F(SlotDisplay, ANewLayoutIsFittedAgain) {
     EXPECT_TRUE(events.empty());
 }
 
+// The boxes' kinds of change: the layout each chooses (-1: the one shown
+// stays) and, where the layout stays, the views of model A it fits (a new
+// layout refits the panels it resizes).
+TEST_F(SlotDisplay, EachKindOfChangeOfTheBoxesTakesItsLayoutAndItsFits) {
+    ASSERT_EQ(1, load_sample(0, "hairpin.bpl"));
+    ASSERT_EQ(1, load_sample(1, "hairpin.bpl"));
+    struct kind_case {
+        int slot;
+        slot_change what;
+        int mode;
+        bool fits_2D, fits_3D;
+    };
+    const kind_case cases[] = {
+        {0, slot_change::overlay, -1, false, false},
+        {0, slot_change::marks, -1, false, false},
+        {0, slot_change::drawing_2D, -1, false, false},
+        {0, slot_change::shown_3D, -1, false, false},
+        {0, slot_change::frame_chosen, -1, false, false},
+        {0, slot_change::frame_layout_2D, -1, true, false},
+        {0, slot_change::level, -1, true, true},
+        {0, slot_change::branch, -1, true, true},
+        {0, slot_change::subset, -1, false, true},
+        {1, slot_change::superposed, -1, false, false},
+        {1, slot_change::working_copy, 8, false, false},
+        {1, slot_change::refining, 8, false, false},
+        {0, slot_change::working_copy_done, 2, false, false},
+        {0, slot_change::compare_2D, 6, false, false},
+        {0, slot_change::comparing, 6, false, false},
+        {1, slot_change::transplanted, 7, false, false},
+    };
+    for (const kind_case& c : cases) {
+        const int shown = c.mode == 2 ? 5 : 2;
+        set_graphics_mode(shown);
+        settle();
+        frame_t* a = current_frame(0);
+        a->view2d.scale[0] = a->view3d.scale[0] = 0.0f;
+        events.clear();
+        slot_changed(c.slot, c.what);
+        const int what = static_cast<int>(c.what);
+        EXPECT_EQ(c.mode < 0 ? shown : c.mode, graphics_mode) << what;
+        if (c.mode < 0) {
+            EXPECT_EQ(c.fits_2D, a->view2d.scale[0] > 0.0f) << what;
+            EXPECT_EQ(c.fits_3D, a->view3d.scale[0] > 0.0f) << what;
+        }
+        EXPECT_TRUE(events.empty()) << what;
+    }
+}
+
 }  // namespace
