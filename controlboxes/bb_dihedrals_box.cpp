@@ -6,8 +6,8 @@
 #include <Xm/ToggleB.h>
 
 #include "controlboxes/box_rows.h"
+#include "controlboxes/pick_news_table.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/pick_hooks.h"
 #include "graphics/pick_reports.h"
 #include "model/box_binding.h"
 #include "model/ui_hooks.h"
@@ -60,7 +60,7 @@ void setup_bbDihedrals(int* slot) {
             {radio_row("bb_dihedralsCtrl", nullptr, {"Single Base", "Segment"}, 0, toggled, &box.radio), buttons,
              list});
     }
-    pick_hooks::dihedral_list = [](const std::vector<std::string>& items) { set_list_items(list_dha, items); };
+    take_pick_news(pick_news::dihedral_rows, [](const pick_report& r) { set_list_items(list_dha, r.rows); });
 }
 
 void backbone_dihedrals(Widget, XtPointer client_data, XtPointer) {

@@ -8,7 +8,7 @@
 #include "controlboxes/box_rows.h"
 #include "controlboxes/colour_editor.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/pick_hooks.h"
+#include "controlboxes/pick_news_table.h"
 #include "model/box_binding.h"
 #include "model/colour_segments.h"
 #include "model/display_params.h"
@@ -75,8 +75,10 @@ std::vector<scale_param_rec*> stem_colour(stem_t* s) { return {&s->color[0], &s-
 std::vector<scale_param_rec*> segment_colour(color_segment_rec* s) { return {&s->red, &s->green, &s->blue}; }
 
 // A picked stem of the box's frame becomes the colour edited.
-void stem_picked(const scale_param_rec*) {
-    stem_t* s = pcoloringStem.get();
+void stem_picked(const pick_report& r) {
+    stem_ref picked;
+    picked.set(r.frame, r.number);
+    stem_t* s = picked.get();
     frame_t* f = stem_box.bound.get();
     if (!s || !f || s < f->stems.data() || s >= f->stems.data() + f->stems.size()) return;
     colour_scale_range(stem_colour(s));
@@ -84,14 +86,15 @@ void stem_picked(const scale_param_rec*) {
 }
 
 // A colour pick chooses the segment; an added segment only shows its colour.
-void segment_shown(const color_segment_rec& seg) {
-    color_segment_rec* chosen = pcoloringSegment.get();
-    if (chosen == &seg) {
-        colour_scale_range(segment_colour(chosen));
-        segment_box.colour.aim(segment_colour(chosen));
+void segment_shown(const pick_report& r) {
+    color_segment_rec* seg = r.segment;
+    if (!seg) return;
+    if (r.chosen) {
+        colour_scale_range(segment_colour(seg));
+        segment_box.colour.aim(segment_colour(seg));
         return;
     }
-    const scale_param_rec shown[3] = {seg.red, seg.green, seg.blue};
+    const scale_param_rec shown[3] = {seg->red, seg->green, seg->blue};
     segment_box.colour.show_values(shown);
 }
 
@@ -121,7 +124,6 @@ void colorStem(Widget, XtPointer client_data, XtPointer) {
     spec.quit_first = true;
     open_controlbox(spec, slot);
     if (frame_t* f = stem_box.bound.get()) f->stem_pick_state = 0;
-    pcoloringStem.set(nullptr, 0);
     stem_box.colour.aim_none(idle_colour);
 }
 
@@ -138,7 +140,6 @@ void color_segment(Widget, XtPointer client_data, XtPointer) {
     open_controlbox(spec, slot);
     if (frame_t* f = segment_box.bound.get()) f->npicks = 0;
     set_radio_choice(segment_radio, 0);  // always opens in addition mode
-    pcoloringSegment.set(nullptr, nullptr);
     segment_box.colour.aim_none(idle_colour);
 }
 
@@ -168,8 +169,8 @@ void quit_colorSegment(Widget, XtPointer, XtPointer) {
     close_controlbox(nullptr);
 }
 
-void install_colour_box_hooks() {
-    pick_hooks::stem_colour_scales = stem_picked;
-    pick_hooks::segment_colour_scales = segment_shown;
-    pick_hooks::accept_color_segment = [](frame_t*) { accept_colorSegment(); };
+void take_colour_box_news() {
+    take_pick_news(pick_news::stem_colour, stem_picked);
+    take_pick_news(pick_news::segment_colour, segment_shown);
+    take_pick_news(pick_news::segment_added, [](const pick_report&) { accept_colorSegment(); });
 }

@@ -18,5 +18,5 @@ void quit_colorSegment(Widget w, XtPointer client_data, XtPointer call_data);
 // The picked segments of the box's frame join its colour segments.
 void accept_colorSegment();
 
-// The pick hooks the two boxes serve (set once, by the box commands).
-void install_colour_box_hooks();
+// The pick news the two boxes show (taken once, by the box commands).
+void take_colour_box_news();

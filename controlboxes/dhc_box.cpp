@@ -8,8 +8,8 @@
 #include <Xm/List.h>
 
 #include "controlboxes/box_rows.h"
+#include "controlboxes/pick_news_table.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/pick_hooks.h"
 #include "model/box_binding.h"
 #include "model/text_format.h"
 #include "model/ui_hooks.h"
@@ -226,11 +226,11 @@ void setup_editDHC(int* slot) {
         form_editDHC = create_box_form("form_editDHC", {buttons, entry, lists, files});
         XtUnmanageChild(box.filelistbox);
     }
-    pick_hooks::dihedral_lists_changed = [](frame_t* f) {
-        if (f != box.bound.get()) return;
-        new_dhc_value_aid(f);
-        dhc_value_aid(f);
-    };
+    take_pick_news(pick_news::dihedral_lists, [](const pick_report& r) {
+        if (!r.frame || r.frame != box.bound.get()) return;
+        new_dhc_value_aid(r.frame);
+        dhc_value_aid(r.frame);
+    });
 }
 
 void edit_dihedral_constraints(Widget, XtPointer client_data, XtPointer) {

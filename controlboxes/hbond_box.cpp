@@ -10,8 +10,8 @@
 #include <Xm/ToggleB.h>
 
 #include "controlboxes/box_rows.h"
+#include "controlboxes/pick_news_table.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/overlays_3d.h"
 #include "model/box_binding.h"
 #include "model/file_io.h"
 #include "model/text_format.h"
@@ -178,7 +178,7 @@ void setup_editHBonds(int* slot) {
              buttons, bond, list});
     }
     // Two picked atoms show in the field.
-    overlay_hooks::set_new_hbond = [](const std::string& text) { set_field_text(box.field, text); };
+    take_pick_news(pick_news::hbond_atoms, [](const pick_report& r) { set_field_text(box.field, r.text); });
 }
 
 void edit_hydrogen_bonding(Widget, XtPointer client_data, XtPointer) {

@@ -25,6 +25,7 @@ bool open_box_is_subset() { return controlbox_quit && subset_open; }
 void unmanage_box_form() {
     if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
     managed_sidepanel = nullptr;
+    show_box_overlay(box_overlay::none);
 }
 }  // namespace
 
@@ -122,6 +123,7 @@ void open_controlbox(const controlbox_spec& box, int slot) {
     subset_open = box.subset_box;
 
     show_box_form(box.form ? *box.form : nullptr);
+    show_box_overlay(box.overlay);
 
     if (box.prompt) setProcessNames(box.prompt);
 

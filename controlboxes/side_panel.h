@@ -8,6 +8,7 @@
 
 #include <X11/Intrinsic.h>
 
+#include "graphics/overlays_3d.h"
 #include "model/frame.h"
 #include "model/pick_words.h"
 
@@ -51,6 +52,7 @@ struct controlbox_spec {
     // false: the layout's mode is only what the scene refresh draws, the
     // panels shown stay as they are.
     bool layout_panels = true;
+    box_overlay overlay = box_overlay::none;  // drawn while the form is shown
     bool inside_subset = false;    // leaves the subset box open
     bool subset_box = false;       // this is the subset box
     bool both_models = false;      // works on the current frames of A and B
