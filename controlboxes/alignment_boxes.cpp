@@ -13,9 +13,9 @@
 #include "modelling/alignment.h"
 #include "shell/alignment_commands.h"
 
-Widget form_alignSegments = nullptr, form_alignBasepairs = nullptr;
-
 namespace {
+
+Widget form_alignSegments = nullptr, form_alignBasepairs = nullptr;
 
 // One box: the frame words of its definitions, its texts and its radio box.
 struct alignment_box {
@@ -82,7 +82,7 @@ bool use_box_frames(const alignment_box& x) {
 }
 
 void run_local_alignment(unsigned run) {
-    if (run != segments.run || controlbox_quit != quit_alignSegments || !use_box_frames(segments)) return;
+    if (run != segments.run || open_box_quit() != quit_alignSegments || !use_box_frames(segments)) return;
     // A segment left undefined has been reported; the box stays open.
     if (local_alignment()) close_box(segments, false);
 }

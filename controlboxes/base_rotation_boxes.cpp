@@ -20,9 +20,9 @@
 #include "modelling/base_rotation.h"
 #include "shell/command_registry.h"
 
-Widget form_rotBase = nullptr, form_bbRel = nullptr;
-
 namespace {
+
+Widget form_rotBase = nullptr, form_bbRel = nullptr;
 
 // What tells the two boxes apart, and each one's state.
 struct stepper_box {

@@ -14,9 +14,9 @@
 #include "modelling/dihedral_motifs.h"
 #include "shell/command_registry.h"
 
-Widget form_bbDihedrals = nullptr, list_dha = nullptr;
-
 namespace {
+
+Widget form_bbDihedrals = nullptr, list_dha = nullptr;
 
 struct bb_dihedrals_state {
     box_binding bound;

@@ -21,9 +21,9 @@
 #include "modelling/tinker_run.h"
 #include "shell/command_registry.h"
 
-Widget form_bellygroups = nullptr;
-
 namespace {
+
+Widget form_bellygroups = nullptr;
 
 using B = refine_button;
 
@@ -325,7 +325,7 @@ void define_bg_globalLocalMode(Widget, XtPointer client_data, XtPointer) {
     spec.usable = bellygroups_usable;
     const int slot = client_int_or(client_data, 0);
     open_controlbox(spec, slot);
-    if (controlbox_quit != quit_bg) return;
+    if (open_box_quit() != quit_bg) return;
     const frame_t* pm = box.bound.get();
     if (pm && pm->level == 1) confirm_msg("WARNING: active groups must\nnot include 1st basepair.");
     if (pm && pm->level == 2) confirm_msg("WARNING: active groups must not\ninclude a subset boundary.");

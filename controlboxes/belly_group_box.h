@@ -7,8 +7,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_bellygroups;
-
 // The menu callback; the client data points to the slot (model A).
 void define_bg_globalLocalMode(Widget w, XtPointer client_data, XtPointer call_data);
 // "QUIT", also the box's quit function.

@@ -9,9 +9,9 @@
 #include "model/ui_hooks.h"
 #include "shell/command_registry.h"
 
-Widget form_branch = nullptr;
-
 namespace {
+
+Widget form_branch = nullptr;
 
 struct branch_box_state {
     box_binding bound;
@@ -90,7 +90,7 @@ void unisolate_branch(Widget, XtPointer, XtPointer) { do_branch_unisolate(box.bo
 
 void accept_branch_selection(Widget, XtPointer, XtPointer) {
     frame_t* f = box.bound.get();
-    if (!f || f->branch_sel == 0 || !managed_sidepanel) return;
+    if (!f || f->branch_sel == 0 || !shown_box_form()) return;
     close_controlbox(f);
     setProcessNames("Selected branch accepted.\n\nNow at BRANCH LEVEL.");
     f->branch_stem = f->branch_sel;
@@ -99,7 +99,7 @@ void accept_branch_selection(Widget, XtPointer, XtPointer) {
 }
 
 void quit_branch(Widget, XtPointer, XtPointer) {
-    if (!managed_sidepanel) return;
+    if (!shown_box_form()) return;
     frame_t* f = box.bound.get();
     close_controlbox(f);
     if (f) f->branch_stem = 0;

@@ -15,9 +15,9 @@
 #include "model/ui_hooks.h"
 #include "shell/command_registry.h"
 
-Widget form_colorStem = nullptr, form_colorSegment = nullptr;
-
 namespace {
+
+Widget form_colorStem = nullptr, form_colorSegment = nullptr;
 
 // What the scales show while no stem or segment is chosen.
 const scale_param_rec idle_colour[3] = {{255, 0, 100, 100, 20, 0}, {255, 0, 100, 100, 20, 0}, {255, 0, 100, 100, 20, 0}};

@@ -4,8 +4,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_colorStem, form_colorSegment;
-
 // Openers (client data: the slot).
 void colorStem(Widget w, XtPointer client_data, XtPointer call_data);
 void color_segment(Widget w, XtPointer client_data, XtPointer call_data);

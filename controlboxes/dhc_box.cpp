@@ -19,9 +19,9 @@
 #include "shell/main_window.h"
 #include "shell/menu_builder.h"
 
-Widget form_editDHC = nullptr;
-
 namespace {
+
+Widget form_editDHC = nullptr;
 
 struct dhc_box_state {
     box_binding bound;

@@ -12,10 +12,10 @@
 #include "model/ui_hooks.h"
 #include "shell/command_registry.h"
 
+namespace {
+
 Widget form_backboneWidth = nullptr, form_cbondWidth = nullptr, form_nbondWidth = nullptr, form_DQClip = nullptr,
        form_colorBackbone = nullptr;
-
-namespace {
 
 // One box: what differs between the five, and its state.
 struct param_box_ui {

@@ -9,9 +9,9 @@
 #include "model/ui_hooks.h"
 #include "shell/command_registry.h"
 
-Widget form_aaDistance = nullptr, form_bbDistance = nullptr, form_specifyCOM = nullptr;
-
 namespace {
+
+Widget form_aaDistance = nullptr, form_bbDistance = nullptr, form_specifyCOM = nullptr;
 
 // One box: its form, its prompt, the words it raises and lowers, and the
 // pick counter that starts at 0.

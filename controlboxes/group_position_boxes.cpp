@@ -15,10 +15,10 @@
 #include "modelling/group_moves.h"
 #include "shell/command_registry.h"
 
+namespace {
+
 Widget form_editStemGroupPosition = nullptr;
 Widget form_editSegGroupPosition = nullptr;
-
-namespace {
 
 const int Index[4] = {0, 1, 2, 3};
 

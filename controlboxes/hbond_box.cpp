@@ -22,9 +22,9 @@
 #include "shell/main_window.h"
 #include "shell/menu_builder.h"
 
-Widget form_editHBonds = nullptr;
-
 namespace {
+
+Widget form_editHBonds = nullptr;
 
 enum hb_mode { add_manually, add_from_file, delete_bonds, browse_list, save_list };
 

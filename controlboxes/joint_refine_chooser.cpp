@@ -8,9 +8,9 @@
 #include "model/ui_hooks.h"
 #include "shell/command_registry.h"
 
-Widget form_refinetypeModelAB = nullptr;
-
 namespace {
+
+Widget form_refinetypeModelAB = nullptr;
 
 int refine_type[4] = {0, 1, 2, 3};
 

@@ -11,9 +11,9 @@
 #include "modelling/tecto_tail_pairing.h"
 #include "shell/command_registry.h"
 
-Widget form_editStemLength = nullptr, form_editTailPairing = nullptr;
-
 namespace {
+
+Widget form_editStemLength = nullptr, form_editTailPairing = nullptr;
 
 constexpr int tecto_slot = 2;
 
@@ -89,7 +89,7 @@ void edit_stem_length(Widget, XtPointer client_data, XtPointer) {
     spec.quit_first = true;
     open_controlbox(spec, slot);
     frame_t* f = stem_box.bound.get();
-    if (!f || controlbox_quit != quit_editStemLength) return;
+    if (!f || open_box_quit() != quit_editStemLength) return;
     f->keep_picking = f->stem_pick = f->stem_length_pick = 1;
     f->stem_pick_state = 0;
     f->stem_length_stem = 0;
@@ -97,7 +97,7 @@ void edit_stem_length(Widget, XtPointer client_data, XtPointer) {
 }
 
 void activate_stemLength_edit_buttons() {
-    if (controlbox_quit == quit_editStemLength) stem_box.buttons.set_sensitive(true);
+    if (open_box_quit() == quit_editStemLength) stem_box.buttons.set_sensitive(true);
 }
 
 void increase_stemLength(Widget, XtPointer, XtPointer) { step_stem_length(+1); }

@@ -18,9 +18,9 @@
 #include "modelling/tinker_job.h"
 #include "shell/text_pane.h"
 
-Widget form_refineLoops = nullptr;
-
 namespace {
+
+Widget form_refineLoops = nullptr;
 
 using B = refine_button;
 

@@ -12,9 +12,9 @@
 #include "modelling/pair_editing.h"
 #include "shell/command_registry.h"
 
-Widget form_editBasepair = nullptr, form_editTBasepair = nullptr;
-
 namespace {
+
+Widget form_editBasepair = nullptr, form_editTBasepair = nullptr;
 
 // One box's state: its list, what it is bound to, its form and radio box.
 struct pair_box {

@@ -7,17 +7,19 @@
 #include "model/ui_hooks.h"
 #include "shell/command_registry.h"
 
-Widget form_hideshowStem = nullptr, form_editSSHelicity = nullptr;
-int ssHelix_gap = 0;
-
 namespace {
+
+Widget form_hideshowStem = nullptr, form_editSSHelicity = nullptr;
 
 struct pick_only_state {
     box_binding hideshow, helicity;
+    int ssHelix_gap = 0;  // nucleotides the helix extension skips after the reference base
 };
 pick_only_state boxes;
 
 }  // namespace
+
+int helicity_gap() { return boxes.ssHelix_gap; }
 
 void setup_hideshowStem(int* slot) {
     lower_picking_flags(boxes.hideshow.bind(slot ? *slot : -1));
@@ -53,7 +55,7 @@ void setup_editSSHelicity(int* slot) {
 
 void edit_sstrand_helicity(Widget, XtPointer client_data, XtPointer) {
     if (!current_frame(0)) return;
-    ssHelix_gap = client_int_or(client_data, 0);
+    boxes.ssHelix_gap = client_int_or(client_data, 0);
     controlbox_spec spec;
     spec.setup = setup_editSSHelicity;
     spec.form = &form_editSSHelicity;

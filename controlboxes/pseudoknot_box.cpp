@@ -11,9 +11,9 @@
 #include "modelling/pseudoknot_stacking.h"
 #include "shell/command_registry.h"
 
-Widget form_editPKnotStacking = nullptr;
-
 namespace {
+
+Widget form_editPKnotStacking = nullptr;
 
 struct pknot_box_state {
     box_binding bound;

@@ -5,8 +5,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_editPKnotStacking;
-
 // Opener (client data: the slot number) and quit function.
 void edit_pseudoknot_stacking(Widget w, XtPointer client_data, XtPointer call_data);
 void quit_editPKnotStacking(Widget w, XtPointer client_data, XtPointer call_data);

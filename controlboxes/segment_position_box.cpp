@@ -19,10 +19,10 @@
 #include "modelling/tecto_assembly.h"
 #include "shell/command_registry.h"
 
+namespace {
+
 Widget form_rotSegment = nullptr;
 Widget form_rotSegmentModelC = nullptr;
-
-namespace {
 
 const int Index[6] = {0, 1, 2, 3, 4, 5};
 

@@ -14,9 +14,9 @@
 #include "model/ui_hooks.h"
 #include "modelling/segment_transplant.h"
 
-Widget form_insertSegments = nullptr, form_replaceSegments = nullptr;
-
 namespace {
+
+Widget form_insertSegments = nullptr, form_replaceSegments = nullptr;
 
 // A definition choice: which model's segments two picked bases append to.
 struct define_choice {
@@ -113,7 +113,7 @@ void run_work(transplant_box& b) {
     b.working = false;
     frame_t* A = b.model[0].get();
     frame_t* B = b.model[1].get();
-    if (!A || !B || controlbox_quit != b.quit) return;
+    if (!A || !B || open_box_quit() != b.quit) return;
     if (!b.work(A, B)) {
         setProcessNames(b.prompt);
         return;

@@ -12,9 +12,9 @@
 #include "shell/command_registry.h"
 #include "shell/small_commands.h"
 
-Widget form_editSequence = nullptr;
-
 namespace {
+
+Widget form_editSequence = nullptr;
 
 struct sequence_box_state {
     box_binding bound;

@@ -12,10 +12,9 @@
 #include "model/model_store.h"
 #include "shell/main_window.h"
 
-XtCallbackProc controlbox_quit = nullptr;
-Widget managed_sidepanel = nullptr;
-
 namespace {
+XtCallbackProc controlbox_quit = nullptr;  // quit function of the open box, or null
+Widget managed_sidepanel = nullptr;        // the box form managed in the side panel, or null
 // The slots the open box was opened on; a load into one closes it.
 std::vector<int> bound_slots;
 bool subset_open = false;  // the open box is the subset box
@@ -28,6 +27,12 @@ void unmanage_box_form() {
     show_box_overlay(box_overlay::none);
 }
 }  // namespace
+
+XtCallbackProc open_box_quit() { return controlbox_quit; }
+
+Widget shown_box_form() { return managed_sidepanel; }
+
+Widget box_form(const char* name) { return form_sidepanel ? XtNameToWidget(form_sidepanel, name) : nullptr; }
 
 char* setProcessNames(const char* text) {
     if (!process_label) return nullptr;
@@ -59,10 +64,10 @@ Widget create_myForm(const char* name) {
                             2, nullptr);
 }
 
-Widget create_panelDisplayCtrl() {
+Widget create_panelDisplayCtrl(Widget form, Widget list_row) {
     Widget rowcol = XtVaCreateManagedWidget(
-        "rowcol", xmRowColumnWidgetClass, form_BPL, XmNtopAttachment, XmATTACH_WIDGET,
-        XmNtopWidget, listboxBPL, XmNtopOffset, 6, XmNleftAttachment, XmATTACH_FORM,
+        "rowcol", xmRowColumnWidgetClass, form, XmNtopAttachment, XmATTACH_WIDGET,
+        XmNtopWidget, list_row, XmNtopOffset, 6, XmNleftAttachment, XmATTACH_FORM,
         XmNleftOffset, 2, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 2, XmNpacking,
         XmPACK_COLUMN, XmNnumColumns, 3, XmNspacing, 2, XmNmarginWidth, 0, nullptr);
     const struct {

@@ -12,8 +12,13 @@
 #include "model/frame.h"
 #include "model/pick_words.h"
 
-extern XtCallbackProc controlbox_quit;  // quit function of the open box, or null
-extern Widget managed_sidepanel;        // the box form managed in the side panel, or null
+// The quit function of the open box, or null.
+XtCallbackProc open_box_quit();
+// The box form managed in the side panel, or null.
+Widget shown_box_form();
+// The box form of that widget name in the side panel, or null before its
+// box made it.
+Widget box_form(const char* name);
 
 // Mode label text: a compound string (tag "charset", line ends break lines)
 // on white; a null text restores the label's first background. Returns null.
@@ -29,8 +34,9 @@ void show_box_form(Widget form);
 // to the bottom, offsets 2. Every box makes its form through it, once.
 Widget create_myForm(const char* name);
 
-// The "CLEAR ", "A-CTRL" and "B-CTRL" row below the frame browser's list.
-Widget create_panelDisplayCtrl();
+// The "CLEAR ", "A-CTRL" and "B-CTRL" row of the frame browser's form,
+// below its list row.
+Widget create_panelDisplayCtrl(Widget form, Widget list_row);
 
 // CLEAR: empties the label, lowers the pick words of the current frames of
 // A and B, runs the open box's quit function and empties the side panel.

@@ -18,10 +18,10 @@
 #include "modelling/tinker_readback.h"
 #include "modelling/tinker_run.h"
 
-Widget form_refineSStrand = nullptr;
-int refineSStrand_globalContext_flag = 0;
-
 namespace {
+
+Widget form_refineSStrand = nullptr;
+int refineSStrand_globalContext_flag = 0;  // the context an opener asks for: 0 local, 1 global
 
 using B = refine_button;
 

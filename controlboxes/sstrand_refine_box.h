@@ -8,9 +8,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_refineSStrand;
-extern int refineSStrand_globalContext_flag;  // 0 local, 1 global context
-
 // Openers (model A whatever the client data).
 void refine_sstrand_local_context(Widget w, XtPointer client_data, XtPointer call_data);
 void refine_sstrand_global_context(Widget w, XtPointer client_data, XtPointer call_data);

@@ -12,9 +12,9 @@
 #include "modelling/stacking_edits.h"
 #include "shell/command_registry.h"
 
-Widget form_editStemStacking = nullptr, form_editRegStacking = nullptr;
-
 namespace {
+
+Widget form_editStemStacking = nullptr, form_editRegStacking = nullptr;
 
 // One box's state; the two differ in their words, texts and rules.
 struct stacking_box {

@@ -11,9 +11,9 @@
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
 
-Widget form_replaceSubset = nullptr;
-
 namespace {
+
+Widget form_replaceSubset = nullptr;
 
 held_frame pmA, pmB;
 

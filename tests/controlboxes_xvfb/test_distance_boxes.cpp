@@ -79,10 +79,10 @@ protected:
 // new pair; Quit lowers the words and empties the panel.
 TEST_F(DistanceBoxes, AtomAtomDistanceOfTwoPickedAtoms) {
     ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Measure Atom-Atom Distance"}));
-    ASSERT_NE(nullptr, form_aaDistance);
-    EXPECT_EQ(form_aaDistance, managed_sidepanel);
-    EXPECT_EQ(quit_aaDistance, controlbox_quit);
-    EXPECT_NE(nullptr, XtNameToWidget(form_aaDistance, "aa_distanceCtrl.Quit"));
+    ASSERT_NE(nullptr, box_form("form_aaDistance"));
+    EXPECT_EQ(box_form("form_aaDistance"), shown_box_form());
+    EXPECT_EQ(quit_aaDistance, open_box_quit());
+    EXPECT_NE(nullptr, XtNameToWidget(box_form("form_aaDistance"), "aa_distanceCtrl.Quit"));
     EXPECT_EQ("ATOM_ATOM DIST.\n(Pick 2 atoms with\nMouse Btn1)", mode_text());
     EXPECT_EQ((std::vector<int>{f->atom_pick, f->aa_distance_pick, f->natoms_picked}), (std::vector<int>{1, 1, 0}));
     EXPECT_EQ(2, graphics_mode);
@@ -97,10 +97,10 @@ TEST_F(DistanceBoxes, AtomAtomDistanceOfTwoPickedAtoms) {
     EXPECT_EQ(1u, answers.messages.size());
     EXPECT_EQ(1, f->natoms_picked);
 
-    click(quit_button(form_aaDistance));
+    click(quit_button(box_form("form_aaDistance")));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ("", mode_text());
     EXPECT_EQ((std::vector<int>{f->atom_pick, f->aa_distance_pick, f->keep_picking}), (std::vector<int>{0, 0, 0}));
 }
@@ -110,8 +110,8 @@ TEST_F(DistanceBoxes, AtomAtomDistanceOfTwoPickedAtoms) {
 TEST_F(DistanceBoxes, BaseBaseDistanceAfterTheAtomBoxQuits) {
     ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Measure Atom-Atom Distance"}));
     ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Measure Base-Base Distance"}));
-    EXPECT_EQ(form_bbDistance, managed_sidepanel);
-    EXPECT_EQ(quit_bbDistance, controlbox_quit);
+    EXPECT_EQ(box_form("form_bbDistance"), shown_box_form());
+    EXPECT_EQ(quit_bbDistance, open_box_quit());
     EXPECT_EQ("BASE_BASE DIST.\n(Pick 2 bases with\nMouse Btn1)", mode_text());
     EXPECT_EQ((std::vector<int>{f->atom_pick, f->aa_distance_pick}), (std::vector<int>{0, 0}));
     EXPECT_EQ((std::vector<int>{f->keep_picking, f->base_pick, f->bb_distance_pick, f->npicks}),
@@ -129,10 +129,10 @@ TEST_F(DistanceBoxes, BaseBaseDistanceAfterTheAtomBoxQuits) {
     ASSERT_EQ(2u, answers.messages.size());
     EXPECT_EQ("C(6) to C(6)\n\nC1'-C1':  0.00\nC3'-C3':  0.00\n    P-P:  0.00", answers.messages[1]);
 
-    click(quit_button(form_bbDistance));
+    click(quit_button(box_form("form_bbDistance")));
     settle();
     EXPECT_EQ((std::vector<int>{f->base_pick, f->bb_distance_pick, f->keep_picking}), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
 }
 
 // The base-base box takes its two bases from the 2D view too: presses on
@@ -157,7 +157,7 @@ TEST_F(DistanceBoxes, BaseBaseDistanceOfTwoLettersPickedIn2D) {
 // plain presses change nothing, button 1 then Alt chooses again.
 TEST_F(DistanceBoxes, CentreOfMassFromAPickedBase) {
     ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Specify Center-of-Mass"}));
-    EXPECT_EQ(form_specifyCOM, managed_sidepanel);
+    EXPECT_EQ(box_form("form_specifyCOM"), shown_box_form());
     EXPECT_EQ("SPECIFY CENTER-OF-MASS\n\n(Pick a base with\nMouse Btn1)", mode_text());
     EXPECT_EQ((std::vector<int>{f->keep_picking, f->base_pick, f->com_pick}), (std::vector<int>{1, 1, 1}));
     const rgb_image before = window_pixels(glw02);

@@ -75,18 +75,18 @@ protected:
 
 TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
     ASSERT_TRUE(choose_menu_row(menubar02, {"Edit", "Stem-Group Position"}));
-    ASSERT_NE(nullptr, form_editStemGroupPosition);
-    EXPECT_EQ(form_editStemGroupPosition, managed_sidepanel);
-    EXPECT_EQ(quit_editStemGroupPosition, controlbox_quit);
+    ASSERT_NE(nullptr, box_form("form_editStemGroupPosition"));
+    EXPECT_EQ(box_form("form_editStemGroupPosition"), shown_box_form());
+    EXPECT_EQ(quit_editStemGroupPosition, open_box_quit());
     EXPECT_EQ("STEM_GROUP POSITION\n", xm_string_lines(process_label, XmNlabelString));
     EXPECT_EQ(1, f->stem_group_mode);
     EXPECT_EQ(1, f->keep_picking);
     for (const char* name : {"rowcol.Add stem", "rowcol.Delete stem", "rowcol.Select helical region", "sep000",
                              "axis", "axis.sepb", "positionCtrl.sep0", "positionCtrl.sep00", "rowcol0.set",
                              "rowcol0.reset", "rowcol0.Quit"}) {
-        EXPECT_NE(nullptr, XtNameToWidget(form_editStemGroupPosition, name)) << name;
+        EXPECT_NE(nullptr, XtNameToWidget(box_form("form_editStemGroupPosition"), name)) << name;
     }
-    Widget rc = XtNameToWidget(form_editStemGroupPosition, "positionCtrl");
+    Widget rc = XtNameToWidget(box_form("form_editStemGroupPosition"), "positionCtrl");
     Widget rot_x = step_row(rc, 0), tran_y = step_row(rc, 4);
     ASSERT_TRUE(rot_x && tran_y);
 
@@ -141,7 +141,7 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
     EXPECT_NEAR(centre[1] + 5.0f, after[1], 2e-3f);
 
     // "reset" brings the whole frame back and zeroes the counters.
-    click(XtNameToWidget(form_editStemGroupPosition, "rowcol0.reset"));
+    click(XtNameToWidget(box_form("form_editStemGroupPosition"), "rowcol0.reset"));
     settle();
     expect_close(p35, c1(f, 35), 1e-4f, "reset");
     EXPECT_EQ("  0", field_of(rot_x));
@@ -149,11 +149,11 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
     // "set" makes the moved place the one "reset" returns to.
     press_arrow(rot_x, "negative");
     const std::vector<float> set35 = c1(f, 35);
-    click(XtNameToWidget(form_editStemGroupPosition, "rowcol0.set"));
+    click(XtNameToWidget(box_form("form_editStemGroupPosition"), "rowcol0.set"));
     settle();
     EXPECT_EQ(" -1", field_of(rot_x));  // the counters stay
     press_arrow(rot_x, "negative");
-    click(XtNameToWidget(form_editStemGroupPosition, "rowcol0.reset"));
+    click(XtNameToWidget(box_form("form_editStemGroupPosition"), "rowcol0.reset"));
     settle();
     expect_close(set35, c1(f, 35), 1e-4f, "reset to set");
 
@@ -165,9 +165,9 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
 
     pick_pair(k);
     ASSERT_EQ(1, f->stem_group.count);
-    click(XtNameToWidget(form_editStemGroupPosition, "rowcol0.Quit"));
+    click(XtNameToWidget(box_form("form_editStemGroupPosition"), "rowcol0.Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
     EXPECT_EQ(0, f->stem_group.count);
     EXPECT_EQ(0, f->stem_group_mode);
     EXPECT_EQ(0, green_near_pair(k));
@@ -176,27 +176,27 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
 
 TEST_F(GroupPositionBoxes, AsAUserASegmentGroupTurnsAboutAPickedPAtom) {
     ASSERT_TRUE(choose_menu_row(menubar02, {"Edit", "Segment-Group Position"}));
-    ASSERT_NE(nullptr, form_editSegGroupPosition);
-    EXPECT_EQ(quit_editSegGroupPosition, controlbox_quit);
+    ASSERT_NE(nullptr, box_form("form_editSegGroupPosition"));
+    EXPECT_EQ(quit_editSegGroupPosition, open_box_quit());
     EXPECT_EQ("SEGMENT_GROUP POSITION", xm_string_lines(process_label, XmNlabelString));
     EXPECT_EQ(1, f->seg_group_mode);
     EXPECT_EQ(2, f->spline_atom);
     for (const char* name : {"rowcol0.Add seg", "rowcol0.Delete seg", "rowcol.set", "rowcol.Quit", "rowcol.reset",
                              "rowcol.stacking", "type"}) {
-        EXPECT_NE(nullptr, XtNameToWidget(form_editSegGroupPosition, name)) << name;
+        EXPECT_NE(nullptr, XtNameToWidget(box_form("form_editSegGroupPosition"), name)) << name;
     }
-    Widget rc = XtNameToWidget(form_editSegGroupPosition, "positionCtrl");
+    Widget rc = XtNameToWidget(box_form("form_editSegGroupPosition"), "positionCtrl");
     Widget rot_z = step_row(rc, 2);
     ASSERT_NE(nullptr, rot_z);
     update_reset_positions(f, 1, f->len);
 
     // "stacking" on an empty group does nothing.
-    click(XtNameToWidget(form_editSegGroupPosition, "rowcol.stacking"));
+    click(XtNameToWidget(box_form("form_editSegGroupPosition"), "rowcol.stacking"));
     settle();
     EXPECT_EQ(0, f->seg_group_stack);
 
     // Bases 40 and 31 make the member 31-40, drawn yellow.
-    click(XtNameToWidget(form_editSegGroupPosition, "rowcol0.Add seg"));
+    click(XtNameToWidget(box_form("form_editSegGroupPosition"), "rowcol0.Add seg"));
     settle();
     EXPECT_EQ("SEGMENT ADDITION\n(Pick delimiting\nbases with\nMouse Btn1)",
               xm_string_lines(process_label, XmNlabelString));
@@ -209,7 +209,7 @@ TEST_F(GroupPositionBoxes, AsAUserASegmentGroupTurnsAboutAPickedPAtom) {
     EXPECT_EQ("  0", field_of(rot_z));
 
     // The origin on base 35's P atom: turns leave the atom in place.
-    choose(form_editSegGroupPosition, "axis.axis-origin", "specify");
+    choose(box_form("form_editSegGroupPosition"), "axis.axis-origin", "specify");
     EXPECT_EQ(1, f->seg_group_axis_pick);
     pick(35);
     EXPECT_EQ(35, seg_group_axis_origin.nuc);
@@ -221,7 +221,7 @@ TEST_F(GroupPositionBoxes, AsAUserASegmentGroupTurnsAboutAPickedPAtom) {
     expect_close(c20, c1(f, 20), 0.0f, "outside the group");
 
     // Back to the centre: later turns keep the centre.
-    choose(form_editSegGroupPosition, "axis.axis-origin", "C.O.M");
+    choose(box_form("form_editSegGroupPosition"), "axis.axis-origin", "C.O.M");
     EXPECT_EQ(0, seg_group_axis_origin.nuc);
     float centre[3], after[3];
     ASSERT_TRUE(get_seg_group_com(f, centre));
@@ -231,15 +231,15 @@ TEST_F(GroupPositionBoxes, AsAUserASegmentGroupTurnsAboutAPickedPAtom) {
 
     // "Delete seg" with a base outside every member removes nothing but
     // brings the whole frame back to its reset state.
-    click(XtNameToWidget(form_editSegGroupPosition, "rowcol0.Delete seg"));
+    click(XtNameToWidget(box_form("form_editSegGroupPosition"), "rowcol0.Delete seg"));
     settle();
     pick(5);
     EXPECT_EQ(1, f->seg_group.count);
     expect_close(c33, c1(f, 33), 1e-4f, "reset by a missed delete");
 
-    click(XtNameToWidget(form_editSegGroupPosition, "rowcol.Quit"));
+    click(XtNameToWidget(box_form("form_editSegGroupPosition"), "rowcol.Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
     EXPECT_EQ(0, f->seg_group.count);
     EXPECT_EQ(0, f->seg_group_mode);
     EXPECT_EQ(2, f->spline_atom);  // the spline keeps tracing P atoms

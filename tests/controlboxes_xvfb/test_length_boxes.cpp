@@ -55,13 +55,14 @@ TEST_F(LengthBoxes, AsAUserThePickedStemGainsAPairThatIsDrawnAndLosesItAgain) {
     load_hairpins();
     const std::string seq(f->sequence.data(), f->len);
     ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Stem Length"}));
-    ASSERT_NE(nullptr, form_editStemLength);
-    EXPECT_EQ(form_editStemLength, managed_sidepanel);
-    EXPECT_EQ(quit_editStemLength, controlbox_quit);
+    ASSERT_NE(nullptr, box_form("form_editStemLength"));
+    EXPECT_EQ(box_form("form_editStemLength"), shown_box_form());
+    EXPECT_EQ(quit_editStemLength, open_box_quit());
     EXPECT_EQ("EDITING\n(Stem Length)\nPick Stem\nwith Mouse Btn1", prompt());
     EXPECT_EQ(1, f->stem_length_pick);
     EXPECT_EQ(1, f->stem_pick);
-    Widget increase = button(form_editStemLength, "INCREASE"), decrease = button(form_editStemLength, "DECREASE");
+    Widget form = box_form("form_editStemLength");
+    Widget increase = button(form, "INCREASE"), decrease = button(form, "DECREASE");
     ASSERT_NE(nullptr, increase);
     ASSERT_NE(nullptr, decrease);
     EXPECT_FALSE(XtIsSensitive(increase));
@@ -93,10 +94,10 @@ TEST_F(LengthBoxes, AsAUserThePickedStemGainsAPairThatIsDrawnAndLosesItAgain) {
     EXPECT_EQ(seq, std::string(f->sequence.data(), f->len));
     EXPECT_EQ(6, f->npairs);
 
-    click(button(form_editStemLength, "Quit"));
+    click(button(box_form("form_editStemLength"), "Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ(0, f->stem_length_pick);
     EXPECT_EQ(0, f->keep_picking);
 }
@@ -109,12 +110,12 @@ TEST_F(LengthBoxes, AsAUserTheTailPairingShiftsAndShiftsBack) {
     ASSERT_GT(fraction_drawn(before), 0.0);
 
     ASSERT_TRUE(choose_menu_row(menubar06, {"Utils ", "Edit 3' Tail Pairing (kissing)"}));
-    ASSERT_NE(nullptr, form_editTailPairing);
-    EXPECT_EQ(form_editTailPairing, managed_sidepanel);
-    EXPECT_EQ(quit_editTailPairing, controlbox_quit);
+    ASSERT_NE(nullptr, box_form("form_editTailPairing"));
+    EXPECT_EQ(box_form("form_editTailPairing"), shown_box_form());
+    EXPECT_EQ(quit_editTailPairing, open_box_quit());
     EXPECT_EQ("EDITING\n(Tail Pairing)", prompt());
     EXPECT_EQ(11, graphics_mode);
-    Widget increase = button(form_editTailPairing, "INCREASE");
+    Widget increase = button(box_form("form_editTailPairing"), "INCREASE");
     ASSERT_NE(nullptr, increase);
     EXPECT_TRUE(XtIsSensitive(increase));
 
@@ -125,15 +126,15 @@ TEST_F(LengthBoxes, AsAUserTheTailPairingShiftsAndShiftsBack) {
     keep_screenshot("tail_pairing_increased", shifted);
     EXPECT_GT(fraction_changed(before, shifted), 0.002);
 
-    click(button(form_editTailPairing, "DECREASE"));
+    click(button(box_form("form_editTailPairing"), "DECREASE"));
     settle();
     EXPECT_EQ(10, mono[3].word2.nuc_d);
     EXPECT_LT(fraction_changed(before, tecto_view()), 0.001);
 
-    click(button(form_editTailPairing, "Quit"));
+    click(button(box_form("form_editTailPairing"), "Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
 }
 
 TEST_F(LengthBoxes, AsAUserEveryTectoMonomerGainsThePairPickedOnMonomerOne) {
@@ -141,7 +142,7 @@ TEST_F(LengthBoxes, AsAUserEveryTectoMonomerGainsThePairPickedOnMonomerOne) {
     ASSERT_EQ(1, load_TPL_path(dir + "/kiss_square.tpl", dir, "kiss_square.tpl", 0, 1));
     settle();
     ASSERT_TRUE(choose_menu_row(menubar06, {"Utils ", "Edit Stem Length"}));
-    EXPECT_EQ(quit_editStemLength, controlbox_quit);
+    EXPECT_EQ(quit_editStemLength, open_box_quit());
     EXPECT_EQ(10, graphics_mode);  // monomer 1's 2D view beside the assembly
     frame_t* m1 = &Model[2][1];
     EXPECT_EQ(1, m1->stem_length_pick);
@@ -160,13 +161,13 @@ TEST_F(LengthBoxes, AsAUserEveryTectoMonomerGainsThePairPickedOnMonomerOne) {
     click_at(glw07, pair.x, pair.y);
     settle();
     ASSERT_EQ(1, m1->stem_length_stem);
-    click(button(form_editStemLength, "INCREASE"));
+    click(button(box_form("form_editStemLength"), "INCREASE"));
     settle();
     for (int m = 1; m <= mono_count; m++) EXPECT_EQ(len + 2, Model[2][m].len) << m;
-    click(button(form_editStemLength, "DECREASE"));
+    click(button(box_form("form_editStemLength"), "DECREASE"));
     settle();
     for (int m = 1; m <= mono_count; m++) EXPECT_EQ(len, Model[2][m].len) << m;
-    click(button(form_editStemLength, "Quit"));
+    click(button(box_form("form_editStemLength"), "Quit"));
     settle();
     EXPECT_EQ(0, m1->stem_length_pick);
 }

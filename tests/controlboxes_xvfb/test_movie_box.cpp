@@ -43,7 +43,9 @@ void when(std::function<bool()> pred, std::function<void()> action, int tries = 
 
 class MovieBox : public SampleModelA {
 protected:
-    Widget button(const char* name) { return XtNameToWidget(form_2Dto3D, (std::string("rowcolumn.") + name).c_str()); }
+    Widget button(const char* name) {
+        return XtNameToWidget(box_form("form_2Dto3D"), (std::string("rowcolumn.") + name).c_str());
+    }
 };
 
 }  // namespace
@@ -60,8 +62,8 @@ TEST_F(MovieBox, DoRemainingAtAPauseGivesTheAutomaticModel) {
     int regions_before = -1;
     when([&] { return movie_rebuild_paused(f) != 0; },
          [&] {
-             paused_in_mode_1 = graphics_mode == 1 && controlbox_quit == quit_2Dto3D &&
-                                managed_sidepanel == form_2Dto3D;
+             paused_in_mode_1 = graphics_mode == 1 && open_box_quit() == quit_2Dto3D &&
+                                shown_box_form() == box_form("form_2Dto3D");
              prompt = xm_string_lines(process_label, XmNlabelString);
              regions_before = f->movie_bp_step;
              click(button("Region step"));
@@ -80,12 +82,12 @@ TEST_F(MovieBox, DoRemainingAtAPauseGivesTheAutomaticModel) {
     EXPECT_EQ(0, f->movie_mode);
     EXPECT_EQ(2, graphics_mode);
     EXPECT_LT(largest_difference(automatic, triads(f)), 1e-3f);
-    EXPECT_EQ(quit_2Dto3D, controlbox_quit);  // Do Remaining leaves the box open
+    EXPECT_EQ(quit_2Dto3D, open_box_quit());  // Do Remaining leaves the box open
 
     click(button("Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
 }
 
 TEST_F(MovieBox, OpeningAnotherBoxAtAPauseFinishesTheModel) {
@@ -98,7 +100,7 @@ TEST_F(MovieBox, OpeningAnotherBoxAtAPauseFinishesTheModel) {
     ASSERT_TRUE(wait_until([&] { return !movie_rebuild_paused(f); }, 20000));
     EXPECT_EQ(0, f->movie_mode);
     EXPECT_LT(largest_difference(automatic, triads(f)), 1e-3f);
-    EXPECT_NE(quit_2Dto3D, controlbox_quit);
+    EXPECT_NE(quit_2Dto3D, open_box_quit());
 }
 
 TEST_F(MovieBox, MovieChosenAgainAtAPauseCompletesTheModelAndRunsThrough) {
@@ -115,7 +117,7 @@ TEST_F(MovieBox, MovieChosenAgainAtAPauseCompletesTheModelAndRunsThrough) {
          });
     ASSERT_TRUE(choose_menu_row(menubar01, {"(2D->3D) Mode", "Movie"}));
     ASSERT_TRUE(wait_until([&] { return second_done; }, 20000));
-    EXPECT_EQ(quit_2Dto3D, controlbox_quit);
+    EXPECT_EQ(quit_2Dto3D, open_box_quit());
     EXPECT_LT(largest_difference(automatic, triads(f)), 1e-3f);
 }
 

@@ -51,7 +51,9 @@ protected:
         ASSERT_TRUE(f->stems[second].pk_second);
         ASSERT_EQ(first, f->stems[second].pk_partner);
     }
-    Widget button(const char* name) { return XtNameToWidget(form_editPKnotStacking, (std::string("rowcol.") + name).c_str()); }
+    Widget button(const char* name) {
+        return XtNameToWidget(box_form("form_editPKnotStacking"), (std::string("rowcol.") + name).c_str());
+    }
     const stem_t& S() const { return f->stems[second]; }
     int first = 0, second = 0;
 };
@@ -60,14 +62,14 @@ protected:
 
 TEST_F(PseudoknotBox, AsAUserThePseudoknotStemsTurnAgainstEachOther) {
     ASSERT_TRUE(choose_menu_row(menubar02, {"Edit", "Pseudoknot Stacking"}));
-    ASSERT_NE(nullptr, form_editPKnotStacking);
-    EXPECT_EQ(form_editPKnotStacking, managed_sidepanel);
-    EXPECT_EQ(quit_editPKnotStacking, controlbox_quit);
+    ASSERT_NE(nullptr, box_form("form_editPKnotStacking"));
+    EXPECT_EQ(box_form("form_editPKnotStacking"), shown_box_form());
+    EXPECT_EQ(quit_editPKnotStacking, open_box_quit());
     EXPECT_EQ("PSEUDOKNOT STACKING\n(Pick a pseudoknot\nstem with Btn1)\n\t\tangles in degrees",
               xm_string_lines(process_label, XmNlabelString));
     EXPECT_EQ(2, graphics_mode);
     EXPECT_EQ(1, f->pk_stack_pick);
-    Widget rc = XtNameToWidget(form_editPKnotStacking, "stackingCtrl");
+    Widget rc = XtNameToWidget(box_form("form_editPKnotStacking"), "stackingCtrl");
     ASSERT_NE(nullptr, rc);
     for (const char* name : {"accept current angles", "reset accepted angles", "zero the angles", "Quit"}) {
         EXPECT_NE(nullptr, button(name)) << name;
@@ -145,7 +147,7 @@ TEST_F(PseudoknotBox, AsAUserThePseudoknotStemsTurnAgainstEachOther) {
     const std::vector<float> moved = c1s(f, s3, s3);
     click(button("Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
     EXPECT_EQ(0, f->picked_stem);
     EXPECT_EQ(x0 + 1, S().pk_angle_x);
     EXPECT_EQ("", field_of(row[0]));

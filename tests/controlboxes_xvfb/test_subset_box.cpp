@@ -32,9 +32,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(load("subset_box", two_hairpins));
         ASSERT_EQ(1, f->has_3D);
         ASSERT_TRUE(choose_menu_row(menubar01, {"Level", "Subset"}));
-        ASSERT_EQ(quit_subset, controlbox_quit);
+        ASSERT_EQ(quit_subset, open_box_quit());
     }
-    Widget child(const char* name) { return XtNameToWidget(form_subset, name); }
+    Widget child(const char* name) { return XtNameToWidget(box_form("form_subset"), name); }
     void press(const char* name) {
         click(child(name));
         settle();
@@ -59,7 +59,7 @@ bool drawn_at(const rgb_image& shot, pixel p) {
 }  // namespace
 
 TEST_F(SubsetBox, ASegmentOfTwoPicksSelectedIsAllThe3DViewDraws) {
-    EXPECT_EQ(form_subset, managed_sidepanel);
+    EXPECT_EQ(box_form("form_subset"), shown_box_form());
     EXPECT_EQ("SUBSET LEVEL CONTROL", label());
     for (const char* name : {"subsetCtrl.DEFINE by picking", "subsetCtrl.sep0", "subsetCtrl.QUIT", "sep00",
                              "segmentsCtrl.e1_control.e1_value", "segmentsCtrl.ed_control.e2_value"}) {
@@ -135,8 +135,8 @@ TEST_F(SubsetBox, ASegmentOfTwoPicksSelectedIsAllThe3DViewDraws) {
 
     // Accept selection closes the box at subset level.
     press("subsetCtrl.Accept selection");
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ(2, f->level);
     EXPECT_EQ(&f->subset_list[0], f->selected_subset());
     EXPECT_EQ("Selection accepted.\n\nNow at SUBSET LEVEL.", label());
@@ -167,7 +167,7 @@ TEST_F(SubsetBox, TypedEndsOutsideTheChainShowTheRangeAndQuitRestoresTheLevel) {
     EXPECT_EQ("", field_text(e1));
 
     press("subsetCtrl.QUIT");
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
     EXPECT_EQ(0, f->level);
     EXPECT_EQ(0, f->subset_pick);
     EXPECT_EQ("", label());

@@ -141,7 +141,7 @@ TEST_F(ViewControls, RollTurnsModelAs3DViewUntilNoneIsChosen) {
     EXPECT_EQ(stopped, a->view3d.angle[0]);
 
     // The frame browser binds the units to the frame it shows.
-    click(XtNameToWidget(form_BPL, "buttonboxCtrl.step->"));
+    click(XtNameToWidget(box_form("form_BPL"), "buttonboxCtrl.step->"));
     ASSERT_TRUE(wait_until([] { return Frame[0] == 1; }));
     EXPECT_EQ(current_frame(0), unit_frame(xyz_3DmodelA));
     EXPECT_EQ(current_frame(0), unit_frame(xyz_2DmodelA));

@@ -64,14 +64,14 @@ void drag3(Widget w, int dx, unsigned held_mask, int dy = 0) {
 using ViewsFollow = SampleModelA;
 
 TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
-    ASSERT_TRUE(XtIsManaged(form_BPL));
+    ASSERT_TRUE(XtIsManaged(box_form("form_BPL")));
     const rgb_image d2_0 = window_pixels(glw01), d3_0 = window_pixels(glw02);
     keep_screenshot("browser_frame0_2D", d2_0);
     keep_screenshot("browser_frame0_3D", d3_0);
     ASSERT_GT(fraction_drawn(d2_0), 0.001) << "frame 0 is not drawn in the 2D window";
     ASSERT_GT(fraction_drawn(d3_0), 0.001) << "frame 0 is not drawn in the 3D window";
 
-    Widget step = XtNameToWidget(form_BPL, "buttonboxCtrl.step->");
+    Widget step = XtNameToWidget(box_form("form_BPL"), "buttonboxCtrl.step->");
     ASSERT_NE(nullptr, step);
     click(step);
     ASSERT_TRUE(wait_until([] { return Frame[0] == 1; }));
