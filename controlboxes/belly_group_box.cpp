@@ -17,8 +17,6 @@
 #include "modelling/active_segments.h"
 #include "modelling/refine_stepping.h"
 #include "modelling/sstrand_refine.h"
-#include "modelling/tinker_readback.h"
-#include "modelling/tinker_run.h"
 #include "shell/command_registry.h"
 
 namespace {
@@ -38,6 +36,7 @@ struct bellygroup_box_state {
     int do_initial_refinement_flag = 1;
     int all_sstrands_flag = 0;
     int all_molecule_flag = 0;
+    float rms_grad = 1.0f;  // kcal/mol/Å: the minimisations of run type 0
 };
 bellygroup_box_state box;
 
@@ -138,8 +137,9 @@ void accept_bgdefn(Widget, XtPointer, XtPointer) {
     pm->keep_picking = pm->npicks = pm->base_pick = pm->last_base = 0;
     if (box.all_sstrands_flag) {
         if (pm->level == 0) pm->branch_stem = 0;
-        my_find_sstrands(pm);
-        set_active_segments(pm, sstrand, nsstrands);
+        sstrand_run found;
+        my_find_sstrands(found, pm);
+        set_active_segments(pm, found.strands.data(), found.count());
     } else if (box.all_molecule_flag) {
         color_segment_rec whole{};
         whole.first = 1;
@@ -171,8 +171,8 @@ void do_global_min(Widget, XtPointer client_data, XtPointer) {
     box.run.type_chosen();
     apply();
     box.my_refine_type = refine_type[0];
-    rms_grad = client_data ? *static_cast<const float*>(client_data) : 1.0f;
-    prompt(rms_grad == 1.0f ? "MIN at COARSE level.\nReady to start.\n" : "MIN at FINE level.\nReady to start.\n");
+    box.rms_grad = client_data ? *static_cast<const float*>(client_data) : 1.0f;
+    prompt(box.rms_grad == 1.0f ? "MIN at COARSE level.\nReady to start.\n" : "MIN at FINE level.\nReady to start.\n");
     color_active_segments(box.wc.copy, yellowvecs);
     slot_changed(1, slot_change::overlay);
 }
@@ -187,13 +187,13 @@ void do_global_dyn(Widget, XtPointer client_data, XtPointer) {
 const char* doing_text(int type) {
     if (type == 1) return "Doing MIN-DYNAMICS (1 ps)";
     if (type == 2) return "Doing MIN-DYNAMICS-MIN";
-    return rms_grad == 1.0f ? "Doing Coarse MIN\nrms_grad = 1.0" : "Doing Fine MIN \nrms_grad = 0.1";
+    return box.rms_grad == 1.0f ? "Doing Coarse MIN\nrms_grad = 1.0" : "Doing Fine MIN \nrms_grad = 0.1";
 }
 
 const char* done_text(int type) {
     if (type == 1) return "MIN-DYNAMICS\ncompleted";
     if (type == 2) return "MIN-DYNAMICS-MIN\ncompleted";
-    return rms_grad == 1.0f ? "Coarse MIN\ncompleted" : "Fine MIN\ncompleted";
+    return box.rms_grad == 1.0f ? "Coarse MIN\ncompleted" : "Fine MIN\ncompleted";
 }
 
 void my_do_next(Widget, XtPointer, XtPointer) {
@@ -211,7 +211,7 @@ void my_do_next(Widget, XtPointer, XtPointer) {
     if (ok && box.run.current(ticket)) {
         prompt(doing_text(type));
         show_busy(true);
-        ok = run_active_segment_job(box.job, type);
+        ok = run_active_segment_job(box.job, type, box.rms_grad);
     }
     // A message of a failed job waits in the event loop: the box may have
     // gone meanwhile.
@@ -314,6 +314,9 @@ int bellygroups_usable(int slot) {
 
 }  // namespace
 
+const tinker_job& bellygroup_job() { return box.job; }
+float bellygroup_rms_grad() { return box.rms_grad; }
+
 void define_bg_globalLocalMode(Widget, XtPointer client_data, XtPointer) {
     controlbox_spec spec;
     spec.setup = setup_bellygroups;
@@ -329,7 +332,7 @@ void define_bg_globalLocalMode(Widget, XtPointer client_data, XtPointer) {
     const frame_t* pm = box.bound.get();
     if (pm && pm->level == 1) confirm_msg("WARNING: active groups must\nnot include 1st basepair.");
     if (pm && pm->level == 2) confirm_msg("WARNING: active groups must not\ninclude a subset boundary.");
-    bg_list.count = 0;
+    box.job.groups.count = 0;
 }
 
 void quit_bg(Widget, XtPointer, XtPointer) {

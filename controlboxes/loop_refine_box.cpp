@@ -14,7 +14,6 @@
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
 #include "modelling/loop_refine.h"
-#include "modelling/tinker_belly_groups.h"
 #include "modelling/tinker_job.h"
 #include "shell/text_pane.h"
 
@@ -146,7 +145,6 @@ void setup_refineLoop(int*) {
     apply();
     get_loop_space();
     pm->loop_refine_shown = 1;
-    KTYPG = "ATOM";
 }
 
 int loops_usable(int slot) {

@@ -24,7 +24,6 @@
 #include "modelling/build3d/nucleotides.h"
 #include "modelling/pseudoknot_axes.h"
 #include "modelling/structure_levels.h"
-#include "modelling/tinker_readback.h"
 
 rot_segment_rec* protseg_global = nullptr;
 atom_place seg_group_axis_origin;
@@ -41,6 +40,7 @@ const char* const atom_format[2] = {"%d:%s", "-%d:%s"};
 namespace {
 
 box_overlay shown_overlay = box_overlay::none;
+const std::vector<color_segment_rec>* shown_strands = nullptr;
 
 int bounded(int n, int cap) { return std::max(0, std::min(n, cap)); }
 
@@ -167,10 +167,12 @@ void dhc_label(const frame_t* f, Canvas& c, const dihedral_rec& d, int code) {
 
 // ---- segment overlays ---------------------------------------------------------
 
+void show_refine_strands(const std::vector<color_segment_rec>* strands) { shown_strands = strands; }
+
 void color_refine_segments(const frame_t* f, Canvas& c) {
-    if (!(nBPL[1] > 0 && f == &Model[1][0] && f->ss_refine_shown)) return;
+    if (!shown_strands || !(nBPL[1] > 0 && f == &Model[1][0] && f->ss_refine_shown)) return;
     c.line_width(f->backbone_width.value);
-    segment_list(f, c, sstrand, bounded(nsstrands, MAX_SSTRANDS), false, false);
+    segment_list(f, c, shown_strands->data(), static_cast<int>(shown_strands->size()), false, false);
 }
 
 void color_refine_loops(const frame_t* f, Canvas& c) {

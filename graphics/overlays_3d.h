@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "graphics/canvas.h"
 #include "model/records.h"
@@ -40,6 +41,10 @@ void show_box_overlay(box_overlay overlay);
 bool box_overlay_shown(box_overlay overlay);
 
 // ---- segment overlays ------------------------------------------------------
+// The strands of a single-strand refinement run, drawn in their colours over
+// the working copy (frame 0 of slot B) while its ss_refine_shown is set
+// (null: none). The run's owner keeps them.
+void show_refine_strands(const std::vector<color_segment_rec>* strands);
 void color_refine_segments(const frame_t* frame, Canvas& c);
 void color_refine_loops(const frame_t* frame, Canvas& c);
 void color_bg_segments(const frame_t* frame, Canvas& c);

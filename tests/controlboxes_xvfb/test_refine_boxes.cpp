@@ -60,7 +60,10 @@ bool coloured(const color_segment_rec& s, const std::int16_t* c) {
 }
 
 // The run waits at strand i (green).
-bool paused_at(int i) { return nsstrands > i && current_sstrand == i && coloured(sstrand[i], greenvecs); }
+bool paused_at(int i) {
+    const sstrand_run& r = sstrand_box_run();
+    return r.count() > i && r.current == i && coloured(r.strands[size_t(i)], greenvecs);
+}
 
 int pixels_like(const rgb_image& img, bool green) {
     int n = 0;
@@ -93,7 +96,6 @@ protected:
         SampleModelA::TearDown();
         std::filesystem::current_path(saved_cwd);
         TINKER_DIR = saved_tinker;
-        rms_grad = 1.0f;
     }
     // By exact name: some labels hold a '.', which a name path would split.
     static Widget child(Widget w, const std::string& name) {
@@ -203,7 +205,7 @@ TEST_F(RefineBoxes, SteppingRefinesTheGreenStrandSkipLeavesItAndAcceptCopiesBack
     // FINE: the jobs minimise to 0.1.
     click(child(box_form("form_refineSStrand"), "button_1"));
     settle();
-    EXPECT_FLOAT_EQ(0.1f, rms_grad);
+    EXPECT_FLOAT_EQ(0.1f, sstrand_box_run().rms_grad);
 
     std::string at_first_pause;
     int green_at_pause = 0;
@@ -222,10 +224,10 @@ TEST_F(RefineBoxes, SteppingRefinesTheGreenStrandSkipLeavesItAndAcceptCopiesBack
                                         !sensitive(box_form("form_refineSStrand"), "do current sstrand"); }, 40000));
     EXPECT_EQ("011111", at_first_pause);
     EXPECT_GT(green_at_pause, 20);  // the current strand shows green in the A+B window
-    EXPECT_EQ(3, nsstrands);
-    EXPECT_TRUE(coloured(sstrand[0], yellowvecs));
-    EXPECT_TRUE(coloured(sstrand[1], whitevecs));
-    EXPECT_TRUE(coloured(sstrand[2], yellowvecs));
+    EXPECT_EQ(3, sstrand_box_run().count());
+    EXPECT_TRUE(coloured(sstrand_box_run().strands[0], yellowvecs));
+    EXPECT_TRUE(coloured(sstrand_box_run().strands[1], whitevecs));
+    EXPECT_TRUE(coloured(sstrand_box_run().strands[2], yellowvecs));
     EXPECT_EQ("SStrand Refinement\n\n2 of 3 sstrands\nrefined", prompt());
     EXPECT_EQ("000011", sstrand_buttons());
     EXPECT_EQ(2, minimisations());
@@ -245,7 +247,7 @@ TEST_F(RefineBoxes, SteppingRefinesTheGreenStrandSkipLeavesItAndAcceptCopiesBack
     EXPECT_NEAR(1.0f, largest_move(s2, positions(a, 25, 28)), 1e-3f);
     EXPECT_EQ(0, a->nuc_show_mode);
     EXPECT_EQ(1, a->show_obonds);
-    EXPECT_EQ(0, nsstrands);
+    EXPECT_EQ(0, sstrand_box_run().count());
 }
 
 TEST_F(RefineBoxes, CancelAtAPauseStopsTheRun) {
@@ -296,7 +298,7 @@ TEST_F(RefineBoxes, TheGlobalContextRunsAllStrandsAtOnce) {
     settle();
     EXPECT_EQ(box_form("form_refineSStrand"), shown_box_form());
     EXPECT_EQ("GC SStrand REFINE\nunrefined: white\nrefining: red\nrefined: yellow", prompt());
-    EXPECT_EQ("ATOM", KTYPG);
+    EXPECT_EQ("ATOM", sstrand_box_run().ktypg);
     press(box_form("form_refineSStrand"), "start");
     ASSERT_TRUE(wait_until([&] { return sensitive(box_form("form_refineSStrand"), "accept & terminate"); }, 40000));
     EXPECT_EQ("GC SStrand Refine\nFinished", prompt());
@@ -377,11 +379,11 @@ TEST_F(RefineBoxes, ActiveSegmentsAreDefinedRunTwiceAbortedThenAccepted) {
     EXPECT_TRUE(sensitive(box_form("form_bellygroups"), "refineType"));
     ASSERT_EQ(1, nBPL[1]);
     EXPECT_EQ(8, graphics_mode);
-    EXPECT_EQ("RES", KTYPG);
-    EXPECT_EQ(2, bg_list.count);
+    EXPECT_EQ("RES", bellygroup_job().ktypg);
+    EXPECT_EQ(2, bellygroup_job().groups.count);
 
     press(box_form("form_bellygroups"), "MIN (fine 0.1)");
-    EXPECT_FLOAT_EQ(0.1f, rms_grad);
+    EXPECT_FLOAT_EQ(0.1f, bellygroup_rms_grad());
     EXPECT_EQ("MIN at FINE level.\nReady to start.\n", prompt());
     EXPECT_TRUE(sensitive(box_form("form_bellygroups"), "rowcol_control"));
     for (int run = 1; run <= 2; run++) {
@@ -430,7 +432,7 @@ TEST_F(RefineBoxes, WithTheTinkerStandInTheAcceptedStrandHasMoved) {
     when([] { return paused_at(0); }, [&] { click(child(box_form("form_refineSStrand"), "do all remaining")); });
     press(box_form("form_refineSStrand"), "start");
     ASSERT_TRUE(wait_until([&] { return sensitive(box_form("form_refineSStrand"), "accept & terminate"); }, 100000));
-    EXPECT_EQ(1, nsstrands_refined);
+    EXPECT_EQ(1, sstrand_box_run().refined);
     press(box_form("form_refineSStrand"), "accept & terminate");
     EXPECT_GT(largest_move(loop, positions(a, 7, 10)), 0.01f);  // the free nucleotides moved
     EXPECT_LT(largest_move(stem, positions(a, 1, 6)), 1e-3f);    // the fixed ones did not

@@ -378,15 +378,15 @@ TEST_F(Overlays3D, RefinementStrandsOnModelBAndLoopsInTheirColours) {
     frame_t* b = load_named(1, "cloverleaf");
     ASSERT_NE(nullptr, b);
     b->splinefit = 0;
-    sstrand[0] = segment(5, 8, 255, 0, 0);
-    nsstrands = 1;
+    const std::vector<color_segment_rec> strands = {segment(5, 8, 255, 0, 0)};
+    show_refine_strands(&strands);
     for (frame_t* g : {f, b}) g->ss_refine_shown = 1;
     RecordingCanvas onB(5), onA(5);
     color_refine_segments(b, onB);
     color_refine_segments(f, onA);  // only the first frame of slot B shows them
     EXPECT_EQ((std::vector<int>{5, 6, 7}), bonds(primitives(onB), b));
     EXPECT_TRUE(primitives(onA).empty());
-    nsstrands = 0;
+    show_refine_strands(nullptr);
 
     static const std::int16_t green[3] = {0, 255, 0};
     loops.assign(1, loop_rec{});
