@@ -34,7 +34,7 @@ dhc_box_state box;
 // The constraints and their picks are drawn over the models.
 void overlay_changed() { slot_changed(box.bound.slot, slot_change::overlay); }
 
-Widget glw() { return box.bound.slot == 1 ? glw04 : glw02; }
+Widget glw() { return box.bound.slot == 1 ? main_window().glw04 : main_window().glw02; }
 
 std::vector<std::string> labels(const dihedral_rec* list, int n, int cap) {
     std::vector<std::string> out;

@@ -198,7 +198,7 @@ void value_aid() {
 void init_3Dtoggles(int slot) {
     frame_t* f = current_frame(slot);
     if (!f || (slot != 0 && slot != 1)) return;
-    Widget* toggles = slot == 0 ? FeatureToggles_3DmodelA : FeatureToggles_3DmodelB;
+    const Widget* toggles = slot == 0 ? main_window().FeatureToggles_3DmodelA : main_window().FeatureToggles_3DmodelB;
     for (size_t i = 0; i < feature_flags_3D.size(); i++) {
         if (toggles[i]) XmToggleButtonSetState(toggles[i], f->*feature_flags_3D[i] ? True : False, False);
     }

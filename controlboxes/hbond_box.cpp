@@ -37,7 +37,7 @@ hbond_box_state box;
 // The constraints and their picks are drawn over the models.
 void overlay_changed() { slot_changed(box.bound.slot, slot_change::overlay); }
 
-Widget glw() { return box.bound.slot == 1 ? glw04 : glw02; }
+Widget glw() { return box.bound.slot == 1 ? main_window().glw04 : main_window().glw02; }
 
 // The labels of the frame's list into the list widget.
 void hbond_value_aid(const frame_t* f) {
@@ -75,14 +75,14 @@ bool use_default_file(const frame_t* f, bool must_exist, std::string* name) {
 void read_hbonds(frame_t* f) {
     std::string name;
     if (use_default_file(f, true, &name)) read_hbond_file(f, name);
-    else PostPromptDialog(menu_bar0, "Enter hbond file path:\n", read_other_hbond_file, nullptr);
+    else PostPromptDialog(main_window().menu_bar0, "Enter hbond file path:\n", read_other_hbond_file, nullptr);
     set_field_text(box.field, "");
 }
 
 void save_hbonds(const frame_t* f) {
     std::string name;
     if (use_default_file(f, false, &name)) save_hbond_file(*f, name);
-    else PostPromptDialog(menu_bar0, "Enter hbond file path:\n", write_other_hbond_file, nullptr);
+    else PostPromptDialog(main_window().menu_bar0, "Enter hbond file path:\n", write_other_hbond_file, nullptr);
 }
 
 void hb_mode(int mode) {

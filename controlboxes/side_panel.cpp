@@ -32,16 +32,19 @@ XtCallbackProc open_box_quit() { return controlbox_quit; }
 
 Widget shown_box_form() { return managed_sidepanel; }
 
-Widget box_form(const char* name) { return form_sidepanel ? XtNameToWidget(form_sidepanel, name) : nullptr; }
+Widget box_form(const char* name) {
+    Widget panel = main_window().form_sidepanel;
+    return panel ? XtNameToWidget(panel, name) : nullptr;
+}
 
 char* setProcessNames(const char* text) {
-    if (!process_label) return nullptr;
+    if (!main_window().process_label) return nullptr;
     XmString label = XmStringCreateLtoR(const_cast<char*>(text ? text : ""),
                                         const_cast<char*>("charset"));
-    XtVaSetValues(process_label, XmNlabelString, label, XmNbackground,
-                  text ? process_label_white_color : process_label_bg_color, nullptr);
+    XtVaSetValues(main_window().process_label, XmNlabelString, label, XmNbackground,
+                  text ? main_window().process_label_white_color : main_window().process_label_bg_color, nullptr);
     XmStringFree(label);
-    if (XtIsRealized(process_label)) XtMapWidget(process_label);
+    if (XtIsRealized(main_window().process_label)) XtMapWidget(main_window().process_label);
     return nullptr;
 }
 
@@ -57,7 +60,7 @@ void show_box_form(Widget form) {
 }
 
 Widget create_myForm(const char* name) {
-    return XtVaCreateWidget(name, xmFormWidgetClass, form_sidepanel, XmNtopAttachment,
+    return XtVaCreateWidget(name, xmFormWidgetClass, main_window().form_sidepanel, XmNtopAttachment,
                             XmATTACH_POSITION, XmNtopPosition, 4, XmNleftAttachment, XmATTACH_FORM,
                             XmNrightAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM,
                             XmNtopOffset, 2, XmNleftOffset, 2, XmNrightOffset, 2, XmNbottomOffset,

@@ -49,7 +49,7 @@ Widget end_field(Widget parent, const char* row, const char* label, const char* 
     Widget rc = XtVaCreateManagedWidget(row, xmRowColumnWidgetClass, parent, XmNorientation, XmHORIZONTAL, nullptr);
     XtVaCreateManagedWidget(label, xmLabelWidgetClass, rc, nullptr);
     Widget w = XtVaCreateManagedWidget(field, xmTextFieldWidgetClass, rc, XmNcolumns, 10, XmNbackground,
-                                       process_label_bisque3_color, nullptr);
+                                       main_window().process_label_bisque3_color, nullptr);
     XtAddCallback(w, XmNactivateCallback, entered, nullptr);
     return w;
 }

@@ -31,7 +31,7 @@ int usable(int) {
 int subset_comparison_test() {
     const std::string failure = subset_comparison_failure(pmA.get(), pmB.get());
     if (failure.empty()) return 1;
-    PostDialog(menu_bar0, dialog_type_error, failure.c_str());
+    PostDialog(main_window().menu_bar0, dialog_type_error, failure.c_str());
     return 0;
 }
 

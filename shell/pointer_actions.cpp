@@ -135,7 +135,7 @@ void arm1COM(Widget w, XEvent* e, String*, Cardinal*) {
 
 void disarm1(Widget w, XEvent*, String*, Cardinal*) {
     const int window = window_number(w);
-    if (w == glw02) resume_auto_rot(w);
+    if (w == main_window().glw02) resume_auto_rot(w);
     const drag_view v = drag_view_of(window);
     if (v != drag_view::model2D && v != drag_view::model3D) return;
     frame_t* f = slot_frame(view_slot(window));
@@ -154,7 +154,7 @@ void arm2(Widget w, XEvent* e, String*, Cardinal*) {
 void arm3(Widget w, XEvent* e, String* p, Cardinal* n) { arm2(w, e, p, n); }
 
 void disarm2(Widget w, XEvent*, String*, Cardinal*) {
-    if (w == glw02) resume_auto_rot(w);
+    if (w == main_window().glw02) resume_auto_rot(w);
 }
 
 void disarm3(Widget, XEvent*, String*, Cardinal*) {}

@@ -275,7 +275,7 @@ void show_slot_change(int slot, slot_change what) {
 void update_sensitivity_graphicsModes() {
     const std::array<bool, 12> on = graphicsModes_sensitivity();
     for (int i = 0; i < 12; i++) {
-        if (graphicsWindows_item[i]) XtSetSensitive(graphicsWindows_item[i], on[i]);
+        if (main_window().graphicsWindows_item[i]) XtSetSensitive(main_window().graphicsWindows_item[i], on[i]);
     }
 }
 
@@ -286,10 +286,10 @@ void show_toplevel_title() {
 
 program_ui interactive_ui() {
     program_ui u;
-    u.message = [](const std::string& text) { confirm_msg(menu_bar0, text); };
+    u.message = [](const std::string& text) { confirm_msg(main_window().menu_bar0, text); };
     u.question = [](const std::string& text) {
         int answer = 0;
-        post_question(menu_bar0, text, &answer);
+        post_question(main_window().menu_bar0, text, &answer);
         return answer;
     };
     u.slot_changed = show_slot_change;

@@ -53,7 +53,7 @@ protected:
     // A base pick in the 2D view of A (window 1) or of B (window 3).
     void pick(frame_t* f, int base) {
         const int window = f == A ? 1 : 3;
-        Widget area = f == A ? glw01 : glw03;
+        Widget area = f == A ? main_window().glw01 : main_window().glw03;
         ASSERT_TRUE(wait_until([&] { return window_pixels(area).width > 0; }));
         auto c = open_canvas(window);
         ASSERT_TRUE(c);
@@ -73,7 +73,7 @@ protected:
         click(toggle(form, k));
         settle();
     }
-    std::string mode_text() const { return xm_string_lines(process_label, XmNlabelString); }
+    std::string mode_text() const { return xm_string_lines(main_window().process_label, XmNlabelString); }
     std::string align_label() const { return xm_string_lines(align_type, XmNlabelString); }
     test_folder folder{"alignment_boxes"};
     test_ui shown;
@@ -87,7 +87,7 @@ protected:
 // the box closes and the superposed view shows the local alignment.
 TEST_F(AlignmentBoxes, LocalSegmentsPickedInBothViewsAreAligned) {
     set_graphics_mode(8);
-    ASSERT_TRUE(choose_menu_row(menubar05, {"Alignment", "Do Local"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar05, {"Alignment", "Do Local"}));
     ASSERT_NE(nullptr, box_form("form_alignSegments"));
     EXPECT_EQ(box_form("form_alignSegments"), shown_box_form());
     EXPECT_EQ(quit_alignSegments, open_box_quit());
@@ -116,7 +116,7 @@ TEST_F(AlignmentBoxes, LocalSegmentsPickedInBothViewsAreAligned) {
     rgb_image shot;
     ASSERT_TRUE(wait_until([&] {
         refresh_2DmodelA();
-        shot = window_pixels(glw01);
+        shot = window_pixels(main_window().glw01);
         return shot.width > 0 && green_near(shot, 8) > 0.02;
     }));
     EXPECT_EQ(0.0, green_near(shot, 15));
@@ -148,7 +148,7 @@ TEST_F(AlignmentBoxes, LocalSegmentsPickedInBothViewsAreAligned) {
 // "Do alignment" with a segment missing says which and keeps the box; a
 // Cancel before the 500 ms have passed stops the search from running.
 TEST_F(AlignmentBoxes, UndefinedSegmentsKeepTheBoxOpen) {
-    ASSERT_TRUE(choose_menu_row(menubar05, {"Alignment", "Do Local"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar05, {"Alignment", "Do Local"}));
     choose(box_form("form_alignSegments"), 2);
     ASSERT_TRUE(wait_until([&] { return !shown.messages.empty(); }));
     EXPECT_EQ(shown.messages, std::vector<std::string>{"Model A align segment undefined!"});
@@ -181,7 +181,7 @@ TEST_F(AlignmentBoxes, UndefinedSegmentsKeepTheBoxOpen) {
 // A base of A and a base of B: the base pair places B and the box stays;
 // Cancel then clears the alignment in both frames, B keeping its atoms.
 TEST_F(AlignmentBoxes, BasePairAlignmentAndCancel) {
-    ASSERT_TRUE(choose_menu_row(menubar05, {"Alignment", "Do Base Pairing"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar05, {"Alignment", "Do Base Pairing"}));
     ASSERT_NE(nullptr, box_form("form_alignBasepairs"));
     EXPECT_EQ(box_form("form_alignBasepairs"), shown_box_form());
     EXPECT_EQ("BASEPAIR ALIGNMENT\n(Pick first base from Model A\nwith Mouse Btn1)", mode_text());

@@ -117,7 +117,8 @@ TEST_F(BaseRotationBoxes, APickedBaseTurnsToTheBoundAndRTurnsItBack) {
     ASSERT_NE(nullptr, box_form("form_rotBase"));
     EXPECT_EQ(box_form("form_rotBase"), shown_box_form());
     EXPECT_EQ(quit_rotBase, open_box_quit());
-    EXPECT_EQ("BASE DH ANGLES\n(Pick base\nwith Mouse Btn1)", xm_string_lines(process_label, XmNlabelString));
+    EXPECT_EQ("BASE DH ANGLES\n(Pick base\nwith Mouse Btn1)", 
+              xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(2, graphics_mode);
     EXPECT_EQ(1, f->rot_base_active);
     EXPECT_EQ(1, f->base_pick);
@@ -130,7 +131,7 @@ TEST_F(BaseRotationBoxes, APickedBaseTurnsToTheBoundAndRTurnsItBack) {
     EXPECT_FALSE(XmToggleButtonGadgetGetState(box.toggles[1]));
     EXPECT_EQ("P-O5 Rotation", box.label_text());
     EXPECT_EQ("   0.000", box.shown());
-    keep_screenshot("base_rotation_box", window_pixels(form_sidepanel));
+    keep_screenshot("base_rotation_box", window_pixels(main_window().form_sidepanel));
 
     // The context of a base near either end stops at the chain's ends.
     pick(3);
@@ -217,7 +218,8 @@ TEST_F(BaseRotationBoxes, RelationBoxTurnsTheFirstBaseOfAPairOnly) {
     settle();
     ASSERT_NE(nullptr, box_form("form_bbRel"));
     EXPECT_EQ(box_form("form_bbRel"), shown_box_form());
-    EXPECT_EQ("BASE-BASE RELATIONS\n(Pick 2 bases\nwith Mouse Btn1)", xm_string_lines(process_label, XmNlabelString));
+    EXPECT_EQ("BASE-BASE RELATIONS\n(Pick 2 bases\nwith Mouse Btn1)", 
+              xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(1, f->bb_distance_pick);
     EXPECT_EQ(0, f->rot_base_active);
     const box_widgets box(box_form("form_bbRel"), "bbRelMode", "bbRelCtrl", "relLabel");

@@ -84,7 +84,7 @@ protected:
         wait_until([&] {
             refresh_3DmodelA();
             settle();
-            shot = window_pixels(glw02);
+            shot = window_pixels(main_window().glw02);
             return shot.width > 0;
         });
         return shot;
@@ -92,7 +92,7 @@ protected:
     // Answers the next message dialog with OK and keeps its text.
     void answer_next_message(std::string* text) {
         after(100, [text] {
-            Widget d = newest_dialog(menu_bar0);
+            Widget d = newest_dialog(main_window().menu_bar0);
             if (!d) return;
             *text = xm_string_lines(d, XmNmessageString);
             click(XmMessageBoxGetChild(d, XmDIALOG_OK_BUTTON));
@@ -122,13 +122,13 @@ int new_pixels(const rgb_image& before, const rgb_image& after, bool light) {
 }  // namespace
 
 TEST_F(ConstraintBoxes, AsAUserATypedHBondIsAcceptedListedDrawnAndDeleted) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Edit", "Hydrogen Bonding Constraints"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Edit", "Hydrogen Bonding Constraints"}));
     ASSERT_NE(nullptr, box_form("form_editHBonds"));
     EXPECT_EQ(box_form("form_editHBonds"), shown_box_form());
     EXPECT_EQ(quit_editHBonds, open_box_quit());
     EXPECT_EQ(2, graphics_mode);
     EXPECT_EQ("Add HYDROGEN BONDS\nmanually\n(pick or type in\ndonor-acceptor pairs)",
-              xm_string_lines(process_label, XmNlabelString));
+              xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(2, f->atom_pick + f->hb_add_mode);
     Widget field = child(box_form("form_editHBonds"), "bond_specs");
     Widget list = child(box_form("form_editHBonds"), "hbond_labels");
@@ -173,10 +173,10 @@ TEST_F(ConstraintBoxes, AsAUserATypedHBondIsAcceptedListedDrawnAndDeleted) {
 }
 
 TEST_F(ConstraintBoxes, AsAUserADihedralConstraintIsAcceptedRenderedSavedAndReadBack) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Edit", "Backbone Dihedral Constraints"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Edit", "Backbone Dihedral Constraints"}));
     ASSERT_EQ(box_form("form_editDHC"), shown_box_form());
     EXPECT_EQ(quit_editDHC, open_box_quit());
-    EXPECT_EQ("Edit Backbone\nDihedral Constraints", xm_string_lines(process_label, XmNlabelString));
+    EXPECT_EQ("Edit Backbone\nDihedral Constraints", xm_string_lines(main_window().process_label, XmNlabelString));
     Widget field = child(box_form("form_editDHC"), "dhc_specs");
     Widget pending = child(box_form("form_editDHC"), "s_dhc_labels");
     Widget current = child(box_form("form_editDHC"), "w_dhc_labels");
@@ -240,7 +240,7 @@ TEST_F(ConstraintBoxes, AsAUserADihedralConstraintIsAcceptedRenderedSavedAndRead
 }
 
 TEST_F(ConstraintBoxes, AMeasuredSegmentIsListedAndSavedAsAMotif) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Measure Backbone Dihedrals"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Utils", "Measure Backbone Dihedrals"}));
     ASSERT_EQ(box_form("form_bbDihedrals"), shown_box_form());
     EXPECT_EQ(quit_bbDihedrals, open_box_quit());
     EXPECT_EQ(1, f->bb_dihedral_pick);
@@ -248,7 +248,8 @@ TEST_F(ConstraintBoxes, AMeasuredSegmentIsListedAndSavedAsAMotif) {
     settle();
     EXPECT_EQ(1, f->bb_dihedral_mode);
     EXPECT_EQ(0, f->bb_dihedral_pick);
-    EXPECT_EQ("Segment Dihedrals\n\nPick end bases with\nMouse Btn1", xm_string_lines(process_label, XmNlabelString));
+    EXPECT_EQ("Segment Dihedrals\n\nPick end bases with\nMouse Btn1", 
+              xm_string_lines(main_window().process_label, XmNlabelString));
     // The two end bases, in either order, as the 3D view's picks hand them on.
     base_pick_hit(f, 7, 2);
     base_pick_hit(f, 5, 2);

@@ -56,7 +56,7 @@ protected:
         return v;
     }
     static Widget child(Widget form, const char* path) { return XtNameToWidget(form, path); }
-    static std::string prompt() { return xm_string_lines(process_label, XmNlabelString); }
+    static std::string prompt() { return xm_string_lines(main_window().process_label, XmNlabelString); }
     bool red_near(Widget area, int x, int y, int r) {
         const rgb red{255, 0, 0};
         return fraction_near(window_pixels(area), x - r, y - r, x + r, y + r, red, 40) > 0.02;
@@ -67,7 +67,7 @@ protected:
 }  // namespace
 
 TEST_F(DisplayBoxes, AWidthKeepsItsValueOverQuitAndResetReturnsToTheSetOne) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Params", "BackboneWidth"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Params", "BackboneWidth"}));
     EXPECT_EQ(box_form("form_backboneWidth"), shown_box_form());
     EXPECT_EQ(quit_backboneWidth, open_box_quit());
     EXPECT_EQ("Model A PARAMETER\n(backboneWidth)", prompt());
@@ -81,7 +81,7 @@ TEST_F(DisplayBoxes, AWidthKeepsItsValueOverQuitAndResetReturnsToTheSetOne) {
     EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ(5, f->backbone_width.value);
 
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Params", "BackboneWidth"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Params", "BackboneWidth"}));
     EXPECT_EQ(5, scale_value(scale));
     click(child(box_form("form_backboneWidth"), "rowcol.rowcolx.Reset"));
     settle();
@@ -96,12 +96,12 @@ TEST_F(DisplayBoxes, AWidthKeepsItsValueOverQuitAndResetReturnsToTheSetOne) {
     EXPECT_EQ(7, f->backbone_width.value);
 
     // Another box of the family takes the panel's place.
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Params", "CbondWidth"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Params", "CbondWidth"}));
     EXPECT_EQ(box_form("form_cbondWidth"), shown_box_form());
     EXPECT_FALSE(XtIsManaged(box_form("form_backboneWidth")));
     EXPECT_EQ(quit_cbondWidth, open_box_quit());
 
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Params", "DepthQ/Clipping"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Params", "DepthQ/Clipping"}));
     EXPECT_EQ("Model A PARAMETER\n(DepthQ/Clipping)", prompt());
     Widget span = child(box_form("form_DQClip"), "rowcolx.scale_vector0");
     ASSERT_NE(nullptr, span);
@@ -113,7 +113,7 @@ TEST_F(DisplayBoxes, AWidthKeepsItsValueOverQuitAndResetReturnsToTheSetOne) {
 // "red" turns the backbone red in model A's 3D view; Quit drops the
 // unsaved colour and the red goes.
 TEST_F(DisplayBoxes, ABackboneColourShowsInThe3DViewAndQuitDropsIt) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Params", "BackboneColor"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Params", "BackboneColor"}));
     EXPECT_EQ(box_form("form_colorBackbone"), shown_box_form());
     EXPECT_EQ("Model A PARAMETER\n(backboneColor)", prompt());
     for (const char* name : {"colorStemCtrl.white", "colorStemCtrl.specify", "rowcolx.scale_vector2",
@@ -124,7 +124,7 @@ TEST_F(DisplayBoxes, ABackboneColourShowsInThe3DViewAndQuitDropsIt) {
     auto red_fraction = [&](rgb_image* shot) {
         refresh_3DmodelA();
         settle();
-        *shot = window_pixels(glw02);
+        *shot = window_pixels(main_window().glw02);
         return fraction_near(*shot, 0, 0, shot->width, shot->height, red, 30);
     };
     rgb_image shot;
@@ -146,7 +146,7 @@ TEST_F(DisplayBoxes, ABackboneColourShowsInThe3DViewAndQuitDropsIt) {
 // Pick stem 1, "red", pick stem 2, "blue", Quit: stem 1 stays red (drawn
 // so), stem 2 returns to its first colour.
 TEST_F(DisplayBoxes, StemColourQuitRevertsOnlyTheLastStemsUnsavedColour) {
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Features", "Stem Coloring"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Features", "Stem Coloring"}));
     EXPECT_EQ(box_form("form_colorStem"), shown_box_form());
     EXPECT_EQ("Model A: COLOR STEMS\n(Pick stems with\nMouse Btn1)", prompt());
     EXPECT_EQ(1, f->color_stem_pick);
@@ -176,12 +176,12 @@ TEST_F(DisplayBoxes, StemColourQuitRevertsOnlyTheLastStemsUnsavedColour) {
     const pixel mid = between_bases(f, w, h, 2, 8);
     ASSERT_TRUE(wait_until([&] {
         refresh_2DmodelA();
-        return red_near(glw01, mid.x, mid.y, 4);
+        return red_near(main_window().glw01, mid.x, mid.y, 4);
     }));
 }
 
 TEST_F(DisplayBoxes, SegmentsAreAddedFromTwoPicksAndColouredByPicking) {
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Features", "Segment Coloring"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Features", "Segment Coloring"}));
     EXPECT_EQ(box_form("form_colorSegment"), shown_box_form());
     EXPECT_EQ("SEGMENT ADDITION\n(Pick delimiting\nbases with\nMouse Btn1)", prompt());
     pick(30);
@@ -208,7 +208,7 @@ TEST_F(DisplayBoxes, SegmentsAreAddedFromTwoPicksAndColouredByPicking) {
     EXPECT_EQ(0, f->seg_mode);
 
     // Reopened, the box adds segments again.
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Features", "Segment Coloring"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Features", "Segment Coloring"}));
     EXPECT_EQ(1, f->seg_pick);
     EXPECT_EQ(0, f->seg_color_mode);
     pick(2);
@@ -217,8 +217,8 @@ TEST_F(DisplayBoxes, SegmentsAreAddedFromTwoPicksAndColouredByPicking) {
 }
 
 TEST_F(DisplayBoxes, ASecondHidePickShowsTheStemAgainAndQuitEndsThePicks) {
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Base Pairing", "Secondary"}));
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Features", "Stem Hide/Show"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Edit", "Base Pairing", "Secondary"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Features", "Stem Hide/Show"}));
     EXPECT_EQ(box_form("form_hideshowStem"), shown_box_form());
     EXPECT_EQ("STEM HIDE/SHOW\n(Pick stem(s) with\nMouse Btn1)", prompt());
     EXPECT_EQ(1, f->hide_stem_pick);
@@ -236,7 +236,7 @@ TEST_F(DisplayBoxes, ASecondHidePickShowsTheStemAgainAndQuitEndsThePicks) {
 
 TEST_F(DisplayBoxes, TheHelicityBoxRaisesItsPicksInModelAsLayout) {
     set_graphics_mode(0);
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Edit", "Extend Single Strand Helicity"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Edit", "Extend Single Strand Helicity"}));
     EXPECT_EQ(quit_editSSHelicity, open_box_quit());
     EXPECT_EQ("EXTEND SSTRAND HELICITY\nPick end bases with Btn1\nFirst is ref base.", prompt());
     EXPECT_EQ(2, graphics_mode);
@@ -250,7 +250,7 @@ TEST_F(DisplayBoxes, TheHelicityBoxRaisesItsPicksInModelAsLayout) {
 }
 
 TEST_F(DisplayBoxes, TheBranchBoxWalksIsolatesAndAccepts) {
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Level", "Branch"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Level", "Branch"}));
     EXPECT_EQ(box_form("form_branch"), shown_box_form());
     EXPECT_EQ("BRANCH LEVEL CONTROL\n\n(For branch picking\nuse Mouse Btn1)", prompt());
     EXPECT_EQ(1, f->level);
@@ -282,7 +282,7 @@ TEST_F(DisplayBoxes, TheBranchBoxWalksIsolatesAndAccepts) {
     // A frame read from a PDB file has no branch level.
     f->source = 2;
     f->level = 0;
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Level", "Branch"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Level", "Branch"}));
     EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ(0, f->level);
     f->source = 0;

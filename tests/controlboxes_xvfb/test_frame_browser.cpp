@@ -24,7 +24,7 @@
 namespace {
 
 // The mode label's text, its line breaks as '\n'.
-std::string mode_label() { return xm_string_lines(process_label, XmNlabelString); }
+std::string mode_label() { return xm_string_lines(main_window().process_label, XmNlabelString); }
 
 std::string sample(const char* name) { return source_dir() + "/samples/BPLfiles/" + name; }
 

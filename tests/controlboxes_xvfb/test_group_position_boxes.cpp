@@ -62,7 +62,7 @@ protected:
     }
     int green_near_pair(int k) {
         const pixel p = between_bases(f, w, h, f->pairs[k].base5, f->pairs[k].base3);
-        const rgb_image img = window_pixels(glw01);
+        const rgb_image img = window_pixels(main_window().glw01);
         int n = 0;
         for (int y = std::max(0, p.y - 12); y < std::min<int>(img.height, p.y + 12); y++)
             for (int x = std::max(0, p.x - 12); x < std::min<int>(img.width, p.x + 12); x++) n += is_green(img.at(x, y));
@@ -74,11 +74,11 @@ protected:
 }  // namespace
 
 TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Edit", "Stem-Group Position"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Edit", "Stem-Group Position"}));
     ASSERT_NE(nullptr, box_form("form_editStemGroupPosition"));
     EXPECT_EQ(box_form("form_editStemGroupPosition"), shown_box_form());
     EXPECT_EQ(quit_editStemGroupPosition, open_box_quit());
-    EXPECT_EQ("STEM_GROUP POSITION\n", xm_string_lines(process_label, XmNlabelString));
+    EXPECT_EQ("STEM_GROUP POSITION\n", xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(1, f->stem_group_mode);
     EXPECT_EQ(1, f->keep_picking);
     for (const char* name : {"rowcol.Add stem", "rowcol.Delete stem", "rowcol.Select helical region", "sep000",
@@ -108,14 +108,14 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
     EXPECT_EQ(anticodon, f->stem_group.stem[0]);
     EXPECT_EQ("  0", field_of(rot_x));
     EXPECT_GT(green_near_pair(k), 5);
-    keep_screenshot("stem_group_member_2D", window_pixels(glw01));
+    keep_screenshot("stem_group_member_2D", window_pixels(main_window().glw01));
 
     // Two presses, then 30 typed: 30 in all about the unmoved centre.
     float centre[3], after[3];
     ASSERT_TRUE(get_group_com(f, centre));
     refresh_3DmodelA();
     settle();
-    const rgb_image before3D = window_pixels(glw02);
+    const rgb_image before3D = window_pixels(main_window().glw02);
     press_arrow(rot_x, "positive");
     press_arrow(rot_x, "positive");
     EXPECT_EQ("  2", field_of(rot_x));
@@ -127,7 +127,7 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
     expect_close(turned(p35, centre, x_axis, 30), c1(f, 35), 5e-3f, "turned by 30");
     refresh_3DmodelA();
     settle();
-    const rgb_image after3D = window_pixels(glw02);
+    const rgb_image after3D = window_pixels(main_window().glw02);
     keep_screenshot("stem_group_turned_3D", after3D);
     EXPECT_GT(fraction_changed(before3D, after3D), 0.002);
 
@@ -175,10 +175,10 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
 }
 
 TEST_F(GroupPositionBoxes, AsAUserASegmentGroupTurnsAboutAPickedPAtom) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Edit", "Segment-Group Position"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Edit", "Segment-Group Position"}));
     ASSERT_NE(nullptr, box_form("form_editSegGroupPosition"));
     EXPECT_EQ(quit_editSegGroupPosition, open_box_quit());
-    EXPECT_EQ("SEGMENT_GROUP POSITION", xm_string_lines(process_label, XmNlabelString));
+    EXPECT_EQ("SEGMENT_GROUP POSITION", xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(1, f->seg_group_mode);
     EXPECT_EQ(2, f->spline_atom);
     for (const char* name : {"rowcol0.Add seg", "rowcol0.Delete seg", "rowcol.set", "rowcol.Quit", "rowcol.reset",
@@ -199,13 +199,13 @@ TEST_F(GroupPositionBoxes, AsAUserASegmentGroupTurnsAboutAPickedPAtom) {
     click(XtNameToWidget(box_form("form_editSegGroupPosition"), "rowcol0.Add seg"));
     settle();
     EXPECT_EQ("SEGMENT ADDITION\n(Pick delimiting\nbases with\nMouse Btn1)",
-              xm_string_lines(process_label, XmNlabelString));
+              xm_string_lines(main_window().process_label, XmNlabelString));
     pick(40);
     pick(31);
     ASSERT_EQ(1, f->seg_group.count);
     EXPECT_EQ(31, f->seg_group.member[0].first);
     EXPECT_EQ(40, f->seg_group.member[0].last);
-    EXPECT_EQ("SEGMENT_GROUP GL_POSITION", xm_string_lines(process_label, XmNlabelString));
+    EXPECT_EQ("SEGMENT_GROUP GL_POSITION", xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ("  0", field_of(rot_z));
 
     // The origin on base 35's P atom: turns leave the atom in place.

@@ -39,12 +39,12 @@ protected:
     static Widget button(Widget form, const char* name) {
         return XtNameToWidget(form, (std::string("rowcol.") + name).c_str());
     }
-    static std::string prompt() { return xm_string_lines(process_label, XmNlabelString); }
+    static std::string prompt() { return xm_string_lines(main_window().process_label, XmNlabelString); }
     // The tecto window as the scene refresh draws it now.
     static rgb_image tecto_view() {
         refresh_scene();
         settle();
-        return window_pixels(glw06);
+        return window_pixels(main_window().glw06);
     }
     test_ui answers;
 };
@@ -54,7 +54,7 @@ protected:
 TEST_F(LengthBoxes, AsAUserThePickedStemGainsAPairThatIsDrawnAndLosesItAgain) {
     load_hairpins();
     const std::string seq(f->sequence.data(), f->len);
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Stem Length"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Edit", "Stem Length"}));
     ASSERT_NE(nullptr, box_form("form_editStemLength"));
     EXPECT_EQ(box_form("form_editStemLength"), shown_box_form());
     EXPECT_EQ(quit_editStemLength, open_box_quit());
@@ -84,7 +84,7 @@ TEST_F(LengthBoxes, AsAUserThePickedStemGainsAPairThatIsDrawnAndLosesItAgain) {
     rgb_image shot;
     ASSERT_TRUE(wait_until([&] {
         refresh_2DmodelA();
-        shot = window_pixels(glw01);
+        shot = window_pixels(main_window().glw01);
         return fraction_near(shot, mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4, green, 60) > 0.05;
     }));
     keep_screenshot("stem_length_increased", shot);
@@ -109,7 +109,7 @@ TEST_F(LengthBoxes, AsAUserTheTailPairingShiftsAndShiftsBack) {
     const rgb_image before = tecto_view();
     ASSERT_GT(fraction_drawn(before), 0.0);
 
-    ASSERT_TRUE(choose_menu_row(menubar06, {"Utils ", "Edit 3' Tail Pairing (kissing)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar06, {"Utils ", "Edit 3' Tail Pairing (kissing)"}));
     ASSERT_NE(nullptr, box_form("form_editTailPairing"));
     EXPECT_EQ(box_form("form_editTailPairing"), shown_box_form());
     EXPECT_EQ(quit_editTailPairing, open_box_quit());
@@ -141,7 +141,7 @@ TEST_F(LengthBoxes, AsAUserEveryTectoMonomerGainsThePairPickedOnMonomerOne) {
     const std::string dir = source_dir() + "/samples/TPLfiles";
     ASSERT_EQ(1, load_TPL_path(dir + "/kiss_square.tpl", dir, "kiss_square.tpl", 0, 1));
     settle();
-    ASSERT_TRUE(choose_menu_row(menubar06, {"Utils ", "Edit Stem Length"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar06, {"Utils ", "Edit Stem Length"}));
     EXPECT_EQ(quit_editStemLength, open_box_quit());
     EXPECT_EQ(10, graphics_mode);  // monomer 1's 2D view beside the assembly
     frame_t* m1 = &Model[2][1];
@@ -152,13 +152,13 @@ TEST_F(LengthBoxes, AsAUserEveryTectoMonomerGainsThePairPickedOnMonomerOne) {
     rgb_image shown;
     ASSERT_TRUE(wait_until([&] {
         refresh_scene();
-        shown = window_pixels(glw07);
+        shown = window_pixels(main_window().glw07);
         return shown.width > 0;
     }));
     auto c = open_canvas(7);
     ASSERT_TRUE(c);
     const pixel pair = between_bases(m1, c->width(), c->height(), m1->pairs[k].base5, m1->pairs[k].base3);
-    click_at(glw07, pair.x, pair.y);
+    click_at(main_window().glw07, pair.x, pair.y);
     settle();
     ASSERT_EQ(1, m1->stem_length_stem);
     click(button(box_form("form_editStemLength"), "INCREASE"));

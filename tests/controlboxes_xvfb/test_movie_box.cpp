@@ -53,7 +53,7 @@ protected:
 TEST_F(MovieBox, DoRemainingAtAPauseGivesTheAutomaticModel) {
     frame_t* f = current_frame(0);
     set_graphics_mode(1);
-    ASSERT_TRUE(choose_menu_row(menubar01, {"(2D->3D) Mode", "Automatic"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"(2D->3D) Mode", "Automatic"}));
     EXPECT_EQ(2, graphics_mode);
     const std::vector<float> automatic = triads(f);
 
@@ -64,7 +64,7 @@ TEST_F(MovieBox, DoRemainingAtAPauseGivesTheAutomaticModel) {
          [&] {
              paused_in_mode_1 = graphics_mode == 1 && open_box_quit() == quit_2Dto3D &&
                                 shown_box_form() == box_form("form_2Dto3D");
-             prompt = xm_string_lines(process_label, XmNlabelString);
+             prompt = xm_string_lines(main_window().process_label, XmNlabelString);
              regions_before = f->movie_bp_step;
              click(button("Region step"));
              when([&] { return movie_rebuild_paused(f) != 0 && f->movie_bp_step == 0; },
@@ -74,7 +74,7 @@ TEST_F(MovieBox, DoRemainingAtAPauseGivesTheAutomaticModel) {
                   });
          });
     // The command returns once the movie has ended.
-    ASSERT_TRUE(choose_menu_row(menubar01, {"(2D->3D) Mode", "Movie"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"(2D->3D) Mode", "Movie"}));
     ASSERT_TRUE(wait_until([&] { return second_pause && !movie_rebuild_paused(f); }, 20000));
     EXPECT_TRUE(paused_in_mode_1);
     EXPECT_EQ("2D->3D\nMovie Mode", prompt);
@@ -95,8 +95,8 @@ TEST_F(MovieBox, OpeningAnotherBoxAtAPauseFinishesTheModel) {
     ASSERT_EQ(1, rebuild_current_3D(0));
     const std::vector<float> automatic = triads(f);
     when([&] { return movie_rebuild_paused(f) != 0; },
-         [&] { choose_menu_row(menubar01, {"Edit", "Base Pairing", "Secondary"}); });
-    ASSERT_TRUE(choose_menu_row(menubar01, {"(2D->3D) Mode", "Movie"}));
+         [&] { choose_menu_row(main_window().menubar01, {"Edit", "Base Pairing", "Secondary"}); });
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"(2D->3D) Mode", "Movie"}));
     ASSERT_TRUE(wait_until([&] { return !movie_rebuild_paused(f); }, 20000));
     EXPECT_EQ(0, f->movie_mode);
     EXPECT_LT(largest_difference(automatic, triads(f)), 1e-3f);
@@ -112,10 +112,10 @@ TEST_F(MovieBox, MovieChosenAgainAtAPauseCompletesTheModelAndRunsThrough) {
          [&] {
              // The box's quit completes the frame first: the new movie
              // then runs without pausing, and the command returns.
-             choose_menu_row(menubar01, {"(2D->3D) Mode", "Movie"});
+             choose_menu_row(main_window().menubar01, {"(2D->3D) Mode", "Movie"});
              second_done = !movie_rebuild_paused(f) && f->movie_mode == 0;
          });
-    ASSERT_TRUE(choose_menu_row(menubar01, {"(2D->3D) Mode", "Movie"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"(2D->3D) Mode", "Movie"}));
     ASSERT_TRUE(wait_until([&] { return second_done; }, 20000));
     EXPECT_EQ(quit_2Dto3D, open_box_quit());
     EXPECT_LT(largest_difference(automatic, triads(f)), 1e-3f);
@@ -129,7 +129,7 @@ TEST_F(MovieBox, CompactionFromTheMenuRebuildsTheModelInTheSlotsLayout) {
     const int pairs_before = f->npairs;
     const std::vector<float> before = triads(f);
     set_graphics_mode(1);
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Compacting", "This Frame"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Edit", "Compacting", "This Frame"}));
     settle();
     ASSERT_GT(f->npairs, pairs_before);  // compaction pairs were added
     EXPECT_EQ(2, graphics_mode);        // the 3D rebuild was shown in model A's layout

@@ -42,12 +42,12 @@ protected:
 }  // namespace
 
 TEST_F(PairEditBoxes, AsAUserTwoPickedBasesBecomeANewStemThatIsDrawn) {
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Base Pairing", "Secondary"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Edit", "Base Pairing", "Secondary"}));
     ASSERT_NE(nullptr, box_form("form_editBasepair"));
     EXPECT_EQ(box_form("form_editBasepair"), shown_box_form());
     EXPECT_EQ(quit_editBasepair, open_box_quit());
     EXPECT_EQ("BASEPAIR EDITING\n(Secondary)\nPick items\nwith Mouse Btn1",
-              xm_string_lines(process_label, XmNlabelString));
+              xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(1, f->bp_add_mode);
     for (const char* name : {"editBasepairMode.radio_box.button_0", "editBasepairMode.radio_box.button_3",
                              "rowcol.Accept", "rowcol.Quit", "rowcol.Cancel", "rowcol.Reset"}) {
@@ -90,7 +90,7 @@ TEST_F(PairEditBoxes, AsAUserTwoPickedBasesBecomeANewStemThatIsDrawn) {
     rgb_image shot;
     ASSERT_TRUE(wait_until([&] {
         refresh_2DmodelA();
-        shot = window_pixels(glw01);
+        shot = window_pixels(main_window().glw01);
         return fraction_near(shot, mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4, colour, 40) > 0.05;
     }));
     keep_screenshot("pair_edit_box_new_stem", shot);
@@ -110,7 +110,7 @@ TEST_F(PairEditBoxes, AsAUserTwoPickedBasesBecomeANewStemThatIsDrawn) {
 }
 
 TEST_F(PairEditBoxes, TogglesChooseTheModeAndTheTertiaryAcceptAsksNothing) {
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Base Pairing", "Tertiary"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Edit", "Base Pairing", "Tertiary"}));
     ASSERT_EQ(quit_editTBasepair, open_box_quit());
     EXPECT_EQ(1, f->tbp_add_mode);
     click(XtNameToWidget(box_form("form_editTBasepair"), "editBasepairModeA.radio_box.button_1"));
@@ -131,10 +131,10 @@ TEST_F(PairEditBoxes, TogglesChooseTheModeAndTheTertiaryAcceptAsksNothing) {
     settle();
     EXPECT_EQ(1, f->ntpairs);
     EXPECT_EQ(5, f->tpairs[1].base5);
-    EXPECT_EQ(nullptr, newest_dialog(menu_bar0));
+    EXPECT_EQ(nullptr, newest_dialog(main_window().menu_bar0));
 
     // Opening the secondary box closes this one through its quit function.
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Base Pairing", "Secondary"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Edit", "Base Pairing", "Secondary"}));
     EXPECT_EQ(quit_editBasepair, open_box_quit());
     EXPECT_EQ(0, f->tbp_add_mode);
     EXPECT_EQ(1, f->bp_add_mode);

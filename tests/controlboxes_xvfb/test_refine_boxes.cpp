@@ -109,7 +109,7 @@ protected:
         return nullptr;
     }
     static bool sensitive(Widget form, const std::string& name) { return XtIsSensitive(child(form, name)); }
-    static std::string prompt() { return xm_string_lines(process_label, XmNlabelString); }
+    static std::string prompt() { return xm_string_lines(main_window().process_label, XmNlabelString); }
     // "start" returns once the run has ended; the pauses in between are
     // answered from timers.
     void press(Widget form, const std::string& name) {
@@ -145,7 +145,7 @@ protected:
 
 TEST_F(RefineBoxes, CancelWithoutStartingEmptiesSlotBAndLeavesModelA) {
     const std::vector<float> before = positions(a, 1, a->len);
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
     EXPECT_EQ(box_form("form_refineSStrand"), shown_box_form());
     EXPECT_EQ(quit_refineSStrand, open_box_quit());
     EXPECT_EQ(8, graphics_mode);
@@ -178,19 +178,19 @@ TEST_F(RefineBoxes, AModelBIsReplacedOnlyAfterTheQuestionAndTheTitleStaysTrue) {
     ASSERT_NE(std::string::npos, shown_title().find("ModelB: 'hairpin'(BPL)"));
     answers.answer = 0;
     const XtCallbackProc open_box = open_box_quit();  // the frame browser of model A
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
     EXPECT_EQ(answers.questions, std::vector<std::string>{"Model B exists! Replace it?"});
     EXPECT_EQ(open_box, open_box_quit());
     EXPECT_STREQ("hairpin", current_frame(1)->name);
 
     answers.answer = 1;
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
     EXPECT_EQ(2u, answers.questions.size());
     EXPECT_EQ(quit_refineSStrand, open_box_quit());
     EXPECT_STREQ("two_hairpins", current_frame(1)->name);
     EXPECT_NE(std::string::npos, shown_title().find("ModelB: 'two_hairpins'(working copy)")) << shown_title();
     // Opening the box again replaces its own copy without a question.
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
     EXPECT_EQ(2u, answers.questions.size());
 
     press(box_form("form_refineSStrand"), "Cancel");
@@ -201,7 +201,7 @@ TEST_F(RefineBoxes, AModelBIsReplacedOnlyAfterTheQuestionAndTheTitleStaysTrue) {
 TEST_F(RefineBoxes, SteppingRefinesTheGreenStrandSkipLeavesItAndAcceptCopiesBack) {
     const std::vector<float> before = positions(a, 1, a->len);
     const std::vector<float> s0 = positions(a, 7, 10), s1 = positions(a, 17, 20), s2 = positions(a, 25, 28);
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
     // FINE: the jobs minimise to 0.1.
     click(child(box_form("form_refineSStrand"), "button_1"));
     settle();
@@ -211,7 +211,7 @@ TEST_F(RefineBoxes, SteppingRefinesTheGreenStrandSkipLeavesItAndAcceptCopiesBack
     int green_at_pause = 0;
     when([] { return paused_at(0); }, [&] {
         at_first_pause = sstrand_buttons();
-        green_at_pause = pixels_like(window_pixels(glw05), true);
+        green_at_pause = pixels_like(window_pixels(main_window().glw05), true);
         click(child(box_form("form_refineSStrand"), "do current sstrand"));
         when([] { return paused_at(1); }, [&] {
             click(child(box_form("form_refineSStrand"), "skip current sstrand"));
@@ -232,7 +232,7 @@ TEST_F(RefineBoxes, SteppingRefinesTheGreenStrandSkipLeavesItAndAcceptCopiesBack
     EXPECT_EQ("000011", sstrand_buttons());
     EXPECT_EQ(2, minimisations());
     EXPECT_NE(std::string::npos, tinker_log().find("minimize|sstrand.tinker.xyz|0.100000"));
-    EXPECT_GT(pixels_like(window_pixels(glw05), false), 20);  // refined strands yellow
+    EXPECT_GT(pixels_like(window_pixels(main_window().glw05), false), 20);  // refined strands yellow
     EXPECT_EQ(before, positions(a, 1, a->len));  // model A untouched so far
 
     a->nuc_show_mode = 2;
@@ -252,7 +252,7 @@ TEST_F(RefineBoxes, SteppingRefinesTheGreenStrandSkipLeavesItAndAcceptCopiesBack
 
 TEST_F(RefineBoxes, CancelAtAPauseStopsTheRun) {
     const std::vector<float> before = positions(a, 1, a->len);
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
     when([] { return paused_at(0); }, [&] { click(child(box_form("form_refineSStrand"), "Cancel")); });
     press(box_form("form_refineSStrand"), "start");
     ASSERT_TRUE(wait_until([] { return open_box_quit() == nullptr; }, 40000));
@@ -265,10 +265,10 @@ TEST_F(RefineBoxes, CancelAtAPauseStopsTheRun) {
 
 TEST_F(RefineBoxes, OpeningTheBoxAgainAtAPauseStartsOverWithAFreshCopy) {
     const std::vector<float> before = positions(a, 1, a->len);
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
     bool reopened = false;
     when([] { return paused_at(0); }, [&] {
-        choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"});
+        choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"});
         reopened = true;
     });
     press(box_form("form_refineSStrand"), "start");
@@ -352,7 +352,7 @@ TEST_F(RefineBoxes, ActiveSegmentsAreDefinedRunTwiceAbortedThenAccepted) {
     answers.record();
     show_slot_changes();
     const std::vector<float> before = positions(a, 1, a->len);
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Specified Segments (GC)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Specified Segments (GC)"}));
     EXPECT_EQ(box_form("form_bellygroups"), shown_box_form());
     EXPECT_EQ("DEFINE ACTIVE SEGMENTS", prompt());
     EXPECT_TRUE(sensitive(box_form("form_bellygroups"), "bgCtrl"));
@@ -401,7 +401,7 @@ TEST_F(RefineBoxes, ActiveSegmentsAreDefinedRunTwiceAbortedThenAccepted) {
     EXPECT_EQ(before, positions(a, 1, a->len));
 
     // Once more over the whole molecule with dynamics, and accepted.
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Specified Segments (GC)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Specified Segments (GC)"}));
     EXPECT_EQ(0, a->nbelly_groups);  // reset by the opening
     press(box_form("form_bellygroups"), "ENTIRE MOLECULE");
     press(box_form("form_bellygroups"), "Accept definition");
@@ -428,7 +428,7 @@ TEST_F(RefineBoxes, WithTheTinkerStandInTheAcceptedStrandHasMoved) {
     a = current_frame(0);
     TINKER_DIR = source_dir() + "/platform/tinker";
     const std::vector<float> loop = positions(a, 7, 10), stem = positions(a, 1, 6);
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
     when([] { return paused_at(0); }, [&] { click(child(box_form("form_refineSStrand"), "do all remaining")); });
     press(box_form("form_refineSStrand"), "start");
     ASSERT_TRUE(wait_until([&] { return sensitive(box_form("form_refineSStrand"), "accept & terminate"); }, 100000));

@@ -72,12 +72,12 @@ protected:
 }  // namespace
 
 TEST_F(SegmentPositionBox, AsAUserAPickedSegmentTurnsInThePicture) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Edit", "Segment Position"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Edit", "Segment Position"}));
     ASSERT_NE(nullptr, box_form("form_rotSegment"));
     EXPECT_EQ(box_form("form_rotSegment"), shown_box_form());
     EXPECT_EQ(quit_editSegmentPosition, open_box_quit());
     EXPECT_EQ("SEGMENT POSITION\n(Pick delimiting\n\t\t\t\t\tbases with Btn1)",
-              xm_string_lines(process_label, XmNlabelString));
+              xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(2, graphics_mode);
     EXPECT_EQ(1, f->rot_seg_pick);
     EXPECT_EQ(1, f->rot_seg_mode);
@@ -99,7 +99,7 @@ TEST_F(SegmentPositionBox, AsAUserAPickedSegmentTurnsInThePicture) {
     EXPECT_EQ(&f->rot_segments[0], protseg_global);
     EXPECT_EQ(44, f->rot_segments[0].first);
     EXPECT_EQ(48, f->rot_segments[0].last);
-    EXPECT_EQ("\nSegment #1 of 1\nbases 44-48", xm_string_lines(process_label, XmNlabelString));
+    EXPECT_EQ("\nSegment #1 of 1\nbases 44-48", xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_TRUE(XtIsManaged(axis));
     EXPECT_TRUE(XtIsManaged(s_rows));
     EXPECT_FALSE(XtIsManaged(xyz_rows));
@@ -144,7 +144,7 @@ TEST_F(SegmentPositionBox, AsAUserTheTectoSegmentMovesEveryMonomer) {
     const std::string dir = source_dir() + "/samples/TPLfiles";
     ASSERT_EQ(1, load_TPL_path(dir + "/kiss_square.tpl", dir, "kiss_square.tpl", 0, 1));
     settle();
-    ASSERT_TRUE(choose_menu_row(menubar06, {"Utils ", "Edit Segment Position"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar06, {"Utils ", "Edit Segment Position"}));
     ASSERT_NE(nullptr, box_form("form_rotSegmentModelC"));
     EXPECT_EQ(quit_editSegmentPositionModelC, open_box_quit());
     EXPECT_EQ(10, graphics_mode);
@@ -163,7 +163,7 @@ TEST_F(SegmentPositionBox, AsAUserTheTectoSegmentMovesEveryMonomer) {
     }
     Widget s_rows = XtNameToWidget(box_form("form_rotSegmentModelC"), "sSegmentCtrl");
     ASSERT_TRUE(XtIsManaged(s_rows));
-    const rgb_image before = window_pixels(glw06);
+    const rgb_image before = window_pixels(main_window().glw06);
     const std::vector<float> m2_c1 = c1(m2, 1);
 
     // Ten presses of the right arrow turn every monomer's segment; monomer 2,
@@ -176,7 +176,7 @@ TEST_F(SegmentPositionBox, AsAUserTheTectoSegmentMovesEveryMonomer) {
     EXPECT_GT(dist(m2_c1.data(), m2->basepos(0, 1)), 0.5f);
     refresh_scene();
     settle();
-    const rgb_image after = window_pixels(glw06);
+    const rgb_image after = window_pixels(main_window().glw06);
     keep_screenshot("tecto_segment_turned", after);
     EXPECT_GT(fraction_changed(before, after), 0.002);
 

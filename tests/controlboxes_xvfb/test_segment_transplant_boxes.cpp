@@ -69,7 +69,7 @@ protected:
         auto st = std::make_shared<wait_state>();
         auto answer = std::make_shared<std::function<void()>>();
         *answer = [st, answer] {
-            Widget d = newest_dialog(menu_bar0);
+            Widget d = newest_dialog(main_window().menu_bar0);
             if (!d) {
                 if (--st->tries > 0 && *answer) after(100, *answer);
                 return;
@@ -96,10 +96,10 @@ protected:
         auto c = open_canvas(window);
         ASSERT_TRUE(c);
         const pixel p = letter_of(f, c->width(), c->height(), k);
-        click_at(window == 1 ? glw01 : glw03, p.x, p.y);
+        click_at(window == 1 ? main_window().glw01 : main_window().glw03, p.x, p.y);
         settle();
     }
-    static std::string prompt() { return xm_string_lines(process_label, XmNlabelString); }
+    static std::string prompt() { return xm_string_lines(main_window().process_label, XmNlabelString); }
     test_ui answers;
     std::string path;
     frame_t* A = nullptr;

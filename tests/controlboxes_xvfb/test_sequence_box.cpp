@@ -26,7 +26,7 @@ namespace {
 rgb_image picture2D() {
     refresh_2DmodelA();
     settle();
-    return window_pixels(glw01);
+    return window_pixels(main_window().glw01);
 }
 
 }  // namespace
@@ -41,7 +41,8 @@ TEST_F(SampleModelA, SequenceBoxAcceptLaysOutAgainAndKeepsTheSequence) {
     ASSERT_NE(nullptr, box_form("form_editSequence"));
     EXPECT_EQ(box_form("form_editSequence"), shown_box_form());
     EXPECT_EQ(quit_editSequence, open_box_quit());
-    EXPECT_EQ("SEQUENCE EDITING\nPick insertion pt\nwith Mouse Btn1", xm_string_lines(process_label, XmNlabelString));
+    EXPECT_EQ("SEQUENCE EDITING\nPick insertion pt\nwith Mouse Btn1", 
+              xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(1, f->keep_picking);
     EXPECT_EQ(1, f->base_pick);
     EXPECT_EQ(1, f->seq_edit_mode);

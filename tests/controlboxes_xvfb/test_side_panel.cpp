@@ -57,11 +57,11 @@ void declare(const char* prompt, std::vector<pick_word> picks) {
 }
 
 // The mode label's text, its line breaks as '\n'.
-std::string label_text() { return xm_string_lines(process_label, XmNlabelString); }
+std::string label_text() { return xm_string_lines(main_window().process_label, XmNlabelString); }
 
 Pixel label_background() {
     Pixel p = 0;
-    XtVaGetValues(process_label, XmNbackground, &p, nullptr);
+    XtVaGetValues(main_window().process_label, XmNbackground, &p, nullptr);
     return p;
 }
 
@@ -215,9 +215,9 @@ TEST_F(SidePanel, ClearSidepanelKeepsTheQuitFunction) {
 TEST_F(SidePanel, EmptyLabelIsWhiteAndNullRestoresTheFirstBackground) {
     setProcessNames("");
     EXPECT_EQ("", label_text());
-    EXPECT_EQ(process_label_white_color, label_background());
+    EXPECT_EQ(main_window().process_label_white_color, label_background());
     setProcessNames(nullptr);
-    EXPECT_EQ(process_label_bg_color, label_background());
+    EXPECT_EQ(main_window().process_label_bg_color, label_background());
 }
 
 TEST_F(SidePanel, ReplacingTheSlotClosesItsBoxWhileItsFrameStillExists) {

@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(load("subset_box", two_hairpins));
         ASSERT_EQ(1, f->has_3D);
-        ASSERT_TRUE(choose_menu_row(menubar01, {"Level", "Subset"}));
+        ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Level", "Subset"}));
         ASSERT_EQ(quit_subset, open_box_quit());
     }
     Widget child(const char* name) { return XtNameToWidget(box_form("form_subset"), name); }
@@ -39,7 +39,7 @@ protected:
         click(child(name));
         settle();
     }
-    std::string label() { return xm_string_lines(process_label, XmNlabelString); }
+    std::string label() { return xm_string_lines(main_window().process_label, XmNlabelString); }
 };
 
 // Where model A's 3D view draws the point p in a w x h window.
@@ -114,7 +114,7 @@ TEST_F(SubsetBox, ASegmentOfTwoPicksSelectedIsAllThe3DViewDraws) {
     rgb_image alone, whole;
     const bool drawn = wait_until([&] {
         refresh_3DmodelA();
-        alone = window_pixels(glw02);
+        alone = window_pixels(main_window().glw02);
         return count_drawn(alone, inside) > static_cast<long>(inside.size() / 2);
     });
     keep_screenshot("subset_box_selected_subset", alone);
@@ -126,7 +126,7 @@ TEST_F(SubsetBox, ASegmentOfTwoPicksSelectedIsAllThe3DViewDraws) {
     f->subset_list[0].isolated = 0;
     refresh_3DmodelA();
     settle();
-    whole = window_pixels(glw02);
+    whole = window_pixels(main_window().glw02);
     f->subset_list[0].isolated = 1;
     f->view3d = view;
     keep_screenshot("subset_box_whole_chain", whole);

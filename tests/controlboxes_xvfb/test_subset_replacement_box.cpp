@@ -40,7 +40,7 @@ protected:
         settle();
         return shown;
     }
-    std::string label() { return xm_string_lines(process_label, XmNlabelString); }
+    std::string label() { return xm_string_lines(main_window().process_label, XmNlabelString); }
 };
 
 }  // namespace
