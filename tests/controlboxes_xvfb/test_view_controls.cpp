@@ -86,16 +86,16 @@ TEST_F(ViewControls, HeldXArrowTurnsTheSuperposedPicture) {
     const rgb_image turned = window_pixels(main_window().glw05);
     keep_screenshot("ab_after_X", turned);
     // The joint matrix turned about X by some repeats of half a degree.
-    const double degrees = std::atan2(cm_3Dab[6], cm_3Dab[5]) * 180 / M_PI;
+    const double degrees = std::atan2(joint_views.cm_3Dab[6], joint_views.cm_3Dab[5]) * 180 / M_PI;
     EXPECT_GE(degrees, 1.0);
     EXPECT_NEAR(0.0, std::remainder(degrees, 0.5), 1e-3);
-    EXPECT_FLOAT_EQ(1.0f, cm_3Dab[0]);
+    EXPECT_FLOAT_EQ(1.0f, joint_views.cm_3Dab[0]);
     EXPECT_FLOAT_EQ(1.0f, current_frame(0)->view3d.rot[5]) << "A's own rotation stays";
     EXPECT_GT(fraction_changed(before, turned), 0.005);
 
     click(children(panel)[9]);  // the rotation Reset
     settle();
-    EXPECT_FLOAT_EQ(1.0f, cm_3Dab[5]);
+    EXPECT_FLOAT_EQ(1.0f, joint_views.cm_3Dab[5]);
     EXPECT_LT(fraction_changed(before, window_pixels(main_window().glw05)), 0.001);
 
     EXPECT_EQ("alignment: NONE", xm_string_resource(align_type, XmNlabelString));

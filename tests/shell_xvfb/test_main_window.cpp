@@ -274,13 +274,13 @@ TEST_F(MainWindow, TheInstalledInterfaceReachesTheWindow) {
 }
 
 TEST_F(MainWindow, ViewMatricesAreIdentityAfterStart) {
-    EXPECT_TRUE(is_identity(cm_3Dab));
-    EXPECT_TRUE(is_identity(cm_3Dab_reset));
-    EXPECT_TRUE(is_identity(cm_3Dcdef_all));
-    EXPECT_TRUE(is_identity(cm_3Dcdef_all_reset));
+    EXPECT_TRUE(is_identity(joint_views.cm_3Dab));
+    EXPECT_TRUE(is_identity(joint_views.cm_3Dab_reset));
+    EXPECT_TRUE(is_identity(joint_views.cm_3Dcdef_all));
+    EXPECT_TRUE(is_identity(joint_views.cm_3Dcdef_all_reset));
     for (int k = 0; k < max_tecto_monomer_views; k++) {
-        EXPECT_TRUE(is_identity(cm_3Dcdef[k])) << k;
-        EXPECT_TRUE(is_identity(cm_3Dcdef_reset[k])) << k;
+        EXPECT_TRUE(is_identity(joint_views.cm_3Dcdef[k])) << k;
+        EXPECT_TRUE(is_identity(joint_views.cm_3Dcdef_reset[k])) << k;
     }
 }
 
