@@ -28,9 +28,11 @@ enum class pick_news {
 };
 
 struct pick_report {
+    pick_report(pick_news kind, frame_t* of = nullptr, int n = 0) : what(kind), frame(of), number(n) {}
+
     pick_news what;
-    frame_t* frame = nullptr;
-    int number = 0;
+    frame_t* frame;
+    int number;
     color_segment_rec* segment = nullptr;  // valid during the report
     bool chosen = false;
     rot_segment_rec* rot = nullptr;
