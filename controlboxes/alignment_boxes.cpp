@@ -7,17 +7,15 @@
 
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "graphics/view_timers.h"
-#include "graphics/views.h"
-#include "graphics/views_3d.h"
 #include "model/box_binding.h"
+#include "model/ui_hooks.h"
 #include "modelling/alignment.h"
 #include "shell/alignment_commands.h"
 
-Widget form_alignSegments = nullptr, form_alignBasepairs = nullptr;
-
 namespace {
+
+Widget form_alignSegments = nullptr, form_alignBasepairs = nullptr;
 
 // One box: the frame words of its definitions, its texts and its radio box.
 struct alignment_box {
@@ -47,10 +45,6 @@ alignment_box basepairs{&frame_rec::bp_align_mode,
                         {},
                         {}};
 
-void redraw_superposed() {
-    if (auto c = open_canvas(5)) view_scene3DAB(*c, 't');
-}
-
 void bind_box(alignment_box& x, Widget* form, const char* form_name, const char* row_name,
               const std::vector<const char*>& choices, XtCallbackProc toggled) {
     lower_picking_flags(x.a.bind(0));
@@ -67,8 +61,7 @@ void close_box(alignment_box& x, bool clear) {
     x.run++;
     if (end_alignment_picks(x.a.get(), x.b.get(), x.mode, clear)) tell_align_type("NONE");
     close_controlbox(nullptr);
-    set_graphics_mode(8);
-    redraw_superposed();
+    slot_changed(1, slot_change::aligned);
 }
 
 // "Def A ..." (side 0) and "Def B ..." (side 1).
@@ -78,9 +71,7 @@ void define_side(alignment_box& x, int side) {
     if (!A || !B) return;
     arm_alignment_picks(side ? B : A, side ? A : B, x.mode, x.set);
     setProcessNames(x.prompts[side]);
-    set_graphics_mode(6);
-    if (side) refresh_2DmodelB();
-    else refresh_2DmodelA();
+    slot_changed(side, slot_change::compare_2D);
 }
 
 // The alignment operations work on pmA and pmB: the box's own frames.
@@ -91,7 +82,7 @@ bool use_box_frames(const alignment_box& x) {
 }
 
 void run_local_alignment(unsigned run) {
-    if (run != segments.run || controlbox_quit != quit_alignSegments || !use_box_frames(segments)) return;
+    if (run != segments.run || open_box_quit() != quit_alignSegments || !use_box_frames(segments)) return;
     // A segment left undefined has been reported; the box stays open.
     if (local_alignment()) close_box(segments, false);
 }

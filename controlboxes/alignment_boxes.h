@@ -6,8 +6,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_alignSegments, form_alignBasepairs;
-
 // Openers of "Do Local" and "Do Base Pairing": the box by the side-panel
 // protocol, then the pick set-up of model A (shell/alignment_commands.h).
 void setup_local_alignment(Widget w, XtPointer client_data, XtPointer call_data);

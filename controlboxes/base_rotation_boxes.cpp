@@ -14,16 +14,15 @@
 #include "controlboxes/box_rows.h"
 #include "controlboxes/param_row.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "graphics/overlays_3d.h"
 #include "model/box_binding.h"
 #include "model/ui_hooks.h"
 #include "modelling/base_rotation.h"
 #include "shell/command_registry.h"
 
-Widget form_rotBase = nullptr, form_bbRel = nullptr;
-
 namespace {
+
+Widget form_rotBase = nullptr, form_bbRel = nullptr;
 
 // What tells the two boxes apart, and each one's state.
 struct stepper_box {
@@ -57,10 +56,9 @@ void show_value(const stepper_box& b) {
     if (b.value) set_field_text(b.value, param_text(b.params[static_cast<size_t>(b.current)].value));
 }
 
-void redraw_3D(const stepper_box& b) {
-    if (!b.bound.get()) return;
-    if (b.bound.slot == 1) refresh_3DmodelB();
-    else refresh_3DmodelA();
+// The box's marks and settings are drawn in the 3D view alone.
+void shown_3D(const stepper_box& b) {
+    if (b.bound.get()) slot_changed(b.bound.slot == 1 ? 1 : 0, slot_change::shown_3D);
 }
 
 param_rec& current_param(stepper_box& b) { return b.params[static_cast<size_t>(b.current)]; }
@@ -85,19 +83,17 @@ void toggled(stepper_box& b, XtPointer client_data, XtPointer call_data) {
 void step(stepper_box& b, int direction) {
     step_rotation_base(b.bound.get(), current_param(b), b.current, direction);
     show_value(b);
-    redraw_3D(b);
 }
 
 void turn_back(stepper_box& b) {
     reset_rotation_base(b.bound.get(), current_param(b), b.current);
     show_value(b);
-    redraw_3D(b);
 }
 
 void typed(stepper_box& b, Widget field) {
     param_take(current_param(b), field_text(field));
     show_value(b);
-    redraw_3D(b);
+    shown_3D(b);
 }
 
 void set_increment(stepper_box& b, XtPointer client_data) {
@@ -108,7 +104,7 @@ void toggle_word(stepper_box& b, std::int32_t frame_rec::*word) {
     frame_t* f = b.bound.get();
     if (!f) return;
     f->*word = !(f->*word);
-    redraw_3D(b);
+    shown_3D(b);
 }
 
 void create_form(stepper_box& b);
@@ -138,7 +134,7 @@ void open_box(stepper_box& b, XtPointer client_data) {
 
 void quit(stepper_box& b) {
     close_controlbox(b.bound.get());
-    redraw_3D(b);
+    shown_3D(b);
 }
 
 // The boxes' own callbacks.

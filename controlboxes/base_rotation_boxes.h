@@ -5,8 +5,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_rotBase, form_bbRel;
-
 // Openers; client data points to the slot (0 A, 1 B).
 void base_dh_angles(Widget w, XtPointer client_data, XtPointer call_data);
 void base_base_relations(Widget w, XtPointer client_data, XtPointer call_data);

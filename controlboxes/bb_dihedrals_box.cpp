@@ -6,18 +6,17 @@
 #include <Xm/ToggleB.h>
 
 #include "controlboxes/box_rows.h"
+#include "controlboxes/pick_news_table.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
-#include "graphics/views.h"
-#include "graphics/pick_hooks.h"
 #include "graphics/pick_reports.h"
 #include "model/box_binding.h"
+#include "model/ui_hooks.h"
 #include "modelling/dihedral_motifs.h"
 #include "shell/command_registry.h"
 
-Widget form_bbDihedrals = nullptr, list_dha = nullptr;
-
 namespace {
+
+Widget form_bbDihedrals = nullptr, list_dha = nullptr;
 
 struct bb_dihedrals_state {
     box_binding bound;
@@ -43,7 +42,7 @@ void toggled(Widget, XtPointer client_data, XtPointer call_data) {
     setProcessNames(mode == 0 ? "Single Base Dihedrals\n\nPick base with\nMouse Btn1"
                               : "Segment Dihedrals\n\nPick end bases with\nMouse Btn1");
     set_pick_mode(f, measure_modes(), mode);
-    refresh_scene();
+    slot_changed(box.bound.slot, slot_change::overlay);
 }
 
 }  // namespace
@@ -61,7 +60,7 @@ void setup_bbDihedrals(int* slot) {
             {radio_row("bb_dihedralsCtrl", nullptr, {"Single Base", "Segment"}, 0, toggled, &box.radio), buttons,
              list});
     }
-    pick_hooks::dihedral_list = [](const std::vector<std::string>& items) { set_list_items(list_dha, items); };
+    take_pick_news(pick_news::dihedral_rows, [](const pick_report& r) { set_list_items(list_dha, r.rows); });
 }
 
 void backbone_dihedrals(Widget, XtPointer client_data, XtPointer) {
@@ -89,8 +88,6 @@ void quit_bbDihedrals(Widget, XtPointer, XtPointer) {
     if (frame_t* f = was.get())
         for (pick_word w : measure_modes().words) f->*w = 0;
     close_controlbox(was.get());
-    if (frame_t* f = was.get()) {
-        view_scene3D(was.window3D(), f, 't');
-        view_scene2D(was.window2D(), f, 't');
-    }
+    // The torsion labels go from both views of the box's layout.
+    if (was.get()) slot_changed(was.slot, slot_change::overlay);
 }

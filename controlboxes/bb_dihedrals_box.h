@@ -5,9 +5,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_bbDihedrals;
-extern Widget list_dha;  // the dihedral list the measurements fill
-
 // The opener (Utils menus of the 3D A and B panels); client data points to
 // the slot.
 void backbone_dihedrals(Widget w, XtPointer client_data, XtPointer call_data);

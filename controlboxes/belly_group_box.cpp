@@ -11,22 +11,17 @@
 #include "controlboxes/box_rows.h"
 #include "controlboxes/refine_box_kit.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
-#include "graphics/views.h"
 #include "model/box_binding.h"
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
 #include "modelling/active_segments.h"
 #include "modelling/refine_stepping.h"
 #include "modelling/sstrand_refine.h"
-#include "modelling/tinker_readback.h"
-#include "modelling/tinker_run.h"
 #include "shell/command_registry.h"
-#include "shell/slot_display.h"
-
-Widget form_bellygroups = nullptr;
 
 namespace {
+
+Widget form_bellygroups = nullptr;
 
 using B = refine_button;
 
@@ -41,6 +36,7 @@ struct bellygroup_box_state {
     int do_initial_refinement_flag = 1;
     int all_sstrands_flag = 0;
     int all_molecule_flag = 0;
+    float rms_grad = 1.0f;  // kcal/mol/Å: the minimisations of run type 0
 };
 bellygroup_box_state box;
 
@@ -78,7 +74,7 @@ void define_bg(Widget, XtPointer, XtPointer) {
     pm->last_base = 0;
     pm->npicked_segments = 0;
     pm->bg_pick = 1;
-    refresh_scene();
+    slot_changed(box.bound.slot, slot_change::overlay);
 }
 
 void define_bg_all(Widget, XtPointer, XtPointer) {
@@ -119,11 +115,8 @@ int my_setup_tinkerGlobalRefine(int type) {
     } else if (box.do_initial_refinement_flag == 1) {
         frame_t* copy = make_working_copy(box.wc);
         if (!copy) return 0;
-        set_graphics_mode(8);
-        update_sensitivity_graphicsModes();
-        rescale3D(5, pm);
-        rescale3D(5, copy);
-        refresh_3DmodelB();
+        slot_changed(1, slot_change::working_copy);
+        slot_changed(1, slot_change::frames_changed);
         prompt("INITIALIZING\nPlease Wait");
         show_busy(true);
         box.job = active_segment_job(copy, ssname, type);
@@ -144,8 +137,9 @@ void accept_bgdefn(Widget, XtPointer, XtPointer) {
     pm->keep_picking = pm->npicks = pm->base_pick = pm->last_base = 0;
     if (box.all_sstrands_flag) {
         if (pm->level == 0) pm->branch_stem = 0;
-        my_find_sstrands(pm);
-        set_active_segments(pm, sstrand, nsstrands);
+        sstrand_run found;
+        my_find_sstrands(found, pm);
+        set_active_segments(pm, found.strands.data(), found.count());
     } else if (box.all_molecule_flag) {
         color_segment_rec whole{};
         whole.first = 1;
@@ -170,17 +164,17 @@ void accept_bgdefn(Widget, XtPointer, XtPointer) {
     box.run.defined();
     apply();
     if (frame_t* a = box.bound.get()) a->bg_pick = 0;
-    refresh_scene();
+    slot_changed(box.bound.slot, slot_change::overlay);
 }
 
 void do_global_min(Widget, XtPointer client_data, XtPointer) {
     box.run.type_chosen();
     apply();
     box.my_refine_type = refine_type[0];
-    rms_grad = client_data ? *static_cast<const float*>(client_data) : 1.0f;
-    prompt(rms_grad == 1.0f ? "MIN at COARSE level.\nReady to start.\n" : "MIN at FINE level.\nReady to start.\n");
+    box.rms_grad = client_data ? *static_cast<const float*>(client_data) : 1.0f;
+    prompt(box.rms_grad == 1.0f ? "MIN at COARSE level.\nReady to start.\n" : "MIN at FINE level.\nReady to start.\n");
     color_active_segments(box.wc.copy, yellowvecs);
-    refresh_scene();
+    slot_changed(1, slot_change::overlay);
 }
 
 void do_global_dyn(Widget, XtPointer client_data, XtPointer) {
@@ -193,13 +187,13 @@ void do_global_dyn(Widget, XtPointer client_data, XtPointer) {
 const char* doing_text(int type) {
     if (type == 1) return "Doing MIN-DYNAMICS (1 ps)";
     if (type == 2) return "Doing MIN-DYNAMICS-MIN";
-    return rms_grad == 1.0f ? "Doing Coarse MIN\nrms_grad = 1.0" : "Doing Fine MIN \nrms_grad = 0.1";
+    return box.rms_grad == 1.0f ? "Doing Coarse MIN\nrms_grad = 1.0" : "Doing Fine MIN \nrms_grad = 0.1";
 }
 
 const char* done_text(int type) {
     if (type == 1) return "MIN-DYNAMICS\ncompleted";
     if (type == 2) return "MIN-DYNAMICS-MIN\ncompleted";
-    return rms_grad == 1.0f ? "Coarse MIN\ncompleted" : "Fine MIN\ncompleted";
+    return box.rms_grad == 1.0f ? "Coarse MIN\ncompleted" : "Fine MIN\ncompleted";
 }
 
 void my_do_next(Widget, XtPointer, XtPointer) {
@@ -210,15 +204,14 @@ void my_do_next(Widget, XtPointer, XtPointer) {
         return;
     }
     color_active_segments(box.wc.copy, redvecs);
-    set_graphics_mode(8);
-    refresh_scene();
+    slot_changed(1, slot_change::refining);
     const unsigned ticket = box.run.start();
     const int type = box.my_refine_type;
     int ok = my_setup_tinkerGlobalRefine(type);
     if (ok && box.run.current(ticket)) {
         prompt(doing_text(type));
         show_busy(true);
-        ok = run_active_segment_job(box.job, type);
+        ok = run_active_segment_job(box.job, type, box.rms_grad);
     }
     // A message of a failed job waits in the event loop: the box may have
     // gone meanwhile.
@@ -229,8 +222,8 @@ void my_do_next(Widget, XtPointer, XtPointer) {
     frame_t* copy = box.wc.copy;
     do_splinefit(copy);
     if (copy->ab_model && current_frame(0)) do_splinefit(current_frame(0));
-    refresh_3DmodelA();
-    refresh_3DmodelB();
+    slot_changed(0, slot_change::frames_changed);
+    slot_changed(1, slot_change::frames_changed);
     show_busy(false);
     if (ok) prompt(done_text(type));
     refine_bell();
@@ -321,6 +314,9 @@ int bellygroups_usable(int slot) {
 
 }  // namespace
 
+const tinker_job& bellygroup_job() { return box.job; }
+float bellygroup_rms_grad() { return box.rms_grad; }
+
 void define_bg_globalLocalMode(Widget, XtPointer client_data, XtPointer) {
     controlbox_spec spec;
     spec.setup = setup_bellygroups;
@@ -332,11 +328,11 @@ void define_bg_globalLocalMode(Widget, XtPointer client_data, XtPointer) {
     spec.usable = bellygroups_usable;
     const int slot = client_int_or(client_data, 0);
     open_controlbox(spec, slot);
-    if (controlbox_quit != quit_bg) return;
+    if (open_box_quit() != quit_bg) return;
     const frame_t* pm = box.bound.get();
     if (pm && pm->level == 1) confirm_msg("WARNING: active groups must\nnot include 1st basepair.");
     if (pm && pm->level == 2) confirm_msg("WARNING: active groups must not\ninclude a subset boundary.");
-    bg_list.count = 0;
+    box.job.groups.count = 0;
 }
 
 void quit_bg(Widget, XtPointer, XtPointer) {

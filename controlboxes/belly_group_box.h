@@ -7,9 +7,14 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_bellygroups;
+#include "modelling/tinker_job.h"
 
 // The menu callback; the client data points to the slot (model A).
 void define_bg_globalLocalMode(Widget w, XtPointer client_data, XtPointer call_data);
 // "QUIT", also the box's quit function.
 void quit_bg(Widget w, XtPointer client_data, XtPointer call_data);
+
+// What the box's runs take: the job its first preparation wrote (with the
+// belly groups and their unit) and the gradient chosen.
+const tinker_job& bellygroup_job();
+float bellygroup_rms_grad();

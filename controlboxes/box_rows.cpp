@@ -92,7 +92,7 @@ Widget row_column(Widget form, const box_row& r, Widget above) {
 
 Widget make_field(Widget parent, const char* name, short columns) {
     return XtVaCreateManagedWidget(name, xmTextFieldWidgetClass, parent, XmNcolumns, columns, XmNbackground,
-                                   process_label_bisque3_color, nullptr);
+                                   main_window().process_label_bisque3_color, nullptr);
 }
 
 // Toggles of one name in a radio box "radio_box"; toggled gets the index.
@@ -151,7 +151,7 @@ void make_list(Widget rc, const box_row& r) {
     Arg args[6];
     Cardinal n = 0;
     XtSetArg(args[n], XmNvisibleItemCount, r.visible_items); n++;
-    XtSetArg(args[n], XmNbackground, process_label_grey80_color); n++;
+    XtSetArg(args[n], XmNbackground, main_window().process_label_grey80_color); n++;
     // Dark letters: the grey ground would choose white ones, and a chosen
     // item would show grey on white.
     XtSetArg(args[n], XmNforeground, BlackPixelOfScreen(XtScreen(rc))); n++;
@@ -284,7 +284,7 @@ box_row text_field_row(const char* name, const char* label, const char* field_na
     return r;
 }
 
-box_row option_menu_row(const char* name, const char* title, menu_item_rec* items, Widget* item_widgets,
+box_row option_menu_row(const char* name, const char* title, const menu_item_rec* items, Widget* item_widgets,
                         Widget* menu) {
     box_row r;
     r.kind = row_kind::option_menu;

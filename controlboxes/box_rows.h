@@ -57,7 +57,7 @@ struct arrow_step {
 struct box_scales {
     std::vector<scale_param_rec*> params;        // one per scale, null: not shown
     std::vector<Widget> scales;                   // set by the row
-    std::function<void(int index)> changed;       // after a scale moved (redraw)
+    std::function<void(int index)> changed;       // after a scale moved (the box tells the program)
     // Sets every scale's maximum, minimum, scale multiple (step) and value
     // from its record.
     void show() const;
@@ -95,7 +95,7 @@ struct box_row {
     XtCallbackProc proc = nullptr;
     // option menu
     const char* menu_title = nullptr;
-    menu_item_rec* items = nullptr;
+    const menu_item_rec* items = nullptr;
     Widget* item_widgets = nullptr;
     // radio: toggles "button_0", ... labelled by choices; proc gets the index
     std::vector<const char*> choices;
@@ -124,7 +124,7 @@ struct box_row {
 box_row label_row(const char* name, const char* text);
 box_row text_field_row(const char* name, const char* label, const char* field_name, short columns,
                        std::function<void(const std::string&)> entered, Widget* field);
-box_row option_menu_row(const char* name, const char* title, menu_item_rec* items, Widget* item_widgets,
+box_row option_menu_row(const char* name, const char* title, const menu_item_rec* items, Widget* item_widgets,
                         Widget* menu);
 box_row radio_row(const char* name, const char* label, std::vector<const char*> choices, int chosen,
                   XtCallbackProc toggled, Widget* radio_box);

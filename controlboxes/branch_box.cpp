@@ -1,34 +1,27 @@
 // The branch level box.
 #include "controlboxes/branch_box.h"
 
-#include "controlboxes/box_redraws.h"
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/views.h"
 #include "model/box_binding.h"
 #include "model/branch_level.h"
 #include "model/stem_topology.h"
-#include "modelling/centre_of_mass.h"
+#include "model/ui_hooks.h"
 #include "shell/command_registry.h"
 
-Widget form_branch = nullptr;
-
 namespace {
+
+Widget form_branch = nullptr;
 
 struct branch_box_state {
     box_binding bound;
 };
 branch_box_state box;
 
-void redraw() { redraw_slot_3D_2D(box.bound.slot == 1 ? 1 : 0); }
-
-// The fits follow the branch; with a 3D model so does the centre of mass.
-void refit(frame_t* f) {
-    rescale2D(box.bound.window2D(), f);
-    if (!f->has_3D) return;
-    center_of_mass(f, f->branch_stem);
-    rescale3D(box.bound.window3D(), f);
-}
+// The cursor moved: its branch is marked in both views.
+void cursor_moved() { slot_changed(box.bound.slot == 1 ? 1 : 0, slot_change::marks); }
+// Another branch is shown: the views follow it.
+void branch_shown() { slot_changed(box.bound.slot == 1 ? 1 : 0, slot_change::branch); }
 
 int usable(int slot) {
     const frame_t* f = current_frame(slot);
@@ -71,29 +64,25 @@ void branch(Widget, XtPointer client_data, XtPointer) {
 
 void forward_branch(Widget, XtPointer, XtPointer) {
     frame_t* f = box.bound.get();
-    if (f && branch_forward(f)) redraw();
+    if (f && branch_forward(f)) cursor_moved();
 }
 
 void backward_branch(Widget, XtPointer, XtPointer) {
     frame_t* f = box.bound.get();
     if (!f) return;
     const int moved = branch_backward(f);
-    if (moved == 2) refit(f);
-    if (moved) redraw();
+    if (moved == 2) branch_shown();
+    else if (moved) cursor_moved();
 }
 
 void do_branch_isolate(int) {
     frame_t* f = box.bound.get();
-    if (!f || !branch_isolate_cursor(f)) return;
-    refit(f);
-    redraw();
+    if (f && branch_isolate_cursor(f)) branch_shown();
 }
 
 void do_branch_unisolate(int) {
     frame_t* f = box.bound.get();
-    if (!f || !branch_unisolate_cursor(f)) return;
-    refit(f);
-    redraw();
+    if (f && branch_unisolate_cursor(f)) branch_shown();
 }
 
 void isolate_branch(Widget, XtPointer, XtPointer) { do_branch_isolate(box.bound.window2D()); }
@@ -101,17 +90,16 @@ void unisolate_branch(Widget, XtPointer, XtPointer) { do_branch_unisolate(box.bo
 
 void accept_branch_selection(Widget, XtPointer, XtPointer) {
     frame_t* f = box.bound.get();
-    if (!f || f->branch_sel == 0 || !managed_sidepanel) return;
+    if (!f || f->branch_sel == 0 || !shown_box_form()) return;
     close_controlbox(f);
     setProcessNames("Selected branch accepted.\n\nNow at BRANCH LEVEL.");
     f->branch_stem = f->branch_sel;
     f->level = 1;
-    refit(f);
-    redraw();
+    branch_shown();
 }
 
 void quit_branch(Widget, XtPointer, XtPointer) {
-    if (!managed_sidepanel) return;
+    if (!shown_box_form()) return;
     frame_t* f = box.bound.get();
     close_controlbox(f);
     if (f) f->branch_stem = 0;

@@ -4,8 +4,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_branch;
-
 // Opener (client data: the slot). Frames read from PDB files have no
 // branch level: nothing opens.
 void branch(Widget w, XtPointer client_data, XtPointer call_data);

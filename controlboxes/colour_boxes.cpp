@@ -5,19 +5,19 @@
 
 #include <Xm/ToggleB.h>
 
-#include "controlboxes/box_redraws.h"
 #include "controlboxes/box_rows.h"
 #include "controlboxes/colour_editor.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/pick_hooks.h"
+#include "controlboxes/pick_news_table.h"
 #include "model/box_binding.h"
 #include "model/colour_segments.h"
 #include "model/display_params.h"
+#include "model/ui_hooks.h"
 #include "shell/command_registry.h"
 
-Widget form_colorStem = nullptr, form_colorSegment = nullptr;
-
 namespace {
+
+Widget form_colorStem = nullptr, form_colorSegment = nullptr;
 
 // What the scales show while no stem or segment is chosen.
 const scale_param_rec idle_colour[3] = {{255, 0, 100, 100, 20, 0}, {255, 0, 100, 100, 20, 0}, {255, 0, 100, 100, 20, 0}};
@@ -46,7 +46,8 @@ const pick_mode_table& segment_modes() {
     return table;
 }
 
-void redraw_views(const box_binding& b) { redraw_slot_3D_2D(b.slot); }
+// Both views draw the colours.
+void colours_changed(const box_binding& b) { slot_changed(b.slot, slot_change::marks); }
 
 void toggled_colorSegment(Widget, XtPointer client_data, XtPointer call_data) {
     const auto* cbs = static_cast<XmToggleButtonCallbackStruct*>(call_data);
@@ -56,12 +57,12 @@ void toggled_colorSegment(Widget, XtPointer client_data, XtPointer call_data) {
 }
 
 void create_colorStem() {
-    stem_box.colour.redraw = [] { redraw_views(stem_box.bound); };
+    stem_box.colour.changed = [] { colours_changed(stem_box.bound); };
     form_colorStem = create_box_form_with_separator("form_colorStem", stem_box.colour.rows("colorStemCtrl", quit_colorStem));
 }
 
 void create_colorSegment() {
-    segment_box.colour.redraw = [] { redraw_views(segment_box.bound); };
+    segment_box.colour.changed = [] { colours_changed(segment_box.bound); };
     std::vector<box_row> rows = {radio_row("colorSegmentMode", nullptr,
                                            {"Add segments", "Del segments", "Color segments"}, 0,
                                            toggled_colorSegment, &segment_radio)};
@@ -74,8 +75,10 @@ std::vector<scale_param_rec*> stem_colour(stem_t* s) { return {&s->color[0], &s-
 std::vector<scale_param_rec*> segment_colour(color_segment_rec* s) { return {&s->red, &s->green, &s->blue}; }
 
 // A picked stem of the box's frame becomes the colour edited.
-void stem_picked(const scale_param_rec*) {
-    stem_t* s = pcoloringStem.get();
+void stem_picked(const pick_report& r) {
+    stem_ref picked;
+    picked.set(r.frame, r.number);
+    stem_t* s = picked.get();
     frame_t* f = stem_box.bound.get();
     if (!s || !f || s < f->stems.data() || s >= f->stems.data() + f->stems.size()) return;
     colour_scale_range(stem_colour(s));
@@ -83,14 +86,15 @@ void stem_picked(const scale_param_rec*) {
 }
 
 // A colour pick chooses the segment; an added segment only shows its colour.
-void segment_shown(const color_segment_rec& seg) {
-    color_segment_rec* chosen = pcoloringSegment.get();
-    if (chosen == &seg) {
-        colour_scale_range(segment_colour(chosen));
-        segment_box.colour.aim(segment_colour(chosen));
+void segment_shown(const pick_report& r) {
+    color_segment_rec* seg = r.segment;
+    if (!seg) return;
+    if (r.chosen) {
+        colour_scale_range(segment_colour(seg));
+        segment_box.colour.aim(segment_colour(seg));
         return;
     }
-    const scale_param_rec shown[3] = {seg.red, seg.green, seg.blue};
+    const scale_param_rec shown[3] = {seg->red, seg->green, seg->blue};
     segment_box.colour.show_values(shown);
 }
 
@@ -120,7 +124,6 @@ void colorStem(Widget, XtPointer client_data, XtPointer) {
     spec.quit_first = true;
     open_controlbox(spec, slot);
     if (frame_t* f = stem_box.bound.get()) f->stem_pick_state = 0;
-    pcoloringStem.set(nullptr, 0);
     stem_box.colour.aim_none(idle_colour);
 }
 
@@ -137,13 +140,12 @@ void color_segment(Widget, XtPointer client_data, XtPointer) {
     open_controlbox(spec, slot);
     if (frame_t* f = segment_box.bound.get()) f->npicks = 0;
     set_radio_choice(segment_radio, 0);  // always opens in addition mode
-    pcoloringSegment.set(nullptr, nullptr);
     segment_box.colour.aim_none(idle_colour);
 }
 
 void accept_colorSegment() {
     frame_t* f = segment_box.bound.get();
-    if (f && accept_picked_segments(f) > 0) redraw_views(segment_box.bound);
+    if (f && accept_picked_segments(f) > 0) colours_changed(segment_box.bound);
 }
 
 void quit_colorStem(Widget, XtPointer, XtPointer) {
@@ -167,8 +169,8 @@ void quit_colorSegment(Widget, XtPointer, XtPointer) {
     close_controlbox(nullptr);
 }
 
-void install_colour_box_hooks() {
-    pick_hooks::stem_colour_scales = stem_picked;
-    pick_hooks::segment_colour_scales = segment_shown;
-    pick_hooks::accept_color_segment = [](frame_t*) { accept_colorSegment(); };
+void take_colour_box_news() {
+    take_pick_news(pick_news::stem_colour, stem_picked);
+    take_pick_news(pick_news::segment_colour, segment_shown);
+    take_pick_news(pick_news::segment_added, [](const pick_report&) { accept_colorSegment(); });
 }

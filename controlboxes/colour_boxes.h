@@ -4,8 +4,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_colorStem, form_colorSegment;
-
 // Openers (client data: the slot).
 void colorStem(Widget w, XtPointer client_data, XtPointer call_data);
 void color_segment(Widget w, XtPointer client_data, XtPointer call_data);
@@ -18,5 +16,5 @@ void quit_colorSegment(Widget w, XtPointer client_data, XtPointer call_data);
 // The picked segments of the box's frame join its colour segments.
 void accept_colorSegment();
 
-// The pick hooks the two boxes serve (set once, by the box commands).
-void install_colour_box_hooks();
+// The pick news the two boxes show (taken once, by the box commands).
+void take_colour_box_news();

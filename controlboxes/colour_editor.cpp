@@ -16,7 +16,7 @@ std::vector<box_row> colour_editor::rows(const char* preset_name, XtCallbackProc
     presets.gadgets = true;
     presets.orientation = 0;
     scales.changed = [this](int) {
-        if (aimed() && redraw) redraw();
+        if (aimed() && changed) changed();
     };
     box_row scale = scale_row("rowcolx", {"scale_vector0", "scale_vector1", "scale_vector2"}, {"R", "G", "B"},
                               "rowcolxx", &scales, quit);
@@ -52,13 +52,13 @@ void colour_editor::show_values(const scale_param_rec shown[3]) {
 void colour_editor::preset(int button) {
     if (!aimed() || !colour_preset(scales.params, button)) return;
     scales.show();
-    if (redraw) redraw();
+    if (changed) changed();
 }
 
 void colour_editor::reset() {
     if (!aimed()) return;
     scales.reset_all();
-    if (redraw) redraw();
+    if (changed) changed();
 }
 
 Widget create_box_form_with_separator(const char* name, const std::vector<box_row>& rows) {

@@ -14,7 +14,7 @@
 
 struct colour_editor {
     box_scales scales;
-    std::function<void()> redraw;  // after a change of the colour
+    std::function<void()> changed;  // after a change of the colour: the box tells the program
 
     // The rows: the preset row-column (two columns of gadgets "white" ..
     // "cyan", "specify"), then "rowcolx" with "scale_vector0..2" and

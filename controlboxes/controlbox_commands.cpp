@@ -26,9 +26,8 @@
 #include "controlboxes/stacking_boxes.h"
 #include "controlboxes/subset_box.h"
 #include "controlboxes/subset_replacement_box.h"
+#include "controlboxes/pick_news_table.h"
 #include "graphics/graphics_modes.h"
-#include "graphics/overlays_3d.h"
-#include "graphics/pick_hooks.h"
 #include "shell/command_registry.h"
 #include "shell/slot_display.h"
 
@@ -46,16 +45,14 @@ void register_controlbox_commands() {
     register_command("backbone_dihedrals", backbone_dihedrals);
     register_command("edit_segment_position", edit_segment_position);
     register_command("edit_segment_positionModelC", edit_segment_positionModelC);
-    pick_hooks::new_rot_segment = initialize_new_segment;
+    take_pick_news(pick_news::rot_segment,
+                   [](const pick_report& r) { initialize_new_segment(r.frame, r.rot, r.number); });
     register_command("edit_stem_group_position", edit_stem_group_position);
     register_command("edit_seg_group_position", edit_seg_group_position);
-    pick_hooks::stem_group_counters = reset_allTextFields;
-    pick_hooks::seg_group_counters = reset_allSegGrpTextFields;
+    take_pick_news(pick_news::stem_group, [](const pick_report&) { reset_allTextFields(); });
+    take_pick_news(pick_news::seg_group, [](const pick_report&) { reset_allSegGrpTextFields(); });
     register_command("edit_pseudoknot_stacking", edit_pseudoknot_stacking);
-    pick_hooks::pknot_angle_fields = reset_allRotTextFields;
-    overlay_hooks::pknot_box_shown = [] {
-        return form_editPKnotStacking && managed_sidepanel == form_editPKnotStacking;
-    };
+    take_pick_news(pick_news::pknot_stem, [](const pick_report& r) { follow_pknot_stem(r.frame, r.number); });
     register_command("backboneWidth", backboneWidth);
     register_command("cbondWidth", cbondWidth);
     register_command("nbondWidth", nbondWidth);
@@ -70,13 +67,13 @@ void register_controlbox_commands() {
     register_command("edit_reg_stacking", edit_reg_stacking);
     register_command("subsets", subsets);
     register_command("replace_Bsubset_with_Asubset", replace_Bsubset_with_Asubset);
-    pick_hooks::subset_end = [](int end, int) {
-        if (end == 1) updateE1Value();
+    take_pick_news(pick_news::subset_end, [](const pick_report& r) {
+        if (r.number == 1) updateE1Value();
         else updateE2Value();
-    };
+    });
     register_command("edit_stem_length", edit_stem_length);
     register_command("edit_tail_pairing", edit_tail_pairing);
-    pick_hooks::stem_length_edit_buttons = activate_stemLength_edit_buttons;
+    take_pick_news(pick_news::stem_length_stem, [](const pick_report&) { activate_stemLength_edit_buttons(); });
     register_command("refineGlobal3DmodelAB", refineGlobal3DmodelAB);
     register_command("atom_atom_distance", atom_atom_distance);
     register_command("base_base_distance", base_base_distance);
@@ -88,7 +85,7 @@ void register_controlbox_commands() {
     register_command("refine_sstrand_global_context", refine_sstrand_global_context);
     register_command("refine_loops", refine_loops);
     register_command("define_bg_globalLocalMode", define_bg_globalLocalMode);
-    install_colour_box_hooks();
+    take_colour_box_news();
     open_frame_browser = [](int slot) {
         if (slot == 0) BPL_displayCtrlModelA(nullptr, nullptr, nullptr);
         if (slot == 1) BPL_displayCtrlModelB(nullptr, nullptr, nullptr);

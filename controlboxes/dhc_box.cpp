@@ -8,9 +8,8 @@
 #include <Xm/List.h>
 
 #include "controlboxes/box_rows.h"
+#include "controlboxes/pick_news_table.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
-#include "graphics/pick_hooks.h"
 #include "model/box_binding.h"
 #include "model/text_format.h"
 #include "model/ui_hooks.h"
@@ -20,9 +19,9 @@
 #include "shell/main_window.h"
 #include "shell/menu_builder.h"
 
-Widget form_editDHC = nullptr;
-
 namespace {
+
+Widget form_editDHC = nullptr;
 
 struct dhc_box_state {
     box_binding bound;
@@ -32,7 +31,10 @@ struct dhc_box_state {
 };
 dhc_box_state box;
 
-Widget glw() { return box.bound.slot == 1 ? glw04 : glw02; }
+// The constraints and their picks are drawn over the models.
+void overlay_changed() { slot_changed(box.bound.slot, slot_change::overlay); }
+
+Widget glw() { return box.bound.slot == 1 ? main_window().glw04 : main_window().glw02; }
 
 std::vector<std::string> labels(const dihedral_rec* list, int n, int cap) {
     std::vector<std::string> out;
@@ -134,7 +136,7 @@ void proc_dhc_file(int, const std::string& entry) {
     new_dhc_value_aid(f);
     setProcessNames(format(prompts[box.addition_type], entry.c_str()).c_str());
     show_file_list(false);
-    refresh_scene();
+    overlay_changed();
 }
 
 void get_new_dhc_typed(const std::string& text) {
@@ -142,7 +144,7 @@ void get_new_dhc_typed(const std::string& text) {
     if (!f || !get_new_dhc(f, text)) return;
     set_field_text(box.field, "");
     new_dhc_value_aid(f);
-    refresh_scene();
+    overlay_changed();
 }
 
 // A list item chosen (either list): deleted from the current list at once
@@ -152,13 +154,13 @@ void my_proc_dhc(int, const std::string& item) {
     if (!f) return;
     if (f->dhc_mode4) {
         if (delete_dhc(f, item)) dhc_value_aid(f);
-        refresh_scene();
+        overlay_changed();
     } else if (f->dhc_mode5) {
         int k;
         if (!get_dhc_no(f, item, &k)) return;
         f->browse_index = k + 1;
         f->dhc_mode6 = 1;
-        refresh_scene();
+        overlay_changed();
     }
 }
 
@@ -187,7 +189,7 @@ void render_current_list() {
     frame_t* f = box.bound.get();
     if (!f) return;
     f->dhc_render = 1 - f->dhc_render;
-    refresh_scene();
+    overlay_changed();
 }
 
 }  // namespace
@@ -224,11 +226,11 @@ void setup_editDHC(int* slot) {
         form_editDHC = create_box_form("form_editDHC", {buttons, entry, lists, files});
         XtUnmanageChild(box.filelistbox);
     }
-    pick_hooks::dihedral_lists_changed = [](frame_t* f) {
-        if (f != box.bound.get()) return;
-        new_dhc_value_aid(f);
-        dhc_value_aid(f);
-    };
+    take_pick_news(pick_news::dihedral_lists, [](const pick_report& r) {
+        if (!r.frame || r.frame != box.bound.get()) return;
+        new_dhc_value_aid(r.frame);
+        dhc_value_aid(r.frame);
+    });
 }
 
 void edit_dihedral_constraints(Widget, XtPointer client_data, XtPointer) {
@@ -251,7 +253,7 @@ void accept_editDHC(Widget, XtPointer, XtPointer) {
     dhc_value_aid(f);
     XmListDeselectAllItems(box.list_w);
     set_field_text(box.field, "");
-    refresh_scene();
+    overlay_changed();
 }
 
 void cancel_editDHC(Widget, XtPointer, XtPointer) {
@@ -268,5 +270,5 @@ void quit_editDHC(Widget, XtPointer, XtPointer) {
     if (f) quit_dhc_mode(f);
     close_controlbox(f);
     TargetCursor(0, glw());
-    refresh_scene();
+    overlay_changed();
 }

@@ -5,8 +5,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_editDHC;
-
 // The opener (Edit menu of the 3D A panel); client data points to the slot.
 void edit_dihedral_constraints(Widget w, XtPointer client_data, XtPointer call_data);
 void setup_editDHC(int* slot);

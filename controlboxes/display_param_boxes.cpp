@@ -9,12 +9,13 @@
 #include "graphics/graphics_modes.h"
 #include "model/box_binding.h"
 #include "model/display_params.h"
+#include "model/ui_hooks.h"
 #include "shell/command_registry.h"
+
+namespace {
 
 Widget form_backboneWidth = nullptr, form_cbondWidth = nullptr, form_nbondWidth = nullptr, form_DQClip = nullptr,
        form_colorBackbone = nullptr;
-
-namespace {
 
 // One box: what differs between the five, and its state.
 struct param_box_ui {
@@ -43,20 +44,16 @@ param_box_ui& box_of(param_box kind) { return boxes[static_cast<int>(kind)]; }
 
 bool is_colour(const param_box_ui& b) { return b.kind == param_box::backbone_colour; }
 
-// The 3D view of the slot; every window for the tecto slot.
-void redraw(const param_box_ui& b) {
-    if (b.bound.slot == 0) refresh_3DmodelA();
-    else if (b.bound.slot == 1) refresh_3DmodelB();
-    else refresh_scene();
-}
+// The settings show in the slot's 3D view.
+void changed(const param_box_ui& b) { slot_changed(b.bound.slot, slot_change::shown_3D); }
 
 void create_form(param_box_ui& b) {
     if (is_colour(b)) {
-        b.colour.redraw = [&b] { redraw(b); };
+        b.colour.changed = [&b] { changed(b); };
         *b.form = create_box_form_with_separator(b.form_name, b.colour.rows("colorStemCtrl", b.quit));
         return;
     }
-    b.scales.changed = [&b](int) { redraw(b); };
+    b.scales.changed = [&b](int) { changed(b); };
     box_row scales = b.kind == param_box::depth_clip
                          ? scale_row("rowcolx", {"scale_vector0", "scale_vector1", "scale_vector2"},
                                      {"span", "center", "brightness"}, "rowcolxx", &b.scales, b.quit)
@@ -106,7 +103,7 @@ void quit(param_box kind) {
         param_box_quit(kind, b.records);
         if (is_colour(b)) {
             b.colour.scales.show();
-            redraw(b);
+            changed(b);
         }
     }
     b.records.clear();

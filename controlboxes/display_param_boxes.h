@@ -5,8 +5,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_backboneWidth, form_cbondWidth, form_nbondWidth, form_DQClip, form_colorBackbone;
-
 // Openers (client data: the slot; dq_clip also the tecto slot 2).
 void backboneWidth(Widget w, XtPointer client_data, XtPointer call_data);
 void cbondWidth(Widget w, XtPointer client_data, XtPointer call_data);

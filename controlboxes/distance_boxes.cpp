@@ -3,15 +3,15 @@
 
 #include <vector>
 
-#include "controlboxes/box_redraws.h"
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
 #include "model/box_binding.h"
+#include "model/ui_hooks.h"
 #include "shell/command_registry.h"
 
-Widget form_aaDistance = nullptr, form_bbDistance = nullptr, form_specifyCOM = nullptr;
-
 namespace {
+
+Widget form_aaDistance = nullptr, form_bbDistance = nullptr, form_specifyCOM = nullptr;
 
 // One box: its form, its prompt, the words it raises and lowers, and the
 // pick counter that starts at 0.
@@ -84,7 +84,7 @@ void quit_box(measure_box& x) {
         for (pick_word w : x.lowered) f->*w = 0;
     }
     close_controlbox(nullptr);
-    redraw_slot_3D_2D(x.bound.slot == 1 ? 1 : 0);
+    slot_changed(x.bound.slot == 1 ? 1 : 0, slot_change::marks);
 }
 
 }  // namespace

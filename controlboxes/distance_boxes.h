@@ -6,8 +6,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_aaDistance, form_bbDistance, form_specifyCOM;
-
 // Openers (client data: the slot, 0 or 1).
 void atom_atom_distance(Widget w, XtPointer client_data, XtPointer call_data);
 void base_base_distance(Widget w, XtPointer client_data, XtPointer call_data);

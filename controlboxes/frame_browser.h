@@ -7,18 +7,23 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_BPL;       // "form_BPL"
-extern Widget listboxBPL;     // "listCtrl": the label list row
-extern Widget frame_value;    // frame number field
-extern Widget struct_value;   // frame label field
-extern Widget list_w;         // "struct_labels"
-extern Widget frameStepWidget, dispTimeWidget;  // option menus "FrameStep", "dispTime "
+// The browser's own record: its widgets, its slot and settings, the label
+// shown and the stop requests of its two automatic chains.
+struct frame_browser_rec {
+    Widget form_BPL = nullptr;      // "form_BPL"
+    Widget listboxBPL = nullptr;    // "listCtrl": the label list row
+    Widget frame_value = nullptr;   // frame number field
+    Widget struct_value = nullptr;  // frame label field
+    Widget list_w = nullptr;        // "struct_labels"
+    Widget frameStepWidget = nullptr, dispTimeWidget = nullptr;  // option menus "FrameStep", "dispTime "
 
-extern int lm;                      // the browser's slot: 0 model A, 1 model B
-extern int Frame_step[2];           // step of the step and auto buttons
-extern int Frame_display_time[2];   // sixteenths of a second per automatic step
-extern std::string struct_label[2]; // label shown in the label field
-extern int stop_auto_step_fwd, stop_auto_step_bwd;  // stop requests of the chains
+    int lm = 0;                            // the browser's slot: 0 model A, 1 model B
+    int Frame_step[2] = {1, 1};            // step of the step and auto buttons
+    int Frame_display_time[2] = {16, 16};  // sixteenths of a second per automatic step
+    std::string struct_label[2];           // label shown in the label field
+    int stop_auto_step_fwd = 0, stop_auto_step_bwd = 0;  // stop requests of the chains
+};
+frame_browser_rec& frame_browser();
 
 // Set-up after slot 0 or 1 was loaded or replaced.
 void init_BPLInfoDisplay(int slot);

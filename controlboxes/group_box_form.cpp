@@ -35,7 +35,7 @@ void attach_below(Widget w, Widget above) {
     XtVaSetValues(w, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, above, nullptr);
 }
 
-void group_box_form::build(const char* name, box_row top, menu_item_rec* axes, std::vector<box_row> bottom,
+void group_box_form::build(const char* name, box_row top, const menu_item_rec* axes, std::vector<box_row> bottom,
                            std::function<void(move_kind, char, int)> step, std::function<bool()> live) {
     for (int k = 0; k < 6; k++) {
         const move_kind kind = k < 3 ? move_kind::rotation : move_kind::translation;

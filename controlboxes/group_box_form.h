@@ -31,7 +31,7 @@ struct group_box_form {
     // rows. An arrow or a typed value runs step(kind, axis, amount) while
     // live() (the group has a member); typed rotations outside -180..180 are
     // ignored. The fields are empty while the group is empty.
-    void build(const char* name, box_row top, menu_item_rec* axes, std::vector<box_row> bottom,
+    void build(const char* name, box_row top, const menu_item_rec* axes, std::vector<box_row> bottom,
                std::function<void(move_kind, char, int)> step, std::function<bool()> live);
     // The six counters 0 and shown.
     void reset_counters();

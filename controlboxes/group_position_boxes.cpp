@@ -5,23 +5,26 @@
 
 #include <Xm/PushBG.h>
 
-#include "controlboxes/box_redraws.h"
 #include "controlboxes/group_box_form.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "graphics/overlays_3d.h"
 #include "model/box_binding.h"
 #include "model/geometry.h"
+#include "model/ui_hooks.h"
 #include "modelling/centre_of_mass.h"
 #include "modelling/group_moves.h"
 #include "shell/command_registry.h"
 
+namespace {
+
 Widget form_editStemGroupPosition = nullptr;
 Widget form_editSegGroupPosition = nullptr;
 
-namespace {
-
 const int Index[4] = {0, 1, 2, 3};
+
+// Model A's views for slot 0, model B's for any other.
+int model_of(int slot) { return slot == 0 ? 0 : 1; }
+void moved_3D(int slot) { slot_changed(model_of(slot), slot_change::frames_changed); }
 
 #define ITEM(label, proc, value) \
     {label, &xmPushButtonGadgetClass, 0, nullptr, nullptr, proc, const_cast<int*>(&(value)), nullptr}
@@ -50,13 +53,13 @@ void stem_group_step(move_kind kind, char axis, int amount) {
     if (!f) return;
     const bool moved = kind == move_kind::rotation ? stem_group_rotation(f, axis, amount)
                                                    : stem_group_translation(f, axis, amount);
-    if (moved) redraw_slot_3D(stems.bound.slot);
+    if (moved) moved_3D(stems.bound.slot);
 }
 
 void set_stemGrpAxes(Widget, XtPointer, XtPointer) {
     // "Coaxial" names no reference axis here: rotations always turn about the
-    // group centre, and either choice only redraws.
-    redraw_slot_3D(stems.bound.slot);
+    // group centre, and either choice only shows the axes again.
+    slot_changed(model_of(stems.bound.slot), slot_change::shown_3D);
 }
 
 menu_item_rec menu_stemGrpAxes[] = {ITEM("C.O.M", set_stemGrpAxes, Index[0]),
@@ -91,7 +94,7 @@ void reset_stem_group_position() {
     if (!stem_group_live()) return;
     reset_whole_frame(f);
     stems.ui.reset_counters();
-    redraw_slot_3D(stems.bound.slot);
+    moved_3D(stems.bound.slot);
 }
 
 void reset_stem_group_colors(frame_t* f) {
@@ -145,7 +148,7 @@ void seg_group_step(move_kind kind, char axis, int amount) {
     if (!f) return;
     const bool moved = kind == move_kind::rotation ? seg_group_rotation(f, axis, amount, seg_group_origin_pos(f))
                                                    : seg_group_translation(f, axis, amount);
-    if (moved) refresh_3DmodelA();
+    if (moved) moved_3D(0);
 }
 
 // A button that starts base picks: the words of a fresh pick, its own word,
@@ -178,7 +181,7 @@ void set_segGrpAxes(Widget, XtPointer client_data, XtPointer) {
     } else {
         seg_group_axis_origin = {};
     }
-    refresh_3DmodelA();
+    slot_changed(0, slot_change::shown_3D);
 }
 
 void set_segGrpStackType(Widget, XtPointer client_data, XtPointer) {
@@ -198,7 +201,7 @@ void reset_seg_group_position() {
     if (!seg_group_live()) return;
     reset_whole_frame(f);
     segs.ui.reset_counters();
-    refresh_3DmodelA();
+    moved_3D(0);
 }
 
 void setup_editSegGroupPosition(int* slot) {
@@ -253,7 +256,7 @@ void quit_editStemGroupPosition(Widget, XtPointer, XtPointer) {
     }
     stems.ui.reset_counters();
     close_controlbox(f);
-    if (f) redraw_slot_3D_2D(stems.bound.slot);
+    if (f) slot_changed(model_of(stems.bound.slot), slot_change::marks);
 }
 
 void edit_seg_group_position(Widget, XtPointer client_data, XtPointer) {
@@ -274,5 +277,5 @@ void quit_editSegGroupPosition(Widget, XtPointer, XtPointer) {
     if (!f) return;
     center_of_mass(f, 0);
     do_splinefit(f);
-    redraw_slot_3D_2D(segs.bound.slot);
+    slot_changed(model_of(segs.bound.slot), slot_change::marks);
 }

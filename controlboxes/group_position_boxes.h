@@ -6,9 +6,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_editStemGroupPosition;
-extern Widget form_editSegGroupPosition;
-
 // Openers (client data: the slot number) and quit functions.
 void edit_stem_group_position(Widget w, XtPointer client_data, XtPointer call_data);
 void quit_editStemGroupPosition(Widget w, XtPointer client_data, XtPointer call_data);

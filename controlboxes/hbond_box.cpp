@@ -10,9 +10,8 @@
 #include <Xm/ToggleB.h>
 
 #include "controlboxes/box_rows.h"
+#include "controlboxes/pick_news_table.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
-#include "graphics/overlays_3d.h"
 #include "model/box_binding.h"
 #include "model/file_io.h"
 #include "model/text_format.h"
@@ -23,9 +22,9 @@
 #include "shell/main_window.h"
 #include "shell/menu_builder.h"
 
-Widget form_editHBonds = nullptr;
-
 namespace {
+
+Widget form_editHBonds = nullptr;
 
 enum hb_mode { add_manually, add_from_file, delete_bonds, browse_list, save_list };
 
@@ -35,7 +34,10 @@ struct hbond_box_state {
 };
 hbond_box_state box;
 
-Widget glw() { return box.bound.slot == 1 ? glw04 : glw02; }
+// The constraints and their picks are drawn over the models.
+void overlay_changed() { slot_changed(box.bound.slot, slot_change::overlay); }
+
+Widget glw() { return box.bound.slot == 1 ? main_window().glw04 : main_window().glw02; }
 
 // The labels of the frame's list into the list widget.
 void hbond_value_aid(const frame_t* f) {
@@ -57,7 +59,7 @@ void field_usable(bool on) {
 // Prompt OK: read or write the typed path.
 void read_other_hbond_file(Widget, XtPointer, XtPointer call_data) {
     if (frame_t* f = box.bound.get()) read_hbond_file(f, selection_box_text(call_data));
-    refresh_scene();
+    overlay_changed();
 }
 
 void write_other_hbond_file(Widget, XtPointer, XtPointer call_data) {
@@ -73,14 +75,14 @@ bool use_default_file(const frame_t* f, bool must_exist, std::string* name) {
 void read_hbonds(frame_t* f) {
     std::string name;
     if (use_default_file(f, true, &name)) read_hbond_file(f, name);
-    else PostPromptDialog(menu_bar0, "Enter hbond file path:\n", read_other_hbond_file, nullptr);
+    else PostPromptDialog(main_window().menu_bar0, "Enter hbond file path:\n", read_other_hbond_file, nullptr);
     set_field_text(box.field, "");
 }
 
 void save_hbonds(const frame_t* f) {
     std::string name;
     if (use_default_file(f, false, &name)) save_hbond_file(*f, name);
-    else PostPromptDialog(menu_bar0, "Enter hbond file path:\n", write_other_hbond_file, nullptr);
+    else PostPromptDialog(main_window().menu_bar0, "Enter hbond file path:\n", write_other_hbond_file, nullptr);
 }
 
 void hb_mode(int mode) {
@@ -118,7 +120,7 @@ void hb_mode(int mode) {
             break;
         default: break;
     }
-    refresh_scene();
+    overlay_changed();
 }
 
 void toggled(Widget, XtPointer client_data, XtPointer call_data) {
@@ -129,7 +131,7 @@ void toggled(Widget, XtPointer client_data, XtPointer call_data) {
 
 void get_new_bond_typed(const std::string& text) {
     frame_t* f = box.bound.get();
-    if (f && get_new_bond(f, text)) refresh_scene();
+    if (f && get_new_bond(f, text)) overlay_changed();
 }
 
 // A list item chosen: marked void (delete mode) or shown alone (browse mode).
@@ -142,11 +144,11 @@ void my_proc_hb(int, const std::string& item) {
             confirm_msg("Error in get_hbond_no().");
             return;
         }
-        if (mark_hbond_void(f, k)) refresh_scene();
+        if (mark_hbond_void(f, k)) overlay_changed();
     } else if (f->hb_browse_one && get_hbond_no(f, item, &k)) {
         f->browse_index = k + 1;
         f->show_hbonds = 1;
-        refresh_scene();
+        overlay_changed();
     }
 }
 
@@ -176,7 +178,7 @@ void setup_editHBonds(int* slot) {
              buttons, bond, list});
     }
     // Two picked atoms show in the field.
-    overlay_hooks::set_new_hbond = [](const std::string& text) { set_field_text(box.field, text); };
+    take_pick_news(pick_news::hbond_atoms, [](const pick_report& r) { set_field_text(box.field, r.text); });
 }
 
 void edit_hydrogen_bonding(Widget, XtPointer client_data, XtPointer) {
@@ -201,7 +203,7 @@ void accept_editHBonds(Widget, XtPointer, XtPointer) {
     accept_hbonds(f);
     hbond_value_aid(f);
     set_field_text(box.field, "");
-    refresh_scene();
+    overlay_changed();
 }
 
 void cancel_editHBonds(Widget, XtPointer, XtPointer) {
@@ -209,7 +211,7 @@ void cancel_editHBonds(Widget, XtPointer, XtPointer) {
     if (!f) return;
     cancel_hbonds(f);
     if (!f->hb_add_mode) XmListDeselectAllItems(box.list);
-    refresh_scene();
+    overlay_changed();
 }
 
 void quit_editHBonds(Widget, XtPointer, XtPointer) {
@@ -217,5 +219,5 @@ void quit_editHBonds(Widget, XtPointer, XtPointer) {
     if (f) quit_hbond_mode(f);
     close_controlbox(f);
     TargetCursor(0, glw());
-    refresh_scene();
+    overlay_changed();
 }

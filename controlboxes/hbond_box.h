@@ -5,8 +5,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_editHBonds;
-
 // The opener (Edit menu of the 3D A panel); client data points to the slot.
 void edit_hydrogen_bonding(Widget w, XtPointer client_data, XtPointer call_data);
 void setup_editHBonds(int* slot);

@@ -5,13 +5,12 @@
 
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "model/ui_hooks.h"
 #include "shell/command_registry.h"
 
-Widget form_refinetypeModelAB = nullptr;
-
 namespace {
+
+Widget form_refinetypeModelAB = nullptr;
 
 int refine_type[4] = {0, 1, 2, 3};
 
@@ -43,7 +42,7 @@ void refineGlobal3DmodelAB(Widget, XtPointer client_data, XtPointer) {
 
 void quit_refinetypeModelAB(Widget, XtPointer, XtPointer) {
     close_controlbox(nullptr);
-    refresh_scene();
+    slot_changed(0, slot_change::overlay);
 }
 
 // Nothing refines the two models as one system (no gradient, no nucleotide

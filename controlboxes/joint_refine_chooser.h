@@ -5,8 +5,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_refinetypeModelAB;
-
 // Menu command; client data points to the host (0, the local host, is the
 // only one).
 void refineGlobal3DmodelAB(Widget w, XtPointer client_data, XtPointer call_data);

@@ -3,8 +3,6 @@
 
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
-#include "graphics/views.h"
 #include "graphics/xyz_controls.h"
 #include "model/box_binding.h"
 #include "model/ui_hooks.h"
@@ -13,12 +11,11 @@
 #include "modelling/tecto_tail_pairing.h"
 #include "shell/command_registry.h"
 
-Widget form_editStemLength = nullptr, form_editTailPairing = nullptr;
-
 namespace {
 
+Widget form_editStemLength = nullptr, form_editTailPairing = nullptr;
+
 constexpr int tecto_slot = 2;
-constexpr int tecto_2D_window = 7;  // glw07: monomer 1's 2D view
 
 struct step_buttons {
     Widget increase = nullptr, decrease = nullptr;
@@ -30,7 +27,6 @@ struct step_buttons {
 
 struct stem_length_state {
     box_binding bound;  // slot 0, 1, or 2 with monomer 1
-    int window = 0;     // the box's 2D window
     step_buttons buttons;
 };
 stem_length_state stem_box;
@@ -51,24 +47,12 @@ Widget step_form(const char* name, XtCallbackProc increase, XtCallbackProc decre
 
 bool tecto_present() { return mono_count >= 1 && nBPL[tecto_slot] > 1 && Model[tecto_slot]; }
 
-void redraw_stem_box() {
-    if (frame_t* f = stem_box.bound.get()) view_scene2D(stem_box.window, f, 't');
-}
-
 void step_stem_length(int delta) {
-    frame_t* f = stem_box.bound.get();
-    if (!f) return;
-    if (!change_stem_length(stem_box.bound.slot, f, delta)) return;
-    rescale2D(stem_box.window, f);
-    refresh_scene();
+    if (frame_t* f = stem_box.bound.get()) change_stem_length(stem_box.bound.slot, f, delta);
 }
 
 void step_tail_pairing(int delta) {
-    if (!tecto_present() || !shift_tail_pairing(delta)) return;
-    // The pairing shows its result in the layout of the monomer's 2D view;
-    // this box shows the assembly alone.
-    if (graphics_mode != 11) set_graphics_mode(11);
-    refresh_scene();
+    if (tecto_present()) shift_tail_pairing(delta);
 }
 
 }  // namespace
@@ -78,11 +62,9 @@ void setup_editStemLength(int* slot) {
     if (s == tecto_slot) {
         stem_box.bound.slot = tecto_slot;
         stem_box.bound.frame = tecto_present() ? &Model[tecto_slot][1] : nullptr;
-        stem_box.window = tecto_2D_window;
         setup_xyzControls_2DmodelC();
     } else {
         stem_box.bound.bind(s);
-        stem_box.window = stem_box.bound.window2D();
     }
     if (!form_editStemLength) {
         form_editStemLength = step_form("form_editStemLength", increase_stemLength, decrease_stemLength,
@@ -107,15 +89,15 @@ void edit_stem_length(Widget, XtPointer client_data, XtPointer) {
     spec.quit_first = true;
     open_controlbox(spec, slot);
     frame_t* f = stem_box.bound.get();
-    if (!f || controlbox_quit != quit_editStemLength) return;
+    if (!f || open_box_quit() != quit_editStemLength) return;
     f->keep_picking = f->stem_pick = f->stem_length_pick = 1;
     f->stem_pick_state = 0;
     f->stem_length_stem = 0;
-    redraw_stem_box();
+    slot_changed(stem_box.bound.slot, slot_change::drawing_2D);
 }
 
 void activate_stemLength_edit_buttons() {
-    if (controlbox_quit == quit_editStemLength) stem_box.buttons.set_sensitive(true);
+    if (open_box_quit() == quit_editStemLength) stem_box.buttons.set_sensitive(true);
 }
 
 void increase_stemLength(Widget, XtPointer, XtPointer) { step_stem_length(+1); }
@@ -128,13 +110,10 @@ void quit_editStemLength(Widget, XtPointer, XtPointer) {
         f->stem_length_stem = 0;
     }
     close_controlbox(f);
-    redraw_stem_box();
+    slot_changed(stem_box.bound.slot, slot_change::drawing_2D);
 }
 
 void setup_editTailPairing() {
-    // The tecto assembly's view is drawn by the scene refresh; the panels
-    // shown stay as they are.
-    graphics_mode = 11;
     if (!form_editTailPairing) {
         form_editTailPairing = step_form("form_editTailPairing", increase_tailPairing, decrease_tailPairing,
                                          quit_editTailPairing, &tail_buttons);
@@ -152,6 +131,10 @@ void edit_tail_pairing(Widget, XtPointer, XtPointer) {
     spec.form = &form_editTailPairing;
     spec.quit = quit_editTailPairing;
     spec.prompt = "EDITING\n(Tail Pairing)";
+    // The tecto assembly's view is drawn by the scene refresh; the panels
+    // shown stay as they are.
+    spec.layout[tecto_slot] = 11;
+    spec.layout_panels = false;
     open_controlbox(spec, tecto_slot);
 }
 
@@ -161,5 +144,5 @@ void decrease_tailPairing(Widget, XtPointer, XtPointer) { step_tail_pairing(+1);
 
 void quit_editTailPairing(Widget, XtPointer, XtPointer) {
     close_controlbox(nullptr);
-    refresh_scene();
+    slot_changed(tecto_slot, slot_change::overlay);
 }

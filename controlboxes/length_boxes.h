@@ -4,8 +4,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_editStemLength, form_editTailPairing;
-
 // Opener of the stem length box (client data: the slot, 0 A, 1 B, 2 tecto).
 void edit_stem_length(Widget w, XtPointer client_data, XtPointer call_data);
 void setup_editStemLength(int* slot);

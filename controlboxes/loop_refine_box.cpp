@@ -10,18 +10,16 @@
 #include "controlboxes/box_rows.h"
 #include "controlboxes/refine_box_kit.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "model/file_io.h"
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
 #include "modelling/loop_refine.h"
-#include "modelling/tinker_belly_groups.h"
 #include "modelling/tinker_job.h"
 #include "shell/text_pane.h"
 
-Widget form_refineLoops = nullptr;
-
 namespace {
+
+Widget form_refineLoops = nullptr;
 
 using B = refine_button;
 
@@ -75,7 +73,7 @@ void do_start(Widget, XtPointer, XtPointer) {
         return;
     }
     do_splinefit(pm);
-    refresh_3DmodelB();
+    slot_changed(1, slot_change::frames_changed);
     box.run.finish(0);
     apply();
 }
@@ -141,13 +139,12 @@ void setup_refineLoop(int*) {
     if (!pm) return;
     pm->nloops = 0;
     current_loop = 0;
-    show_working_copy(pm, box.wc.target);
+    show_working_copy();
     pm->loop_movie = 1;
     box.run.open();
     apply();
     get_loop_space();
     pm->loop_refine_shown = 1;
-    KTYPG = "ATOM";
 }
 
 int loops_usable(int slot) {
@@ -172,7 +169,7 @@ void refine_loops(Widget, XtPointer, XtPointer) {
     spec.both_models = true;
     spec.usable = loops_usable;
     open_controlbox(spec, 0);
-    redraw_AB();
+    slot_changed(1, slot_change::superposed);
 }
 
 void quit_refineLoop(Widget, XtPointer, XtPointer) {

@@ -6,8 +6,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_refineLoops;
-
 // The opener, on model A; refused at subset level.
 void refine_loops(Widget w, XtPointer client_data, XtPointer call_data);
 // "cancel", also the box's quit function.

@@ -9,9 +9,9 @@
 #include "modelling/structure_edits.h"
 #include "shell/command_registry.h"
 
-Widget form_2Dto3D = nullptr;
-
 namespace {
+
+Widget form_2Dto3D = nullptr;
 
 struct movie_box_state {
     box_binding bound;   // the slot and frame the buttons act on

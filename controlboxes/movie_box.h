@@ -5,8 +5,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_2Dto3D;  // "form_2Dto3D"
-
 // Menu callbacks; client data points to the slot (0 A, 1 B).
 void wind_auto_mode(Widget w, XtPointer client_data, XtPointer call_data);
 void wind_movie_mode(Widget w, XtPointer client_data, XtPointer call_data);

@@ -7,15 +7,14 @@
 
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
-#include "graphics/views.h"
 #include "model/box_binding.h"
+#include "model/ui_hooks.h"
 #include "modelling/pair_editing.h"
 #include "shell/command_registry.h"
 
-Widget form_editBasepair = nullptr, form_editTBasepair = nullptr;
-
 namespace {
+
+Widget form_editBasepair = nullptr, form_editTBasepair = nullptr;
 
 // One box's state: its list, what it is bound to, its form and radio box.
 struct pair_box {
@@ -95,15 +94,6 @@ void open_box(pair_box& b, XtPointer client_data, void (*setup_fn)(int*)) {
 // frame is no longer that one (another frame chosen while it was open).
 bool on_current(const pair_box& b) { return b.bound.is_current(); }
 
-void redraw_2D(const pair_box& b) {
-    if (frame_t* f = b.bound.get()) view_scene2D(b.bound.window2D(), f, 't');
-}
-
-void cancel(pair_box& b) {
-    cancel_pair_edit(b.bound.get(), b.tertiary);
-    refresh_scene();
-}
-
 void quit(pair_box& b) {
     frame_t* f = b.bound.get();
     if (f) {
@@ -112,7 +102,8 @@ void quit(pair_box& b) {
         for (pick_word w : (b.tertiary ? tertiary_edit_modes() : secondary_edit_modes()).words) f->*w = 0;
     }
     close_controlbox(f);
-    redraw_2D(b);
+    // The secondary box's pending pairs are drawn in both views.
+    slot_changed(b.bound.slot, b.tertiary ? slot_change::drawing_2D : slot_change::overlay);
 }
 
 }  // namespace
@@ -128,16 +119,15 @@ void edit_basepairTertiary(Widget, XtPointer client_data, XtPointer) {
 }
 
 void accept_editBasepair(Widget, XtPointer, XtPointer) {
-    if (on_current(secondary) && accept_editBasepair_rule(secondary.bound.slot) == 0) redraw_2D(secondary);
+    if (on_current(secondary)) accept_editBasepair_rule(secondary.bound.slot);
 }
 
 void accept_editTBasepair(Widget, XtPointer, XtPointer) {
-    accept_pair_edit(tertiary.bound.get(), true);
-    refresh_scene();
+    if (on_current(tertiary)) accept_editTBasepair_rule(tertiary.bound.slot);
 }
 
-void cancel_editBasepair(Widget, XtPointer, XtPointer) { cancel(secondary); }
-void cancel_editTBasepair(Widget, XtPointer, XtPointer) { cancel(tertiary); }
+void cancel_editBasepair(Widget, XtPointer, XtPointer) { cancel_pair_edit(secondary.bound.get(), false); }
+void cancel_editTBasepair(Widget, XtPointer, XtPointer) { cancel_pair_edit(tertiary.bound.get(), true); }
 
 void reset_editBasepair(Widget, XtPointer, XtPointer) {
     if (on_current(secondary)) reset_editBasepair_rule(secondary.bound.slot);
@@ -146,8 +136,5 @@ void reset_editTBasepair(Widget, XtPointer, XtPointer) {
     if (on_current(tertiary)) reset_editTBasepair_rule(tertiary.bound.slot);
 }
 
-void quit_editBasepair(Widget, XtPointer, XtPointer) {
-    quit(secondary);
-    refresh_scene();
-}
+void quit_editBasepair(Widget, XtPointer, XtPointer) { quit(secondary); }
 void quit_editTBasepair(Widget, XtPointer, XtPointer) { quit(tertiary); }

@@ -5,8 +5,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_editBasepair, form_editTBasepair;
-
 // Openers (Base Pairing menu); client data points to the slot (0 A, 1 B).
 void edit_basepairSecondary(Widget w, XtPointer client_data, XtPointer call_data);
 void edit_basepairTertiary(Widget w, XtPointer client_data, XtPointer call_data);

@@ -23,19 +23,19 @@ increment_table::increment_table(XtCallbackProc set_increment)
             {nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr}} {}
 
 Widget createControlbox_param(Widget parent, const char* label, XtCallbackProc positive, XtCallbackProc negative,
-                              XtCallbackProc reset, XtCallbackProc text, menu_item_rec* increments) {
+                              XtCallbackProc reset, XtCallbackProc text, const menu_item_rec* increments) {
     Widget row = XtVaCreateManagedWidget("param_text", xmRowColumnWidgetClass, parent, XmNorientation, XmHORIZONTAL,
                                          nullptr);
     XtVaCreateManagedWidget(label, xmLabelWidgetClass, row, nullptr);
     Widget field = XtVaCreateManagedWidget("param_value", xmTextFieldWidgetClass, row, XmNcolumns, 8,
-                                           XmNbackground, process_label_bisque3_color, nullptr);
+                                           XmNbackground, main_window().process_label_bisque3_color, nullptr);
     if (text) XtAddCallback(field, XmNactivateCallback, text, nullptr);
     createOneControl_named(parent, 0, positive, negative, reset, increments);
     return field;
 }
 
 Widget createOneControl_named(Widget parent, char client, XtCallbackProc positive, XtCallbackProc negative,
-                              XtCallbackProc reset, menu_item_rec* increments) {
+                              XtCallbackProc reset, const menu_item_rec* increments) {
     XtPointer data = reinterpret_cast<XtPointer>(static_cast<std::intptr_t>(client));
     Widget row = XtVaCreateManagedWidget("control", xmRowColumnWidgetClass, parent, XmNorientation, XmHORIZONTAL,
                                          nullptr);

@@ -17,10 +17,10 @@ struct increment_table {
 // Enter runs text) and the stepper row of createOneControl_named below it,
 // in the parent. Returns the field.
 Widget createControlbox_param(Widget parent, const char* label, XtCallbackProc positive, XtCallbackProc negative,
-                              XtCallbackProc reset, XtCallbackProc text, menu_item_rec* increments);
+                              XtCallbackProc reset, XtCallbackProc text, const menu_item_rec* increments);
 
 // "control": the arrow "negative", the option menu of the increments, the
 // arrow "positive" (each arrow runs its callback when pressed) and the push
 // button "R".
 Widget createOneControl_named(Widget parent, char client, XtCallbackProc positive, XtCallbackProc negative,
-                              XtCallbackProc reset, menu_item_rec* increments);
+                              XtCallbackProc reset, const menu_item_rec* increments);

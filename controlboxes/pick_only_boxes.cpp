@@ -1,23 +1,25 @@
 // The stem hide/show and single-strand helicity boxes.
 #include "controlboxes/pick_only_boxes.h"
 
-#include "controlboxes/box_redraws.h"
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
 #include "model/box_binding.h"
+#include "model/ui_hooks.h"
 #include "shell/command_registry.h"
-
-Widget form_hideshowStem = nullptr, form_editSSHelicity = nullptr;
-int ssHelix_gap = 0;
 
 namespace {
 
+Widget form_hideshowStem = nullptr, form_editSSHelicity = nullptr;
+
 struct pick_only_state {
     box_binding hideshow, helicity;
+    int ssHelix_gap = 0;  // nucleotides the helix extension skips after the reference base
 };
 pick_only_state boxes;
 
 }  // namespace
+
+int helicity_gap() { return boxes.ssHelix_gap; }
 
 void setup_hideshowStem(int* slot) {
     lower_picking_flags(boxes.hideshow.bind(slot ? *slot : -1));
@@ -40,7 +42,7 @@ void stem_hide_show(Widget, XtPointer client_data, XtPointer) {
 void quit_hideshowStem(Widget, XtPointer, XtPointer) {
     if (frame_t* f = boxes.hideshow.get()) f->stem_pick = f->hide_stem_pick = f->keep_picking = 0;
     close_controlbox(nullptr);
-    redraw_slot_2D_3D(boxes.hideshow.slot == 1 ? 1 : 0);
+    slot_changed(boxes.hideshow.slot == 1 ? 1 : 0, slot_change::marks);
 }
 
 void setup_editSSHelicity(int* slot) {
@@ -53,7 +55,7 @@ void setup_editSSHelicity(int* slot) {
 
 void edit_sstrand_helicity(Widget, XtPointer client_data, XtPointer) {
     if (!current_frame(0)) return;
-    ssHelix_gap = client_int_or(client_data, 0);
+    boxes.ssHelix_gap = client_int_or(client_data, 0);
     controlbox_spec spec;
     spec.setup = setup_editSSHelicity;
     spec.form = &form_editSSHelicity;
@@ -67,5 +69,5 @@ void edit_sstrand_helicity(Widget, XtPointer client_data, XtPointer) {
 void quit_editSSHelicity(Widget, XtPointer, XtPointer) {
     if (frame_t* f = boxes.helicity.get()) f->base_pick = f->ss_helicity_pick = f->keep_picking = 0;
     close_controlbox(nullptr);
-    redraw_slot_3D_2D(boxes.helicity.slot == 1 ? 1 : 0);
+    slot_changed(boxes.helicity.slot == 1 ? 1 : 0, slot_change::marks);
 }

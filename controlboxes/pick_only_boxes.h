@@ -5,9 +5,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_hideshowStem, form_editSSHelicity;
-extern int ssHelix_gap;  // nucleotides the helix extension skips after the reference base
-
 // Opener of the hide/show box (client data: the slot).
 void stem_hide_show(Widget w, XtPointer client_data, XtPointer call_data);
 void setup_hideshowStem(int* slot);
@@ -17,3 +14,6 @@ void quit_hideshowStem(Widget w, XtPointer client_data, XtPointer call_data);
 void edit_sstrand_helicity(Widget w, XtPointer client_data, XtPointer call_data);
 void setup_editSSHelicity(int* slot);
 void quit_editSSHelicity(Widget w, XtPointer client_data, XtPointer call_data);
+// The gap the helicity box was opened with: nucleotides the helix extension
+// skips after the reference base.
+int helicity_gap();

@@ -3,22 +3,25 @@
 
 #include <algorithm>
 
-#include "controlboxes/box_redraws.h"
 #include "controlboxes/group_box_form.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/pick_hooks.h"
 #include "model/box_binding.h"
+#include "model/ui_hooks.h"
 #include "modelling/group_moves.h"
 #include "modelling/pseudoknot_stacking.h"
 #include "shell/command_registry.h"
 
-Widget form_editPKnotStacking = nullptr;
-
 namespace {
+
+Widget form_editPKnotStacking = nullptr;
 
 struct pknot_box_state {
     box_binding bound;
     arrow_step steps[4];  // X, Y, Z, V: the fields show the picked stem's angles
+    // The stem a pick chose (its pk_angle_x .. _v take the place of the
+    // xrot .. vrot pointers) and the angles accepted last.
+    stem_ref turned;
+    int reset[4] = {};  // x, y, z, v (degrees)
 };
 pknot_box_state box;
 
@@ -39,9 +42,12 @@ void update_all_fields() {
     for (int a = 0; a < 4; a++) updateRotTextField(a);
 }
 
+// The turned stem shows in the 3D view of model A (slot 0) or B.
+void stem_turned() { slot_changed(box.bound.slot == 0 ? 0 : 1, slot_change::frames_changed); }
+
 void pknot_step(int a, int amount) {
     frame_t* f = picked_frame();
-    if (f && do_pknot_rotation(f, pknot_axis_letters[a], amount)) redraw_slot_3D(box.bound.slot);
+    if (f && do_pknot_rotation(f, pknot_axis_letters[a], amount)) stem_turned();
     updateRotTextField(a);
 }
 
@@ -50,7 +56,7 @@ void accept_pknot_rotation() {
     if (!f) return;
     update_reset_positions(f, 1, f->len);
     if (!picked_frame()) return;
-    for (int a = 0; a < 4; a++) pk_rotation.reset[a] = *pknot_angle(f, pknot_axis_letters[a]);
+    for (int a = 0; a < 4; a++) box.reset[a] = *pknot_angle(f, pknot_axis_letters[a]);
 }
 
 void reset_pknot_rotation() {
@@ -58,7 +64,7 @@ void reset_pknot_rotation() {
     if (!f) return;
     reset_whole_frame(f);
     reset_allRotTextFields();
-    redraw_slot_3D(box.bound.slot);
+    stem_turned();
 }
 
 void zero_pknot_rotation() {
@@ -66,7 +72,7 @@ void zero_pknot_rotation() {
     if (!f) return;
     zero_pknot_angles(f);
     update_all_fields();
-    redraw_slot_3D(box.bound.slot);
+    stem_turned();
 }
 
 void reset_pknot_colors(frame_t* f) {
@@ -110,13 +116,24 @@ void setup_editPKnotStacking(int* slot) {
 }  // namespace
 
 void reset_allRotTextFields() {
-    if (stem_t* s = pk_rotation.stem.get()) {
-        s->pk_angle_x = pk_rotation.reset[0];
-        s->pk_angle_y = pk_rotation.reset[1];
-        s->pk_angle_z = pk_rotation.reset[2];
-        s->pk_angle_v = pk_rotation.reset[3];
+    if (stem_t* s = box.turned.get()) {
+        s->pk_angle_x = box.reset[0];
+        s->pk_angle_y = box.reset[1];
+        s->pk_angle_z = box.reset[2];
+        s->pk_angle_v = box.reset[3];
     }
     update_all_fields();
+}
+
+void follow_pknot_stem(frame_t* f, int stem) {
+    box.turned.set(f, stem);
+    if (stem_t* s = box.turned.get()) {
+        box.reset[0] = s->pk_angle_x;
+        box.reset[1] = s->pk_angle_y;
+        box.reset[2] = s->pk_angle_z;
+        box.reset[3] = s->pk_angle_v;
+    }
+    reset_allRotTextFields();
 }
 
 void edit_pseudoknot_stacking(Widget, XtPointer client_data, XtPointer) {
@@ -128,6 +145,7 @@ void edit_pseudoknot_stacking(Widget, XtPointer client_data, XtPointer) {
     s.picks = {&frame_rec::keep_picking, &frame_rec::pk_stack_pick};
     s.layout[0] = 2;
     s.layout[1] = 5;
+    s.overlay = box_overlay::pknot_axes;
     const int slot = client_int(client_data);
     if (slot == 0 || slot == 1) open_controlbox(s, slot);
 }
@@ -140,5 +158,5 @@ void quit_editPKnotStacking(Widget, XtPointer, XtPointer) {
     }
     reset_allRotTextFields();
     close_controlbox(f);
-    if (f) redraw_slot_3D_2D(box.bound.slot);
+    if (f) slot_changed(box.bound.slot == 0 ? 0 : 1, slot_change::marks);
 }

@@ -5,12 +5,14 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_editPKnotStacking;
-
 // Opener (client data: the slot number) and quit function.
 void edit_pseudoknot_stacking(Widget w, XtPointer client_data, XtPointer call_data);
 void quit_editPKnotStacking(Widget w, XtPointer client_data, XtPointer call_data);
 
 // The picked stem's angles back at the accepted ones, the four fields
-// refreshed (after a pseudoknot stem is picked).
+// refreshed.
 void reset_allRotTextFields();
+// A pick chose stem `stem` of the frame to turn: its present angles become
+// the accepted ones and the fields show them.
+struct frame_t;
+void follow_pknot_stem(frame_t* frame, int stem);

@@ -3,16 +3,11 @@
 
 #include <string>
 
-#include "controlboxes/box_redraws.h"
 #include "controlboxes/frame_browser.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
-#include "graphics/views.h"
-#include "graphics/views_3d.h"
 #include "model/ui_hooks.h"
 #include "modelling/tinker_job.h"
 #include "shell/interactive_start.h"
-#include "shell/slot_display.h"
 
 void refine_buttons::apply(const refine_run_state& run) const {
     for (int i = 0; i < refine_button_count; i++)
@@ -32,16 +27,9 @@ int model_A_refinable() {
 
 int refine_usable(int) { return model_A_refinable() && may_replace_model_B(); }
 
-void show_working_copy(frame_t* copy, frame_t* a) {
+void show_working_copy() {
     init_BPLInfoDisplay(1);
-    set_graphics_mode(8);
-    rescale3D(5, copy);
-    rescale3D(5, a);
-    update_sensitivity_graphicsModes();
-}
-
-void redraw_AB() {
-    if (auto c = open_canvas(5)) view_scene3DAB(*c, 't');
+    slot_changed(1, slot_change::working_copy);
 }
 
 void refine_bell() {
@@ -52,8 +40,6 @@ void remove_refine_job_files(const char* base) { remove_tinker_job_files(tinker_
 
 void close_refine_box(refine_working_copy& wc) {
     discard_working_copy(wc);
-    set_graphics_mode(2);
-    update_sensitivity_graphicsModes();
     close_controlbox(nullptr);
-    refresh_figures(0);
+    slot_changed(0, slot_change::working_copy_done);
 }

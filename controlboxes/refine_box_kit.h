@@ -29,11 +29,9 @@ int model_A_refinable();
 int refine_usable(int slot);
 
 // The working copy in view: the frame browser of slot B (one frame: the
-// side panel and mode text emptied), graphics mode 8, the A+B window fitted
-// to the copy and then to model A, the View menu's graphics-mode rows.
-void show_working_copy(frame_t* copy, frame_t* a);
-// A plain redraw of the A+B window.
-void redraw_AB();
+// side panel and mode text emptied), then the program is told
+// (slot_change::working_copy).
+void show_working_copy();
 // The bell, at half volume.
 void refine_bell();
 
@@ -41,7 +39,6 @@ void refine_bell();
 void remove_refine_job_files(const char* base);
 
 // The common end of a quit: slot B emptied when it holds the box's copy,
-// graphics mode 2, the View menu's rows, the side panel emptied with the
-// recorded quit function and the mode text, model A's views refitted and
-// redrawn.
+// the side panel emptied with the recorded quit function and the mode
+// text, and the program told (slot_change::working_copy_done).
 void close_refine_box(refine_working_copy& wc);

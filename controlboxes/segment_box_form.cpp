@@ -57,8 +57,8 @@ box_row move_step_row(const char* label, arrow_step* step) {
     return r;
 }
 
-void segment_box_form::build(const char* name, std::vector<box_button> buttons, menu_item_rec* axes,
-                             menu_item_rec* styles, menu_item_rec* refine,
+void segment_box_form::build(const char* name, std::vector<box_button> buttons, const menu_item_rec* axes,
+                             const menu_item_rec* styles, const menu_item_rec* refine,
                              std::function<void(move_kind, char, int)> step) {
     for (int k = 0; k < 8; k++) {
         steps[k].move = [step, k](int amount) { step(step_rows[k].kind, step_rows[k].axis, amount); };

@@ -26,8 +26,9 @@ struct segment_box_form {
     // Builds the form once: the buttons in "rowcol", the menus of "axis"
     // (refine null: no "preRefine" menu) and the eight step rows, whose
     // arrows and typed values call step(kind, axis letter, amount).
-    void build(const char* name, std::vector<box_button> buttons, menu_item_rec* axes, menu_item_rec* styles,
-               menu_item_rec* refine, std::function<void(move_kind, char, int)> step);
+    void build(const char* name, std::vector<box_button> buttons, const menu_item_rec* axes,
+               const menu_item_rec* styles, const menu_item_rec* refine,
+               std::function<void(move_kind, char, int)> step);
     // "axis" and the rows of the segment's option; nothing without a segment.
     void show_rows(const rot_segment_rec* seg);
     // The step fields of the segment's option show its counters (all "  0"

@@ -7,7 +7,6 @@
 
 #include "controlboxes/segment_box_form.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "graphics/overlays_3d.h"
 #include "graphics/rigid_move_picks.h"
 #include "graphics/views_joint.h"
@@ -20,10 +19,10 @@
 #include "modelling/tecto_assembly.h"
 #include "shell/command_registry.h"
 
+namespace {
+
 Widget form_rotSegment = nullptr;
 Widget form_rotSegmentModelC = nullptr;
-
-namespace {
 
 const int Index[6] = {0, 1, 2, 3, 4, 5};
 
@@ -66,13 +65,9 @@ rot_segment_rec* ab_current() {
     return f && segment_index(f, protseg_global) >= 0 ? protseg_global : nullptr;
 }
 
-void ab_redraw(bool with2D) {
-    if (ab.bound.slot == 1) refresh_3DmodelB();
-    else refresh_3DmodelA();
-    if (!with2D) return;
-    if (ab.bound.slot == 1) refresh_2DmodelB();
-    else refresh_2DmodelA();
-}
+// Model A's views for slot 0, model B's for slot 1: what changed, for the
+// program to show.
+void ab_changed(slot_change what) { slot_changed(ab.bound.slot == 1 ? 1 : 0, what); }
 
 // The form follows a newly current segment (or none).
 void ab_show(rot_segment_rec* seg) {
@@ -87,7 +82,7 @@ void ab_show(rot_segment_rec* seg) {
 void ab_step(move_kind kind, char axis, int amount) {
     frame_t* f = ab.bound.get();
     rot_segment_rec* seg = ab_current();
-    if (f && seg && segment_step(f, *seg, kind, axis, amount)) ab_redraw(false);
+    if (f && seg && segment_step(f, *seg, kind, axis, amount)) ab_changed(slot_change::frames_changed);
     ab.ui.show_counters(seg);
 }
 
@@ -97,20 +92,20 @@ void set_segmentAxes(Widget, XtPointer client_data, XtPointer) {
     seg->axis = client_int(client_data);
     ab.ui.show_counters(seg);
     ab.ui.show_rows(seg);
-    ab_redraw(false);
+    ab_changed(slot_change::shown_3D);
 }
 
 void set_segmentStyle(Widget, XtPointer client_data, XtPointer) {
     if (rot_segment_rec* seg = ab_current()) {
         seg->style = client_int(client_data);
-        ab_redraw(false);
+        ab_changed(slot_change::shown_3D);
     }
 }
 
 void set_refineOption(Widget, XtPointer client_data, XtPointer) {
     if (rot_segment_rec* seg = ab_current()) {
         seg->prerefine = client_int(client_data);
-        ab_redraw(false);
+        ab_changed(slot_change::shown_3D);
     }
 }
 
@@ -128,7 +123,7 @@ void cancel_Segment() {
     frame_t* f = ab.bound.get();
     if (!f) return;
     f->npicks = f->last_base = 0;
-    ab_redraw(true);
+    ab_changed(slot_change::marks);
 }
 
 void delete_Segment() {
@@ -139,7 +134,7 @@ void delete_Segment() {
     ab_show(next >= 0 ? &f->rot_segments[next] : nullptr);
     if (next >= 0) show_segment_text(f, protseg_global);
     else setProcessNames("\nAll segments deleted!");
-    ab_redraw(true);
+    ab_changed(slot_change::marks);
 }
 
 void select_Segment() {
@@ -152,7 +147,7 @@ void select_Segment() {
     }
     ab_show(&f->rot_segments[next]);
     show_segment_text(f, protseg_global);
-    ab_redraw(true);
+    ab_changed(slot_change::marks);
 }
 
 void reset_Segment() {
@@ -160,14 +155,14 @@ void reset_Segment() {
     if (!seg) return;
     reset_segment(ab.bound.get(), *seg);
     ab.ui.show_counters(seg);
-    ab_redraw(false);
+    ab_changed(slot_change::frames_changed);
 }
 
 void reset_allSegments() {
     frame_t* f = ab.bound.get();
     if (!f) return;
     ab_show(reset_all_segments(f));
-    ab_redraw(false);
+    ab_changed(slot_change::frames_changed);
 }
 
 void basepair_align() {
@@ -219,6 +214,8 @@ tecto_box_state tecto;
 
 frame_t* monomer1() { return tecto.monomer1.get(); }
 
+void tecto_changed(slot_change what) { slot_changed(2, what); }
+
 int monomers() { return monomer1() ? std::min(mono_count, tecto_monomer_count()) : 0; }
 
 rot_segment_rec* tecto_current() { return monomers() > 0 ? xprotseg_global[1] : nullptr; }
@@ -238,7 +235,7 @@ void tecto_show_choices() {
 }
 
 void tecto_step(move_kind kind, char axis, int amount) {
-    if (tecto_segment_step(xprotseg_global, monomers(), kind, axis, amount)) refresh_scene();
+    if (tecto_segment_step(xprotseg_global, monomers(), kind, axis, amount)) tecto_changed(slot_change::frames_changed);
     tecto.ui.show_counters(tecto_current());
 }
 
@@ -250,7 +247,7 @@ void tecto_choice(int rot_segment_rec::*field, XtPointer client_data) {
     }
     tecto.ui.show_counters(tecto_current());
     tecto.ui.show_rows(tecto_current());
-    refresh_scene();
+    tecto_changed(slot_change::overlay);
 }
 
 void set_segmentAxesModelC(Widget, XtPointer client_data, XtPointer) {
@@ -274,7 +271,7 @@ void cancel_SegmentModelC() {
     frame_t* f = monomer1();
     if (!f) return;
     f->npicks = f->last_base = 0;
-    refresh_scene();
+    tecto_changed(slot_change::overlay);
 }
 
 void delete_SegmentModelC() {
@@ -283,8 +280,7 @@ void delete_SegmentModelC() {
     if (!done) return;
     if (protseg_global) show_segment_text(monomer1(), protseg_global);
     else setProcessNames("\nAll segments deleted!");
-    set_graphics_mode(11);
-    refresh_scene();
+    tecto_changed(slot_change::assembly);
 }
 
 void select_SegmentModelC() {
@@ -295,19 +291,19 @@ void select_SegmentModelC() {
     }
     tecto.ui.show_counters(tecto_current());
     tecto_mark();
-    refresh_scene();
+    tecto_changed(slot_change::overlay);
 }
 
 void reset_SegmentModelC() {
     tecto_reset_segments(xprotseg_global, monomers());
     tecto.ui.show_counters(tecto_current());
-    refresh_scene();
+    tecto_changed(slot_change::frames_changed);
 }
 
 void reset_allSegmentsModelC() {
     tecto_reset_all(xprotseg_global, monomers());
     tecto_show_choices();
-    refresh_scene();
+    tecto_changed(slot_change::frames_changed);
 }
 
 void setup_editSegmentPositionModelC(int*) {
@@ -367,7 +363,7 @@ void quit_editSegmentPosition(Widget, XtPointer, XtPointer) {
     if (!f) return;
     center_of_mass(f, 0);
     do_splinefit(f);
-    ab_redraw(true);
+    ab_changed(slot_change::marks);
 }
 
 void edit_segment_positionModelC(Widget, XtPointer client_data, XtPointer) {
@@ -390,7 +386,7 @@ void quit_editSegmentPositionModelC(Widget, XtPointer, XtPointer) {
     if (!f) return;
     center_of_mass(f, 0);
     do_splinefit(f);
-    refresh_scene();
+    tecto_changed(slot_change::overlay);
 }
 
 void initialize_new_segment(frame_t* f, rot_segment_rec* seg, int monomer) {

@@ -8,9 +8,6 @@
 
 #include "model/frame.h"
 
-extern Widget form_rotSegment;
-extern Widget form_rotSegmentModelC;
-
 // Openers (client data: the slot number) and quit functions.
 void edit_segment_position(Widget w, XtPointer client_data, XtPointer call_data);
 void quit_editSegmentPosition(Widget w, XtPointer client_data, XtPointer call_data);

@@ -9,15 +9,14 @@
 
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "graphics/view_timers.h"
 #include "model/box_binding.h"
 #include "model/ui_hooks.h"
 #include "modelling/segment_transplant.h"
 
-Widget form_insertSegments = nullptr, form_replaceSegments = nullptr;
-
 namespace {
+
+Widget form_insertSegments = nullptr, form_replaceSegments = nullptr;
 
 // A definition choice: which model's segments two picked bases append to.
 struct define_choice {
@@ -100,11 +99,6 @@ void empty_lists(const transplant_box& b) {
     if (frame_t* B = b.model[1].get()) B->nremake_segments = 0;
 }
 
-void redraw_2D(int model) {
-    if (model == 0) refresh_2DmodelA();
-    else refresh_2DmodelB();
-}
-
 void define(transplant_box& b, const define_choice& d) {
     lower_box_words(b, b.model[1 - d.model].get());
     frame_t* f = b.model[d.model].get();
@@ -112,21 +106,19 @@ void define(transplant_box& b, const define_choice& d) {
     lower_box_words(b, f);
     f->keep_picking = f->base_pick = f->*d.word = 1;
     setProcessNames(d.text);
-    set_graphics_mode(6);
-    redraw_2D(d.model);
+    slot_changed(d.model, slot_change::compare_2D);
 }
 
 void run_work(transplant_box& b) {
     b.working = false;
     frame_t* A = b.model[0].get();
     frame_t* B = b.model[1].get();
-    if (!A || !B || controlbox_quit != b.quit) return;
+    if (!A || !B || open_box_quit() != b.quit) return;
     if (!b.work(A, B)) {
         setProcessNames(b.prompt);
         return;
     }
-    set_graphics_mode(7);
-    refresh_scene();
+    slot_changed(1, slot_change::transplanted);
     setProcessNames(b.completed);
 }
 
@@ -143,8 +135,7 @@ void close_box(transplant_box& b) {
     for (const box_binding& m : b.model) lower_box_words(b, m.get());
     empty_lists(b);
     close_controlbox(nullptr);
-    set_graphics_mode(6);
-    refresh_scene();
+    slot_changed(0, slot_change::comparing);
 }
 
 void toggled(transplant_box& b, XtPointer client_data, XtPointer call_data) {

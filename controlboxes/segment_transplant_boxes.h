@@ -5,8 +5,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_insertSegments, form_replaceSegments;
-
 // Openers ("There is no model B." without a model B).
 void insert_AintoB(Widget w, XtPointer client_data, XtPointer call_data);
 void replace_Bseg_with_Aseg(Widget w, XtPointer client_data, XtPointer call_data);

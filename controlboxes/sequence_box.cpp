@@ -7,27 +7,20 @@
 
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "model/box_binding.h"
 #include "modelling/sequence_edit.h"
 #include "shell/command_registry.h"
 #include "shell/small_commands.h"
 
-Widget form_editSequence = nullptr;
-
 namespace {
+
+Widget form_editSequence = nullptr;
 
 struct sequence_box_state {
     box_binding bound;
     Widget radio = nullptr;
 };
 sequence_box_state box;
-
-void redraw_2D() {
-    if (!box.bound.get()) return;
-    if (box.bound.slot == 1) refresh_2DmodelB();
-    else refresh_2DmodelA();
-}
 
 // Only "button_0" acts: its setting is the mode (switched off: Delete).
 void toggled(Widget, XtPointer client_data, XtPointer call_data) {
@@ -77,10 +70,7 @@ void accept_editSequence(Widget, XtPointer, XtPointer) {
     if (on_current()) accept_sequence_edit(box.bound.slot);
 }
 
-void cancel_editSequence(Widget, XtPointer, XtPointer) {
-    cancel_sequence_edit(box.bound.get());
-    redraw_2D();
-}
+void cancel_editSequence(Widget, XtPointer, XtPointer) { cancel_sequence_edit(box.bound.get()); }
 
 void reset_editSequence(Widget, XtPointer, XtPointer) {
     if (on_current()) reset_sequence_edit(box.bound.slot);
@@ -91,5 +81,4 @@ void quit_editSequence(Widget, XtPointer, XtPointer) {
     cancel_sequence_edit(f);
     close_controlbox(f);
     unlock_menubars();
-    redraw_2D();
 }

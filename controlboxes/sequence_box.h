@@ -5,8 +5,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_editSequence;
-
 // Opener; client data points to the slot (0 A, 1 B).
 void edit_sequence(Widget w, XtPointer client_data, XtPointer call_data);
 

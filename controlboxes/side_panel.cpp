@@ -12,10 +12,9 @@
 #include "model/model_store.h"
 #include "shell/main_window.h"
 
-XtCallbackProc controlbox_quit = nullptr;
-Widget managed_sidepanel = nullptr;
-
 namespace {
+XtCallbackProc controlbox_quit = nullptr;  // quit function of the open box, or null
+Widget managed_sidepanel = nullptr;        // the box form managed in the side panel, or null
 // The slots the open box was opened on; a load into one closes it.
 std::vector<int> bound_slots;
 bool subset_open = false;  // the open box is the subset box
@@ -25,17 +24,27 @@ bool open_box_is_subset() { return controlbox_quit && subset_open; }
 void unmanage_box_form() {
     if (managed_sidepanel) XtUnmanageChild(managed_sidepanel);
     managed_sidepanel = nullptr;
+    show_box_overlay(box_overlay::none);
 }
 }  // namespace
 
+XtCallbackProc open_box_quit() { return controlbox_quit; }
+
+Widget shown_box_form() { return managed_sidepanel; }
+
+Widget box_form(const char* name) {
+    Widget panel = main_window().form_sidepanel;
+    return panel ? XtNameToWidget(panel, name) : nullptr;
+}
+
 char* setProcessNames(const char* text) {
-    if (!process_label) return nullptr;
+    if (!main_window().process_label) return nullptr;
     XmString label = XmStringCreateLtoR(const_cast<char*>(text ? text : ""),
                                         const_cast<char*>("charset"));
-    XtVaSetValues(process_label, XmNlabelString, label, XmNbackground,
-                  text ? process_label_white_color : process_label_bg_color, nullptr);
+    XtVaSetValues(main_window().process_label, XmNlabelString, label, XmNbackground,
+                  text ? main_window().process_label_white_color : main_window().process_label_bg_color, nullptr);
     XmStringFree(label);
-    if (XtIsRealized(process_label)) XtMapWidget(process_label);
+    if (XtIsRealized(main_window().process_label)) XtMapWidget(main_window().process_label);
     return nullptr;
 }
 
@@ -51,17 +60,17 @@ void show_box_form(Widget form) {
 }
 
 Widget create_myForm(const char* name) {
-    return XtVaCreateWidget(name, xmFormWidgetClass, form_sidepanel, XmNtopAttachment,
+    return XtVaCreateWidget(name, xmFormWidgetClass, main_window().form_sidepanel, XmNtopAttachment,
                             XmATTACH_POSITION, XmNtopPosition, 4, XmNleftAttachment, XmATTACH_FORM,
                             XmNrightAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM,
                             XmNtopOffset, 2, XmNleftOffset, 2, XmNrightOffset, 2, XmNbottomOffset,
                             2, nullptr);
 }
 
-Widget create_panelDisplayCtrl() {
+Widget create_panelDisplayCtrl(Widget form, Widget list_row) {
     Widget rowcol = XtVaCreateManagedWidget(
-        "rowcol", xmRowColumnWidgetClass, form_BPL, XmNtopAttachment, XmATTACH_WIDGET,
-        XmNtopWidget, listboxBPL, XmNtopOffset, 6, XmNleftAttachment, XmATTACH_FORM,
+        "rowcol", xmRowColumnWidgetClass, form, XmNtopAttachment, XmATTACH_WIDGET,
+        XmNtopWidget, list_row, XmNtopOffset, 6, XmNleftAttachment, XmATTACH_FORM,
         XmNleftOffset, 2, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 2, XmNpacking,
         XmPACK_COLUMN, XmNnumColumns, 3, XmNspacing, 2, XmNmarginWidth, 0, nullptr);
     const struct {
@@ -122,11 +131,15 @@ void open_controlbox(const controlbox_spec& box, int slot) {
     subset_open = box.subset_box;
 
     show_box_form(box.form ? *box.form : nullptr);
+    show_box_overlay(box.overlay);
 
     if (box.prompt) setProcessNames(box.prompt);
 
     raise_pick_words(current_frame(slot), box.picks);
-    if (slot < 3 && box.layout[slot] >= 0) set_graphics_mode(box.layout[slot]);
+    if (slot < 3 && box.layout[slot] >= 0) {
+        if (box.layout_panels) set_graphics_mode(box.layout[slot]);
+        else set_scene_mode(box.layout[slot]);
+    }
 }
 
 void close_controlbox(frame_rec* frame) {

@@ -8,11 +8,17 @@
 
 #include <X11/Intrinsic.h>
 
+#include "graphics/overlays_3d.h"
 #include "model/frame.h"
 #include "model/pick_words.h"
 
-extern XtCallbackProc controlbox_quit;  // quit function of the open box, or null
-extern Widget managed_sidepanel;        // the box form managed in the side panel, or null
+// The quit function of the open box, or null.
+XtCallbackProc open_box_quit();
+// The box form managed in the side panel, or null.
+Widget shown_box_form();
+// The box form of that widget name in the side panel, or null before its
+// box made it.
+Widget box_form(const char* name);
 
 // Mode label text: a compound string (tag "charset", line ends break lines)
 // on white; a null text restores the label's first background. Returns null.
@@ -28,8 +34,9 @@ void show_box_form(Widget form);
 // to the bottom, offsets 2. Every box makes its form through it, once.
 Widget create_myForm(const char* name);
 
-// The "CLEAR ", "A-CTRL" and "B-CTRL" row below the frame browser's list.
-Widget create_panelDisplayCtrl();
+// The "CLEAR ", "A-CTRL" and "B-CTRL" row of the frame browser's form,
+// below its list row.
+Widget create_panelDisplayCtrl(Widget form, Widget list_row);
 
 // CLEAR: empties the label, lowers the pick words of the current frames of
 // A and B, runs the open box's quit function and empties the side panel.
@@ -48,6 +55,10 @@ struct controlbox_spec {
     const char* prompt = nullptr;  // mode text; null when the box posts its own
     std::vector<pick_word> picks;  // raised in the slot's current frame
     int layout[3] = {-1, -1, -1};  // graphics mode for slot A, B, C; -1 keeps it
+    // false: the layout's mode is only what the scene refresh draws, the
+    // panels shown stay as they are.
+    bool layout_panels = true;
+    box_overlay overlay = box_overlay::none;  // drawn while the form is shown
     bool inside_subset = false;    // leaves the subset box open
     bool subset_box = false;       // this is the subset box
     bool both_models = false;      // works on the current frames of A and B

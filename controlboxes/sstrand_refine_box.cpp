@@ -9,23 +9,22 @@
 #include "controlboxes/box_rows.h"
 #include "controlboxes/refine_box_kit.h"
 #include "controlboxes/side_panel.h"
+#include "graphics/overlays_3d.h"
 #include "model/geometry.h"
 #include "model/ui_hooks.h"
 #include "modelling/nuc_show_mode.h"
 #include "modelling/sstrand_global_refine.h"
 #include "modelling/sstrand_refine.h"
-#include "modelling/tinker_belly_groups.h"
-#include "modelling/tinker_readback.h"
-#include "modelling/tinker_run.h"
-
-Widget form_refineSStrand = nullptr;
-int refineSStrand_globalContext_flag = 0;
 
 namespace {
+
+Widget form_refineSStrand = nullptr;
+int refineSStrand_globalContext_flag = 0;  // the context an opener asks for: 0 local, 1 global
 
 using B = refine_button;
 
 struct sstrand_box_state {
+    sstrand_run strand_run;  // the strands, counts and gradient the runs are handed
     refine_working_copy wc;
     refine_run_state run{refine_flavour::local_strands};
     refine_buttons buttons;
@@ -48,8 +47,8 @@ void apply() { box.buttons.apply(box.run); }
 void toggled(Widget w, XtPointer, XtPointer call_data) {
     const auto* cbs = static_cast<const XmToggleButtonCallbackStruct*>(call_data);
     if (!cbs || !cbs->set) return;
-    if (std::strcmp(XtName(w), "button_0") == 0) rms_grad = 1.0f;
-    else if (std::strcmp(XtName(w), "button_1") == 0) rms_grad = 0.1f;
+    if (std::strcmp(XtName(w), "button_0") == 0) box.strand_run.rms_grad = 1.0f;
+    else if (std::strcmp(XtName(w), "button_1") == 0) box.strand_run.rms_grad = 0.1f;
 }
 
 void do_start(Widget, XtPointer, XtPointer);
@@ -89,22 +88,22 @@ void createControlbox_refineSStrand() {
 
 void setup_refineSStrand(int*) {
     if (!form_refineSStrand) createControlbox_refineSStrand();
-    nsstrands = 0;
-    current_sstrand = 0;
+    box.strand_run = sstrand_run{};
+    show_refine_strands(&box.strand_run.strands);
     box.ran = false;
     box.global = refineSStrand_globalContext_flag == 1;
     frame_t* pm = make_working_copy(box.wc);
     if (!pm) return;
-    show_working_copy(pm, box.wc.target);
+    show_working_copy();
     XtSetSensitive(box.sstrand_refine_mode, True);
     pm->ss_movie = 1;
     box.run.open(global() ? refine_flavour::global_strands : refine_flavour::local_strands);
     apply();
-    KTYPG = global() ? "ATOM" : "RES";
+    box.strand_run.ktypg = global() ? "ATOM" : "RES";
     pm->ss_refine_shown = 1;
     set_nuc_location_indicators(pm);
     // The gradient and the radio box agree from the start.
-    rms_grad = 1.0f;
+    box.strand_run.rms_grad = 1.0f;
     set_radio_choice(box.radio, 0);
 }
 
@@ -122,20 +121,21 @@ void open_box(bool global_context) {
     spec.both_models = true;
     spec.usable = refine_usable;
     open_controlbox(spec, 0);
-    redraw_AB();
+    slot_changed(1, slot_change::superposed);
 }
 
 // The flow the context and level choose, over the copy bound to the runs.
 void run_strands(frame_t* pm, bool subset) {
+    sstrand_run& r = box.strand_run;
     if (!global()) {
-        if (subset) minimize_subset_sstrands_lc();
-        else minimize_stem_sstrands_lc(pm->branch_stem);
+        if (subset) minimize_subset_sstrands_lc(r);
+        else minimize_stem_sstrands_lc(r, pm->branch_stem);
     } else if (pm->ss_simultaneous) {
-        if (subset) minimize_subset_sstrands_gc_pmode();
-        else minimize_stem_sstrands_gc_pmode(pm->branch_stem);
+        if (subset) minimize_subset_sstrands_gc_pmode(r);
+        else minimize_stem_sstrands_gc_pmode(r, pm->branch_stem);
     } else {
-        if (subset) minimize_subset_sstrands_gc_smode();
-        else minimize_stem_sstrands_gc_smode(pm->branch_stem);
+        if (subset) minimize_subset_sstrands_gc_smode(r);
+        else minimize_stem_sstrands_gc_smode(r, pm->branch_stem);
     }
 }
 
@@ -152,7 +152,7 @@ void do_start(Widget, XtPointer, XtPointer) {
         confirm_msg("No subset is selected!");
         return;
     }
-    nsstrands_refined = 0;
+    box.strand_run.refined = 0;
     run_strands(pm, subset);
     // Closed or opened anew during a pause: the copy is gone.
     if (!box.run.current(ticket) || !box.wc.copy) return;
@@ -161,8 +161,8 @@ void do_start(Widget, XtPointer, XtPointer) {
         return;
     }
     do_splinefit(pm);
-    redraw_AB();
-    box.run.finish(nsstrands_refined);
+    slot_changed(1, slot_change::superposed);
+    box.run.finish(box.strand_run.refined);
     apply();
 }
 
@@ -176,7 +176,7 @@ void do_accept(Widget, XtPointer, XtPointer) {
     if (frame_t* pm = box.wc.copy) {
         pm->show_obonds = 1;
         pm->show_cbonds = 1;
-        nsstrands = 0;
+        box.strand_run.strands.clear();
         set_nucShowMode(pm, 0);
         accept_working_copy(box.wc);
     }
@@ -184,6 +184,8 @@ void do_accept(Widget, XtPointer, XtPointer) {
 }
 
 }  // namespace
+
+const sstrand_run& sstrand_box_run() { return box.strand_run; }
 
 void refine_sstrand_local_context(Widget, XtPointer, XtPointer) { open_box(false); }
 
@@ -196,6 +198,7 @@ void quit_refineSStrand(Widget, XtPointer, XtPointer) {
         level = pm->level;
     }
     box.run.close();
+    show_refine_strands(nullptr);
     close_refine_box(box.wc);
     if (box.ran) remove_refine_job_files(!global() ? "sstrand" : level == 2 ? "subset_gc" : "stem_gc");
     box.ran = false;

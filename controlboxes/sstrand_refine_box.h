@@ -8,8 +8,7 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_refineSStrand;
-extern int refineSStrand_globalContext_flag;  // 0 local, 1 global context
+#include "modelling/sstrand_run.h"
 
 // Openers (model A whatever the client data).
 void refine_sstrand_local_context(Widget w, XtPointer client_data, XtPointer call_data);
@@ -17,3 +16,7 @@ void refine_sstrand_global_context(Widget w, XtPointer client_data, XtPointer ca
 
 // "Cancel", also the box's quit function: the run ends, slot B is emptied.
 void quit_refineSStrand(Widget w, XtPointer client_data, XtPointer call_data);
+
+// The run the box hands to its strand runs: its strands in their colours,
+// the one waiting, the counts, the gradient and the unit its jobs take.
+const sstrand_run& sstrand_box_run();

@@ -7,14 +7,14 @@
 
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/views.h"
 #include "model/box_binding.h"
+#include "model/ui_hooks.h"
 #include "modelling/stacking_edits.h"
 #include "shell/command_registry.h"
 
-Widget form_editStemStacking = nullptr, form_editRegStacking = nullptr;
-
 namespace {
+
+Widget form_editStemStacking = nullptr, form_editRegStacking = nullptr;
 
 // One box's state; the two differ in their words, texts and rules.
 struct stacking_box {
@@ -103,10 +103,6 @@ void open_box(stacking_box& b, XtPointer client_data, void (*setup_fn)(int*)) {
     set_radio_choice(b.radio, 0);
 }
 
-void redraw_2D(const stacking_box& b) {
-    if (frame_t* f = b.bound.get()) view_scene2D(b.bound.window2D(), f, 't');
-}
-
 void reset(stacking_box& b, int (*rule)(int)) {
     if (!b.bound.is_current()) return;  // the rules work on the slot's current frame
     rule(b.bound.slot);
@@ -121,7 +117,7 @@ void quit(stacking_box& b) {
         f->keep_picking = 0;
     }
     close_controlbox(f);
-    redraw_2D(b);
+    slot_changed(b.bound.slot, slot_change::drawing_2D);
 }
 
 }  // namespace
@@ -143,14 +139,8 @@ void accept_editRegStacking(Widget, XtPointer, XtPointer) {
     if (regions.bound.is_current()) accept_reg_stacking(regions.bound.slot);
 }
 
-void cancel_editStacking(Widget, XtPointer, XtPointer) {
-    cancel_stem_stacking(stems.bound.get());
-    redraw_2D(stems);
-}
-void cancel_editRegStacking(Widget, XtPointer, XtPointer) {
-    cancel_reg_stacking(regions.bound.get());
-    redraw_2D(regions);
-}
+void cancel_editStacking(Widget, XtPointer, XtPointer) { cancel_stem_stacking(stems.bound.get()); }
+void cancel_editRegStacking(Widget, XtPointer, XtPointer) { cancel_reg_stacking(regions.bound.get()); }
 
 void reset_editStacking(Widget, XtPointer, XtPointer) { reset(stems, reset_stem_stacking); }
 void reset_editRegStacking(Widget, XtPointer, XtPointer) { reset(regions, reset_reg_stacking); }

@@ -5,8 +5,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_editStemStacking, form_editRegStacking;
-
 // Openers (the 2D edit menu's "Stem Stacking", Region Stacking's "Edit
 // single"); client data points to the slot (0 A, 1 B).
 void edit_stem_stacking(Widget w, XtPointer client_data, XtPointer call_data);

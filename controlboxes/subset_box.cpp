@@ -10,7 +10,6 @@
 #include <Xm/Separator.h>
 #include <Xm/TextF.h>
 
-#include "controlboxes/box_redraws.h"
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
 #include "graphics/pick_list_edits.h"
@@ -21,13 +20,13 @@
 #include "shell/command_registry.h"
 #include "shell/main_window.h"
 
-Widget form_subset = nullptr;
-int previous_level = 0;
-
 namespace {
+
+Widget form_subset = nullptr;
 
 struct subset_box_state {
     box_binding bound;
+    int previous_level = 0;  // the frame's level when the box was set up
     Widget rowcol_sub = nullptr, rowcol_seg = nullptr;
     Widget e1_value = nullptr, e2_value = nullptr;
     int e1 = 0, e2 = 0;
@@ -36,7 +35,8 @@ subset_box_state box;
 
 const char* const level_prompt = "SUBSET LEVEL CONTROL";
 
-void refresh() { refresh_figures(box.bound.slot); }
+// The subsets and the level show in both views.
+void refresh() { slot_changed(box.bound.slot, slot_change::subset); }
 
 Widget add_button(Widget parent, const char* label, XtCallbackProc proc) {
     Widget w = XtVaCreateManagedWidget(label, xmPushButtonWidgetClass, parent, nullptr);
@@ -49,7 +49,7 @@ Widget end_field(Widget parent, const char* row, const char* label, const char* 
     Widget rc = XtVaCreateManagedWidget(row, xmRowColumnWidgetClass, parent, XmNorientation, XmHORIZONTAL, nullptr);
     XtVaCreateManagedWidget(label, xmLabelWidgetClass, rc, nullptr);
     Widget w = XtVaCreateManagedWidget(field, xmTextFieldWidgetClass, rc, XmNcolumns, 10, XmNbackground,
-                                       process_label_bisque3_color, nullptr);
+                                       main_window().process_label_bisque3_color, nullptr);
     XtAddCallback(w, XmNactivateCallback, entered, nullptr);
     return w;
 }
@@ -113,7 +113,7 @@ void begin_definition(bool picking) {
 
 void setup_subsets(int* slot) {
     frame_t* f = box.bound.bind(slot ? *slot : -1);
-    if (f) previous_level = f->level;
+    if (f) box.previous_level = f->level;
     if (!form_subset) {
         createControlbox_subset();
         createSegments_subset();
@@ -233,7 +233,7 @@ void quit_subset(Widget, XtPointer, XtPointer) {
         lower_subset_picking(f);
         f->npicked_segments = 0;
         f->cur_subset = -1;
-        f->level = static_cast<std::int16_t>(previous_level);
+        f->level = static_cast<std::int16_t>(box.previous_level);
     }
     close_controlbox(f);
     refresh();

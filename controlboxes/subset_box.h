@@ -5,9 +5,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_subset;
-extern int previous_level;  // the frame's level when the box was set up
-
 // Opener (the Level menu's "Subset"); client data points to the slot. A
 // frame without a 3D model opens nothing ("Need 3D model!\nDo conversion,").
 void subsets(Widget w, XtPointer client_data, XtPointer call_data);

@@ -5,16 +5,15 @@
 
 #include "controlboxes/box_rows.h"
 #include "controlboxes/side_panel.h"
-#include "graphics/graphics_modes.h"
 #include "model/model_store.h"
 #include "model/ui_hooks.h"
 #include "modelling/subset_replacement.h"
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
 
-Widget form_replaceSubset = nullptr;
-
 namespace {
+
+Widget form_replaceSubset = nullptr;
 
 held_frame pmA, pmB;
 
@@ -32,7 +31,7 @@ int usable(int) {
 int subset_comparison_test() {
     const std::string failure = subset_comparison_failure(pmA.get(), pmB.get());
     if (failure.empty()) return 1;
-    PostDialog(menu_bar0, dialog_type_error, failure.c_str());
+    PostDialog(main_window().menu_bar0, dialog_type_error, failure.c_str());
     return 0;
 }
 
@@ -68,11 +67,10 @@ void do_subset_replacement(Widget, XtPointer, XtPointer) {
     setProcessNames("COMPUTING REPLACEMENT");
     replace_subset(a, b);
     setProcessNames("REPLACEMENT COMPLETED");
-    set_graphics_mode(7);
-    refresh_scene();
+    slot_changed(1, slot_change::transplanted);
 }
 
 void quit_replaceSubset(Widget, XtPointer, XtPointer) {
     close_controlbox(nullptr);
-    set_graphics_mode(6);
+    slot_changed(0, slot_change::comparing);
 }

@@ -5,8 +5,6 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget form_replaceSubset;
-
 // Opener (model A's model-utilities menu). Nothing opens without a model B
 // ("There is no model B.") or when the subsets are not homologous (an error
 // dialog with the failure).

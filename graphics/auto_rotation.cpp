@@ -84,7 +84,7 @@ bool tick_ab() {
         const int i = takes_part(f) ? axis_index(f->view3d.axis) : -1;
         if (i >= 0) f->view3d.angle[i] += step;
     }
-    float* r[] = {&rx_3Dab, &ry_3Dab, &rz_3Dab};
+    float* r[] = {&joint_views.rx_3Dab, &joint_views.ry_3Dab, &joint_views.rz_3Dab};
     *r[ti] = step;
     updatemat3Dab(t->view3d.axis);
     if (auto c = open_canvas(xyz_3DmodelAB.window)) view_scene3DAB(*c, 't');
@@ -97,7 +97,7 @@ bool tick_tecto() {
     if (!turning(s.mode) || i < 0) return false;
     const float step = autorot_step(s.mode, s.angle, tecto_step, rock_amplitude, &chains[autorot_TECTO].sign);
     s.angle += step;
-    float* r[] = {&rx_3Dcdef_all, &ry_3Dcdef_all, &rz_3Dcdef_all};
+    float* r[] = {&joint_views.rx_3Dcdef_all, &joint_views.ry_3Dcdef_all, &joint_views.rz_3Dcdef_all};
     *r[i] = step;
     updatemat3Dcdef_all(s.axis);
     if (auto c = open_canvas(xyz_3DmodelTECTO.window)) view_scene3DCDEF(*c, 't');

@@ -17,9 +17,9 @@
 const float whitevec[3] = {1, 1, 1}, redvec[3] = {1, 0, 0}, greenvec[3] = {0, 1, 0},
             bluevec[3] = {0, 0, 1}, yellowvec[3] = {1, 1, 0}, magentavec[3] = {1, 0, 1},
             cyanvec[3] = {0, 1, 1}, blackvec[3] = {0, 0, 0};
-float sbl = 2.97f;
-
 namespace {
+
+float sbl = 2.97f;  // letter size of the drawing pass (set by charsize)
 
 constexpr unsigned short dash_pattern = 0xF0FF;
 

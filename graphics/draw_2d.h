@@ -12,9 +12,6 @@ struct frame_t;
 extern const float whitevec[3], redvec[3], greenvec[3], bluevec[3], yellowvec[3], magentavec[3],
     cyanvec[3], blackvec[3];
 
-// Letter size of the drawing pass (set by charsize).
-extern float sbl;
-
 // mode 1 draws the frame's 2D picture under the matrices the caller set;
 // mode 0 picks at the pointer (pick_2d.h), which a read-only frame cannot.
 // Always 1; nothing without a 2D picture.

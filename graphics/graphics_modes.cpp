@@ -127,6 +127,8 @@ void set_graphics_mode(int mode) {
     if (mode == 9) setup_xyzControls_3DmodelC();
 }
 
+void set_scene_mode(int mode) { graphics_mode = mode; }
+
 std::vector<scene_view> scene_views(int mode, bool whole_screen) {
     auto win = [whole_screen](int panel) { return whole_screen ? full_screen_twin(panel) : panel; };
     frame_t* A = current_frame(0);

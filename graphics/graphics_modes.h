@@ -44,6 +44,8 @@ extern std::function<void(int slot)> open_frame_browser;
 
 void defChildLists();
 void set_graphics_mode(int mode);
+// The mode the scene refresh draws, the panels shown left as they are.
+void set_scene_mode(int mode);
 
 // One window drawn by the scene refresh.
 struct scene_view {

@@ -12,6 +12,7 @@
 #include "graphics/draw_2d.h"
 #include "graphics/draw_3d.h"
 #include "graphics/draw_3d_nuc.h"
+#include "graphics/pick_news.h"
 #include "graphics/views.h"
 #include "model/frame.h"
 #include "model/matrix4.h"
@@ -23,7 +24,6 @@
 #include "modelling/build3d/nucleotides.h"
 #include "modelling/pseudoknot_axes.h"
 #include "modelling/structure_levels.h"
-#include "modelling/tinker_readback.h"
 
 rot_segment_rec* protseg_global = nullptr;
 atom_place seg_group_axis_origin;
@@ -37,12 +37,10 @@ float dh[10];
 float dh_mpt[10][3];
 const char* const atom_format[2] = {"%d:%s", "-%d:%s"};
 
-namespace overlay_hooks {
-std::function<bool()> pknot_box_shown;
-std::function<void(const std::string&)> set_new_hbond;
-}  // namespace overlay_hooks
-
 namespace {
+
+box_overlay shown_overlay = box_overlay::none;
+const std::vector<color_segment_rec>* shown_strands = nullptr;
 
 int bounded(int n, int cap) { return std::max(0, std::min(n, cap)); }
 
@@ -169,10 +167,12 @@ void dhc_label(const frame_t* f, Canvas& c, const dihedral_rec& d, int code) {
 
 // ---- segment overlays ---------------------------------------------------------
 
+void show_refine_strands(const std::vector<color_segment_rec>* strands) { shown_strands = strands; }
+
 void color_refine_segments(const frame_t* f, Canvas& c) {
-    if (!(nBPL[1] > 0 && f == &Model[1][0] && f->ss_refine_shown)) return;
+    if (!shown_strands || !(nBPL[1] > 0 && f == &Model[1][0] && f->ss_refine_shown)) return;
     c.line_width(f->backbone_width.value);
-    segment_list(f, c, sstrand, bounded(nsstrands, MAX_SSTRANDS), false, false);
+    segment_list(f, c, shown_strands->data(), static_cast<int>(shown_strands->size()), false, false);
 }
 
 void color_refine_loops(const frame_t* f, Canvas& c) {
@@ -309,7 +309,11 @@ void color_picked_atoms(const frame_t* f, Canvas& c) {
         std::snprintf(buf, sizeof buf, atom_format[q], code / 100, name);
         text += buf;
         window_label(c, 10, 10, text);
-        if (f->hb_add_mode) hooks::call(overlay_hooks::set_new_hbond, text);
+        if (f->hb_add_mode) {
+            pick_report r{pick_news::hbond_atoms};
+            r.text = text;
+            report_pick(r);
+        }
     }
 }
 
@@ -419,6 +423,9 @@ void draw_rot_segment_axes(const frame_t* f, Canvas& c) {
     default: break;
     }
 }
+
+void show_box_overlay(box_overlay o) { shown_overlay = o; }
+bool box_overlay_shown(box_overlay o) { return o != box_overlay::none && shown_overlay == o; }
 
 void draw_pseudoknot_rot_axes(const frame_t* f, Canvas& c) {
     static const float* const colours[4] = {cyanvec, bluevec, whitevec, redvec};

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "graphics/canvas.h"
 #include "model/records.h"
@@ -33,16 +34,17 @@ extern float dh[10];        // torsions of the measured base (degrees), six draw
 extern float dh_mpt[10][3];  // their label points
 extern const char* const atom_format[2];  // "%d:%s", "-%d:%s"
 
-// What the overlays need of the control boxes, which sit above the
-// graphics; unset, the overlay is not drawn or nothing is told.
-namespace overlay_hooks {
-// The side panel shows the pseudoknot-stacking box.
-extern std::function<bool()> pknot_box_shown;
-// The H-bond box's field for a new bond receives the picked-atom label.
-extern std::function<void(const std::string&)> set_new_hbond;
-}  // namespace overlay_hooks
+// An overlay that belongs to a control box, drawn while the side panel
+// shows its form (the box kit says which): the pseudoknot box's axes.
+enum class box_overlay { none, pknot_axes };
+void show_box_overlay(box_overlay overlay);
+bool box_overlay_shown(box_overlay overlay);
 
 // ---- segment overlays ------------------------------------------------------
+// The strands of a single-strand refinement run, drawn in their colours over
+// the working copy (frame 0 of slot B) while its ss_refine_shown is set
+// (null: none). The run's owner keeps them.
+void show_refine_strands(const std::vector<color_segment_rec>* strands);
 void color_refine_segments(const frame_t* frame, Canvas& c);
 void color_refine_loops(const frame_t* frame, Canvas& c);
 void color_bg_segments(const frame_t* frame, Canvas& c);

@@ -6,7 +6,7 @@
 
 #include "graphics/draw_2d.h"
 #include "graphics/graphics_modes.h"
-#include "graphics/pick_hooks.h"
+#include "graphics/pick_news.h"
 #include "graphics/views.h"
 #include "model/stem_stacking.h"
 #include "model/ui_hooks.h"
@@ -49,8 +49,7 @@ void color_stem_action(frame_t* f, int window, const pair_pick& p) {
     stem_t* s = stem_at(f, p.stem);
     if (!s) return;
     if (auto c = open_canvas(window)) paint_stem(f, *c, p.stem, greenvec);
-    pcoloringStem.set(f, p.stem);
-    hooks::call(pick_hooks::stem_colour_scales, s->color);
+    report_pick({pick_news::stem_colour, f, p.stem});
 }
 
 void hide_stem_action(frame_t* f, int, const pair_pick& p) {
@@ -81,7 +80,7 @@ void stem_stack_action(frame_t* f, int, const pair_pick& p) {
 void stem_length_action(frame_t* f, int, const pair_pick& p) {
     f->stem_length_stem = p.stem;
     f->stem_pick_state = 0;
-    if (p.stem) hooks::call(pick_hooks::stem_length_edit_buttons);
+    if (p.stem) report_pick({pick_news::stem_length_stem, f});
     refresh_scene();
 }
 
@@ -99,12 +98,7 @@ void pk_stack_action(frame_t* f, int window, const pair_pick& p) {
         stem_t* turned = stem_at(f, f->picked_stem);
         paint_green(turned);
         refresh_model_views(window);
-        pk_rotation.stem.set(f, f->picked_stem);
-        pk_rotation.reset[0] = turned->pk_angle_x;
-        pk_rotation.reset[1] = turned->pk_angle_y;
-        pk_rotation.reset[2] = turned->pk_angle_z;
-        pk_rotation.reset[3] = turned->pk_angle_v;
-        hooks::call(pick_hooks::pknot_angle_fields);
+        report_pick({pick_news::pknot_stem, f, f->picked_stem});
     }
     f->pk_stack_pick = 0;
 }
@@ -122,7 +116,7 @@ void stem_group_action(frame_t* f, int window, const pair_pick& p) {
         }
     }
     refresh_model_views(window);
-    hooks::call(pick_hooks::stem_group_counters);
+    report_pick({pick_news::stem_group, f});
 }
 
 void reg_stack_action(frame_t* f, int, const pair_pick& p) {

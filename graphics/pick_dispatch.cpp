@@ -10,7 +10,7 @@
 #include "graphics/graphics_modes.h"
 #include "graphics/overlays_3d.h"
 #include "graphics/pair_pick_actions.h"
-#include "graphics/pick_hooks.h"
+#include "graphics/pick_news.h"
 #include "graphics/pick_list_edits.h"
 #include "graphics/pick_reports.h"
 #include "graphics/rigid_move_picks.h"
@@ -57,8 +57,10 @@ void segment_pick(frame_t* f, int window) {
     if (f->seg_color_mode) {
         color_segment_rec* seg = nullptr;
         if (!get_color_segment(f, &seg, b)) return;
-        pcoloringSegment.set(f, seg);
-        hooks::call(pick_hooks::segment_colour_scales, *seg);
+        pick_report r{pick_news::segment_colour, f};
+        r.segment = seg;
+        r.chosen = true;
+        report_pick(r);
     } else if (f->seg_delete_mode) {
         int index = 0;
         segment_list_ref list;
@@ -70,7 +72,9 @@ void segment_pick(frame_t* f, int window) {
         if (!get_rot_segment(f, &seg, b)) return;
         protseg_global = seg;
         get_segment_rotation_matrices(f, seg);
-        hooks::call(pick_hooks::new_rot_segment, f, seg, 0);
+        pick_report r{pick_news::rot_segment, f};
+        r.rot = seg;
+        report_pick(r);
         refresh_picked_3D(window);
     }
 }
@@ -156,10 +160,10 @@ const std::vector<base_pick_row>& base_pick_table() {
         {&frame_rec::seg_group_stack, 2, stack_seg_group},
         {&frame_rec::align_seg_pick, 2, pick_alignment_segment},
         {&frame_rec::bp_align_mode, 1, pick_alignment_base},
-        {&frame_rec::subset_pick, 1, [](frame_t* f, int) { hooks::call(pick_hooks::subset_end, 1, f->pick1); }},
+        {&frame_rec::subset_pick, 1, [](frame_t* f, int) { report_pick({pick_news::subset_end, f, 1}); }},
         {&frame_rec::subset_pick, 2,
          [](frame_t* f, int) {
-             hooks::call(pick_hooks::subset_end, 2, f->pick2);
+             report_pick({pick_news::subset_end, f, 2});
              def_subset(f);
          }},
         {&frame_rec::bg_pick, 2, run_def_bellygroups},

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/graphics_modes.h"
-#include "graphics/pick_hooks.h"
+#include "graphics/pick_news.h"
 #include "model/bounded_lists.h"
 #include "model/stem_topology.h"
 #include "model/ui_hooks.h"
@@ -170,10 +170,12 @@ void add_tbasepair(frame_t* f) { propose_pending(f, false); }
 void add_segment(frame_t* f) {
     segment_list_ref colours, picked;
     extent_segment_lists(f, &colours, &picked);
-    const color_segment_rec s = green_segment(f->pick1, f->pick2);
+    color_segment_rec s = green_segment(f->pick1, f->pick2);
     if (!append_segment(picked, s)) return;
-    if (f->seg_state) hooks::call(pick_hooks::accept_color_segment, f);
-    hooks::call(pick_hooks::segment_colour_scales, s);
+    if (f->seg_state) report_pick({pick_news::segment_added, f});
+    pick_report shown{pick_news::segment_colour, f};
+    shown.segment = &s;
+    report_pick(shown);
 }
 
 void def_subset(frame_t* f) { def_picked_segment(f); }

@@ -11,7 +11,7 @@
 #include "graphics/graphics_modes.h"
 #include "graphics/overlays_3d.h"
 #include "graphics/pick_dispatch.h"
-#include "graphics/pick_hooks.h"
+#include "graphics/pick_news.h"
 #include "graphics/views.h"
 #include "model/ui_hooks.h"
 #include "modelling/backbone_dihedrals.h"
@@ -22,6 +22,12 @@ char dh_msg[5600];
 int dh_segment_b1 = 0, dh_segment_b2 = 0, ndh_segment_bases = 0;
 
 namespace {
+
+void report_dihedral_rows(frame_t* f, std::vector<std::string> rows) {
+    pick_report r{pick_news::dihedral_rows, f};
+    r.rows = std::move(rows);
+    report_pick(r);
+}
 
 constexpr int max_segment_bases = 20;
 
@@ -86,7 +92,7 @@ void report_base_dihedrals(frame_t* f) {
     }
     refresh_scene();
     confirm_msg(report);
-    hooks::call(pick_hooks::dihedral_list, items);
+    report_dihedral_rows(f, std::move(items));
     f->npicks = 0;
 }
 
@@ -110,7 +116,7 @@ void report_segment_dihedrals(frame_t* f) {
             items.push_back(row);
         }
     }
-    hooks::call(pick_hooks::dihedral_list, items);
+    report_dihedral_rows(f, std::move(items));
     f->npicks = f->last_base = 0;
 }
 
@@ -124,7 +130,7 @@ std::vector<std::string> dh_segment_rows() {
 
 int report_starting_dhc_motif_base(frame_t* f) {
     if (!place_dhc_motif(f, f->last_base)) return 0;
-    hooks::call(pick_hooks::dihedral_lists_changed, f);
+    report_pick({pick_news::dihedral_lists, f});
     return 1;
 }
 

@@ -7,7 +7,7 @@
 #include "graphics/graphics_modes.h"
 #include "graphics/overlays_3d.h"
 #include "graphics/pick_dispatch.h"
-#include "graphics/pick_hooks.h"
+#include "graphics/pick_news.h"
 #include "graphics/views_joint.h"
 #include "model/frame.h"
 #include "model/geometry.h"
@@ -21,6 +21,12 @@
 rot_segment_rec* xprotseg_global[MONO_TABLE_SIZE] = {};
 
 namespace {
+
+void report_rot_segment(frame_t* f, rot_segment_rec* s, int monomer) {
+    pick_report r{pick_news::rot_segment, f, monomer};
+    r.rot = s;
+    report_pick(r);
+}
 
 const char* const seg_group_mode_text = "SEGMENT_GROUP GL_POSITION";
 
@@ -46,7 +52,7 @@ void end_seg_group_pick(frame_t* f, std::int32_t frame_rec::*word) {
     f->base_pick = f->keep_picking = f->npicks = 0;
     f->*word = 0;
     set_status_text(status_line::mode, seg_group_mode_text);
-    hooks::call(pick_hooks::seg_group_counters);
+    report_pick({pick_news::seg_group, f});
 }
 
 bool in_member(const seg_group_rec& g, int n, int b) {
@@ -78,7 +84,7 @@ void add_rot_segment(frame_t* f, int window) {
     if (monomers > 0 && f == &Model[2][1]) {
         f->has_2D = 1;
         xprotseg_global[1] = s;
-        hooks::call(pick_hooks::new_rot_segment, f, s, 1);
+        report_rot_segment(f, s, 1);
         update_reset_positions(f, first, last);
         // A monomer whose chain is shorter than the range, or whose table is
         // full, gets no segment and stays out of the moves.
@@ -87,13 +93,13 @@ void add_rot_segment(frame_t* f, int window) {
             rot_segment_rec* t = new_rot_segment(m, first, last);
             xprotseg_global[i] = t;
             if (!t) continue;
-            hooks::call(pick_hooks::new_rot_segment, m, t, i);
+            report_rot_segment(m, t, i);
             update_reset_positions(m, first, last);
         }
         refresh_scene();
         return;
     }
-    hooks::call(pick_hooks::new_rot_segment, f, s, 0);
+    report_rot_segment(f, s, 0);
     update_reset_positions(f, first, last);
     refresh_model_views(window);
 }
@@ -129,7 +135,7 @@ void del_seg_group_member(frame_t* f, int window) {
     f->seg_group_del_pick = 0;
     set_status_text(status_line::mode, seg_group_mode_text);
     restore_reset_positions(f);
-    hooks::call(pick_hooks::seg_group_counters);
+    report_pick({pick_news::seg_group, f});
 }
 
 void get_seg_group_axis(frame_t* f, int window) {

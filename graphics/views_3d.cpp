@@ -66,7 +66,7 @@ void chain_view(const frame_t* f, Canvas& c) {
     if (f->stem_group_mode && f->stem_group.count > 0) draw_stem_group_axes(f, c);
     if (f->seg_group_mode && f->seg_group.count > 0) draw_seg_group_axes(f, c);
     if (f->rot_seg_mode && protseg_global) draw_rot_segment_axes(f, c);
-    if (overlay_hooks::pknot_box_shown && overlay_hooks::pknot_box_shown()) draw_pseudoknot_rot_axes(f, c);
+    if (box_overlay_shown(box_overlay::pknot_axes)) draw_pseudoknot_rot_axes(f, c);
     color_refine_segments(f, c);
     color_refine_loops(f, c);
     color_segments(f, c);

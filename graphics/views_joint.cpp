@@ -9,17 +9,7 @@
 #include "model/model_store.h"
 #include "modelling/centre_of_mass.h"
 
-float cm_3Dab[16], cm_3Dab_reset[16];
-float rx_3Dab, ry_3Dab, rz_3Dab;
-float cm_3Dcdef[max_tecto_monomer_views][16];
-float cm_3Dcdef_reset[max_tecto_monomer_views][16];
-float rx_3Dcdef, ry_3Dcdef, rz_3Dcdef;
-float cm_3Dcdef_all[16], cm_3Dcdef_all_reset[16];
-float rx_3Dcdef_all, ry_3Dcdef_all, rz_3Dcdef_all;
-float com_all[3];
-float all_xtrans3D, all_ytrans3D, all_ztrans3D;
-float all_xscale3D = 1.0f, all_yscale3D = 1.0f, all_zscale3D = 1.0f;
-float trans_3Dcdef_all[3];
+joint_views_rec joint_views;
 
 namespace {
 
@@ -32,26 +22,33 @@ void fold(float* m, char axis, float ax, float ay, float az) {
 }  // namespace
 
 void init_cm3Dab_matrix() {
-    m4_store(m4_identity(), cm_3Dab_reset);
-    m4_store(m4_identity(), cm_3Dab);
+    m4_store(m4_identity(), joint_views.cm_3Dab_reset);
+    m4_store(m4_identity(), joint_views.cm_3Dab);
 }
 
 void init_cm3Dcdef_matrices() {
     for (int k = 0; k < max_tecto_monomer_views; k++) {
-        m4_store(m4_identity(), cm_3Dcdef[k]);
-        m4_store(m4_identity(), cm_3Dcdef_reset[k]);
+        m4_store(m4_identity(), joint_views.cm_3Dcdef[k]);
+        m4_store(m4_identity(), joint_views.cm_3Dcdef_reset[k]);
     }
-    m4_store(m4_identity(), cm_3Dcdef_all);
-    m4_store(m4_identity(), cm_3Dcdef_all_reset);
+    m4_store(m4_identity(), joint_views.cm_3Dcdef_all);
+    m4_store(m4_identity(), joint_views.cm_3Dcdef_all_reset);
 }
 
-void updatemat3Dab(char axis) { fold(cm_3Dab, axis, rx_3Dab, ry_3Dab, rz_3Dab); }
+void updatemat3Dab(char axis) {
+    joint_views_rec& v = joint_views;
+    fold(v.cm_3Dab, axis, v.rx_3Dab, v.ry_3Dab, v.rz_3Dab);
+}
 
-void updatemat3Dcdef_all(char axis) { fold(cm_3Dcdef_all, axis, rx_3Dcdef_all, ry_3Dcdef_all, rz_3Dcdef_all); }
+void updatemat3Dcdef_all(char axis) {
+    joint_views_rec& v = joint_views;
+    fold(v.cm_3Dcdef_all, axis, v.rx_3Dcdef_all, v.ry_3Dcdef_all, v.rz_3Dcdef_all);
+}
 
 void updatemat3Dcdef(int index, char axis) {
     if (index < 0 || index >= max_tecto_monomer_views) return;
-    fold(cm_3Dcdef[index], axis, rx_3Dcdef, ry_3Dcdef, rz_3Dcdef);
+    joint_views_rec& v = joint_views;
+    fold(v.cm_3Dcdef[index], axis, v.rx_3Dcdef, v.ry_3Dcdef, v.rz_3Dcdef);
 }
 
 int AB_test(int window, const frame_t* frame) {
@@ -84,7 +81,7 @@ void ab_model_matrix(const frame_t* x, const frame_t* a, const float p[3], float
     mat4 m = m4_mul(m4_translate(v.centre[0], v.centre[1], v.centre[2]),
                     m4_scale(a->view3d.scale[0], a->view3d.scale[1], a->view3d.scale[2]));
     m = m4_mul(m, m4_translate(v.user_t[0], v.user_t[1], v.user_t[2]));
-    m = m4_mul(m, m4_from(cm_3Dab));
+    m = m4_mul(m, m4_from(joint_views.cm_3Dab));
     m4_store(m4_mul(m, m4_translate(-p[0], -p[1], -p[2])), out);
 }
 
@@ -105,17 +102,18 @@ void new_get_com_all() {
         }
     }
     if (count == 0) return;
-    for (int c = 0; c < 3; c++) com_all[c] = static_cast<float>(sum[c] / count);
+    for (int c = 0; c < 3; c++) joint_views.com_all[c] = static_cast<float>(sum[c] / count);
 }
 
 void rescale3DTECTO(unsigned w, unsigned h) {
+    joint_views_rec& v = joint_views;
     float d2 = 0.0f;
     for (int m = 1; m <= tecto_monomer_count(); m++) {
         frame_t& f = Model[2][m];
         if (!f.has_3D) continue;
         for (int i = 1; i <= f.len && static_cast<size_t>(i) < f.nucs.size(); i++) {
             const float* q = f.basepos(0, i);
-            const float dx = q[0] - com_all[0], dy = q[1] - com_all[1], dz = q[2] - com_all[2];
+            const float dx = q[0] - v.com_all[0], dy = q[1] - v.com_all[1], dz = q[2] - v.com_all[2];
             d2 = std::max(d2, dx * dx + dy * dy + dz * dz);
         }
     }
@@ -123,16 +121,17 @@ void rescale3DTECTO(unsigned w, unsigned h) {
     const float side = static_cast<float>(std::min(w, h));
     // A single point or an empty window keeps a finite scale.
     const float scale = diameter > 0.0f && side > 0.0f ? 0.9f * side / diameter : 1.0f;
-    all_xtrans3D = static_cast<float>(w) / 2.0f;
-    all_ytrans3D = static_cast<float>(h) / 2.0f;
-    all_ztrans3D = 0.0f;
-    all_xscale3D = all_yscale3D = all_zscale3D = scale;
+    v.all_xtrans3D = static_cast<float>(w) / 2.0f;
+    v.all_ytrans3D = static_cast<float>(h) / 2.0f;
+    v.all_ztrans3D = 0.0f;
+    v.all_xscale3D = v.all_yscale3D = v.all_zscale3D = scale;
 }
 
 void tecto_model_matrix(float out[16]) {
-    mat4 m = m4_mul(m4_translate(all_xtrans3D, all_ytrans3D, all_ztrans3D),
-                    m4_scale(all_xscale3D, all_yscale3D, all_zscale3D));
-    m = m4_mul(m, m4_translate(trans_3Dcdef_all[0], trans_3Dcdef_all[1], trans_3Dcdef_all[2]));
-    m = m4_mul(m, m4_from(cm_3Dcdef_all));
-    m4_store(m4_mul(m, m4_translate(-com_all[0], -com_all[1], -com_all[2])), out);
+    const joint_views_rec& v = joint_views;
+    mat4 m = m4_mul(m4_translate(v.all_xtrans3D, v.all_ytrans3D, v.all_ztrans3D),
+                    m4_scale(v.all_xscale3D, v.all_yscale3D, v.all_zscale3D));
+    m = m4_mul(m, m4_translate(v.trans_3Dcdef_all[0], v.trans_3Dcdef_all[1], v.trans_3Dcdef_all[2]));
+    m = m4_mul(m, m4_from(v.cm_3Dcdef_all));
+    m4_store(m4_mul(m, m4_translate(-v.com_all[0], -v.com_all[1], -v.com_all[2])), out);
 }

@@ -8,21 +8,26 @@
 
 constexpr int max_tecto_monomer_views = 20;
 
-// A+B window: joint rotation, its home copy and the incremental angles (deg).
-extern float cm_3Dab[16], cm_3Dab_reset[16];
-extern float rx_3Dab, ry_3Dab, rz_3Dab;
+// The joint state of the two shared windows.
+struct joint_views_rec {
+    // A+B window: joint rotation, its home copy and the incremental angles (deg).
+    float cm_3Dab[16], cm_3Dab_reset[16];
+    float rx_3Dab, ry_3Dab, rz_3Dab;
 
-// Tecto window: one matrix per monomer 1..20 (index = monomer - 1), the joint
-// matrix, home copies and angles; the common centre, fit and user translation.
-extern float cm_3Dcdef[max_tecto_monomer_views][16];
-extern float cm_3Dcdef_reset[max_tecto_monomer_views][16];
-extern float rx_3Dcdef, ry_3Dcdef, rz_3Dcdef;
-extern float cm_3Dcdef_all[16], cm_3Dcdef_all_reset[16];
-extern float rx_3Dcdef_all, ry_3Dcdef_all, rz_3Dcdef_all;
-extern float com_all[3];
-extern float all_xtrans3D, all_ytrans3D, all_ztrans3D;
-extern float all_xscale3D, all_yscale3D, all_zscale3D;
-extern float trans_3Dcdef_all[3];
+    // Tecto window: one matrix per monomer 1..20 (index = monomer - 1), the
+    // joint matrix, home copies and angles; the common centre, fit and user
+    // translation.
+    float cm_3Dcdef[max_tecto_monomer_views][16];
+    float cm_3Dcdef_reset[max_tecto_monomer_views][16];
+    float rx_3Dcdef, ry_3Dcdef, rz_3Dcdef;
+    float cm_3Dcdef_all[16], cm_3Dcdef_all_reset[16];
+    float rx_3Dcdef_all, ry_3Dcdef_all, rz_3Dcdef_all;
+    float com_all[3];
+    float all_xtrans3D, all_ytrans3D, all_ztrans3D;
+    float all_xscale3D = 1.0f, all_yscale3D = 1.0f, all_zscale3D = 1.0f;
+    float trans_3Dcdef_all[3];
+};
+extern joint_views_rec joint_views;
 
 // Sets cm_3Dab and its home copy to the identity (start-up, graphics mode 8).
 void init_cm3Dab_matrix();

@@ -100,7 +100,7 @@ void translate_step(xyz_unit& u) {
         if (a == 'n') {
             for (int k = 1; k <= tecto_monomer_count(); k++) Model[2][k].view3d.n += step;
         } else {
-            trans_3Dcdef_all[i] += step;
+            joint_views.trans_3Dcdef_all[i] += step;
         }
         break;
     }
@@ -126,13 +126,13 @@ void rotate_step(xyz_unit& u) {
         redraw(u, a);
         return;
     case xyz_kind::joint_ab: {
-        float* r[] = {&rx_3Dab, &ry_3Dab, &rz_3Dab};
+        float* r[] = {&joint_views.rx_3Dab, &joint_views.ry_3Dab, &joint_views.rz_3Dab};
         *r[i] = step * 0.5f;
         updatemat3Dab(a);
         break;
     }
     case xyz_kind::joint_tecto: {
-        float* r[] = {&rx_3Dcdef_all, &ry_3Dcdef_all, &rz_3Dcdef_all};
+        float* r[] = {&joint_views.rx_3Dcdef_all, &joint_views.ry_3Dcdef_all, &joint_views.rz_3Dcdef_all};
         *r[i] = step;  // folded at the release
         break;
     }
@@ -239,7 +239,7 @@ void reset_trans(xyz_unit& u) {
         });
         break;
     case xyz_kind::joint_tecto:
-        std::fill(trans_3Dcdef_all, trans_3Dcdef_all + 3, 0.0f);
+        std::fill(joint_views.trans_3Dcdef_all, joint_views.trans_3Dcdef_all + 3, 0.0f);
         break;
     }
     redraw(u, 't');
@@ -255,8 +255,12 @@ void reset_rotate(xyz_unit& u) {
     case xyz_kind::view3D:
         if (frame_t* f = unit_frame(u)) std::copy(f->view3d.rot_home, f->view3d.rot_home + 16, f->view3d.rot);
         break;
-    case xyz_kind::joint_ab: std::copy(cm_3Dab_reset, cm_3Dab_reset + 16, cm_3Dab); break;
-    case xyz_kind::joint_tecto: std::copy(cm_3Dcdef_all_reset, cm_3Dcdef_all_reset + 16, cm_3Dcdef_all); break;
+    case xyz_kind::joint_ab:
+        std::copy(joint_views.cm_3Dab_reset, joint_views.cm_3Dab_reset + 16, joint_views.cm_3Dab);
+        break;
+    case xyz_kind::joint_tecto:
+        std::copy(joint_views.cm_3Dcdef_all_reset, joint_views.cm_3Dcdef_all_reset + 16, joint_views.cm_3Dcdef_all);
+        break;
     }
     redraw(u, 't');
 }

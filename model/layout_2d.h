@@ -15,19 +15,18 @@
 #include "model/frame.h"
 
 // Length constants, 2D units.
-extern float ob_eqlen;       // strand step; helix rise per pair
-extern float cb_eqlen;       // base-pair width
-extern float xrob_eqlen;     // link between two coaxially stacked stems
-extern float rob_eqlen;      // ob_len_factor x ob_eqlen
-extern float ob_len_factor;  // strand-step factor of the bulge arcs
+constexpr float ob_eqlen = 5.57f;                      // strand step; helix rise per pair
+constexpr float cb_eqlen = 10.86f;                     // base-pair width
+constexpr float xrob_eqlen = 2.97f;                    // link between two coaxially stacked stems
+constexpr float ob_len_factor = 1.0f;                  // strand-step factor of the bulge arcs
+constexpr float rob_eqlen = ob_len_factor * ob_eqlen;  // the bulge arcs' strand step
 
 struct vec2f {
     float x, y;
 };
 
 // The standard frame in which inner stems are drawn before they are moved.
-extern const vec2f std_b5pos, std_ndir_vec, std_cord_vec;
-extern vec2f std_b3pos;
+extern const vec2f std_b5pos, std_b3pos, std_ndir_vec, std_cord_vec;
 
 // The walk state kept while one stem is laid out: the direction of the walk
 // along the helix and the places of the 5' and 3' bases of the next region.

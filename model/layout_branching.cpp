@@ -190,7 +190,6 @@ int relocate_stem_posns(frame_t* f, int t, vec2f A, vec2f B) {
 int generate_std_stem_posns(frame_t* f, int s, int b1, int b2, vec2f dir, int mode) {
     (void)b1;
     (void)b2;
-    std_b3pos = {cb_eqlen, 0.0f};
     stem_t& S = f->stems[s];
     const int P = S.pk_partner;
     int lo, hi;

@@ -12,14 +12,8 @@
 
 using namespace layout_detail;
 
-float ob_eqlen = 5.57f;
-float cb_eqlen = 10.86f;
-float xrob_eqlen = 2.97f;
-float rob_eqlen = 5.57f;
-float ob_len_factor = 1.0f;
-
 const vec2f std_b5pos = {0.0f, 0.0f};
-vec2f std_b3pos = {10.86f, 0.0f};
+const vec2f std_b3pos = {cb_eqlen, 0.0f};
 const vec2f std_ndir_vec = {0.0f, 1.0f};
 const vec2f std_cord_vec = {1.0f, 0.0f};
 

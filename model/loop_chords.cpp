@@ -510,7 +510,6 @@ int bif0_params(loop_param_rec* Lp) {
 int get_bif_params(frame_t* f, int s, int mode) {
     stem_t& S = f->stems[s];
     loop_param_rec& L = S.loop;
-    rob_eqlen = ob_len_factor * ob_eqlen;
     const int P = S.pk_partner;
     if (!P) {
         if (s == 0 && L.nspkcord == 1) {

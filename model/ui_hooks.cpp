@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "model/model_store.h"
+
 int interactive_mode_flag = 0;
 
 namespace {
@@ -33,6 +35,11 @@ int post_question(const std::string& text) {
 }
 
 void slot_changed(int slot, slot_change what) { hooks::call(ui().slot_changed, slot, what); }
+
+void frame_changed(const frame_t* frame, slot_change what) {
+    const int slot = frame ? slot_of(frame) : -1;
+    if (slot >= 0) slot_changed(slot, what);
+}
 
 void set_status_text(status_line line, const std::string& text) { hooks::call(ui().status, line, text); }
 

@@ -31,13 +31,13 @@ int p_serial(const frame_t* f, int n) {
 
 }  // namespace
 
-int my_find_sstrands(frame_t* f) {
-    nsstrands = 0;
+int my_find_sstrands(sstrand_run& run, frame_t* f) {
+    run.strands.clear();
     if (!f) return 0;
     set_nuc_location_indicators(f);
     auto scan = [&](int a, int b) {
-        const bool ok = a < 1 || a > b || find_frame_sstrands(f, a, b, false);
-        std::fprintf(stderr, "n = %d\n", nsstrands);
+        const bool ok = a < 1 || a > b || find_frame_sstrands(run, f, a, b, false);
+        std::fprintf(stderr, "n = %d\n", run.count());
         return ok;
     };
     if (f->level == 2) {
@@ -45,12 +45,12 @@ int my_find_sstrands(frame_t* f) {
         const int n = sub ? std::clamp(sub->nsegments, 0, 200) : 0;
         for (int k = 0; k < n; k++)
             if (!scan(sub->segments[k].first, sub->segments[k].last)) return 0;
-        return nsstrands;
+        return run.count();
     }
     int a = 0, b = -1;
     stem_sstrand_range(f, f->branch_stem, &a, &b);
     scan(a, b);
-    return nsstrands;
+    return run.count();
 }
 
 color_segment_rec active_job_range(const frame_t* f) {
@@ -68,7 +68,7 @@ std::string active_segments_fault(const frame_t* f) {
     return "";
 }
 
-int mk_bg_list(const frame_t* f) {
+int mk_bg_list(const frame_t* f, tinker_job& job) {
     const std::string fault = active_segments_fault(f);
     if (!fault.empty()) {
         confirm_msg(fault);
@@ -90,17 +90,17 @@ int mk_bg_list(const frame_t* f) {
         }
         list.count = i + 1;
     }
-    bg_list = list;
-    KTYPG = subset ? "ATOM" : "RES";
-    output_belly_groups();
+    job.groups = list;
+    job.ktypg = subset ? "ATOM" : "RES";
+    output_belly_groups(job);
     return 1;
 }
 
-void output_belly_groups() {
-    std::fprintf(stderr, "\nACTIVE NUCS: KTYPG = %s\n", KTYPG.c_str());
-    std::fprintf(stderr, "bg_list.ngroups = %d\n", bg_list.count);
-    for (int i = 0; i < std::clamp(bg_list.count, 0, MAX_BELLY_GROUPS); i++) {
-        const belly_group_rec& g = bg_list.groups[i];
+void output_belly_groups(const tinker_job& job) {
+    std::fprintf(stderr, "\nACTIVE NUCS: KTYPG = %s\n", job.ktypg.c_str());
+    std::fprintf(stderr, "bg_list.ngroups = %d\n", job.groups.count);
+    for (int i = 0; i < std::clamp(job.groups.count, 0, MAX_BELLY_GROUPS); i++) {
+        const belly_group_rec& g = job.groups.groups[i];
         std::fprintf(stderr, "%d: start=%d,end=%d\n", i, g.first, g.last);
         int k = 0;
         for (int n = g.first; n <= g.last; n++) {
@@ -131,13 +131,11 @@ int prepare_active_segment_job(tinker_job& job) {
         return 0;
     }
     // The atom serials of the belly groups are those of this job's file.
-    if (!mk_pdb_file(job) || !mk_bg_list(job.frame)) return 0;
-    job.ktypg = KTYPG;
-    job.groups = bg_list;
+    if (!mk_pdb_file(job) || !mk_bg_list(job.frame, job)) return 0;
     return mk_tinker_files(job);
 }
 
-int run_active_segment_job(tinker_job& job, int type) {
+int run_active_segment_job(tinker_job& job, int type, float rms_grad) {
     if (!job.frame) return 0;
     job.run_type = type;
     job.rms_grad = rms_grad;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "model/frame.h"
+#include "model/ui_hooks.h"
 #include "modelling/centre_of_mass.h"
 #include "modelling/build3d/nucleotides.h"
 #include "modelling/segment_moves.h"
@@ -65,11 +66,13 @@ bool turn_rotation_base(frame_t* f, int base, int bond, double radians) {
 float step_rotation_base(frame_t* f, param_rec& p, int bond, int direction) {
     const float change = param_step(p, direction);
     if (f) turn_rotation_base(f, f->last_base, bond, change);
+    frame_changed(f, slot_change::frames_changed);
     return change;
 }
 
 float reset_rotation_base(frame_t* f, param_rec& p, int bond) {
     const float change = param_reset(p);
     if (f) turn_rotation_base(f, f->last_base, bond, change);
+    frame_changed(f, slot_change::frames_changed);
     return change;
 }

@@ -40,7 +40,8 @@ std::string param_text(float value);
 bool turn_rotation_base(frame_t* frame, int base, int bond, double radians);
 
 // The box steps on the frame's last picked base: the counter moves as
-// param_step / param_reset say and the base turns by that change.
-// Returns the change of the counter.
+// param_step / param_reset say and the base turns by that change; the
+// program is told (slot_change::frames_changed). Returns the change of the
+// counter.
 float step_rotation_base(frame_t* frame, param_rec& p, int bond, int direction);
 float reset_rotation_base(frame_t* frame, param_rec& p, int bond);

@@ -127,7 +127,7 @@ static void do_lc(std::vector<bool>* failed) {
                 b = k;
             }
         set_nuc_location_indicators(f);
-        nsstrands = 0;
+        sstrand_run run;  // gradient 1.0, residues
         if (a == 0) continue;  // no paired nucleotide: nothing to refine
         // Runs of unpaired nucleotides; tertiary pairs do not hold them here.
         bool open = false, overflow = false;
@@ -139,26 +139,22 @@ static void do_lc(std::vector<bool>* failed) {
                 open = true;
             } else if (!free_nuc && open) {
                 open = false;
-                if (nsstrands >= MAX_SSTRANDS) {
+                if (run.count() >= MAX_SSTRANDS) {
                     overflow = true;
                     break;
                 }
-                color_segment_rec& s = sstrand[nsstrands++];
-                s = color_segment_rec{};
+                color_segment_rec& s = run.strands.emplace_back();
                 s.first = static_cast<std::int16_t>(first);
                 s.last = static_cast<std::int16_t>(k);
             }
         }
         if (overflow) {
-            nsstrands = 0;
             std::fprintf(stderr, "More than 400 single strands: the model is not refined.\n");
             (*failed)[size_t(i)] = true;
             continue;
         }
-        rms_grad = 1.0f;
-        for (int k = 0; k < nsstrands; k++) {
-            current_sstrand = k;
-            if (!minimize_current_sstrand(f)) (*failed)[size_t(i)] = true;
+        for (run.current = 0; run.current < run.count(); run.current++) {
+            if (!minimize_current_sstrand(f, run)) (*failed)[size_t(i)] = true;
         }
     }
 }

@@ -7,9 +7,9 @@
 
 const char* const GA_TEST_FILE = "Strandweave/BPLfiles/old_varnel";
 
-std::vector<bpl_t> ga_test_lists[2];
-
 namespace {
+
+std::vector<bpl_t> ga_test_lists[2];  // the lists read by load_basepairs_test, per slot
 
 bool read_test_file(const std::string& path, bpl_contents* bpl) {
     if (read_BPL_file(path, bpl)) return true;

@@ -10,8 +10,6 @@
 
 extern const char* const GA_TEST_FILE;  // "Strandweave/BPLfiles/old_varnel"
 
-// The lists read by load_basepairs_test, per slot.
-extern std::vector<bpl_t> ga_test_lists[2];
 
 // Starts a feed of model A with the test file's sequence and shows
 // "got test_sequence". Returns 1, or 0 after a message (a missing or bad

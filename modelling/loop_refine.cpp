@@ -17,10 +17,11 @@ using namespace modelling_detail;
 
 std::vector<loop_rec> loops;
 int current_loop = 0;
-int loop_cnt = 0;
 int loop_type = 0;
 
 namespace {
+
+int loop_cnt = 0;
 
 refine_stepper stepper(loop_step_words);
 

@@ -21,11 +21,10 @@ struct loop_rec {
     const std::int16_t* color = nullptr;  // one of the four state colours
 };
 
-// The loops of the bound frame (its nloops counts them), the loop in hand
-// and the next record to fill.
+// The loops of the bound frame (its nloops counts them) and the loop in
+// hand.
 extern std::vector<loop_rec> loops;
 extern int current_loop;
-extern int loop_cnt;
 
 // Counts, allocates and defines the loops under the bound frame's
 // branch_stem, all white. A loop of more than MAX_LOOP_STRANDS strands is

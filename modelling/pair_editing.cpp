@@ -121,10 +121,11 @@ void cancel_pair_edit(frame_t* f, bool tertiary) {
     pair_list_ref l = list_of(f, tertiary);
     if (pair_edit_mode_of(f, tertiary) == pair_add) {
         l.npending = 0;
-        return;
+    } else {
+        const int n = held(l.pairs, l.count);
+        for (int k = 1; k <= n; k++) l.pairs[static_cast<size_t>(k)].picked = 0;
     }
-    const int n = held(l.pairs, l.count);
-    for (int k = 1; k <= n; k++) l.pairs[static_cast<size_t>(k)].picked = 0;
+    frame_changed(f, slot_change::overlay);
 }
 
 void restore_saved_pairs(frame_t* f, bool tertiary) {
@@ -141,9 +142,20 @@ int accept_editBasepair_rule(int slot) {
     frame_t* f = slot >= 0 && slot < NSLOTS ? current_frame(slot) : nullptr;
     if (!f) return -1;
     accept_pair_edit(f, false);
-    if (!post_question("Regenerate 3D model?")) return 0;
+    if (!post_question("Regenerate 3D model?")) {
+        slot_changed(slot, slot_change::drawing_2D);
+        return 0;
+    }
     rebuild_2D_and_3D(slot);
     return 1;
+}
+
+int accept_editTBasepair_rule(int slot) {
+    frame_t* f = slot >= 0 && slot < NSLOTS ? current_frame(slot) : nullptr;
+    if (!f) return -1;
+    accept_pair_edit(f, true);
+    slot_changed(slot, slot_change::overlay);
+    return 0;
 }
 
 int reset_editBasepair_rule(int slot) {

@@ -31,21 +31,25 @@ int pair_edit_mode_of(const frame_t* frame, bool tertiary);
 int accept_pair_edit(frame_t* frame, bool tertiary);
 
 // Cancel: npicks cleared; in Add mode the pending list emptied, else the
-// picked flag of every pair of the box's list cleared.
+// picked flag of every pair of the box's list cleared; the program is told
+// (slot_change::overlay).
 void cancel_pair_edit(frame_t* frame, bool tertiary);
 
 // The list as loaded or saved last: entries 1..saved count copied whole
 // (every flag with them) and the count restored; the pending list emptied.
 void restore_saved_pairs(frame_t* frame, bool tertiary);
 
-// The box buttons on the slot's current frame. Each returns 1 when the
-// frame's structure was rebuilt (the program was told and redraws), 0 when
-// only the pair list changed (the box redraws the 2D view), -1 for an
-// empty slot.
+// The box buttons on the slot's current frame. Each tells the program what
+// changed and returns 1 when the frame's structure was rebuilt, 0 when only
+// the pair list changed, -1 for an empty slot.
 // Secondary Accept: the list edit, then the question "Regenerate 3D
 // model?"; on yes the 2D rebuild and, when the frame has a 3D model, the 3D
-// rebuild.
+// rebuild; on no only the 2D drawing shows the list
+// (slot_change::drawing_2D).
 int accept_editBasepair_rule(int slot);
+// Tertiary Accept: the list edit; both views draw the tertiary pairs
+// (slot_change::overlay). Returns 0.
+int accept_editTBasepair_rule(int slot);
 // Secondary Reset: both lists restored, then the 2D rebuild and the 3D
 // rebuild when the frame has a model (no question).
 int reset_editBasepair_rule(int slot);

@@ -3,6 +3,7 @@
 
 #include "model/frame.h"
 #include "model/model_store.h"
+#include "model/ui_hooks.h"
 #include "modelling/box_rebuilds.h"
 
 void set_sequence_edit_mode(frame_t* f, bool add) {
@@ -21,7 +22,9 @@ int accept_sequence_edit(int slot) {
 }
 
 void cancel_sequence_edit(frame_t* f) {
-    if (f) f->seq_insert_point = f->seq_delete_point = 0;
+    if (!f) return;
+    f->seq_insert_point = f->seq_delete_point = 0;
+    frame_changed(f, slot_change::drawing_2D_home);
 }
 
 int reset_sequence_edit(int slot) { return rebuild_2D_and_3D(slot); }

@@ -15,7 +15,8 @@ bool sequence_edit_adds(const frame_t* frame);
 // a 3D model, the 3D rebuild. Returns 1, or 0 for an empty slot or after the
 // failing step's message.
 int accept_sequence_edit(int slot);
-// Cancel: both points cleared.
+// Cancel: both points cleared; the 2D drawing shows it
+// (slot_change::drawing_2D_home).
 void cancel_sequence_edit(frame_t* frame);
 // Reset: there is no edited sequence to restore; the rebuild of Accept.
 int reset_sequence_edit(int slot);

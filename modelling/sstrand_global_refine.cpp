@@ -46,21 +46,23 @@ std::string fmt(const char* f, int a, int b) {
     return buf;
 }
 
-// The job over the span, belly groups in atom serials, one minimisation.
-tinker_job gc_job(frame_t* f, const char* base, const std::vector<color_segment_rec>& span) {
+// The job over the span, belly groups in the run's unit (atom serials),
+// one minimisation at the run's gradient.
+tinker_job gc_job(frame_t* f, const char* base, const std::vector<color_segment_rec>& span, const sstrand_run& run) {
     tinker_job job = tinker_refine_job(f, base);
     job.second = nullptr;
     job.segments = span;
-    job.ktypg = "ATOM";
+    job.ktypg = run.ktypg;
     job.groups = belly_group_list{};
     job.run_type = 0;
+    job.rms_grad = run.rms_grad;
     return job;
 }
 
 // Writes the job's PDB file (which numbers the atoms), lets `groups` define
 // the belly groups from those serials, then writes all three inputs, runs
 // the job and reads the strands back.
-bool run_gc_job(tinker_job& job, bool subset, const std::function<bool(tinker_job&)>& groups) {
+bool run_gc_job(tinker_job& job, const sstrand_run& run, bool subset, const std::function<bool(tinker_job&)>& groups) {
     std::string why;
     if (!check_tinker_job(job, &why, tinker_check::pdb)) {
         confirm_msg("Cannot run the Tinker job '" + job.base + "': " + why);
@@ -71,46 +73,47 @@ bool run_gc_job(tinker_job& job, bool subset, const std::function<bool(tinker_jo
         confirm_msg(why);
         ok = false;
     }
-    ok = ok && (subset ? recover_subset_sstrands(job) : recover_stem_sstrands(job)) == 1;
+    ok = ok && (subset ? recover_subset_sstrands(job, run) : recover_stem_sstrands(job, run)) == 1;
     end_tinker_job(job, ok);
     return ok;
 }
 
-void color_all(const std::int16_t* c, int upto) {
-    for (int i = 0; i < nsstrands && i <= upto; i++) set_segment_color(sstrand[i], c);
+void color_all(sstrand_run& run, const std::int16_t* c) {
+    for (color_segment_rec& s : run.strands) set_segment_color(s, c);
 }
 
 // The bound frame with its strands found and the span of its jobs; null
 // when there is nothing to refine.
-frame_t* start_gc_run(int s, bool subset, std::vector<color_segment_rec>* span) {
+frame_t* start_gc_run(sstrand_run& run, int s, bool subset, std::vector<color_segment_rec>* span) {
     frame_t* f = rna_tinker_frame();
     if (!f) return nullptr;
     set_status_text(status_line::mode, "INITIALIZING\nPLEASE WAIT");
-    return find_sstrands(s, subset, span) ? f : nullptr;
+    return find_sstrands(run, s, subset, span) ? f : nullptr;
 }
 
-void run_smode(int s, bool subset) {
+void run_smode(sstrand_run& run, int s, bool subset) {
     std::vector<color_segment_rec> span;
-    frame_t* f = start_gc_run(s, subset, &span);
+    frame_t* f = start_gc_run(run, s, subset, &span);
     if (!f) return;
-    color_all(whitevecs, nsstrands);
+    color_all(run, whitevecs);
     const char* base = subset ? "subset_gc" : "stem_gc";
+    const int n = run.count();
     refine_steps steps;
-    steps.show = show_sstrand_state;
-    steps.announce_next = [](int i) {
-        set_status_text(status_line::mode, fmt("%s\n\nCurrent sstrand is\n#%d of %d", i + 1, nsstrands));
+    steps.show = [&run](int i, part_state st) { show_sstrand_state(run, i, st); };
+    steps.announce_next = [n](int i) {
+        set_status_text(status_line::mode, fmt("%s\n\nCurrent sstrand is\n#%d of %d", i + 1, n));
     };
-    steps.announce_refining = [subset](int i) {
+    steps.announce_refining = [subset, n](int i) {
         set_status_text(status_line::mode, fmt(subset ? "%s\n\nDoing #%d of %d.\n(One-at-a-time Mode)"
                                                       : "%s\n\nDoing sstrand #%d of %d\n(One-at-a-time Mode)",
-                                               i + 1, nsstrands));
+                                               i + 1, n));
     };
-    steps.refine = [f, base, &span, subset](int i) {
-        tinker_job job = gc_job(f, base, span);
+    steps.refine = [f, base, &span, subset, &run](int i) {
+        tinker_job job = gc_job(f, base, span, run);
         show_busy(true);
-        const bool ok = run_gc_job(job, subset, [f, i](tinker_job& j) {
+        const bool ok = run_gc_job(job, run, subset, [f, i, &run](tinker_job& j) {
             j.groups.count = 1;
-            return define_sstrand_belly_group(f, i, 0, &j.groups.groups[0]) == 1;
+            return define_sstrand_belly_group(f, run, i, 0, &j.groups.groups[0]) == 1;
         });
         show_busy(false);
         return ok;
@@ -121,63 +124,63 @@ void run_smode(int s, bool subset) {
         do_splinefit(f);
         redraw_B();
     };
-    const refine_run_result r = run_refine_parts(sstrand_stepper(), nsstrands, 0, steps);
-    nsstrands_refined = r.refined;
-    nsstrands_failed = r.failed;
+    const refine_run_result r = run_refine_parts(sstrand_stepper(), n, 0, steps);
+    run.refined = r.refined;
+    run.failed = r.failed;
     if (r.quit) return;
     redraw_B();
     if (subset) {
         set_status_text(status_line::mode, "GC SStrand Refine\n\nFinished");
     } else {
         char buf[96];
-        std::snprintf(buf, sizeof buf, "GC SStrand Refine\n\n%d of %d refined.", nsstrands_refined, nsstrands);
+        std::snprintf(buf, sizeof buf, "GC SStrand Refine\n\n%d of %d refined.", run.refined, n);
         set_status_text(status_line::mode, buf);
     }
 }
 
-void run_pmode(int s, bool subset) {
+void run_pmode(sstrand_run& run, int s, bool subset) {
     std::vector<color_segment_rec> span;
-    frame_t* f = start_gc_run(s, subset, &span);
+    frame_t* f = start_gc_run(run, s, subset, &span);
     if (!f) return;
     set_status_text(status_line::mode, "Doing GC SStrand\nRefinement\n(Simultaneous Mode)");
-    color_all(redvecs, nsstrands);
+    color_all(run, redvecs);
     redraw_B();
-    tinker_job job = gc_job(f, subset ? "subset_gc" : "stem_gc", span);
+    tinker_job job = gc_job(f, subset ? "subset_gc" : "stem_gc", span, run);
     show_busy(true);
-    const bool ok = run_gc_job(job, subset, subset ? define_subset_bellygroups : define_stem_bellygroups);
+    const bool ok = run_gc_job(job, run, subset, [&run](tinker_job& j) { return define_all_bellygroups(j, run); });
     show_busy(false);
-    nsstrands_refined = ok ? nsstrands : 0;
-    nsstrands_failed = ok ? 0 : nsstrands;
-    color_all(ok ? yellowvecs : whitevecs, nsstrands);
+    run.refined = ok ? run.count() : 0;
+    run.failed = ok ? 0 : run.count();
+    color_all(run, ok ? yellowvecs : whitevecs);
     do_splinefit(f);
     redraw_B();
     set_status_text(status_line::mode, "GC SStrand Refine\nFinished");
 }
 
-int define_all_bellygroups(tinker_job& job) {
+}  // namespace
+
+int define_all_bellygroups(tinker_job& job, const sstrand_run& run) {
     frame_t* f = job.frame;
     if (!f) return 0;
     set_nuc_location_indicators(f);
-    if (nsstrands > MAX_BELLY_GROUPS) {
+    if (run.count() > MAX_BELLY_GROUPS) {
         confirm_msg("Belly group count > 8!");
         return 0;
     }
     belly_group_list groups;
-    for (int i = 0; i < nsstrands; i++) {
-        if (!define_sstrand_belly_group(f, i, i + 1, &groups.groups[i])) return 0;
+    for (int i = 0; i < run.count(); i++) {
+        if (!define_sstrand_belly_group(f, run, i, i + 1, &groups.groups[i])) return 0;
         groups.count = i + 1;
     }
     job.groups = groups;
     return 1;
 }
 
-}  // namespace
-
-int find_sstrands(int s, bool subset, std::vector<color_segment_rec>* span) {
+int find_sstrands(sstrand_run& run, int s, bool subset, std::vector<color_segment_rec>* span) {
     frame_t* f = rna_tinker_frame();
     span->clear();
-    nsstrands = 0;
-    current_sstrand = 0;
+    run.strands.clear();
+    run.current = 0;
     if (!f) return 0;
     set_nuc_location_indicators(f);
     auto segment = [](int a, int b) {
@@ -194,27 +197,28 @@ int find_sstrands(int s, bool subset, std::vector<color_segment_rec>* span) {
         }
         const int nseg = sub->nsegments < 200 ? sub->nsegments : 200;
         for (int k = 0; k < nseg; k++) {
-            if (!find_range_sstrands(sub->segments[k].first, sub->segments[k].last)) return 0;
+            if (!find_range_sstrands(run, sub->segments[k].first, sub->segments[k].last)) return 0;
             span->push_back(segment(sub->segments[k].first, sub->segments[k].last));
         }
     } else {
         int a = 0, b = -1;
         if (!stem_sstrand_range(f, s, &a, &b)) return 0;
-        if (a >= 1 && a <= b && !find_range_sstrands(a, b)) return 0;
+        if (a >= 1 && a <= b && !find_range_sstrands(run, a, b)) return 0;
         // The whole molecule is written whole: its free tails hold still.
         span->push_back(s == 0 ? segment(1, f->len) : segment(a, b));
     }
-    if (nsstrands == 0) {
+    if (run.strands.empty()) {
         confirm_msg("No single strand to refine!");
         return 0;
     }
     return 1;
 }
 
-int define_sstrand_belly_group(const frame_t* f, int i, int number, belly_group_rec* g) {
-    if (!f || i < 0 || i >= nsstrands) return 0;
-    const int start = role_serial(f, sstrand[i].first + 1, ROLE_P);
-    const int end = role_serial(f, sstrand[i].last, ROLE_P) - 1;
+int define_sstrand_belly_group(const frame_t* f, const sstrand_run& run, int i, int number, belly_group_rec* g) {
+    if (!f || i < 0 || i >= run.count()) return 0;
+    const color_segment_rec& strand = run.strands[static_cast<size_t>(i)];
+    const int start = role_serial(f, strand.first + 1, ROLE_P);
+    const int end = role_serial(f, strand.last, ROLE_P) - 1;
     std::fprintf(stderr, "pbg->start=%d,pbg->end=%d\n", start, end);
     if (start <= 0 || end < start) {
         confirm_msg("Strand " + std::to_string(i + 1) + " has no atoms in the Tinker PDB file!");
@@ -226,15 +230,13 @@ int define_sstrand_belly_group(const frame_t* f, int i, int number, belly_group_
     return 1;
 }
 
-int define_stem_bellygroups(tinker_job& job) { return define_all_bellygroups(job); }
-int define_subset_bellygroups(tinker_job& job) { return define_all_bellygroups(job); }
+void minimize_stem_sstrands_gc_smode(sstrand_run& run, int s) { run_smode(run, s, false); }
+void minimize_subset_sstrands_gc_smode(sstrand_run& run) { run_smode(run, 0, true); }
+void minimize_stem_sstrands_gc_pmode(sstrand_run& run, int s) { run_pmode(run, s, false); }
+void minimize_subset_sstrands_gc_pmode(sstrand_run& run) { run_pmode(run, 0, true); }
 
-void minimize_stem_sstrands_gc_smode(int s) { run_smode(s, false); }
-void minimize_subset_sstrands_gc_smode() { run_smode(0, true); }
-void minimize_stem_sstrands_gc_pmode(int s) { run_pmode(s, false); }
-void minimize_subset_sstrands_gc_pmode() { run_pmode(0, true); }
-
-int define_loop_bellygroups(const frame_t* f, const color_segment_rec* strands, int count) {
+int define_loop_bellygroups(tinker_job& job, const color_segment_rec* strands, int count) {
+    const frame_t* f = job.frame;
     if (!f || count < 0) return 0;
     if (count > MAX_BELLY_GROUPS) {
         confirm_msg("Belly group count > 8!");
@@ -256,8 +258,8 @@ int define_loop_bellygroups(const frame_t* f, const color_segment_rec* strands, 
         groups.groups[i].last = end;
         groups.count = i + 1;
     }
-    bg_list = groups;
-    KTYPG = "ATOM";
+    job.groups = groups;
+    job.ktypg = "ATOM";
     return 1;
 }
 

@@ -10,43 +10,45 @@
 #include <vector>
 
 #include "model/frame.h"
+#include "modelling/sstrand_run.h"
 #include "modelling/tinker_job.h"
 
 // Recomputes the pairing markers and finds the strands of the bound frame
-// into sstrand: over the segments of its selected subset (`subset`), or over
-// the range of stem s (stem_sstrand_range). *span gets the segments the job
-// writes: the subset's segments, the stem's range, or for s = 0 the whole
-// chain. Returns 0 (after a message) when there is nothing to refine.
-int find_sstrands(int s, bool subset, std::vector<color_segment_rec>* span);
+// into the run (its current strand the first): over the segments of its
+// selected subset (`subset`), or over the range of stem s
+// (stem_sstrand_range). *span gets the segments the job writes: the
+// subset's segments, the stem's range, or for s = 0 the whole chain.
+// Returns 0 (after a message) when there is nothing to refine.
+int find_sstrands(sstrand_run& run, int s, bool subset, std::vector<color_segment_rec>* span);
 
-// Belly group of strand i in atom serials of the job's PDB file (its mk_pdb_file
-// must have run): from the P atom of the first free nucleotide to the atom
-// before the P atom of the fixed one after it; named "group <number>".
-// Reports "pbg->start=%d,pbg->end=%d\n" on standard error. 0 when a serial
-// is missing.
-int define_sstrand_belly_group(const frame_t* frame, int i, int number, belly_group_rec* group);
-// Every strand of sstrand as one group ("group 1", ...) of the job; more than
-// MAX_BELLY_GROUPS strands give "Belly group count > 8!" and 0.
-int define_stem_bellygroups(tinker_job& job);
-int define_subset_bellygroups(tinker_job& job);
+// Belly group of strand i of the run in atom serials of the job's PDB file
+// (its mk_pdb_file must have run): from the P atom of the first free
+// nucleotide to the atom before the P atom of the fixed one after it; named
+// "group <number>". Reports "pbg->start=%d,pbg->end=%d\n" on standard
+// error. 0 when a serial is missing.
+int define_sstrand_belly_group(const frame_t* frame, const sstrand_run& run, int i, int number,
+                               belly_group_rec* group);
+// Every strand of the run as one group ("group 1", ...) of the job; more
+// than MAX_BELLY_GROUPS strands give "Belly group count > 8!" and 0.
+int define_all_bellygroups(tinker_job& job, const sstrand_run& run);
 
 // One strand at a time (job "stem_gc" or "subset_gc"), with the stepping of
-// the local context; each job minimises at rms_grad with the strand as the
-// only belly group and reads the strands back by atom serial.
-void minimize_stem_sstrands_gc_smode(int s);
-void minimize_subset_sstrands_gc_smode();
+// the local context; each job minimises at the run's gradient with the
+// strand as the only belly group and reads the strands back by atom serial.
+void minimize_stem_sstrands_gc_smode(sstrand_run& run, int s);
+void minimize_subset_sstrands_gc_smode(sstrand_run& run);
 // All strands at once: one job with every strand a belly group.
-void minimize_stem_sstrands_gc_pmode(int s);
-void minimize_subset_sstrands_gc_pmode();
+void minimize_stem_sstrands_gc_pmode(sstrand_run& run, int s);
+void minimize_subset_sstrands_gc_pmode(sstrand_run& run);
 
-// Belly groups of a loop's strands into bg_list (KTYPG "ATOM"), in the
-// serials of the frame's last Tinker PDB file: strand 0 from the P atom of
+// Belly groups of a loop's strands into the job (unit "ATOM"), in the
+// serials of its frame's last Tinker PDB file: strand 0 from the P atom of
 // its first free nucleotide, the others from the atom before the O5' atom of
 // their first nucleotide; each to the O3' atom of its last nucleotide (the
 // last strand: of the one before its fixed end). A negative end (a
 // pseudoknot link) names the nucleotide next to it inside the strand.
-// Returns 1, or 0 after a message (bg_list unchanged).
-int define_loop_bellygroups(const frame_t* frame, const color_segment_rec* strands, int count);
+// Returns 1, or 0 after a message (the job's groups unchanged).
+int define_loop_bellygroups(tinker_job& job, const color_segment_rec* strands, int count);
 
 // Between neighbouring loop strands (facing ends r and e not negative): the
 // triad points of nucleotides r+1..e recorded in r's frame (their atoms'

@@ -20,9 +20,6 @@ using namespace modelling_detail;
 const std::int16_t* begin_color = greenvecs;
 const std::int16_t* end_color = yellowvecs;
 
-int nsstrands_refined = 0;
-int nsstrands_failed = 0;
-
 namespace {
 
 held_frame pmx;  // the bound frame; null once the store lets it go
@@ -46,23 +43,24 @@ int first_uncompacted(const frame_t* f, int s) {
 
 // One run over the strands found, from `start`; `stem_flow` adds
 // the spline refit after each strand and chooses the final text.
-void run_sstrands(int start, bool stem_flow) {
-    for (int i = 0; i < nsstrands; i++) set_segment_color(sstrand[i], whitevecs);
-    nsstrands_refined = 0;
-    nsstrands_failed = 0;
+void run_sstrands(sstrand_run& run, int start, bool stem_flow) {
+    for (color_segment_rec& s : run.strands) set_segment_color(s, whitevecs);
+    run.refined = 0;
+    run.failed = 0;
     static const char* const title = "SStrand Refinement";
+    const int n = run.count();
     refine_steps steps;
-    steps.show = show_sstrand_state;
-    steps.announce_next = [](int i) {
-        set_status_text(status_line::mode, fmt("%s\n\nCurrent sstrand is\n#%d of %d", title, i + 1, nsstrands));
+    steps.show = [&run](int i, part_state s) { show_sstrand_state(run, i, s); };
+    steps.announce_next = [n](int i) {
+        set_status_text(status_line::mode, fmt("%s\n\nCurrent sstrand is\n#%d of %d", title, i + 1, n));
     };
-    steps.announce_refining = [](int i) {
-        set_status_text(status_line::mode, fmt("%s\n\nRefining sstrand\n#%d of %d", title, i + 1, nsstrands));
+    steps.announce_refining = [n](int i) {
+        set_status_text(status_line::mode, fmt("%s\n\nRefining sstrand\n#%d of %d", title, i + 1, n));
     };
-    steps.refine = [](int i) {
-        current_sstrand = i;
+    steps.refine = [&run](int i) {
+        run.current = i;
         busy(true);
-        const bool ok = minimize_current_sstrand(pmx) == 1;
+        const bool ok = minimize_current_sstrand(pmx, run) == 1;
         busy(false);
         return ok;
     };
@@ -71,9 +69,9 @@ void run_sstrands(int start, bool stem_flow) {
             do_splinefit(pmx);
             redraw_B();
         };
-    const refine_run_result r = run_refine_parts(stepper, nsstrands, start, steps);
-    nsstrands_refined = r.refined;
-    nsstrands_failed = r.failed;
+    const refine_run_result r = run_refine_parts(stepper, n, start, steps);
+    run.refined = r.refined;
+    run.failed = r.failed;
     if (r.quit) {
         busy(false);
         return;
@@ -81,9 +79,9 @@ void run_sstrands(int start, bool stem_flow) {
     redraw_B();
     char buf[128];
     if (stem_flow)
-        std::snprintf(buf, sizeof buf, "SStrand Refinement\n\n%d of %d sstrands\nrefined", nsstrands_refined, nsstrands);
+        std::snprintf(buf, sizeof buf, "SStrand Refinement\n\n%d of %d sstrands\nrefined", run.refined, n);
     else
-        std::snprintf(buf, sizeof buf, "SStrand Refinement\n\n%d of %d refined", nsstrands_refined, nsstrands);
+        std::snprintf(buf, sizeof buf, "SStrand Refinement\n\n%d of %d refined", run.refined, n);
     set_status_text(status_line::mode, std::string(buf));
 }
 
@@ -101,21 +99,22 @@ frame_t* rna_tinker_frame() { return pmx; }
 
 refine_stepper& sstrand_stepper() { return stepper; }
 
-int find_range_sstrands(int a, int b) { return pmx ? find_frame_sstrands(pmx, a, b, true) : 0; }
+int find_range_sstrands(sstrand_run& run, int a, int b) {
+    return pmx ? find_frame_sstrands(run, pmx, a, b, true) : 0;
+}
 
-int find_frame_sstrands(const frame_t* f, int a, int b, bool tertiary_pairs) {
+int find_frame_sstrands(sstrand_run& run, const frame_t* f, int a, int b, bool tertiary_pairs) {
     if (a < 1) a = 1;
     if (b > f->len) b = f->len;
     auto is_single = [&](int i) { return f->nucs[i].paired == 0 && (!tertiary_pairs || f->nucs[i].tpaired == 0); };
     bool open = false, overflow = false;
     int first = 0;
     auto add = [&](int last) {
-        if (nsstrands >= MAX_SSTRANDS) {
+        if (run.count() >= MAX_SSTRANDS) {
             overflow = true;
             return;
         }
-        color_segment_rec& s = sstrand[nsstrands++];
-        std::memset(&s, 0, sizeof s);
+        color_segment_rec& s = run.strands.emplace_back();
         s.first = std::int16_t(first);
         s.last = std::int16_t(last);
         set_segment_color(s, whitevecs);
@@ -131,7 +130,7 @@ int find_frame_sstrands(const frame_t* f, int a, int b, bool tertiary_pairs) {
     }
     if (open && !overflow) add(b + 1);
     if (overflow) {
-        nsstrands = 0;
+        run.strands.clear();
         confirm_msg("More than 400 single strands: the model is not refined.");
         return 0;
     }
@@ -144,17 +143,17 @@ void set_segment_color(color_segment_rec& seg, const std::int16_t* c) {
     seg.blue.value = c[2];
 }
 
-void show_sstrand_state(int i, part_state s) {
-    current_sstrand = i;
-    set_current_sstrand_color(s == part_state::current ? begin_color
+void show_sstrand_state(sstrand_run& run, int i, part_state s) {
+    run.current = i;
+    set_current_sstrand_color(run, s == part_state::current ? begin_color
                               : s == part_state::refined ? end_color
                                                          : part_state_color(s));
     // The waiting and the refined colour show with the next redraw.
     if (s == part_state::current || s == part_state::refining) redraw_B();
 }
 
-void set_current_sstrand_color(const std::int16_t* color) {
-    if (current_sstrand >= 0 && current_sstrand < nsstrands) set_segment_color(sstrand[current_sstrand], color);
+void set_current_sstrand_color(sstrand_run& run, const std::int16_t* color) {
+    if (run.current >= 0 && run.current < run.count()) set_segment_color(run.strands[size_t(run.current)], color);
 }
 
 int sstrand_step_test() { return int(stepper.pause()); }
@@ -221,10 +220,11 @@ std::vector<color_segment_rec> sstrand_context(const frame_t* f, int first, int 
     }
 }
 
-int minimize_current_sstrand(frame_t* frame) {
-    if (!frame || current_sstrand < 0 || current_sstrand >= nsstrands) return 0;
-    const color_segment_rec& s = sstrand[current_sstrand];
+int minimize_current_sstrand(frame_t* frame, const sstrand_run& run) {
+    if (!frame || run.current < 0 || run.current >= run.count()) return 0;
+    const color_segment_rec& s = run.strands[size_t(run.current)];
     tinker_job job = tinker_refine_job(frame, "sstrand");
+    job.rms_grad = run.rms_grad;
     color_segment_rec seg{};
     seg.first = s.first;
     seg.last = s.last;
@@ -237,7 +237,7 @@ int minimize_current_sstrand(frame_t* frame) {
     // The free nucleotides, numbered as in the job's PDB file, whose chain
     // starts at the fixed nucleotide before them or at context before that.
     const int r0 = chains.empty() ? s.first : chains[0].first;
-    job.ktypg = "RES";
+    job.ktypg = run.ktypg;
     job.groups.count = 1;
     std::snprintf(job.groups.groups[0].name, sizeof job.groups.groups[0].name, "group %d", 1);
     job.groups.groups[0].first = s.first + 2 - r0;
@@ -277,25 +277,26 @@ int stem_sstrand_range(const frame_t* f, int s, int* a, int* b) {
     return 1;
 }
 
-void minimize_stem_sstrands_lc(int s) {
+void minimize_stem_sstrands_lc(sstrand_run& run, int s) {
     frame_t* f = pmx;
     int a = 0, b = -1;
     if (!stem_sstrand_range(f, s, &a, &b)) return;
-    nsstrands = 0;
-    if (a >= 1 && a <= b && !find_range_sstrands(a, b)) return;
-    run_sstrands(current_sstrand, true);
+    run.strands.clear();
+    if (a >= 1 && a <= b && !find_range_sstrands(run, a, b)) return;
+    run_sstrands(run, run.current, true);
 }
 
-void minimize_subset_sstrands_lc() {
+void minimize_subset_sstrands_lc(sstrand_run& run) {
     frame_t* f = pmx;
     if (!f) return;
-    nsstrands = 0;
+    run.strands.clear();
     const subset_rec* sub = f->selected_subset();
     if (!sub) return;
     const int nseg = sub->nsegments < 200 ? sub->nsegments : 200;
     for (int k = 0; k < nseg; k++)
-        if (!find_range_sstrands(sub->segments[k].first, sub->segments[k].last)) return;
-    std::fprintf(stderr, "subset: nsstrands=%d\n", nsstrands);
-    for (int i = 0; i < nsstrands; i++) std::fprintf(stderr, "%d: b1=%d   b2=%d\n", i, sstrand[i].first, sstrand[i].last);
-    run_sstrands(0, false);
+        if (!find_range_sstrands(run, sub->segments[k].first, sub->segments[k].last)) return;
+    std::fprintf(stderr, "subset: nsstrands=%d\n", run.count());
+    for (int i = 0; i < run.count(); i++)
+        std::fprintf(stderr, "%d: b1=%d   b2=%d\n", i, run.strands[size_t(i)].first, run.strands[size_t(i)].last);
+    run_sstrands(run, 0, false);
 }

@@ -121,12 +121,14 @@ void cancel_stem_stacking(frame_t* f) {
     if (!f) return;
     f->npending_stem_stack = 0;
     f->stem_pick_state = 0;
+    frame_changed(f, slot_change::drawing_2D);
 }
 
 void cancel_reg_stacking(frame_t* f) {
     if (!f) return;
     f->npending_reg_stack = 0;
     f->reg_pick_state = 0;
+    frame_changed(f, slot_change::drawing_2D);
 }
 
 int reset_stem_stacking(int slot) {

@@ -36,6 +36,7 @@ int accept_stem_stacking(int slot);
 int accept_reg_stacking(int slot);
 
 // Cancel: nothing pending, nothing waiting; the stacking accepted stays.
+// The 2D drawing shows it (slot_change::drawing_2D).
 void cancel_stem_stacking(frame_t* frame);
 void cancel_reg_stacking(frame_t* frame);
 

@@ -359,7 +359,11 @@ int cut_basepair(frame_t* frame) { return edit_stem(frame, false); }
 int change_stem_length(int slot, frame_t* frame, int delta) {
     if (!frame || (delta != 1 && delta != -1)) return 0;
     const bool increase = delta > 0;
-    if (slot != 2) return edit_stem(frame, increase);
+    if (slot != 2) {
+        if (!edit_stem(frame, increase)) return 0;
+        slot_changed(slot, slot_change::frame_layout_2D);
+        return 1;
+    }
 
     const int stem = frame->stem_length_stem;
     const int count = std::min(mono_count, nBPL[2] - 1);
@@ -379,5 +383,6 @@ int change_stem_length(int slot, frame_t* frame, int delta) {
     update_MONOintra_group_array(stem, delta);
     update_MONOinter_group_array(delta);
     do_tecto_pairing();
+    slot_changed(slot, slot_change::frame_layout_2D);
     return 1;
 }

@@ -28,5 +28,6 @@ int cut_basepair(frame_t* frame);
 // `frame` of `slot`: for model A or B that frame; for the tecto slot (2)
 // every monomer at monomer 1's stem, after which the pairing words are
 // shifted and the monomers paired again. Every frame is checked before any
-// changes. Returns 1, or 0 after a message.
+// changes. The program is told (slot_change::frame_layout_2D). Returns 1,
+// or 0 after a message.
 int change_stem_length(int slot, frame_t* frame, int delta);

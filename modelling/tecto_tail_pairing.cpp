@@ -36,5 +36,6 @@ int shift_tail_pairing(int delta) {
     }
     update_interGroup_array(delta);
     do_tecto_pairing();
+    slot_changed(2, slot_change::assembly);
     return 1;
 }

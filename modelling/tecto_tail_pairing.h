@@ -11,6 +11,7 @@
 // cannot shrink below one nucleotide, and the two steps stay inverses).
 std::string tail_pairing_refusal(int delta);
 
-// Checks, then update_interGroup_array(delta) and do_tecto_pairing().
-// Returns 1, or 0 after the refusal's message with nothing changed.
+// Checks, then update_interGroup_array(delta) and do_tecto_pairing(); the
+// program is told (slot_change::assembly). Returns 1, or 0 after the
+// refusal's message with nothing changed.
 int shift_tail_pairing(int delta);

@@ -17,18 +17,11 @@ struct belly_group_list {
     belly_group_rec groups[MAX_BELLY_GROUPS];
 };
 
-// The belly groups and their unit as the refinement boxes set them; a job
-// takes a copy of both.
-extern belly_group_list bg_list;
-extern std::string KTYPG;
-
 // 1 when some group of the list holds n (first <= n <= last).
 int belly_group_test(const belly_group_list& list, int n);
 
-// Fills bg_list from the text file BellyGroupFile (KTYPG becomes "RES"):
-// each line with two integers a b gives the group of residues 2a-1 .. 2b;
-// the name "default" gives one group over 1 .. 2 len of the frame bound by
-// setup_utils_tinker. Returns 1, or 0 after a message (bg_list is then
-// unchanged).
-extern std::string BellyGroupFile;
-int get_bg_list();
+// The belly groups of the text file `file` (unit "RES"): each line with two
+// integers a b gives the group of residues 2a-1 .. 2b; the name "default"
+// gives one group over 1 .. 2 len of the frame bound by setup_utils_tinker.
+// Returns 1 with *list and *unit set, or 0 after a message (both unchanged).
+int get_bg_list(const std::string& file, belly_group_list* list, std::string* unit);

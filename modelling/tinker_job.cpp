@@ -97,9 +97,6 @@ tinker_job tinker_job_for(frame_t* frame, const std::string& base) {
     job.frame = frame;
     frame_t* a = current_frame(0);
     if (frame && frame->ab_model && frame == current_frame(1) && a && a != frame) job.second = a;
-    job.ktypg = KTYPG;
-    job.groups = bg_list;
-    job.rms_grad = rms_grad;
     job.tinker_dir = TINKER_DIR;
     job.time_limit = tinker_time_limit();
     return job;

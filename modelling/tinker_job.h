@@ -50,10 +50,11 @@ struct tinker_job {
     int nions = 0;
 };
 
-// A job of the frame named base, in the current directory, with the inputs
-// the refinement boxes set (KTYPG, bg_list, rms_grad, TINKER_DIR), the time
-// limit of tinker_time_limit and, when the frame is model B's current frame
-// with ab_model set, model A's current frame as its second model.
+// A job of the frame named base, in the current directory, with the
+// installation of TINKER_DIR, the time limit of tinker_time_limit and, when
+// the frame is model B's current frame with ab_model set, model A's current
+// frame as its second model. Its belly groups, their unit and its gradient
+// are the record's defaults (none, "RES", 1.0): the caller sets its own.
 tinker_job tinker_job_for(frame_t* frame, const std::string& base);
 // The same job placed in the process's work folder (tinker_work_folder); an
 // empty folder when that cannot be made (the check then refuses the job).

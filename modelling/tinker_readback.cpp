@@ -15,9 +15,6 @@
 #include "modelling/build3d/nucleotides.h"
 #include "modelling/build3d/reference_data.h"
 
-color_segment_rec sstrand[MAX_SSTRANDS];
-int nsstrands = 0;
-int current_sstrand = 0;
 
 namespace {
 
@@ -353,7 +350,7 @@ int recover_subset(const tinker_job& job) {
 
 // The free nucleotides of every strand, each found in the result by the
 // serial its P atom got in the job's PDB file.
-static int recover_sstrands_by_serial(const tinker_job& job, const char* diverged) {
+static int recover_sstrands_by_serial(const tinker_job& job, const sstrand_run& run, const char* diverged) {
     frame_t* f = job.frame;
     if (!f) return 0;
     const std::string result = tinker_job_file(job, ".tinker.pdb_2");
@@ -366,8 +363,8 @@ static int recover_sstrands_by_serial(const tinker_job& job, const char* diverge
             for (const result_atom& a : r) atoms.push_back(&a);
     std::vector<staged_nuc> staged;
     size_t at = 0;
-    for (int s = 0; s < nsstrands && s < MAX_SSTRANDS; s++) {
-        for (int j = sstrand[s].first + 1; j <= sstrand[s].last - 1; j++) {
+    for (const color_segment_rec& strand : run.strands) {
+        for (int j = strand.first + 1; j <= strand.last - 1; j++) {
             if (!in_frame(f, j)) return fail(diverged, "Strand nucleotide " + std::to_string(j) + " is not in the model.");
             const nuc_rec& nu = f->nucs[size_t(j)];
             const int p = nu.role[ROLE_P];
@@ -399,10 +396,10 @@ static int recover_sstrands_by_serial(const tinker_job& job, const char* diverge
     return 1;
 }
 
-int recover_stem_sstrands(const tinker_job& job) {
-    return recover_sstrands_by_serial(job, "SStrand refinement diverged!");
+int recover_stem_sstrands(const tinker_job& job, const sstrand_run& run) {
+    return recover_sstrands_by_serial(job, run, "SStrand refinement diverged!");
 }
 
-int recover_subset_sstrands(const tinker_job& job) {
-    return recover_sstrands_by_serial(job, "Sstrand refinement diverged!");
+int recover_subset_sstrands(const tinker_job& job, const sstrand_run& run) {
+    return recover_sstrands_by_serial(job, run, "Sstrand refinement diverged!");
 }

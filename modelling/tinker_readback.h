@@ -3,14 +3,8 @@
 
 #include <string>
 
+#include "modelling/sstrand_run.h"
 #include "modelling/tinker_job.h"
-
-// Single strands of the current refinement: first is the fixed nucleotide
-// before the free ones, last the fixed one after them.
-constexpr int MAX_SSTRANDS = 400;
-extern color_segment_rec sstrand[MAX_SSTRANDS];
-extern int nsstrands;
-extern int current_sstrand;
 
 // Reads the job's result file `name` (in the job's folder) whole. A result
 // holds the atoms of the job's own input file of its format (`own_ext`:
@@ -47,9 +41,9 @@ int recover_loop(const tinker_job& job, const color_segment_rec* strands, int ns
 // diverged!".
 int recover_subset(const tinker_job& job);
 
-// All strands of sstrand from a job over their whole span: the free
+// All strands of the run from a job over their whole span: the free
 // nucleotides of each strand, found by the serial of their P atom in the
 // job's PDB file. Messages "SStrand refinement diverged!" and "Sstrand
 // refinement diverged!".
-int recover_stem_sstrands(const tinker_job& job);
-int recover_subset_sstrands(const tinker_job& job);
+int recover_stem_sstrands(const tinker_job& job, const sstrand_run& run);
+int recover_subset_sstrands(const tinker_job& job, const sstrand_run& run);

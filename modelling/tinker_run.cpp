@@ -8,7 +8,6 @@
 #include "modelling/child_program.h"
 #include "modelling/tinker_readback.h"
 
-float rms_grad = 1.0f;
 std::string xyz_in_file;
 std::string xyz_out_file;
 

@@ -8,9 +8,6 @@
 
 #include "modelling/tinker_job.h"
 
-// RMS-gradient criterion of minimisations of run type 0, as the boxes set it.
-extern float rms_grad;
-
 // Coordinate file given to the last run and its result file (names in the
 // last job's folder).
 extern std::string xyz_in_file;

@@ -44,7 +44,7 @@ void align_to_this_frame(Widget, XtPointer client_data, XtPointer) {
     const int slot = client_int_or(client_data, 0);
     const bool several = slot >= 0 && slot < NSLOTS && nBPL[slot] >= 2;
     align_to_thisFrame(slot);
-    if (several && menu_bar0) XBell(XtDisplay(menu_bar0), 50);
+    if (several && main_window().menu_bar0) XBell(XtDisplay(main_window().menu_bar0), 50);
 }
 
 }  // namespace

@@ -117,5 +117,5 @@ void show_align_label(const std::string& text) {
     XmString s = XmStringCreateLocalized(const_cast<char*>(text.c_str()));
     XtVaSetValues(align_type, XmNlabelString, s, nullptr);
     XmStringFree(s);
-    if (control05 && XtIsRealized(control05)) XtMapWidget(control05);
+    if (main_window().control05 && XtIsRealized(main_window().control05)) XtMapWidget(main_window().control05);
 }

@@ -73,7 +73,7 @@ namespace {
 // The frame a 2D or 3D area shows: slot C's frame 1 in glw07 and glw08,
 // model A's current frame in its own areas, else model B's.
 frame_t* frame_of_area(Widget w, Widget a_panel, Widget a_twin) {
-    if (w == glw07 || w == glw08) return slotC_frame1();
+    if (w == main_window().glw07 || w == main_window().glw08) return slotC_frame1();
     if (w == a_panel || w == a_twin) return current_frame(0);
     return current_frame(1);
 }
@@ -86,13 +86,13 @@ void on_canvas(Widget w, Draw draw) {
 }  // namespace
 
 int draw_scene2D(Widget w) {
-    frame_t* f = frame_of_area(w, glw01, glw001);
+    frame_t* f = frame_of_area(w, main_window().glw01, main_window().glw001);
     on_canvas(w, [f](Canvas& c) { view_scene2D(c, f, 't'); });
     return 0;
 }
 
 int draw_scene3D(Widget w) {
-    frame_t* f = frame_of_area(w, glw02, glw002);
+    frame_t* f = frame_of_area(w, main_window().glw02, main_window().glw002);
     on_canvas(w, [f](Canvas& c) { view_scene3D(c, f, 't'); });
     return 0;
 }
@@ -114,7 +114,7 @@ void draw_scene_callback3DCDEF(Widget w, XtPointer, XtPointer) {
 }
 
 void do_resize2D(Widget w, XtPointer, XtPointer) {
-    frame_t* f = frame_of_area(w, glw01, glw001);
+    frame_t* f = frame_of_area(w, main_window().glw01, main_window().glw001);
     if (f && f->has_2D) {
         GLCanvas c(w, window_number(w));
         rescale2D(f, c.width(), c.height());
@@ -123,7 +123,7 @@ void do_resize2D(Widget w, XtPointer, XtPointer) {
 }
 
 void do_resize3D(Widget w, XtPointer, XtPointer) {
-    frame_t* f = frame_of_area(w, glw02, glw002);
+    frame_t* f = frame_of_area(w, main_window().glw02, main_window().glw002);
     if (f && f->has_3D) {
         GLCanvas c(w, window_number(w));
         rescale3D(f, c.width(), c.height());

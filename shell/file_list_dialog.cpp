@@ -125,4 +125,4 @@ void list_pdb_files(Widget parent, int sample) {
 void list_tpl_files(Widget parent, int sample) {
     open_list(tpl_file_list, file_list_kind::tpl, sample, parent);
 }
-void list_topic_files() { open_list(topic_file_list, file_list_kind::topic, 0, menu_bar0); }
+void list_topic_files() { open_list(topic_file_list, file_list_kind::topic, 0, main_window().menu_bar0); }

@@ -26,12 +26,12 @@ enum class view_entries { update, keep };
 // good, the list opens (it does not wait), then the View and Utilities menus.
 template <class Open>
 void open_from_file_menu(Open open, view_entries entries) {
-    if (title_page) XtUnmanageChild(title_page);
-    if (form0) XtManageChild(form0);
+    if (main_window().title_page) XtUnmanageChild(main_window().title_page);
+    if (main_window().form0) XtManageChild(main_window().form0);
     open();
-    if (graphics_view) XtSetSensitive(graphics_view, True);
+    if (main_window().graphics_view) XtSetSensitive(main_window().graphics_view, True);
     if (entries == view_entries::update) update_sensitivity_graphicsModes();
-    if (utilities) XtSetSensitive(utilities, True);
+    if (main_window().utilities) XtSetSensitive(main_window().utilities, True);
 }
 
 void open_pdb_list(int flavour, int sample) {
@@ -40,29 +40,29 @@ void open_pdb_list(int flavour, int sample) {
             pdbfile_type = flavour;
             // PDB reading builds nucleotides from the reference data (read once).
             if (!phetrna_data_flag) load_ref_data();
-            list_pdb_files(menu_bar0, sample);
+            list_pdb_files(main_window().menu_bar0, sample);
         },
         view_entries::update);
 }
 }  // namespace
 
 void get_BPL_file(Widget, XtPointer, XtPointer) {
-    open_from_file_menu([] { list_bpl_files(menu_bar0); }, view_entries::update);
+    open_from_file_menu([] { list_bpl_files(main_window().menu_bar0); }, view_entries::update);
 }
 void get_sampleBPL_file(Widget, XtPointer, XtPointer) {
-    open_from_file_menu([] { list_sample_bpl_files(menu_bar0); }, view_entries::update);
+    open_from_file_menu([] { list_sample_bpl_files(main_window().menu_bar0); }, view_entries::update);
 }
 void get_3DModel(Widget, XtPointer, XtPointer) {
-    open_from_file_menu([] { list_model_files(menu_bar0, 0); }, view_entries::keep);
+    open_from_file_menu([] { list_model_files(main_window().menu_bar0, 0); }, view_entries::keep);
 }
 void get_tecto3DModel(Widget, XtPointer, XtPointer) {
-    open_from_file_menu([] { list_TECTOmodel_files(menu_bar0, 0); }, view_entries::keep);
+    open_from_file_menu([] { list_TECTOmodel_files(main_window().menu_bar0, 0); }, view_entries::keep);
 }
 void get_sample3DModel(Widget, XtPointer, XtPointer) {
-    open_from_file_menu([] { list_model_files(menu_bar0, 1); }, view_entries::keep);
+    open_from_file_menu([] { list_model_files(main_window().menu_bar0, 1); }, view_entries::keep);
 }
 void get_sampleTecto3DModel(Widget, XtPointer, XtPointer) {
-    open_from_file_menu([] { list_TECTOmodel_files(menu_bar0, 1); }, view_entries::keep);
+    open_from_file_menu([] { list_TECTOmodel_files(main_window().menu_bar0, 1); }, view_entries::keep);
 }
 void get_tinkerPDB_file(Widget, XtPointer, XtPointer) { open_pdb_list(0, 0); }
 void get_biosymPDB_file(Widget, XtPointer, XtPointer) { open_pdb_list(1, 0); }
@@ -74,7 +74,7 @@ void get_sample_standardPDB_file(Widget, XtPointer, XtPointer) { open_pdb_list(2
 
 void get_TPL_file(Widget, XtPointer client_data, XtPointer) {
     const int sample = client_data ? *static_cast<int*>(client_data) : 0;
-    open_from_file_menu([sample] { list_tpl_files(menu_bar0, sample); }, view_entries::update);
+    open_from_file_menu([sample] { list_tpl_files(main_window().menu_bar0, sample); }, view_entries::update);
 }
 
 void quit_main_cb(Widget, XtPointer, XtPointer) { std::exit(0); }
@@ -108,8 +108,8 @@ void load_TECTOmodel_from_list(Widget, XtPointer client_data, XtPointer) {
 
 // The feed's drivers: the first replaces the title page by the panels.
 void get_sequence_test_cmnd(Widget, XtPointer, XtPointer) {
-    if (title_page) XtUnmanageChild(title_page);
-    if (form0) XtManageChild(form0);
+    if (main_window().title_page) XtUnmanageChild(main_window().title_page);
+    if (main_window().form0) XtManageChild(main_window().form0);
     get_sequence_test();
 }
 
@@ -124,7 +124,7 @@ Widget pdbFile_entry(const char* folder) {
     if (path.empty()) return nullptr;
     // The folder path lives as long as its prompt.
     auto* kept = new std::string(path);
-    Widget d = PostPromptDialog(menu_bar0, "Enter pdb file path:\n", link_typed_pdb_file, kept);
+    Widget d = PostPromptDialog(main_window().menu_bar0, "Enter pdb file path:\n", link_typed_pdb_file, kept);
     XtAddCallback(d, XmNdestroyCallback, free_folder_path, kept);
     return d;
 }

@@ -44,11 +44,11 @@ static void choose_visual() {
 
 static void make_context() {
     // The context an init callback may have made is replaced by this one.
-    if (!replace_gl_context(XtDisplay(glw01), visinfo)) {
+    if (!replace_gl_context(XtDisplay(main_window().glw01), visinfo)) {
         std::fprintf(stderr, "bad glx_context: cannot create a GLX context\n");
         std::exit(1);
     }
-    if (!make_gl_current(XtDisplay(glw01), XtWindow(glw01))) {
+    if (!make_gl_current(XtDisplay(main_window().glw01), XtWindow(main_window().glw01))) {
         std::fprintf(stderr, "bad glx_context: cannot make the GLX context current\n");
         std::exit(1);
     }
@@ -63,25 +63,25 @@ void interactive_startup(int argc, char** argv) {
     // resource files; no app-defaults file comes with it, so the fallback
     // resources stay the defaults.
     toplevel = XtVaAppInitialize(&app_context, "Strandweave", nullptr, 0, &argc, argv,
-                                 fallback_resources, nullptr);
+                                 fallback_resources(), nullptr);
     XtVaSetValues(toplevel, XmNx, 0, XmNy, 0, XmNtitle, toplevel_title, nullptr);
 
     register_actions(app_context);
     install_xt_view_timers(app_context);
 
-    top_form = XtVaCreateWidget("form", xmFormWidgetClass, toplevel, XmNheight, 768, XmNwidth,
-                                1024, XmNfractionBase, 100, nullptr);
+    Widget top_form = XtVaCreateWidget("form", xmFormWidgetClass, toplevel, XmNheight, 768, XmNwidth, 1024,
+                                       XmNfractionBase, 100, nullptr);
 
     choose_visual();
-    build_widget_tree();
+    build_widget_tree(top_form);
 
-    XtManageChild(form_sidepanel);
-    XtManageChild(form_mainpanel);
-    XtManageChild(top_form);
+    XtManageChild(main_window().form_sidepanel);
+    XtManageChild(main_window().form_mainpanel);
+    XtManageChild(main_window().top_form);
     XtVaSetValues(toplevel, XmNx, 0, XmNy, 0, nullptr);
     XtRealizeWidget(toplevel);
 
-    installColormap(toplevel, glw01);
+    installColormap(toplevel, main_window().glw01);
     init_graphics();  // per-mode window lists, canvases
     install_panel_layout();
 
@@ -103,5 +103,5 @@ void interactive_startup(int argc, char** argv) {
     init_cm3Dcdef_matrices();
 
     make_context();
-    makeRasterFont(XtDisplay(glw01));
+    makeRasterFont(XtDisplay(main_window().glw01));
 }

@@ -26,27 +26,15 @@
 #include "shell/menu_tables.h"
 #include "shell/text_pane.h"
 
-Widget glw001, glw002, glw003, glw004, glw005, glw006, glw008;
-Widget top_form, form_mainpanel, menu_bar0, title_page, formHT, form0;
-Widget mainw01, mainw02, mainw03, mainw04, mainw05, mainw06, mainw07, mainw08;
-Widget menubar01, menubar02, menubar03, menubar04, menubar05, menubar06, menubar07, menubar08;
-Widget glw01, glw02, glw03, glw04, glw05, glw06, glw07, glw08;
-Widget control05;
-Widget form_sidepanel, process_label;
-Widget sidepanel_form[4];
-Widget help_text, ok_button, cancel_button, text_w;
+namespace {
+main_window_widgets mw;
+}  // namespace
 
-Widget graphics_view, utilities, refine;
-Widget graphicsWindows_item[12];
-Widget EditButtons_2DmodelA[8], EditButtons_2DmodelB[8];
-Widget FeatureToggles_3DmodelA[10], FeatureToggles_3DmodelB[10];
-Widget refine_item[4];
-
-Pixel process_label_bg_color, process_label_white_color, process_label_bisque3_color,
-    process_label_grey80_color;
+const main_window_widgets& main_window() { return mw; }
 
 #define RES(text) const_cast<String>(text)
-String fallback_resources[] = {
+namespace {
+String resource_lines[] = {
     RES("*frame*shadowType: SHADOW_IN"),
     RES("*glwidget*width: 768"),
     RES("*glwidget*height: 1024"),
@@ -82,11 +70,14 @@ String fallback_resources[] = {
     RES("*fontList: -*-courier-*-r-*--12-*"),
     nullptr,
 };
+}  // namespace
 #undef RES
+
+String* fallback_resources() { return resource_lines; }
 
 namespace {
 
-Widget pulldown(Widget bar, const char* title, menu_item_rec* items, Widget* item_widgets = nullptr) {
+Widget pulldown(Widget bar, const char* title, const menu_item_rec* items, Widget* item_widgets = nullptr) {
     return BuildMenu(bar, menu_type_pulldown, title, 0, items, item_widgets);
 }
 
@@ -100,7 +91,7 @@ Widget menu_bar(Widget parent, const char* name) {
 // to the form on the other three sides.
 void attach_below_menu_bar(Arg* args, Cardinal& n) {
     XtSetArg(args[n], XmNtopAttachment, XmATTACH_WIDGET); n++;
-    XtSetArg(args[n], XmNtopWidget, menu_bar0); n++;
+    XtSetArg(args[n], XmNtopWidget, mw.menu_bar0); n++;
     XtSetArg(args[n], XmNbottomAttachment, XmATTACH_FORM); n++;
     XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
     XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM); n++;
@@ -119,7 +110,7 @@ Widget autorot_row(Widget mainw, autorot_unit unit) {
 
 // A panel window of form0: main window, its menu bar and drawing area.
 Widget panel_window(const char* name, const char* bar_name, Widget* bar) {
-    Widget w = XtVaCreateWidget(name, xmMainWindowWidgetClass, form0,
+    Widget w = XtVaCreateWidget(name, xmMainWindowWidgetClass, mw.form0,
                                 XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM,
                                 XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
                                 XmNleftOffset, 4, XmNtopOffset, 4, XmNbottomOffset, 4,
@@ -135,13 +126,13 @@ Widget panel_area(Widget mainw, Widget bar, gl_area_kind kind, Widget command = 
 }
 
 void build_full_screen_areas() {
-    glw001 = create_gl_area(toplevel, gl_area_kind::view2D, false, true);
-    glw002 = create_gl_area(toplevel, gl_area_kind::view3D, false, true);
-    glw003 = create_gl_area(toplevel, gl_area_kind::view2D, false, true);
-    glw004 = create_gl_area(toplevel, gl_area_kind::view3D, false, true);
-    glw005 = create_gl_area(toplevel, gl_area_kind::view3DAB, false, true);
-    glw006 = create_gl_area(toplevel, gl_area_kind::view3DCDEF, false, true);
-    glw008 = create_gl_area(toplevel, gl_area_kind::view3DCDEF, false, true);
+    mw.glw001 = create_gl_area(toplevel, gl_area_kind::view2D, false, true);
+    mw.glw002 = create_gl_area(toplevel, gl_area_kind::view3D, false, true);
+    mw.glw003 = create_gl_area(toplevel, gl_area_kind::view2D, false, true);
+    mw.glw004 = create_gl_area(toplevel, gl_area_kind::view3D, false, true);
+    mw.glw005 = create_gl_area(toplevel, gl_area_kind::view3DAB, false, true);
+    mw.glw006 = create_gl_area(toplevel, gl_area_kind::view3DCDEF, false, true);
+    mw.glw008 = create_gl_area(toplevel, gl_area_kind::view3DCDEF, false, true);
 }
 
 void build_main_menu_bar() {
@@ -155,14 +146,14 @@ void build_main_menu_bar() {
     XtSetArg(args[n], XmNleftOffset, 4); n++;
     XtSetArg(args[n], XmNtopOffset, 4); n++;
     XtSetArg(args[n], XmNisHomogeneous, False); n++;
-    menu_bar0 = XmCreateMenuBar(form_mainpanel, const_cast<char*>("menu_bar0"), args, n);
-    XtManageChild(menu_bar0);
-    pulldown(menu_bar0, "File", menu_source);
-    graphics_view = pulldown(menu_bar0, "View", menu_graphicsWindows, graphicsWindows_item);
-    XtSetSensitive(graphics_view, False);
-    utilities = pulldown(menu_bar0, "Utilities", menu_utilities);
-    Widget help = pulldown(menu_bar0, "Help", menu_help);
-    XtVaSetValues(menu_bar0, XmNmenuHelpWidget, help, nullptr);
+    mw.menu_bar0 = XmCreateMenuBar(mw.form_mainpanel, const_cast<char*>("menu_bar0"), args, n);
+    XtManageChild(mw.menu_bar0);
+    pulldown(mw.menu_bar0, "File", menu_source);
+    mw.graphics_view = pulldown(mw.menu_bar0, "View", menu_graphicsWindows, mw.graphicsWindows_item);
+    XtSetSensitive(mw.graphics_view, False);
+    mw.utilities = pulldown(mw.menu_bar0, "Utilities", menu_utilities);
+    Widget help = pulldown(mw.menu_bar0, "Help", menu_help);
+    XtVaSetValues(mw.menu_bar0, XmNmenuHelpWidget, help, nullptr);
 }
 
 void build_title_page() {
@@ -185,69 +176,69 @@ void build_title_page() {
     Cardinal n = 0;
     attach_below_menu_bar(args, n);
     XtSetArg(args[n], XmNlabelString, label); n++;
-    title_page = XtCreateManagedWidget("title_page", xmLabelWidgetClass, form_mainpanel, args, n);
+    mw.title_page = XtCreateManagedWidget("title_page", xmLabelWidgetClass, mw.form_mainpanel, args, n);
     XmStringFree(label);
 }
 
 void build_panel_windows() {
-    mainw01 = panel_window("mainw01", "menubar01", &menubar01);
-    pulldown(menubar01, "2D A:", menu_title2DmodelA);
-    pulldown(menubar01, "Level", menu_level2DmodelA);
-    pulldown(menubar01, "Edit", menu_edit2DmodelA, EditButtons_2DmodelA);
-    pulldown(menubar01, "Features", menu_render2DmodelA);
-    pulldown(menubar01, "(2D->3D) Mode", menu_winding_modelA);
-    glw01 = panel_area(mainw01, menubar01, gl_area_kind::view2D);
+    mw.mainw01 = panel_window("mainw01", "menubar01", &mw.menubar01);
+    pulldown(mw.menubar01, "2D A:", menu_title2DmodelA);
+    pulldown(mw.menubar01, "Level", menu_level2DmodelA);
+    pulldown(mw.menubar01, "Edit", menu_edit2DmodelA, mw.EditButtons_2DmodelA);
+    pulldown(mw.menubar01, "Features", menu_render2DmodelA);
+    pulldown(mw.menubar01, "(2D->3D) Mode", menu_winding_modelA);
+    mw.glw01 = panel_area(mw.mainw01, mw.menubar01, gl_area_kind::view2D);
 
-    mainw02 = panel_window("mainw02", "menubar02", &menubar02);
-    pulldown(menubar02, "3D A:", menu_title3DmodelA);
-    pulldown(menubar02, "Edit", menu_edit3DmodelA);
-    pulldown(menubar02, "Features", menu_rtoggles3DmodelA, FeatureToggles_3DmodelA);
-    pulldown(menubar02, "Params", menu_params3DmodelA);
-    pulldown(menubar02, "Utils", menu_utils3DmodelA);
-    refine = pulldown(menubar02, "Refine", menu_refine3DmodelA, refine_item);
-    glw02 = panel_area(mainw02, menubar02, gl_area_kind::view3D);
-    cb_autoRot_modelA = autorot_row(mainw02, autorot_A);
+    mw.mainw02 = panel_window("mainw02", "menubar02", &mw.menubar02);
+    pulldown(mw.menubar02, "3D A:", menu_title3DmodelA);
+    pulldown(mw.menubar02, "Edit", menu_edit3DmodelA);
+    pulldown(mw.menubar02, "Features", menu_rtoggles3DmodelA, mw.FeatureToggles_3DmodelA);
+    pulldown(mw.menubar02, "Params", menu_params3DmodelA);
+    pulldown(mw.menubar02, "Utils", menu_utils3DmodelA);
+    mw.refine = pulldown(mw.menubar02, "Refine", menu_refine3DmodelA, mw.refine_item);
+    mw.glw02 = panel_area(mw.mainw02, mw.menubar02, gl_area_kind::view3D);
+    cb_autoRot_modelA = autorot_row(mw.mainw02, autorot_A);
 
-    mainw03 = panel_window("mainw03", "menubar03", &menubar03);
-    pulldown(menubar03, "2D B:", menu_title2DmodelB);
-    pulldown(menubar03, "Level", menu_level2DmodelB);
-    pulldown(menubar03, "Edit", menu_edit2DmodelB, EditButtons_2DmodelB);
-    pulldown(menubar03, "Features", menu_render2DmodelB);
-    glw03 = panel_area(mainw03, menubar03, gl_area_kind::view2D);
+    mw.mainw03 = panel_window("mainw03", "menubar03", &mw.menubar03);
+    pulldown(mw.menubar03, "2D B:", menu_title2DmodelB);
+    pulldown(mw.menubar03, "Level", menu_level2DmodelB);
+    pulldown(mw.menubar03, "Edit", menu_edit2DmodelB, mw.EditButtons_2DmodelB);
+    pulldown(mw.menubar03, "Features", menu_render2DmodelB);
+    mw.glw03 = panel_area(mw.mainw03, mw.menubar03, gl_area_kind::view2D);
 
-    mainw04 = panel_window("mainw04", "menubar04", &menubar04);
-    pulldown(menubar04, "3D B:", menu_title3DmodelB);
-    pulldown(menubar04, "Edit", menu_edit3DmodelB);
-    pulldown(menubar04, "Features", menu_rtoggles3DmodelB, FeatureToggles_3DmodelB);
-    pulldown(menubar04, "Params", menu_params3DmodelB);
-    pulldown(menubar04, "Utils", menu_utils3DmodelB);
-    glw04 = panel_area(mainw04, menubar04, gl_area_kind::view3D);
-    cb_autoRot_modelB = autorot_row(mainw04, autorot_B);
+    mw.mainw04 = panel_window("mainw04", "menubar04", &mw.menubar04);
+    pulldown(mw.menubar04, "3D B:", menu_title3DmodelB);
+    pulldown(mw.menubar04, "Edit", menu_edit3DmodelB);
+    pulldown(mw.menubar04, "Features", menu_rtoggles3DmodelB, mw.FeatureToggles_3DmodelB);
+    pulldown(mw.menubar04, "Params", menu_params3DmodelB);
+    pulldown(mw.menubar04, "Utils", menu_utils3DmodelB);
+    mw.glw04 = panel_area(mw.mainw04, mw.menubar04, gl_area_kind::view3D);
+    cb_autoRot_modelB = autorot_row(mw.mainw04, autorot_B);
 
-    mainw05 = panel_window("mainw05", "menubar05", &menubar05);
-    pulldown(menubar05, "Utilities", menu_utilsAB);
-    Widget alignment = pulldown(menubar05, "Alignment", menu_alignment);
-    XtVaSetValues(menubar05, XmNmenuHelpWidget, alignment, nullptr);
-    control05 = createControlPanel_3DmodelAB(mainw05);
-    XtManageChild(control05);
-    glw05 = panel_area(mainw05, menubar05, gl_area_kind::view3DAB, control05);
-    cb_autoRot_modelAB = autorot_row(mainw05, autorot_AB);
+    mw.mainw05 = panel_window("mainw05", "menubar05", &mw.menubar05);
+    pulldown(mw.menubar05, "Utilities", menu_utilsAB);
+    Widget alignment = pulldown(mw.menubar05, "Alignment", menu_alignment);
+    XtVaSetValues(mw.menubar05, XmNmenuHelpWidget, alignment, nullptr);
+    mw.control05 = createControlPanel_3DmodelAB(mw.mainw05);
+    XtManageChild(mw.control05);
+    mw.glw05 = panel_area(mw.mainw05, mw.menubar05, gl_area_kind::view3DAB, mw.control05);
+    cb_autoRot_modelAB = autorot_row(mw.mainw05, autorot_AB);
 
-    mainw06 = panel_window("mainw06", "menubar06", &menubar06);
-    pulldown(menubar06, "Utils ", menu_utilsTECTO);
-    pulldown(menubar06, "Params", menu_paramsCDEF);
-    Widget tecto_help = pulldown(menubar06, "Help", menu_helpTECTO);
-    XtVaSetValues(menubar06, XmNmenuHelpWidget, tecto_help, nullptr);
-    glw06 = panel_area(mainw06, menubar06, gl_area_kind::view3DCDEF);
+    mw.mainw06 = panel_window("mainw06", "menubar06", &mw.menubar06);
+    pulldown(mw.menubar06, "Utils ", menu_utilsTECTO);
+    pulldown(mw.menubar06, "Params", menu_paramsCDEF);
+    Widget tecto_help = pulldown(mw.menubar06, "Help", menu_helpTECTO);
+    XtVaSetValues(mw.menubar06, XmNmenuHelpWidget, tecto_help, nullptr);
+    mw.glw06 = panel_area(mw.mainw06, mw.menubar06, gl_area_kind::view3DCDEF);
 
-    mainw07 = panel_window("mainw07", "menubar07", &menubar07);
-    pulldown(menubar07, "2D (tecto monomer #1)", menu_title2DmodelC);
-    glw07 = panel_area(mainw07, menubar07, gl_area_kind::view2D);
+    mw.mainw07 = panel_window("mainw07", "menubar07", &mw.menubar07);
+    pulldown(mw.menubar07, "2D (tecto monomer #1)", menu_title2DmodelC);
+    mw.glw07 = panel_area(mw.mainw07, mw.menubar07, gl_area_kind::view2D);
 
-    mainw08 = panel_window("mainw08", "menubar08", &menubar08);
-    pulldown(menubar08, "3D (tecto monomer #1)", menu_title3DmodelC);
-    glw08 = panel_area(mainw08, menubar08, gl_area_kind::view3D);
-    cb_autoRot_modelC = autorot_row(mainw08, autorot_C);
+    mw.mainw08 = panel_window("mainw08", "menubar08", &mw.menubar08);
+    pulldown(mw.menubar08, "3D (tecto monomer #1)", menu_title3DmodelC);
+    mw.glw08 = panel_area(mw.mainw08, mw.menubar08, gl_area_kind::view3D);
+    cb_autoRot_modelC = autorot_row(mw.mainw08, autorot_C);
 }
 
 Pixel named_color(Widget w, const char* name) {
@@ -261,7 +252,7 @@ Pixel named_color(Widget w, const char* name) {
 }
 
 Widget separator(const char* name, int position) {
-    return XtVaCreateManagedWidget(name, xmSeparatorGadgetClass, form_sidepanel,
+    return XtVaCreateManagedWidget(name, xmSeparatorGadgetClass, mw.form_sidepanel,
                                    XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment,
                                    XmATTACH_FORM, XmNtopAttachment, XmATTACH_POSITION,
                                    XmNtopPosition, position, nullptr);
@@ -284,57 +275,57 @@ Widget side_form(const char* name, int top, int bottom) {
     XtSetArg(args[n], XmNrightOffset, 4); n++;
     XtSetArg(args[n], XmNtopOffset, 4); n++;
     XtSetArg(args[n], XmNbottomOffset, 4); n++;
-    return XtCreateWidget(name, xmFormWidgetClass, form_sidepanel, args, n);
+    return XtCreateWidget(name, xmFormWidgetClass, mw.form_sidepanel, args, n);
 }
 
 void build_side_panel() {
-    XtVaCreateManagedWidget("sepm", xmSeparatorGadgetClass, top_form, XmNorientation, XmVERTICAL,
+    XtVaCreateManagedWidget("sepm", xmSeparatorGadgetClass, mw.top_form, XmNorientation, XmVERTICAL,
                             XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM,
                             XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 85, nullptr);
 
-    form_sidepanel = XtVaCreateWidget(
-        "form_sidepanel", xmFormWidgetClass, top_form, XmNfractionBase, 40, XmNtopAttachment,
+    mw.form_sidepanel = XtVaCreateWidget(
+        "form_sidepanel", xmFormWidgetClass, mw.top_form, XmNfractionBase, 40, XmNtopAttachment,
         XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_POSITION,
         XmNleftPosition, 82, XmNrightAttachment, XmATTACH_FORM, XmNleftOffset, 4, XmNrightOffset,
         4, XmNtopOffset, 4, XmNbottomOffset, 4, nullptr);
 
     XmString empty = XmStringCreateLocalized(const_cast<char*>(""));
-    process_label = XtVaCreateManagedWidget(
-        "Hello", xmLabelWidgetClass, form_sidepanel, XmNtopAttachment, XmATTACH_FORM,
+    mw.process_label = XtVaCreateManagedWidget(
+        "Hello", xmLabelWidgetClass, mw.form_sidepanel, XmNtopAttachment, XmATTACH_FORM,
         XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
         XmNbottomAttachment, XmATTACH_POSITION, XmNbottomPosition, 4, XmNtopOffset, 2,
         XmNbottomOffset, 2, XmNleftOffset, 2, XmNrightOffset, 2, XmNlabelString, empty, nullptr);
     XmStringFree(empty);
-    XtVaGetValues(process_label, XmNbackground, &process_label_bg_color, nullptr);
-    process_label_white_color = named_color(process_label, "white");
-    process_label_bisque3_color = named_color(process_label, "bisque3");
-    process_label_grey80_color = named_color(process_label, "grey60");
+    XtVaGetValues(mw.process_label, XmNbackground, &mw.process_label_bg_color, nullptr);
+    mw.process_label_white_color = named_color(mw.process_label, "white");
+    mw.process_label_bisque3_color = named_color(mw.process_label, "bisque3");
+    mw.process_label_grey80_color = named_color(mw.process_label, "grey60");
 
     separator("sep0", 4);
-    sidepanel_form[0] = side_form("sidepanel_form0", 4, 9);
+    mw.sidepanel_form[0] = side_form("sidepanel_form0", 4, 9);
     separator("sep00", 9);
-    sidepanel_form[1] = side_form("sidepanel_form1", 9, 21);
+    mw.sidepanel_form[1] = side_form("sidepanel_form1", 9, 21);
     separator("sep1", 21);
-    sidepanel_form[2] = side_form("sidepanel_form2", 21, 32);
+    mw.sidepanel_form[2] = side_form("sidepanel_form2", 21, 32);
     separator("sep2", 32);
-    sidepanel_form[3] = side_form("sidepanel_form3", 35, -1);
+    mw.sidepanel_form[3] = side_form("sidepanel_form3", 35, -1);
 }
 
 void build_text_pane() {
     Widget frame = XtVaCreateManagedWidget(
-        "frameHT", xmFrameWidgetClass, formHT, XmNtopAttachment, XmATTACH_POSITION,
+        "frameHT", xmFrameWidgetClass, mw.formHT, XmNtopAttachment, XmATTACH_POSITION,
         XmNtopPosition, 10, XmNleftAttachment, XmATTACH_POSITION, XmNleftPosition, 10,
         XmNrightOffset, 4, XmNtopOffset, 4, XmNmarginHeight, 20, XmNmarginWidth, 20, nullptr);
-    help_text = XtVaCreateWidget("helpText", xmMainWindowWidgetClass, frame,
+    mw.help_text = XtVaCreateWidget("helpText", xmMainWindowWidgetClass, frame,
                                  XmNcommandWindowLocation, XmCOMMAND_BELOW_WORKSPACE, nullptr);
-    Widget control = XtVaCreateManagedWidget("control_ht", xmRowColumnWidgetClass, help_text,
+    Widget control = XtVaCreateManagedWidget("control_ht", xmRowColumnWidgetClass, mw.help_text,
                                              XmNpacking, XmPACK_COLUMN, XmNnumColumns, 2, nullptr);
-    ok_button = XtVaCreateManagedWidget("SAVE CHANGES", xmPushButtonWidgetClass, control,
+    mw.ok_button = XtVaCreateManagedWidget("SAVE CHANGES", xmPushButtonWidgetClass, control,
                                         XmNalignment, XmALIGNMENT_CENTER, nullptr);
-    cancel_button = XtVaCreateManagedWidget("DONE", xmPushButtonWidgetClass, control,
+    mw.cancel_button = XtVaCreateManagedWidget("DONE", xmPushButtonWidgetClass, control,
                                             XmNalignment, XmALIGNMENT_CENTER, nullptr);
-    XtAddCallback(ok_button, XmNactivateCallback, save_current_text_file, nullptr);
-    XtAddCallback(cancel_button, XmNactivateCallback, cancel_helpText, nullptr);
+    XtAddCallback(mw.ok_button, XmNactivateCallback, save_current_text_file, nullptr);
+    XtAddCallback(mw.cancel_button, XmNactivateCallback, cancel_helpText, nullptr);
     Arg args[5];
     Cardinal n = 0;
     XtSetArg(args[n], XmNscrollVertical, True); n++;
@@ -342,29 +333,30 @@ void build_text_pane() {
     XtSetArg(args[n], XmNeditable, False); n++;
     XtSetArg(args[n], XmNeditMode, XmMULTI_LINE_EDIT); n++;
     XtSetArg(args[n], XmNrows, 30); n++;
-    text_w = XmCreateScrolledText(help_text, const_cast<char*>("text_w"), args, n);
-    XtManageChild(text_w);
-    XtManageChild(XtParent(text_w));
-    XmMainWindowSetAreas(help_text, nullptr, control, nullptr, nullptr, XtParent(text_w));
-    XtManageChild(help_text);
+    mw.text_w = XmCreateScrolledText(mw.help_text, const_cast<char*>("text_w"), args, n);
+    XtManageChild(mw.text_w);
+    XtManageChild(XtParent(mw.text_w));
+    XmMainWindowSetAreas(mw.help_text, nullptr, control, nullptr, nullptr, XtParent(mw.text_w));
+    XtManageChild(mw.help_text);
 }
 
 // The views find each drawing area by its window number.
 void register_drawing_areas() {
-    const Widget areas[] = {glw01, glw02, glw03, glw04, glw05, glw06, glw07, glw08};
+    const Widget areas[] = {mw.glw01, mw.glw02, mw.glw03, mw.glw04, mw.glw05, mw.glw06, mw.glw07, mw.glw08};
     for (int n = 1; n <= 8; n++) register_window(n, areas[n - 1]);
-    const Widget twins[] = {glw001, glw002, glw003, glw004, glw005, glw006};
+    const Widget twins[] = {mw.glw001, mw.glw002, mw.glw003, mw.glw004, mw.glw005, mw.glw006};
     for (int n = 1; n <= 6; n++) register_window(full_screen_twin(n), twins[n - 1]);
-    register_window(18, glw008);
+    register_window(18, mw.glw008);
 }
 
 }  // namespace
 
-void build_widget_tree() {
+void build_widget_tree(Widget top_form) {
+    mw.top_form = top_form;
     build_full_screen_areas();
 
-    form_mainpanel = XtVaCreateManagedWidget(
-        "form_mainpanel", xmFormWidgetClass, top_form, XmNtopAttachment, XmATTACH_FORM,
+    mw.form_mainpanel = XtVaCreateManagedWidget(
+        "form_mainpanel", xmFormWidgetClass, mw.top_form, XmNtopAttachment, XmATTACH_FORM,
         XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
         XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 82, XmNleftOffset, 4,
         XmNtopOffset, 4, XmNbottomOffset, 4, XmNfractionBase, 100, nullptr);
@@ -374,8 +366,8 @@ void build_widget_tree() {
     Arg args[8];
     Cardinal n = 0;
     attach_below_menu_bar(args, n);
-    formHT = XtCreateWidget("formHT", xmFormWidgetClass, form_mainpanel, args, n);
-    form0 = XtCreateWidget("form0", xmFormWidgetClass, form_mainpanel, args, n);
+    mw.formHT = XtCreateWidget("formHT", xmFormWidgetClass, mw.form_mainpanel, args, n);
+    mw.form0 = XtCreateWidget("form0", xmFormWidgetClass, mw.form_mainpanel, args, n);
 
     build_panel_windows();
     build_side_panel();
@@ -437,20 +429,20 @@ void whole_screen(Widget w, XEvent*, String*, Cardinal*) {
     const int panel = panel_of(w);
     if (whole_screen_flag == 1) {
         XtUnmanageChild(w);
-        XtManageChild(top_form);
+        XtManageChild(mw.top_form);
         whole_screen_flag = 0;
         refit_panel(panel, panel);
         retarget_view_units(panel, panel);
         return;
     }
-    XtUnmanageChild(top_form);
+    XtUnmanageChild(mw.top_form);
     whole_screen_flag = 1;
     if (Widget full = twin_of(w)) {
         XtManageChild(full);
         refit_panel(panel, 10 + panel);
         retarget_view_units(panel, 10 + panel);
     } else {
-        XtManageChild(top_form);
+        XtManageChild(mw.top_form);
         whole_screen_flag = 0;
     }
 }

@@ -15,7 +15,7 @@ static bool stores_item_widget(WidgetClass wc) {
 }
 
 Widget BuildMenu(Widget parent, int menu_type, const char* menu_title, char menu_mnemonic,
-                 menu_item_rec* items, Widget* item_widgets) {
+                 const menu_item_rec* items, Widget* item_widgets) {
     Widget menu;
     if (menu_type == menu_type_pulldown || menu_type == menu_type_option) {
         menu = XmCreatePulldownMenu(parent, const_cast<char*>("_pulldown"), nullptr, 0);

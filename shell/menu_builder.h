@@ -12,7 +12,7 @@ struct menu_item_rec {
     const char* accel_text;     // text shown for the accelerator
     XtCallbackProc callback;    // activate (value change for toggles); null for none
     XtPointer callback_data;    // handed to the callback
-    menu_item_rec* subitems;    // non-null: the row opens a cascading submenu
+    const menu_item_rec* subitems;  // non-null: the row opens a cascading submenu
 };
 
 // Menu types (the toolkit's row-column menu kinds).
@@ -25,7 +25,7 @@ constexpr int menu_type_option = 4;
 // indexed by row) receives the widget of every push-button, toggle-button or
 // cascade-button gadget row. Another type warns and returns null.
 Widget BuildMenu(Widget parent, int menu_type, const char* menu_title, char menu_mnemonic,
-                 menu_item_rec* items, Widget* item_widgets);
+                 const menu_item_rec* items, Widget* item_widgets);
 
 // Target cursor over the widget's window (on) or the inherited cursor (off).
 void TargetCursor(int on, Widget w);

@@ -91,35 +91,35 @@ const char* menu_command_name(XtCallbackProc proc) {
 
 // ---- Main menu bar ----
 
-static menu_item_rec menu_3DMFileSource[] = {
+static const menu_item_rec menu_3DMFileSource[] = {
     ROW("AB", PW, CMD(get_3DModel), nullptr, nullptr),
     ROW("TECTO", PW, CMD(get_tecto3DModel), nullptr, nullptr),
     END};
 
-static menu_item_rec menu_pdbFileSource[] = {
+static const menu_item_rec menu_pdbFileSource[] = {
     ROW("TINKER format", PW, CMD(get_tinkerPDB_file), nullptr, nullptr),
     ROW("MSI(BIOSYM) format", PW, CMD(get_biosymPDB_file), nullptr, nullptr),
     ROW("STANDARD format", PW, CMD(get_standardPDB_file), nullptr, nullptr),
     ROW("AMBER format", PW, CMD(get_amberPDB_file), nullptr, nullptr),
     END};
 
-static menu_item_rec menu_sample3DMFileSource[] = {
+static const menu_item_rec menu_sample3DMFileSource[] = {
     ROW("AB", PW, CMD(get_sample3DModel), nullptr, nullptr),
     ROW("TETCO", PW, CMD(get_sampleTecto3DModel), nullptr, nullptr),
     END};
 
-static menu_item_rec menu_sample_pdbFileSource[] = {
+static const menu_item_rec menu_sample_pdbFileSource[] = {
     ROW("TINKER format", PW, CMD(get_sample_tinkerPDB_file), nullptr, nullptr),
     ROW("MSI(BIOSYM) format", PW, CMD(get_sample_biosymPDB_file), nullptr, nullptr),
     ROW("STANDARD format", PW, CMD(get_sample_standardPDB_file), nullptr, nullptr),
     END};
 
-static menu_item_rec menu_tecto_RNA[] = {
+static const menu_item_rec menu_tecto_RNA[] = {
     ROW("User", PW, CMD(get_TPL_file), &Mix[0], nullptr),
     ROW("Sample", PW, CMD(get_TPL_file), &Mix[1], nullptr),
     END};
 
-menu_item_rec menu_source[] = {
+const menu_item_rec menu_source[] = {
     ROW("User BPL", PW, CMD(get_BPL_file), nullptr, nullptr),
     ROW("User 3DM", PW, nullptr, nullptr, menu_3DMFileSource),
     ROW("User PDB", PW, nullptr, nullptr, menu_pdbFileSource),
@@ -134,7 +134,7 @@ menu_item_rec menu_source[] = {
     ROW("QUIT", PG, CMD(quit_main_cb), nullptr, nullptr),
     END};
 
-menu_item_rec menu_graphicsWindows[] = {
+const menu_item_rec menu_graphicsWindows[] = {
     ROW("2D A", PG, CMD(graphics_windows), &gmode[0], nullptr),
     ROW("3D A", PG, CMD(graphics_windows), &gmode[1], nullptr),
     ROW("2D A & 3D A", PG, CMD(graphics_windows), &gmode[2], nullptr),
@@ -149,11 +149,11 @@ menu_item_rec menu_graphicsWindows[] = {
     ROW("3D TECTO", PG, CMD(graphics_windows), &gmode[11], nullptr),
     END};
 
-menu_item_rec menu_utilities[] = {
+const menu_item_rec menu_utilities[] = {
     ROW("snapshot", PG, CMD(snapshot_cmnd), nullptr, nullptr),
     END};
 
-menu_item_rec menu_help[] = {
+const menu_item_rec menu_help[] = {
     ROW("Overview", PG, CMD(new_help), &subject_no[0], nullptr),
     ROW("Getting Started", PG, CMD(new_help), &subject_no[1], nullptr),
     // The title page points here.
@@ -163,49 +163,49 @@ menu_item_rec menu_help[] = {
 
 // ---- 2D A panel ----
 
-menu_item_rec menu_title2DmodelA[] = {
+const menu_item_rec menu_title2DmodelA[] = {
     ROW("Reset", PG, CMD(xrefresh_2DmodelA), &Mix[1], nullptr),
     ROW("BPL Description", PG, CMD(bpl_description), &Mix[0], nullptr),
     END};
 
-menu_item_rec menu_level2DmodelA[] = {
+const menu_item_rec menu_level2DmodelA[] = {
     ROW("Molecule", PG, CMD(set_level0), &Mix[0], nullptr),
     ROW("Branch", PG, CMD(branch), &Mix[0], nullptr),
     ROW("Subset", PG, CMD(subsets), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_Compact_modelA[] = {
+static const menu_item_rec menu_Compact_modelA[] = {
     ROW("This Frame", PG, CMD(compact_single), &Mix[0], nullptr),
     ROW("All Frames", PG, CMD(compact_all), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_deCompact_modelA[] = {
+static const menu_item_rec menu_deCompact_modelA[] = {
     ROW("This Frame", PG, CMD(decompact_single), &Mix[0], nullptr),
     ROW("All Frames", PG, CMD(decompact_all), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_editBasepairing_modelA[] = {
+static const menu_item_rec menu_editBasepairing_modelA[] = {
     ROW("Secondary", PG, CMD(edit_basepairSecondary), &Mix[0], nullptr),
     ROW("Tertiary", PG, CMD(edit_basepairTertiary), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_regStackingAllModelA[] = {
+static const menu_item_rec menu_regStackingAllModelA[] = {
     ROW("This Frame", PG, CMD(stack_all_regs), &Mix[0], nullptr),
     ROW("All Frames", PG, CMD(stack_all_regs_all_frames), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_regUnStackingAllModelA[] = {
+static const menu_item_rec menu_regUnStackingAllModelA[] = {
     ROW("This Frame", PG, CMD(unstack_all_regs), &Mix[0], nullptr),
     ROW("All Frames", PG, CMD(unstack_all_regs_all_frames), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_regStackingModelA[] = {
+static const menu_item_rec menu_regStackingModelA[] = {
     ROW("Edit single", PG, CMD(edit_reg_stacking), &Mix[0], nullptr),
     ROW("Stack all", CG, nullptr, nullptr, menu_regStackingAllModelA),
     ROW("Unstack all", CG, nullptr, nullptr, menu_regUnStackingAllModelA),
     END};
 
-menu_item_rec menu_edit2DmodelA[] = {
+const menu_item_rec menu_edit2DmodelA[] = {
     ROW("Compacting", CG, nullptr, nullptr, menu_Compact_modelA),
     ROW("DeCompacting", CG, nullptr, nullptr, menu_deCompact_modelA),
     ROW("Base Pairing", CG, nullptr, nullptr, menu_editBasepairing_modelA),
@@ -214,17 +214,17 @@ menu_item_rec menu_edit2DmodelA[] = {
     ROW("Stem Length", PG, CMD(edit_stem_length), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_basesHideShowModelA[] = {
+static const menu_item_rec menu_basesHideShowModelA[] = {
     ROW("This Frame", PG, CMD(bases_hide_show), &Mix[0], nullptr),
     ROW("All Frames", PG, CMD(bases_hide_show_all), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_tcbondsHideShowModelA[] = {
+static const menu_item_rec menu_tcbondsHideShowModelA[] = {
     ROW("Hide", PG, CMD(tcbonds_hide), &Mix[0], nullptr),
     ROW("Show", PG, CMD(tcbonds_show), &Mix[0], nullptr),
     END};
 
-menu_item_rec menu_render2DmodelA[] = {
+const menu_item_rec menu_render2DmodelA[] = {
     ROW("Stem Coloring", PG, CMD(colorStem), &Mix[0], nullptr),
     ROW("Stem Hide/Show", PG, CMD(stem_hide_show), &Mix[0], nullptr),
     ROW("Segment Coloring", PG, CMD(color_segment), &Mix[0], nullptr),
@@ -232,18 +232,18 @@ menu_item_rec menu_render2DmodelA[] = {
     ROW("TCbonds Hide/Show", CG, nullptr, nullptr, menu_tcbondsHideShowModelA),
     END};
 
-menu_item_rec menu_winding_modelA[] = {
+const menu_item_rec menu_winding_modelA[] = {
     ROW("Automatic", PG, CMD(wind_auto_mode), &Mix[0], nullptr),
     ROW("Movie", PG, CMD(wind_movie_mode), &Mix[0], nullptr),
     END};
 
 // ---- 3D A panel ----
 
-menu_item_rec menu_title3DmodelA[] = {
+const menu_item_rec menu_title3DmodelA[] = {
     ROW("Reset", PG, CMD(xrefresh_3DmodelA), &Mix[1], nullptr),
     END};
 
-menu_item_rec menu_edit3DmodelA[] = {
+const menu_item_rec menu_edit3DmodelA[] = {
     ROW("Segment Position", PG, CMD(edit_segment_position), &Mix[0], nullptr),
     ROW("Segment-Group Position", PG, CMD(edit_seg_group_position), &Mix[0], nullptr),
     ROW("Stem-Group Position", PG, CMD(edit_stem_group_position), &Mix[0], nullptr),
@@ -254,7 +254,7 @@ menu_item_rec menu_edit3DmodelA[] = {
     ROW("Extend Single Strand Helicity", PG, CMD(edit_sstrand_helicity), &gap[0], nullptr),
     END};
 
-menu_item_rec menu_rtoggles3DmodelA[] = {
+const menu_item_rec menu_rtoggles3DmodelA[] = {
     ROW("Nucleotides", TG, CMD(show_nucs_mode), &Mix[0], nullptr),
     ROW("SplineFit", TG, CMD(splinefit_mode), &Mix[0], nullptr),
     ROW("HelixFill", TG, CMD(helixfill_mode), &Mix[0], nullptr),
@@ -266,7 +266,7 @@ menu_item_rec menu_rtoggles3DmodelA[] = {
     ROW("All Frames", PG, CMD(mk_3Dfeatures_common), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_nucShowMode_modelA[] = {
+static const menu_item_rec menu_nucShowMode_modelA[] = {
     ROW("None", PG, CMD(nuc_showMode_modelA), &nsm[0], nullptr),
     ROW("All", PG, CMD(nuc_showMode_modelA), &nsm[1], nullptr),
     ROW("InBasepairsOnly", PG, CMD(nuc_showMode_modelA), &nsm[2], nullptr),
@@ -274,13 +274,13 @@ static menu_item_rec menu_nucShowMode_modelA[] = {
     ROW("InSingleStrandsOnly", PG, CMD(nuc_showMode_modelA), &nsm[4], nullptr),
     END};
 
-static menu_item_rec menu_backboneAtom_modelA[] = {
+static const menu_item_rec menu_backboneAtom_modelA[] = {
     ROW("C1'", PG, CMD(backboneAtom_modelA), &bba[0], nullptr),
     ROW("C3'", PG, CMD(backboneAtom_modelA), &bba[1], nullptr),
     ROW("P", PG, CMD(backboneAtom_modelA), &bba[2], nullptr),
     END};
 
-menu_item_rec menu_params3DmodelA[] = {
+const menu_item_rec menu_params3DmodelA[] = {
     ROW("NucShowMode", CG, nullptr, nullptr, menu_nucShowMode_modelA),
     ROW("BackboneAtom", CG, nullptr, nullptr, menu_backboneAtom_modelA),
     ROW("BackboneWidth", PG, CMD(backboneWidth), &Mix[0], nullptr),
@@ -292,19 +292,19 @@ menu_item_rec menu_params3DmodelA[] = {
     ROW("All Frames", PG, CMD(mk_3Dparams_common), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_traceAtom_modelA[] = {
+static const menu_item_rec menu_traceAtom_modelA[] = {
     ROW("C1'", PG, CMD(make_pdbFileModelA), &pdb_type[4], nullptr),
     ROW("C3'", PG, CMD(make_pdbFileModelA), &pdb_type[5], nullptr),
     ROW("P", PG, CMD(make_pdbFileModelA), &pdb_type[6], nullptr),
     END};
 
-static menu_item_rec menu_pdb3DmodelA[] = {
+static const menu_item_rec menu_pdb3DmodelA[] = {
     ROW("TINKER format", PG, CMD(make_pdbFileModelA), &pdb_type[0], nullptr),
     ROW("STANDARD format", PG, CMD(make_pdbFileModelA), &pdb_type[2], nullptr),
     ROW("STANDARD TRACE", CG, nullptr, nullptr, menu_traceAtom_modelA),
     END};
 
-static menu_item_rec menu_modelUtilsModelA[] = {
+static const menu_item_rec menu_modelUtilsModelA[] = {
     ROW("Save as 3DM file", PG, CMD(save_3Dmodel), &Mix[0], nullptr),
     ROW("Rename 3DM file", PG, CMD(rename_current_3Dmodel), &Mix[0], nullptr),
     ROW("Replace 3DM file", PG, CMD(replace_current_3Dmodel), &Mix[0], nullptr),
@@ -314,7 +314,7 @@ static menu_item_rec menu_modelUtilsModelA[] = {
     ROW("Copy Model A to  Model B", PG, CMD(copy_AtoB), &Mix[1], nullptr),
     END};
 
-menu_item_rec menu_utils3DmodelA[] = {
+const menu_item_rec menu_utils3DmodelA[] = {
     ROW("Make a PDB file", PG, nullptr, nullptr, menu_pdb3DmodelA),
     ROW("Make a Tinker XYZ file", PG, CMD(make_xyz_file), &Mix[0], nullptr),
     ROW("Make a BPL file", PG, CMD(make_bpl_file), &Mix[0], nullptr),
@@ -330,57 +330,57 @@ menu_item_rec menu_utils3DmodelA[] = {
     SEP,
     END};
 
-menu_item_rec menu_refine3DmodelA[] = {
+const menu_item_rec menu_refine3DmodelA[] = {
     ROW("Single Strands (LC)", PG, CMD(refine_sstrand_local_context), &Mix[0], nullptr),
     ROW("Specified Segments (GC)", PG, CMD(define_bg_globalLocalMode), &Mix[0], nullptr),
     END};
 
 // ---- 2D B panel ----
 
-menu_item_rec menu_title2DmodelB[] = {
+const menu_item_rec menu_title2DmodelB[] = {
     ROW("Reset", PG, CMD(xrefresh_2DmodelB), &Mix[1], nullptr),
     ROW("BPL Description", PG, CMD(bpl_description), &Mix[1], nullptr),
     END};
 
 // Cascade rows without a submenu work as plain command entries.
-menu_item_rec menu_level2DmodelB[] = {
+const menu_item_rec menu_level2DmodelB[] = {
     ROW("Molecule", CG, CMD(set_level0), &Mix[1], nullptr),
     ROW("Branch", CG, CMD(branch), &Mix[1], nullptr),
     ROW("Subset", CG, CMD(subsets), &Mix[1], nullptr),
     END};
 
-static menu_item_rec menu_Compact_modelB[] = {
+static const menu_item_rec menu_Compact_modelB[] = {
     ROW("This Frame", PG, CMD(compact_single), &Mix[1], nullptr),
     ROW("All Frames", PG, CMD(compact_all), &Mix[1], nullptr),
     END};
 
-static menu_item_rec menu_deCompact_modelB[] = {
+static const menu_item_rec menu_deCompact_modelB[] = {
     ROW("This Frame", PG, CMD(decompact_single), &Mix[1], nullptr),
     ROW("All Frames", PG, CMD(decompact_all), &Mix[1], nullptr),
     END};
 
-static menu_item_rec menu_editBasepairing_modelB[] = {
+static const menu_item_rec menu_editBasepairing_modelB[] = {
     ROW("Secondary", CG, CMD(edit_basepairSecondary), &Mix[1], nullptr),
     ROW("Tertiary", CG, CMD(edit_basepairTertiary), &Mix[1], nullptr),
     END};
 
-static menu_item_rec menu_regStackingAllModelB[] = {
+static const menu_item_rec menu_regStackingAllModelB[] = {
     ROW("This Frame", PG, CMD(stack_all_regs), &Mix[1], nullptr),
     ROW("All Frames", PG, CMD(stack_all_regs_all_frames), &Mix[1], nullptr),
     END};
 
-static menu_item_rec menu_regUnStackingAllModelB[] = {
+static const menu_item_rec menu_regUnStackingAllModelB[] = {
     ROW("This Frame", PG, CMD(unstack_all_regs), &Mix[1], nullptr),
     ROW("All Frames", PG, CMD(unstack_all_regs_all_frames), &Mix[1], nullptr),
     END};
 
-static menu_item_rec menu_regStackingModelB[] = {
+static const menu_item_rec menu_regStackingModelB[] = {
     ROW("Edit single", PG, CMD(edit_reg_stacking), &Mix[1], nullptr),
     ROW("Stack all", CG, nullptr, nullptr, menu_regStackingAllModelB),
     ROW("Unstack all", PG, nullptr, nullptr, menu_regUnStackingAllModelB),
     END};
 
-menu_item_rec menu_edit2DmodelB[] = {
+const menu_item_rec menu_edit2DmodelB[] = {
     ROW("Compacting", CG, nullptr, nullptr, menu_Compact_modelB),
     ROW("DeCompacting", CG, nullptr, nullptr, menu_deCompact_modelB),
     ROW("Base Pairing", CG, nullptr, nullptr, menu_editBasepairing_modelB),
@@ -388,17 +388,17 @@ menu_item_rec menu_edit2DmodelB[] = {
     ROW("Region Stacking", CG, nullptr, nullptr, menu_regStackingModelB),
     END};
 
-static menu_item_rec menu_basesHideShowModelB[] = {
+static const menu_item_rec menu_basesHideShowModelB[] = {
     ROW("This Frame", PG, CMD(bases_hide_show), &Mix[1], nullptr),
     ROW("All Frames", PG, CMD(bases_hide_show_all), &Mix[1], nullptr),
     END};
 
-static menu_item_rec menu_tcbondsHideShowModelB[] = {
+static const menu_item_rec menu_tcbondsHideShowModelB[] = {
     ROW("Hide", PG, CMD(tcbonds_hide), &Mix[1], nullptr),
     ROW("Show", PG, CMD(tcbonds_show), &Mix[1], nullptr),
     END};
 
-menu_item_rec menu_render2DmodelB[] = {
+const menu_item_rec menu_render2DmodelB[] = {
     ROW("Stem Coloring", PG, CMD(colorStem), &Mix[1], nullptr),
     ROW("Stem Hide/Show", PG, CMD(stem_hide_show), &Mix[1], nullptr),
     ROW("Segment Coloring", PG, CMD(color_segment), &Mix[1], nullptr),
@@ -408,17 +408,17 @@ menu_item_rec menu_render2DmodelB[] = {
 
 // ---- 3D B panel ----
 
-menu_item_rec menu_title3DmodelB[] = {
+const menu_item_rec menu_title3DmodelB[] = {
     ROW("Reset", PG, CMD(xrefresh_3DmodelB), &Mix[1], nullptr),
     END};
 
-menu_item_rec menu_edit3DmodelB[] = {
+const menu_item_rec menu_edit3DmodelB[] = {
     ROW("Segment Position", PG, CMD(edit_segment_position), &Mix[1], nullptr),
     ROW("Stem-Group Position", PG, CMD(edit_stem_group_position), &Mix[1], nullptr),
     ROW("Pseudoknot Stacking", PG, CMD(edit_pseudoknot_stacking), &Mix[1], nullptr),
     END};
 
-menu_item_rec menu_rtoggles3DmodelB[] = {
+const menu_item_rec menu_rtoggles3DmodelB[] = {
     ROW("Nucleotides", TG, CMD(show_nucs_mode), &Mix[1], nullptr),
     ROW("SplineFit", TG, CMD(splinefit_mode), &Mix[1], nullptr),
     ROW("HelixFill", TG, CMD(helixfill_mode), &Mix[1], nullptr),
@@ -430,7 +430,7 @@ menu_item_rec menu_rtoggles3DmodelB[] = {
     ROW("All Frames", PG, CMD(mk_3Dfeatures_common), &Mix[1], nullptr),
     END};
 
-static menu_item_rec menu_nucShowMode_modelB[] = {
+static const menu_item_rec menu_nucShowMode_modelB[] = {
     ROW("None", PG, CMD(nuc_showMode_modelB), &nsm[0], nullptr),
     ROW("All", PG, CMD(nuc_showMode_modelB), &nsm[1], nullptr),
     ROW("InBasepairsOnly", PG, CMD(nuc_showMode_modelB), &nsm[2], nullptr),
@@ -438,13 +438,13 @@ static menu_item_rec menu_nucShowMode_modelB[] = {
     ROW("InSingleStrandsOnly", PG, CMD(nuc_showMode_modelB), &nsm[4], nullptr),
     END};
 
-static menu_item_rec menu_backboneAtom_modelB[] = {
+static const menu_item_rec menu_backboneAtom_modelB[] = {
     ROW("C1'", PG, CMD(backboneAtom_modelB), &bba[0], nullptr),
     ROW("C3'", PG, CMD(backboneAtom_modelB), &bba[1], nullptr),
     ROW("P", PG, CMD(backboneAtom_modelB), &bba[2], nullptr),
     END};
 
-menu_item_rec menu_params3DmodelB[] = {
+const menu_item_rec menu_params3DmodelB[] = {
     ROW("NucShowMode", CG, nullptr, nullptr, menu_nucShowMode_modelB),
     ROW("BackboneAtom", CG, nullptr, nullptr, menu_backboneAtom_modelB),
     ROW("BackboneWidth", PG, CMD(backboneWidth), &Mix[1], nullptr),
@@ -456,12 +456,12 @@ menu_item_rec menu_params3DmodelB[] = {
     ROW("All Frames", PG, CMD(mk_3Dparams_common), &Mix[1], nullptr),
     END};
 
-static menu_item_rec menu_pdb3DmodelB[] = {
+static const menu_item_rec menu_pdb3DmodelB[] = {
     ROW("TINKER format", PG, CMD(make_pdbFileModelB), &pdb_type[0], nullptr),
     ROW("STANDARD format", PG, CMD(make_pdbFileModelB), &pdb_type[2], nullptr),
     END};
 
-static menu_item_rec menu_modelUtilsModelB[] = {
+static const menu_item_rec menu_modelUtilsModelB[] = {
     ROW("Save as 3DM file", PG, CMD(save_3Dmodel), &Mix[1], nullptr),
     ROW("Rename 3DM file", PG, CMD(rename_current_3Dmodel), &Mix[1], nullptr),
     ROW("Replace 3DM file", PG, CMD(replace_current_3Dmodel), &Mix[1], nullptr),
@@ -470,7 +470,7 @@ static menu_item_rec menu_modelUtilsModelB[] = {
     ROW("Edit Model Comments", PG, CMD(edit_comments_current_model), &Mix[1], nullptr),
     END};
 
-menu_item_rec menu_utils3DmodelB[] = {
+const menu_item_rec menu_utils3DmodelB[] = {
     ROW("Make a PDB file", PG, nullptr, nullptr, menu_pdb3DmodelB),
     ROW("Make a Tinker XYZ file", PG, CMD(make_xyz_file), &Mix[1], nullptr),
     ROW("Make a BPL file", PG, CMD(make_bpl_file), &Mix[1], nullptr),
@@ -488,22 +488,22 @@ menu_item_rec menu_utils3DmodelB[] = {
 
 // ---- Superposed A+B panel ----
 
-static menu_item_rec menu_pdb3DmodelAB[] = {
+static const menu_item_rec menu_pdb3DmodelAB[] = {
     ROW("TINKER format", PG, CMD(make_pdbFileModelAB), &pdb_type[0], nullptr),
     ROW("MIS(ACCELRYS) format", PG, CMD(make_pdbFileModelAB), &pdb_type[1], nullptr),
     ROW("STANDARD format", PG, CMD(make_pdbFileModelAB), &pdb_type[2], nullptr),
     END};
 
-static menu_item_rec menu_refineGlobal3DmodelAB[] = {
+static const menu_item_rec menu_refineGlobal3DmodelAB[] = {
     ROW("On local host", PG, CMD(refineGlobal3DmodelAB), &file_no[0], nullptr),
     END};
 
-menu_item_rec menu_utilsAB[] = {
+const menu_item_rec menu_utilsAB[] = {
     ROW("Make a PDB file", PG, nullptr, nullptr, menu_pdb3DmodelAB),
     ROW("Refine", PG, nullptr, nullptr, menu_refineGlobal3DmodelAB),
     END};
 
-menu_item_rec menu_alignment[] = {
+const menu_item_rec menu_alignment[] = {
     ROW("Set to 'None'", PG, CMD(no_alignment), nullptr, nullptr),
     ROW("Do Local", PG, CMD(setup_local_alignment), nullptr, nullptr),
     ROW("Do Global", PG, CMD(setup_global_alignment), nullptr, nullptr),
@@ -512,13 +512,13 @@ menu_item_rec menu_alignment[] = {
 
 // ---- Tecto panels ----
 
-static menu_item_rec menu_pdb3DmodelCDEF[] = {
+static const menu_item_rec menu_pdb3DmodelCDEF[] = {
     ROW("TINKER format", PG, CMD(make_pdbFileModelCDEF), &pdb_type[0], nullptr),
     ROW("MIS(ACCELRYS) format", PG, CMD(make_pdbFileModelCDEF), &pdb_type[1], nullptr),
     ROW("STANDARD format", PG, CMD(make_pdbFileModelCDEF), &pdb_type[2], nullptr),
     END};
 
-menu_item_rec menu_utilsTECTO[] = {
+const menu_item_rec menu_utilsTECTO[] = {
     ROW("Save the Tecto Model", PG, CMD(save_tectoModel), nullptr, nullptr),
     ROW("Make a PDB file", PG, nullptr, nullptr, menu_pdb3DmodelCDEF),
     ROW("Edit Stem Length", PG, CMD(edit_stem_length), &Mix[2], nullptr),
@@ -526,102 +526,102 @@ menu_item_rec menu_utilsTECTO[] = {
     ROW("Edit Segment Position", PG, CMD(edit_segment_positionModelC), &Mix[2], nullptr),
     END};
 
-menu_item_rec menu_paramsCDEF[] = {
+const menu_item_rec menu_paramsCDEF[] = {
     ROW("DepthQ/Clipping", PG, CMD(dq_clip), &Mix[2], nullptr),
     SEP,
     END};
 
-menu_item_rec menu_helpTECTO[] = {END};
+const menu_item_rec menu_helpTECTO[] = {END};
 
-menu_item_rec menu_title2DmodelC[] = {
+const menu_item_rec menu_title2DmodelC[] = {
     ROW("Reset", PG, CMD(xrefresh_2DmodelC), &Mix[1], nullptr),
     ROW("BPL Description", PG, CMD(bpl_description), &Mix[2], nullptr),
     END};
 
-menu_item_rec menu_title3DmodelC[] = {
+const menu_item_rec menu_title3DmodelC[] = {
     ROW("Reset", PG, CMD(xrefresh_3DmodelC), &Mix[1], nullptr),
     END};
 
 // ---- Tables that no menu bar builds (data only) ----
 
-static menu_item_rec menu_descpn[] = {
+static const menu_item_rec menu_descpn[] = {
     ROW("Sequence Group", PW, CMD(seqgrp_descpn), nullptr, nullptr),
     ROW("Sequence", PW, CMD(seq_descpn), nullptr, nullptr),
     ROW("BasePairing", PG, CMD(bpl_descpn), nullptr, nullptr),
     ROW("Model", PW, CMD(model_descpn), nullptr, nullptr),
     END};
 
-static menu_item_rec menu_ga_input[] = {
+static const menu_item_rec menu_ga_input[] = {
     ROW("get_sequence", PW, CMD(get_sequence_test), nullptr, nullptr),
     ROW("get_next_bpl", PW, CMD(get_next_bpl_test), nullptr, nullptr),
     END};
 
-static menu_item_rec menu_save_BPLfile_modelA[] = {
+static const menu_item_rec menu_save_BPLfile_modelA[] = {
     ROW("as a copy", PW, CMD(save_BPLfile_copy), &Mix[0], nullptr),
     ROW("as a link copy", PW, CMD(save_BPLfile_link), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_save_BPLfile_modelB[] = {
+static const menu_item_rec menu_save_BPLfile_modelB[] = {
     ROW("as a copy", PW, CMD(save_BPLfile_copy), &Mix[1], nullptr),
     ROW("as a link copy", PW, CMD(save_BPLfile_link), &Mix[1], nullptr),
     END};
 
-static menu_item_rec menu_save_PDBfile_modelA[] = {
+static const menu_item_rec menu_save_PDBfile_modelA[] = {
     ROW("as a copy", PW, CMD(save_PDBfile_copy), &Mix[0], nullptr),
     ROW("as a link copy", PW, CMD(save_PDBfile_link), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_save_PDBfile_modelB[] = {
+static const menu_item_rec menu_save_PDBfile_modelB[] = {
     ROW("as a copy", PW, CMD(save_PDBfile_copy), &Mix[1], nullptr),
     ROW("as a link copy", PW, CMD(save_PDBfile_link), &Mix[1], nullptr),
     END};
 
-static menu_item_rec menu_tecto_DNA[] = {END};
+static const menu_item_rec menu_tecto_DNA[] = {END};
 
-static menu_item_rec menu_tecto[] = {
+static const menu_item_rec menu_tecto[] = {
     ROW("Tecto RNA", CG, nullptr, nullptr, menu_tecto_RNA),
     ROW("Tecto DNA", CG, nullptr, nullptr, menu_tecto_DNA),
     END};
 
-static menu_item_rec menu_editSegmentModelA[] = {
+static const menu_item_rec menu_editSegmentModelA[] = {
     ROW("Redefine", PG, CMD(redefineSegment), &Mix[0], nullptr),
     ROW("Insert", CG, CMD(insertSegment), &Mix[0], nullptr),
     ROW("Cut", CG, CMD(cutSegment), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_winding_modelB[] = {
+static const menu_item_rec menu_winding_modelB[] = {
     ROW("Automatic", PG, CMD(wind_auto_mode), &Mix[1], nullptr),
     ROW("Movie", PG, CMD(wind_movie_mode), &Mix[1], nullptr),
     END};
 
-static menu_item_rec menu_2Dto3DmodelA[] = {
+static const menu_item_rec menu_2Dto3DmodelA[] = {
     ROW("show it", PG, CMD(wind_movie_mode), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_2Dto3DmodelB[] = {
+static const menu_item_rec menu_2Dto3DmodelB[] = {
     ROW("do it", PG, CMD(wind_movie_mode), &Mix[1], nullptr),
     END};
 
-static menu_item_rec menu_alignFramesModelA[] = {
+static const menu_item_rec menu_alignFramesModelA[] = {
     ROW("to this frame", PG, CMD(align_to_thisFrame), &Mix[0], nullptr),
     ROW("to consensus frame", PG, CMD(align_to_concensusFrame), &Mix[0], nullptr),
     ROW("to min energy frame", PG, CMD(align_to_minEnergyFrame), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_refineGlobal3DmodelA[] = {
+static const menu_item_rec menu_refineGlobal3DmodelA[] = {
     ROW("On local host", PG, CMD(define_bg_globalLocalMode), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_refineSingleStrands[] = {
+static const menu_item_rec menu_refineSingleStrands[] = {
     ROW("local_context", PG, CMD(refine_sstrand_local_context), &Mix[0], nullptr),
     ROW("global_context", PG, CMD(refine_sstrand_global_context), &Mix[0], nullptr),
     END};
 
-static menu_item_rec menu_refineGlobal3DmodelCDEF[] = {
+static const menu_item_rec menu_refineGlobal3DmodelCDEF[] = {
     ROW("On local host", PG, CMD(refineGlobal3DmodelCDEF), &file_no[0], nullptr),
     END};
 
-static menu_item_rec menu_editCDEF[] = {
+static const menu_item_rec menu_editCDEF[] = {
     ROW("Segment Position", PG, CMD(edit_segment_positionModelC), &Mix[2], nullptr),
     ROW("Stem Length", PG, CMD(edit_stem_length), &Mix[2], nullptr),
     END};

@@ -16,21 +16,21 @@ extern int nsm[5];         // nucleotide show mode
 extern int pdb_type[7];    // PDB flavour
 
 // Main menu bar.
-extern menu_item_rec menu_source[], menu_graphicsWindows[], menu_utilities[], menu_help[];
+extern const menu_item_rec menu_source[], menu_graphicsWindows[], menu_utilities[], menu_help[];
 // 2D A and 3D A panels.
-extern menu_item_rec menu_title2DmodelA[], menu_level2DmodelA[], menu_edit2DmodelA[],
+extern const menu_item_rec menu_title2DmodelA[], menu_level2DmodelA[], menu_edit2DmodelA[],
     menu_render2DmodelA[], menu_winding_modelA[];
-extern menu_item_rec menu_title3DmodelA[], menu_edit3DmodelA[], menu_rtoggles3DmodelA[],
+extern const menu_item_rec menu_title3DmodelA[], menu_edit3DmodelA[], menu_rtoggles3DmodelA[],
     menu_params3DmodelA[], menu_utils3DmodelA[], menu_refine3DmodelA[];
 // 2D B and 3D B panels.
-extern menu_item_rec menu_title2DmodelB[], menu_level2DmodelB[], menu_edit2DmodelB[],
+extern const menu_item_rec menu_title2DmodelB[], menu_level2DmodelB[], menu_edit2DmodelB[],
     menu_render2DmodelB[];
-extern menu_item_rec menu_title3DmodelB[], menu_edit3DmodelB[], menu_rtoggles3DmodelB[],
+extern const menu_item_rec menu_title3DmodelB[], menu_edit3DmodelB[], menu_rtoggles3DmodelB[],
     menu_params3DmodelB[], menu_utils3DmodelB[];
 // Superposed A+B and tecto panels.
-extern menu_item_rec menu_utilsAB[], menu_alignment[];
-extern menu_item_rec menu_utilsTECTO[], menu_paramsCDEF[], menu_helpTECTO[];
-extern menu_item_rec menu_title2DmodelC[], menu_title3DmodelC[];
+extern const menu_item_rec menu_utilsAB[], menu_alignment[];
+extern const menu_item_rec menu_utilsTECTO[], menu_paramsCDEF[], menu_helpTECTO[];
+extern const menu_item_rec menu_title2DmodelC[], menu_title3DmodelC[];
 
 // Every table of the program by its name, the built ones and those kept as
 // data only; ended by a null entry.

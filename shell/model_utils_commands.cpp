@@ -31,7 +31,7 @@ void rename_prompt_cb(Widget, XtPointer client_data, XtPointer call_data) {
 }
 
 void post_name_prompt(int slot, const char* label, const std::string& preset, XtCallbackProc callback) {
-    Widget d = PostPromptDialog(menu_bar0, label, callback, &prompt_slots[slot]);
+    Widget d = PostPromptDialog(main_window().menu_bar0, label, callback, &prompt_slots[slot]);
     set_prompt_text(d, preset, 50);
     save_mix = slot;
 }

@@ -11,9 +11,9 @@
 namespace {
 
 Widget panel_widget(int panel) {
-    static Widget* const panels[] = {&mainw01, &mainw02, &mainw03, &mainw04,
-                                     &mainw05, &mainw06, &mainw07, &mainw08};
-    return panel >= 1 && panel <= 8 ? *panels[panel - 1] : nullptr;
+    const main_window_widgets& m = main_window();
+    const Widget panels[] = {m.mainw01, m.mainw02, m.mainw03, m.mainw04, m.mainw05, m.mainw06, m.mainw07, m.mainw08};
+    return panel >= 1 && panel <= 8 ? panels[panel - 1] : nullptr;
 }
 
 // left/right 0 and 100 attach to the form, any other value to that position.

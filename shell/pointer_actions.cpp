@@ -135,7 +135,7 @@ void arm1COM(Widget w, XEvent* e, String*, Cardinal*) {
 
 void disarm1(Widget w, XEvent*, String*, Cardinal*) {
     const int window = window_number(w);
-    if (w == glw02) resume_auto_rot(w);
+    if (w == main_window().glw02) resume_auto_rot(w);
     const drag_view v = drag_view_of(window);
     if (v != drag_view::model2D && v != drag_view::model3D) return;
     frame_t* f = slot_frame(view_slot(window));
@@ -154,7 +154,7 @@ void arm2(Widget w, XEvent* e, String*, Cardinal*) {
 void arm3(Widget w, XEvent* e, String* p, Cardinal* n) { arm2(w, e, p, n); }
 
 void disarm2(Widget w, XEvent*, String*, Cardinal*) {
-    if (w == glw02) resume_auto_rot(w);
+    if (w == main_window().glw02) resume_auto_rot(w);
 }
 
 void disarm3(Widget, XEvent*, String*, Cardinal*) {}
@@ -188,7 +188,7 @@ void mousemove_trans(Widget w, XEvent* e, String*, Cardinal*) {
         redraw_ab(window);
         break;
     case drag_view::joint_tecto:
-        drag_translation(dx, dy, &trans_3Dcdef_all[0], &trans_3Dcdef_all[1]);
+        drag_translation(dx, dy, &joint_views.trans_3Dcdef_all[0], &joint_views.trans_3Dcdef_all[1]);
         redraw_tecto(window);
         break;
     case drag_view::none:
@@ -227,15 +227,15 @@ void mousemove_rot_xy(Widget w, XEvent* e, String*, Cardinal*) {
         updatemat3D(f, 'X');
         break;
     case drag_view::joint_ab:
-        rx_3Dab = t.x;
-        ry_3Dab = t.y;
+        joint_views.rx_3Dab = t.x;
+        joint_views.ry_3Dab = t.y;
         updatemat3Dab('Y');
         updatemat3Dab('X');
         redraw_ab(window);
         break;
     case drag_view::joint_tecto:
-        rx_3Dcdef_all = t.x;
-        ry_3Dcdef_all = t.y;
+        joint_views.rx_3Dcdef_all = t.x;
+        joint_views.ry_3Dcdef_all = t.y;
         updatemat3Dcdef_all('Y');
         updatemat3Dcdef_all('X');
         redraw_tecto(window);
@@ -267,12 +267,12 @@ void mousemove_rot_z(Widget w, XEvent* e, String*, Cardinal*) {
         updatemat3D(f, 'Z');
         break;
     case drag_view::joint_ab:
-        rz_3Dab = az;
+        joint_views.rz_3Dab = az;
         updatemat3Dab('Z');
         redraw_ab(window);
         break;
     case drag_view::joint_tecto:
-        rz_3Dcdef_all = az;
+        joint_views.rz_3Dcdef_all = az;
         updatemat3Dcdef_all('Z');
         redraw_tecto(window);
         break;

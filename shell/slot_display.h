@@ -1,6 +1,7 @@
-// What the interactive program shows when the model code reports that a
-// slot changed: it chooses the graphics mode, fits the views and rewrites
-// the window title and the View-menu sensitivity; the control boxes add
+// What the interactive program shows when the model code or a control box
+// reports that a slot changed: the one place that chooses the graphics
+// mode, fits the views, redraws them and rewrites the window title and the
+// View-menu sensitivity for every kind of change; the control boxes add
 // their part (closing a box bound to a replaced slot, the frame browser,
 // the mode text) through box_hooks. Also the program interface that the
 // interactive program installs at start-up.
@@ -19,12 +20,30 @@ struct slot_box_hooks {
 };
 extern slot_box_hooks box_hooks;
 
-// Shows the change: for a load graphics mode 2 (model A), 5 (model B) or 11
-// (model C), every frame fitted as its source asks (a BPL file or the feed:
-// 2D and 3D; a PDB file: the current frame, its 3D about its centre of
-// mass; a 3DM file: the views it stored), the title, the frame browser and
-// the View-menu sensitivity; for a 3D rebuild of A or B graphics mode 2 or 5
-// and the 3D view fitted and drawn.
+// Shows the change. A slot's own windows are model A's (2D 1, 3D 2), model
+// B's (3 and 4) or, for slot C, those of its first monomer (7 and 8).
+//  1. loaded: graphics mode 2 (model A), 5 (model B) or 11 (model C), every
+//     frame fitted as its source asks (a BPL file or the feed: 2D and 3D; a
+//     PDB file: the current frame, its 3D about its centre of mass; a 3DM
+//     file: the views it stored), the title, the frame browser and the
+//     View-menu sensitivity; frame_added: the same for the new frame.
+//  2. frame_chosen: the arrow panels follow the frame, both views drawn.
+//  3. frames_changed, shown_3D: the slot's 3D refresh request (every window
+//     for slot C); drawing_2D: its 2D window as its view stands;
+//     drawing_2D_home: its 2D refresh request; marks: its 3D and 2D refresh
+//     requests; overlay: the scene refresh.
+//  4. rebuilt_3D: mode 2 or 5, the 3D view fitted and drawn; layout_2D:
+//     every frame's 2D view fitted and redrawn; frame_layout_2D: the current
+//     frame's 2D view fitted, the scene redrawn.
+//  5. aligned: mode 8 and the A+B window (slot B), or mode 10 (slot C);
+//     assembly: mode 11.
+//  6. level, branch, subset: the views fitted to the molecule, the branch or
+//     the selected subset, and redrawn.
+//  7. working_copy: mode 8, the A+B window fitted to the copy and model A;
+//     refining: mode 8 and the scene; superposed: the A+B window;
+//     working_copy_done: mode 2, model A fitted as for subset;
+//     compare_2D: mode 6 and the slot's 2D refresh request; comparing: mode
+//     6, transplanted: mode 7, each with the scene.
 void show_slot_change(int slot, slot_change what);
 
 // Makes the twelve View-menu buttons of the graphics modes sensitive as the

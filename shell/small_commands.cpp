@@ -31,13 +31,15 @@ std::string bpl_description_text(int slot) {
 }
 
 void lock_menubars() {
-    for (Widget bar : {menubar01, menubar02, menubar03, menubar04}) {
+    const main_window_widgets& m = main_window();
+    for (Widget bar : {m.menubar01, m.menubar02, m.menubar03, m.menubar04}) {
         if (bar) XtSetSensitive(bar, False);
     }
 }
 
 void unlock_menubars() {
-    for (Widget bar : {menubar01, menubar02, menubar03, menubar04}) {
+    const main_window_widgets& m = main_window();
+    for (Widget bar : {m.menubar01, m.menubar02, m.menubar03, m.menubar04}) {
         if (bar) XtSetSensitive(bar, True);
     }
 }

@@ -33,7 +33,7 @@ std::string default_tecto_name() {
 }
 
 void save_tectoModel(Widget, XtPointer, XtPointer) {
-    Widget d = PostPromptDialog(menu_bar0, "Change default name as required:", save_prompt_cb, nullptr);
+    Widget d = PostPromptDialog(main_window().menu_bar0, "Change default name as required:", save_prompt_cb, nullptr);
     set_prompt_text(d, default_tecto_name(), 50);
 }
 

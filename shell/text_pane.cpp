@@ -18,21 +18,21 @@
 
 namespace {
 void show_pane(const std::string& text) {
-    if (title_page) XtUnmanageChild(title_page);
-    if (form0) XtUnmanageChild(form0);
-    if (formHT) XtManageChild(formHT);
-    if (text_w) XmTextSetString(text_w, const_cast<char*>(text.c_str()));
+    if (main_window().title_page) XtUnmanageChild(main_window().title_page);
+    if (main_window().form0) XtUnmanageChild(main_window().form0);
+    if (main_window().formHT) XtManageChild(main_window().formHT);
+    if (main_window().text_w) XmTextSetString(main_window().text_w, const_cast<char*>(text.c_str()));
 }
 
 void read_only_help() { set_text_pane(30, 62, false); }
 }  // namespace
 
 void set_text_pane(int rows, int columns, bool editable) {
-    if (text_w) {
-        XtVaSetValues(text_w, XmNrows, rows, XmNcolumns, columns, XmNeditable, editable ? True : False,
+    if (main_window().text_w) {
+        XtVaSetValues(main_window().text_w, XmNrows, rows, XmNcolumns, columns, XmNeditable, editable ? True : False,
                       XmNeditMode, XmMULTI_LINE_EDIT, nullptr);
     }
-    if (ok_button) XtSetSensitive(ok_button, editable ? True : False);
+    if (main_window().ok_button) XtSetSensitive(main_window().ok_button, editable ? True : False);
 }
 
 bool show_text_file(const std::string& path) {
@@ -65,8 +65,8 @@ void edit_frame_comment(frame_t* frame) {
 }
 
 std::string text_pane_text() {
-    if (!text_w) return {};
-    char* t = XmTextGetString(text_w);
+    if (!main_window().text_w) return {};
+    char* t = XmTextGetString(main_window().text_w);
     std::string text = t ? t : "";
     XtFree(t);
     return text;
@@ -109,8 +109,8 @@ void save_current_text_file(Widget, XtPointer, XtPointer) {
 }
 
 void cancel_helpText(Widget, XtPointer, XtPointer) {
-    if (formHT) XtUnmanageChild(formHT);
-    if (form0) XtManageChild(form0);
+    if (main_window().formHT) XtUnmanageChild(main_window().formHT);
+    if (main_window().form0) XtManageChild(main_window().form0);
 }
 
 void register_text_pane_commands() {

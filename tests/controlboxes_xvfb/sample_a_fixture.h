@@ -33,14 +33,14 @@ inline void show_panels_with_boxes() {
         register_controlbox_commands();
         registered = true;
     }
-    if (title_page) XtUnmanageChild(title_page);
-    if (form0) XtManageChild(form0);
+    if (main_window().title_page) XtUnmanageChild(main_window().title_page);
+    if (main_window().form0) XtManageChild(main_window().form0);
 }
 
 // A click on base k of the frame in model A's 2D window (w x h pixels).
 inline void pick_base_2DmodelA(const frame_t* f, unsigned w, unsigned h, int k) {
     const pixel p = letter_of(f, w, h, k);
-    click_at(glw01, p.x, p.y);
+    click_at(main_window().glw01, p.x, p.y);
     settle();
 }
 
@@ -48,7 +48,7 @@ inline void pick_base_2DmodelA(const frame_t* f, unsigned w, unsigned h, int k) 
 inline rgb_image picture_3DmodelA() {
     refresh_3DmodelA();
     settle();
-    return window_pixels(glw02);
+    return window_pixels(main_window().glw02);
 }
 
 // The test's own fresh folder (tests of one fixture run side by side) as
@@ -123,7 +123,7 @@ protected:
     void pick(int base) { press_at(letter_of(f, w, h, base)); }
     void pick_pair(int a, int b) { press_at(between_bases(f, w, h, a, b)); }
     void press_at(pixel p) {
-        click_at(glw01, p.x, p.y);
+        click_at(main_window().glw01, p.x, p.y);
         settle();
     }
     frame_t* f = nullptr;
@@ -134,7 +134,7 @@ protected:
 // text goes to *shown.
 inline void ok_next_dialog(std::string* shown) {
     after(100, [shown] {
-        Widget d = newest_dialog(menu_bar0);
+        Widget d = newest_dialog(main_window().menu_bar0);
         if (!d) return;
         *shown = xm_string_resource(d, XmNmessageString);
         click(XmMessageBoxGetChild(d, XmDIALOG_OK_BUTTON));

@@ -53,7 +53,7 @@ protected:
     // A base pick in the 2D view of A (window 1) or of B (window 3).
     void pick(frame_t* f, int base) {
         const int window = f == A ? 1 : 3;
-        Widget area = f == A ? glw01 : glw03;
+        Widget area = f == A ? main_window().glw01 : main_window().glw03;
         ASSERT_TRUE(wait_until([&] { return window_pixels(area).width > 0; }));
         auto c = open_canvas(window);
         ASSERT_TRUE(c);
@@ -73,7 +73,7 @@ protected:
         click(toggle(form, k));
         settle();
     }
-    std::string mode_text() const { return xm_string_lines(process_label, XmNlabelString); }
+    std::string mode_text() const { return xm_string_lines(main_window().process_label, XmNlabelString); }
     std::string align_label() const { return xm_string_lines(align_type, XmNlabelString); }
     test_folder folder{"alignment_boxes"};
     test_ui shown;
@@ -87,15 +87,15 @@ protected:
 // the box closes and the superposed view shows the local alignment.
 TEST_F(AlignmentBoxes, LocalSegmentsPickedInBothViewsAreAligned) {
     set_graphics_mode(8);
-    ASSERT_TRUE(choose_menu_row(menubar05, {"Alignment", "Do Local"}));
-    ASSERT_NE(nullptr, form_alignSegments);
-    EXPECT_EQ(form_alignSegments, managed_sidepanel);
-    EXPECT_EQ(quit_alignSegments, controlbox_quit);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar05, {"Alignment", "Do Local"}));
+    ASSERT_NE(nullptr, box_form("form_alignSegments"));
+    EXPECT_EQ(box_form("form_alignSegments"), shown_box_form());
+    EXPECT_EQ(quit_alignSegments, open_box_quit());
     EXPECT_EQ(6, graphics_mode);
     EXPECT_EQ("LOCAL SEGMENT ALIGNMENT\n(Pick delimiting\nbases of Model A\nwith Mouse Btn1)", mode_text());
     const char* labels[] = {"Def A segment", "Def B segment", "Do alignment", "Cancel"};
     for (int k = 0; k < 4; k++) {
-        Widget t = toggle(form_alignSegments, k);
+        Widget t = toggle(box_form("form_alignSegments"), k);
         ASSERT_NE(nullptr, t) << k;
         EXPECT_STREQ("radioButton", XtName(t));
         EXPECT_EQ(labels[k], xm_string_resource(t, XmNlabelString));
@@ -116,13 +116,13 @@ TEST_F(AlignmentBoxes, LocalSegmentsPickedInBothViewsAreAligned) {
     rgb_image shot;
     ASSERT_TRUE(wait_until([&] {
         refresh_2DmodelA();
-        shot = window_pixels(glw01);
+        shot = window_pixels(main_window().glw01);
         return shot.width > 0 && green_near(shot, 8) > 0.02;
     }));
     EXPECT_EQ(0.0, green_near(shot, 15));
     keep_screenshot("model_A_2D_align_segment", shot);
 
-    choose(form_alignSegments, 1);
+    choose(box_form("form_alignSegments"), 1);
     EXPECT_EQ("LOCAL SEGMENT ALIGNMENT\n(Pick delimiting\nbases of Model B\nwith Mouse Btn1)", mode_text());
     EXPECT_EQ((std::vector<int>{B->keep_picking, B->base_pick, B->align_seg_pick, A->base_pick}),
               (std::vector<int>{1, 1, 1, 0}));
@@ -131,12 +131,12 @@ TEST_F(AlignmentBoxes, LocalSegmentsPickedInBothViewsAreAligned) {
     EXPECT_EQ((std::vector<int>{B->align_seg_set, B->align_segment[0], B->align_segment[1]}),
               (std::vector<int>{1, 5, 12}));
 
-    choose(form_alignSegments, 2);
+    choose(box_form("form_alignSegments"), 2);
     EXPECT_EQ("COMPUTING LOCAL SEGMENT\nALIGNMENT", mode_text());
     ASSERT_TRUE(wait_until([&] { return !shown.messages.empty(); }));
     EXPECT_EQ(0, shown.messages[0].compare(0, 6, "count=")) << shown.messages[0];
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ("", mode_text());
     EXPECT_EQ(8, graphics_mode);
     EXPECT_EQ("alignment:LOCAL_SEGMENT", align_label());
@@ -148,30 +148,30 @@ TEST_F(AlignmentBoxes, LocalSegmentsPickedInBothViewsAreAligned) {
 // "Do alignment" with a segment missing says which and keeps the box; a
 // Cancel before the 500 ms have passed stops the search from running.
 TEST_F(AlignmentBoxes, UndefinedSegmentsKeepTheBoxOpen) {
-    ASSERT_TRUE(choose_menu_row(menubar05, {"Alignment", "Do Local"}));
-    choose(form_alignSegments, 2);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar05, {"Alignment", "Do Local"}));
+    choose(box_form("form_alignSegments"), 2);
     ASSERT_TRUE(wait_until([&] { return !shown.messages.empty(); }));
     EXPECT_EQ(shown.messages, std::vector<std::string>{"Model A align segment undefined!"});
-    EXPECT_EQ(quit_alignSegments, controlbox_quit);
-    EXPECT_EQ(form_alignSegments, managed_sidepanel);
+    EXPECT_EQ(quit_alignSegments, open_box_quit());
+    EXPECT_EQ(box_form("form_alignSegments"), shown_box_form());
 
-    choose(form_alignSegments, 0);  // the radio box fires on a change only
+    choose(box_form("form_alignSegments"), 0);  // the radio box fires on a change only
     pick(A, 3);
     pick(A, 9);
-    choose(form_alignSegments, 1);
-    choose(form_alignSegments, 2);
+    choose(box_form("form_alignSegments"), 1);
+    choose(box_form("form_alignSegments"), 2);
     ASSERT_TRUE(wait_until([&] { return shown.messages.size() == 2; }));
     EXPECT_EQ("Model B align segment undefined!", shown.messages[1]);
-    EXPECT_EQ(quit_alignSegments, controlbox_quit);
+    EXPECT_EQ(quit_alignSegments, open_box_quit());
     EXPECT_EQ(0, B->aligned);
 
-    choose(form_alignSegments, 1);
+    choose(box_form("form_alignSegments"), 1);
     pick(B, 3);
     pick(B, 9);
-    click(toggle(form_alignSegments, 2));
-    click(toggle(form_alignSegments, 3));  // Cancel at once
+    click(toggle(box_form("form_alignSegments"), 2));
+    click(toggle(box_form("form_alignSegments"), 3));  // Cancel at once
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
     wait_until([] { return false; }, 700);
     EXPECT_EQ(2u, shown.messages.size()) << shown.messages.back();
     EXPECT_EQ(0, A->aligned + B->aligned);
@@ -181,32 +181,32 @@ TEST_F(AlignmentBoxes, UndefinedSegmentsKeepTheBoxOpen) {
 // A base of A and a base of B: the base pair places B and the box stays;
 // Cancel then clears the alignment in both frames, B keeping its atoms.
 TEST_F(AlignmentBoxes, BasePairAlignmentAndCancel) {
-    ASSERT_TRUE(choose_menu_row(menubar05, {"Alignment", "Do Base Pairing"}));
-    ASSERT_NE(nullptr, form_alignBasepairs);
-    EXPECT_EQ(form_alignBasepairs, managed_sidepanel);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar05, {"Alignment", "Do Base Pairing"}));
+    ASSERT_NE(nullptr, box_form("form_alignBasepairs"));
+    EXPECT_EQ(box_form("form_alignBasepairs"), shown_box_form());
     EXPECT_EQ("BASEPAIR ALIGNMENT\n(Pick first base from Model A\nwith Mouse Btn1)", mode_text());
-    EXPECT_NE(nullptr, XtNameToWidget(form_alignBasepairs, "alignBasepairsCtrl.radio_box.radioButton"));
+    EXPECT_NE(nullptr, XtNameToWidget(box_form("form_alignBasepairs"), "alignBasepairsCtrl.radio_box.radioButton"));
     pick(A, 8);
     EXPECT_EQ((std::vector<int>{A->bp_align_set, A->bp_align_pair, A->bp_align_mode}), (std::vector<int>{1, 8, 0}));
-    choose(form_alignBasepairs, 1);
+    choose(box_form("form_alignBasepairs"), 1);
     EXPECT_EQ("LOCAL BASEPAIR ALIGNMENT\n(Pick 2nd base from Model B\nwith Mouse Btn1)", mode_text());
     pick(B, 9);
     EXPECT_EQ((std::vector<int>{B->bp_align_set, B->bp_align_pair}), (std::vector<int>{1, 9}));
 
-    choose(form_alignBasepairs, 2);
+    choose(box_form("form_alignBasepairs"), 2);
     EXPECT_TRUE(shown.messages.empty()) << shown.messages[0];
     EXPECT_EQ((std::vector<int>{A->aligned, A->align_kind, B->aligned, B->align_kind}), (std::vector<int>{1, 3, 1, 3}));
     EXPECT_EQ("alignment:LOCAL_BASEPAIR", align_label());
     EXPECT_EQ(8, graphics_mode);
-    EXPECT_EQ(form_alignBasepairs, managed_sidepanel);
+    EXPECT_EQ(box_form("form_alignBasepairs"), shown_box_form());
     EXPECT_EQ("COMPUTING LOCAL BASEPAIR\nALIGNMENT", mode_text());
     const std::vector<float> placed(B->nucs[9].atoms[0].pos, B->nucs[9].atoms[0].pos + 3);
 
-    choose(form_alignBasepairs, 3);
+    choose(box_form("form_alignBasepairs"), 3);
     EXPECT_EQ((std::vector<int>{A->aligned, A->align_kind, B->aligned, B->align_kind}), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(placed, std::vector<float>(B->nucs[9].atoms[0].pos, B->nucs[9].atoms[0].pos + 3));
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ("", mode_text());
     EXPECT_EQ("alignment:NONE", align_label());
     EXPECT_EQ(8, graphics_mode);

@@ -114,15 +114,16 @@ protected:
 TEST_F(BaseRotationBoxes, APickedBaseTurnsToTheBoundAndRTurnsItBack) {
     base_dh_angles(nullptr, &Mix[0], nullptr);
     settle();
-    ASSERT_NE(nullptr, form_rotBase);
-    EXPECT_EQ(form_rotBase, managed_sidepanel);
-    EXPECT_EQ(quit_rotBase, controlbox_quit);
-    EXPECT_EQ("BASE DH ANGLES\n(Pick base\nwith Mouse Btn1)", xm_string_lines(process_label, XmNlabelString));
+    ASSERT_NE(nullptr, box_form("form_rotBase"));
+    EXPECT_EQ(box_form("form_rotBase"), shown_box_form());
+    EXPECT_EQ(quit_rotBase, open_box_quit());
+    EXPECT_EQ("BASE DH ANGLES\n(Pick base\nwith Mouse Btn1)", 
+              xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(2, graphics_mode);
     EXPECT_EQ(1, f->rot_base_active);
     EXPECT_EQ(1, f->base_pick);
     EXPECT_EQ(1, f->keep_picking);
-    const box_widgets box(form_rotBase, "rotBaseMode", "rotBaseCtrl", "rotLabel");
+    const box_widgets box(box_form("form_rotBase"), "rotBaseMode", "rotBaseCtrl", "rotLabel");
     ASSERT_TRUE(box.radio && box.label && box.field && box.negative && box.positive && box.reset);
     ASSERT_EQ(10u, box.toggles.size());
     EXPECT_EQ("radioButton", std::string(XtName(box.toggles[0])));
@@ -130,7 +131,7 @@ TEST_F(BaseRotationBoxes, APickedBaseTurnsToTheBoundAndRTurnsItBack) {
     EXPECT_FALSE(XmToggleButtonGadgetGetState(box.toggles[1]));
     EXPECT_EQ("P-O5 Rotation", box.label_text());
     EXPECT_EQ("   0.000", box.shown());
-    keep_screenshot("base_rotation_box", window_pixels(form_sidepanel));
+    keep_screenshot("base_rotation_box", window_pixels(main_window().form_sidepanel));
 
     // The context of a base near either end stops at the chain's ends.
     pick(3);
@@ -177,7 +178,7 @@ TEST_F(BaseRotationBoxes, APickedBaseTurnsToTheBoundAndRTurnsItBack) {
     clear_panel(nullptr, nullptr, nullptr);
     settle();
     EXPECT_EQ(0, f->rot_base_active);
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
 }
 
 // Each button keeps its own counter and step; the label and the field
@@ -185,7 +186,7 @@ TEST_F(BaseRotationBoxes, APickedBaseTurnsToTheBoundAndRTurnsItBack) {
 TEST_F(BaseRotationBoxes, ButtonsKeepTheirCountersAndSteps) {
     base_dh_angles(nullptr, &Mix[0], nullptr);
     settle();
-    const box_widgets box(form_rotBase, "rotBaseMode", "rotBaseCtrl", "rotLabel");
+    const box_widgets box(box_form("form_rotBase"), "rotBaseMode", "rotBaseCtrl", "rotLabel");
     ASSERT_EQ(10u, box.toggles.size());
     pick(18);
     box.press(box.toggles[1]);
@@ -215,12 +216,13 @@ TEST_F(BaseRotationBoxes, ButtonsKeepTheirCountersAndSteps) {
 TEST_F(BaseRotationBoxes, RelationBoxTurnsTheFirstBaseOfAPairOnly) {
     base_base_relations(nullptr, &Mix[0], nullptr);
     settle();
-    ASSERT_NE(nullptr, form_bbRel);
-    EXPECT_EQ(form_bbRel, managed_sidepanel);
-    EXPECT_EQ("BASE-BASE RELATIONS\n(Pick 2 bases\nwith Mouse Btn1)", xm_string_lines(process_label, XmNlabelString));
+    ASSERT_NE(nullptr, box_form("form_bbRel"));
+    EXPECT_EQ(box_form("form_bbRel"), shown_box_form());
+    EXPECT_EQ("BASE-BASE RELATIONS\n(Pick 2 bases\nwith Mouse Btn1)", 
+              xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(1, f->bb_distance_pick);
     EXPECT_EQ(0, f->rot_base_active);
-    const box_widgets box(form_bbRel, "bbRelMode", "bbRelCtrl", "relLabel");
+    const box_widgets box(box_form("form_bbRel"), "bbRelMode", "bbRelCtrl", "relLabel");
     ASSERT_TRUE(box.field && box.positive && box.reset);
     ASSERT_EQ(5u, box.toggles.size());
     EXPECT_EQ("C1'-C1' Rotation", box.label_text());
@@ -254,9 +256,9 @@ TEST_F(BaseRotationBoxes, RelationBoxTurnsTheFirstBaseOfAPairOnly) {
 }
 
 TEST_F(BaseRotationBoxes, TheSecondEntrySaysItDoesNotWork) {
-    const Widget shown = managed_sidepanel;
+    const Widget shown = shown_box_form();
     rotate_base(nullptr, nullptr, nullptr);
     ASSERT_EQ(1u, answers.messages.size());
     EXPECT_EQ("Not operational yet!", answers.messages[0]);
-    EXPECT_EQ(shown, managed_sidepanel);
+    EXPECT_EQ(shown, shown_box_form());
 }

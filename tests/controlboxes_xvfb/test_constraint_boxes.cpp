@@ -84,7 +84,7 @@ protected:
         wait_until([&] {
             refresh_3DmodelA();
             settle();
-            shot = window_pixels(glw02);
+            shot = window_pixels(main_window().glw02);
             return shot.width > 0;
         });
         return shot;
@@ -92,7 +92,7 @@ protected:
     // Answers the next message dialog with OK and keeps its text.
     void answer_next_message(std::string* text) {
         after(100, [text] {
-            Widget d = newest_dialog(menu_bar0);
+            Widget d = newest_dialog(main_window().menu_bar0);
             if (!d) return;
             *text = xm_string_lines(d, XmNmessageString);
             click(XmMessageBoxGetChild(d, XmDIALOG_OK_BUTTON));
@@ -122,16 +122,16 @@ int new_pixels(const rgb_image& before, const rgb_image& after, bool light) {
 }  // namespace
 
 TEST_F(ConstraintBoxes, AsAUserATypedHBondIsAcceptedListedDrawnAndDeleted) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Edit", "Hydrogen Bonding Constraints"}));
-    ASSERT_NE(nullptr, form_editHBonds);
-    EXPECT_EQ(form_editHBonds, managed_sidepanel);
-    EXPECT_EQ(quit_editHBonds, controlbox_quit);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Edit", "Hydrogen Bonding Constraints"}));
+    ASSERT_NE(nullptr, box_form("form_editHBonds"));
+    EXPECT_EQ(box_form("form_editHBonds"), shown_box_form());
+    EXPECT_EQ(quit_editHBonds, open_box_quit());
     EXPECT_EQ(2, graphics_mode);
     EXPECT_EQ("Add HYDROGEN BONDS\nmanually\n(pick or type in\ndonor-acceptor pairs)",
-              xm_string_lines(process_label, XmNlabelString));
+              xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(2, f->atom_pick + f->hb_add_mode);
-    Widget field = child(form_editHBonds, "bond_specs");
-    Widget list = child(form_editHBonds, "hbond_labels");
+    Widget field = child(box_form("form_editHBonds"), "bond_specs");
+    Widget list = child(box_form("form_editHBonds"), "hbond_labels");
     ASSERT_NE(nullptr, field);
     ASSERT_NE(nullptr, list);
 
@@ -140,7 +140,7 @@ TEST_F(ConstraintBoxes, AsAUserATypedHBondIsAcceptedListedDrawnAndDeleted) {
     type_into(field, "4:N6-13:O4");
     ASSERT_EQ(2, f->npending_hbonds);
     EXPECT_EQ(0, f->nhbonds);
-    click(child(form_editHBonds, "Accept selection(s)"));
+    click(child(box_form("form_editHBonds"), "Accept selection(s)"));
     settle();
     ASSERT_EQ(2, f->nhbonds);
     EXPECT_EQ((std::vector<std::string>{"1:N1-32:N3", "4:N6-13:O4"}), items(list));
@@ -148,7 +148,7 @@ TEST_F(ConstraintBoxes, AsAUserATypedHBondIsAcceptedListedDrawnAndDeleted) {
     // Delete mode draws the frame's H-bonds: the long one from base 1 to 32
     // shows as new light pixels.
     const rgb_image without = view_A();
-    click(child(form_editHBonds, "editHBondMode.radio_box.button_2"));
+    click(child(box_form("form_editHBonds"), "editHBondMode.radio_box.button_2"));
     settle();
     EXPECT_EQ(1, f->show_hbonds);
     EXPECT_EQ(1, f->hb_delete_mode);
@@ -160,60 +160,60 @@ TEST_F(ConstraintBoxes, AsAUserATypedHBondIsAcceptedListedDrawnAndDeleted) {
     XmListSelectPos(list, 1, True);
     settle();
     EXPECT_EQ(1, f->hbonds[0].voided);
-    click(child(form_editHBonds, "Accept selection(s)"));
+    click(child(box_form("form_editHBonds"), "Accept selection(s)"));
     settle();
     EXPECT_EQ((std::vector<std::string>{"4:N6-13:O4"}), items(list));
     EXPECT_EQ(1, f->nhbonds);
 
-    click(child(form_editHBonds, "Quit"));
+    click(child(box_form("form_editHBonds"), "Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ(0, f->atom_pick + f->hb_add_mode + f->show_hbonds);
 }
 
 TEST_F(ConstraintBoxes, AsAUserADihedralConstraintIsAcceptedRenderedSavedAndReadBack) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Edit", "Backbone Dihedral Constraints"}));
-    ASSERT_EQ(form_editDHC, managed_sidepanel);
-    EXPECT_EQ(quit_editDHC, controlbox_quit);
-    EXPECT_EQ("Edit Backbone\nDihedral Constraints", xm_string_lines(process_label, XmNlabelString));
-    Widget field = child(form_editDHC, "dhc_specs");
-    Widget pending = child(form_editDHC, "s_dhc_labels");
-    Widget current = child(form_editDHC, "w_dhc_labels");
-    Widget files = child(form_editDHC, "dhc_files");
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Edit", "Backbone Dihedral Constraints"}));
+    ASSERT_EQ(box_form("form_editDHC"), shown_box_form());
+    EXPECT_EQ(quit_editDHC, open_box_quit());
+    EXPECT_EQ("Edit Backbone\nDihedral Constraints", xm_string_lines(main_window().process_label, XmNlabelString));
+    Widget field = child(box_form("form_editDHC"), "dhc_specs");
+    Widget pending = child(box_form("form_editDHC"), "s_dhc_labels");
+    Widget current = child(box_form("form_editDHC"), "w_dhc_labels");
+    Widget files = child(box_form("form_editDHC"), "dhc_files");
     ASSERT_TRUE(field && pending && current && files);
 
-    click(child(form_editDHC, "Add manually"));
+    click(child(box_form("form_editDHC"), "Add manually"));
     settle();
     type_into(field, " 3 : ALPHA : -70");
     EXPECT_EQ((std::vector<std::string>{"3:alpha:-70.0"}), items(pending));
-    click(child(form_editDHC, "Accept selection(s)"));
+    click(child(box_form("form_editDHC"), "Accept selection(s)"));
     settle();
     EXPECT_EQ((std::vector<std::string>{"3:alpha:-70.0"}), items(current));
     EXPECT_TRUE(items(pending).empty());
 
     // Rendered: the target and current values at the torsion's central bond.
     const rgb_image plain = view_A();
-    click(child(form_editDHC, "Render current list"));
+    click(child(box_form("form_editDHC"), "Render current list"));
     settle();
     EXPECT_EQ(1, f->dhc_render);
     const rgb_image rendered = view_A();
     keep_screenshot("dhc_box_rendered", rendered);
     EXPECT_GT(new_pixels(plain, rendered, false), 20);
-    click(child(form_editDHC, "Render current list"));  // twice: off again
+    click(child(box_form("form_editDHC"), "Render current list"));  // twice: off again
     settle();
     EXPECT_EQ(0, f->dhc_render);
 
     std::string told;
     answer_next_message(&told);
-    click(child(form_editDHC, "Save current list"));
+    click(child(box_form("form_editDHC"), "Save current list"));
     ASSERT_TRUE(wait_until([&] { return !told.empty(); }));
     const std::string saved = "Strandweave/Dihedral_Constraints/" + BPL_name[0] + "_both.dhc_0";
     EXPECT_EQ("Current dhc list saved in\n'" + saved + "'", told);
     EXPECT_EQ("3:alpha:-70.0\n", read_file_text(saved));
 
     // The saved list is offered for this model and list, and read back.
-    click(child(form_editDHC, "Add a saved list"));
+    click(child(box_form("form_editDHC"), "Add a saved list"));
     settle();
     EXPECT_TRUE(XtIsManaged(XtParent(XtParent(files))));
     EXPECT_EQ((std::vector<std::string>{BPL_name[0] + "_both.dhc_0"}), items(files));
@@ -221,51 +221,52 @@ TEST_F(ConstraintBoxes, AsAUserADihedralConstraintIsAcceptedRenderedSavedAndRead
     settle();
     EXPECT_FALSE(XtIsManaged(XtParent(XtParent(files))));
     EXPECT_EQ((std::vector<std::string>{"3:alpha:-70.0"}), items(pending));
-    click(child(form_editDHC, "Accept selection(s)"));
+    click(child(box_form("form_editDHC"), "Accept selection(s)"));
     settle();
     EXPECT_EQ(2, f->ndihedrals);
 
     // Delete mode: the chosen label goes at once.
-    click(child(form_editDHC, "Delete from curr list"));
+    click(child(box_form("form_editDHC"), "Delete from curr list"));
     settle();
     XmListSelectPos(current, 2, True);
     settle();
     EXPECT_EQ(1, f->ndihedrals);
     EXPECT_EQ((std::vector<std::string>{"3:alpha:-70.0"}), items(current));
 
-    click(child(form_editDHC, "QUIT"));
+    click(child(box_form("form_editDHC"), "QUIT"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
     EXPECT_EQ(0, f->dhc_mode4 + f->dhc_render);
 }
 
 TEST_F(ConstraintBoxes, AMeasuredSegmentIsListedAndSavedAsAMotif) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Measure Backbone Dihedrals"}));
-    ASSERT_EQ(form_bbDihedrals, managed_sidepanel);
-    EXPECT_EQ(quit_bbDihedrals, controlbox_quit);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Utils", "Measure Backbone Dihedrals"}));
+    ASSERT_EQ(box_form("form_bbDihedrals"), shown_box_form());
+    EXPECT_EQ(quit_bbDihedrals, open_box_quit());
     EXPECT_EQ(1, f->bb_dihedral_pick);
-    click(child(form_bbDihedrals, "bb_dihedralsCtrl.radio_box.button_1"));
+    click(child(box_form("form_bbDihedrals"), "bb_dihedralsCtrl.radio_box.button_1"));
     settle();
     EXPECT_EQ(1, f->bb_dihedral_mode);
     EXPECT_EQ(0, f->bb_dihedral_pick);
-    EXPECT_EQ("Segment Dihedrals\n\nPick end bases with\nMouse Btn1", xm_string_lines(process_label, XmNlabelString));
+    EXPECT_EQ("Segment Dihedrals\n\nPick end bases with\nMouse Btn1", 
+              xm_string_lines(main_window().process_label, XmNlabelString));
     // The two end bases, in either order, as the 3D view's picks hand them on.
     base_pick_hit(f, 7, 2);
     base_pick_hit(f, 5, 2);
     settle();
-    const std::vector<std::string> rows = items(list_dha);
+    const std::vector<std::string> rows = items(child(box_form("form_bbDihedrals"), "dihedral_labels"));
     ASSERT_EQ(18u, rows.size());
     EXPECT_EQ(0u, rows[0].find("5:G:alpha:"));
 
     std::string told;
     answer_next_message(&told);
-    click(child(form_bbDihedrals, "Save Segment Dihedrals"));
+    click(child(box_form("form_bbDihedrals"), "Save Segment Dihedrals"));
     ASSERT_TRUE(wait_until([&] { return !told.empty(); }));
     const std::string path = "./Strandweave/Dihedral_Motifs/" + field_text(f->name) + ".GCU";
     EXPECT_EQ("The segment dihedrals saved as\n '" + path + "'", told);
     EXPECT_EQ(18u, split_lines(read_file_text(path)).size());
 
-    click(child(form_bbDihedrals, "Quit"));
+    click(child(box_form("form_bbDihedrals"), "Quit"));
     settle();
     EXPECT_EQ(0, f->bb_dihedral_mode + f->base_pick + f->keep_picking);
 }

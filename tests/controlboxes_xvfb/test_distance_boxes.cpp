@@ -44,7 +44,7 @@ protected:
     pixel pixel_of3D(const float* p) const { return pixel_of_3D(f, w, h, p); }
     void press_at_P(int n) {
         const pixel p = pixel_of3D(role_atom_pos(f, n, ROLE_P));
-        click_at(glw02, p.x, p.y);
+        click_at(main_window().glw02, p.x, p.y);
         settle();
     }
     float distance(int a, int b, int role) const {
@@ -55,18 +55,19 @@ protected:
     // A button-1 event at window pixel p of model A's 3D view, sent
     // through the server; returns the event.
     XEvent send_to_3D(int type, pixel p) const {
-        Display* dpy = XtDisplay(glw02);
+        Display* dpy = XtDisplay(main_window().glw02);
         Position rx = 0, ry = 0;
-        XtTranslateCoords(glw02, static_cast<Position>(p.x), static_cast<Position>(p.y), &rx, &ry);
+        XtTranslateCoords(main_window().glw02, static_cast<Position>(p.x), static_cast<Position>(p.y), &rx, &ry);
         XEvent ev{};
-        ev.xbutton = {type, 0, True, dpy, XtWindow(glw02), RootWindowOfScreen(XtScreen(glw02)), None,
+        Widget area = main_window().glw02;
+        ev.xbutton = {type, 0, True, dpy, XtWindow(area), RootWindowOfScreen(XtScreen(area)), None,
                       CurrentTime, p.x, p.y, rx, ry, type == ButtonRelease ? Button1Mask : 0u, Button1, True};
-        XSendEvent(dpy, XtWindow(glw02), False, NoEventMask, &ev);
+        XSendEvent(dpy, XtWindow(main_window().glw02), False, NoEventMask, &ev);
         XFlush(dpy);
         return ev;
     }
     static Widget quit_button(Widget form) { return XtNameToWidget(form, "*Quit"); }
-    std::string mode_text() const { return xm_string_lines(process_label, XmNlabelString); }
+    std::string mode_text() const { return xm_string_lines(main_window().process_label, XmNlabelString); }
     test_folder folder{"distance_boxes"};
     test_ui answers;
     frame_t* f = nullptr;
@@ -78,11 +79,11 @@ protected:
 // Three atom picks: the first two give the distance, the third starts a
 // new pair; Quit lowers the words and empties the panel.
 TEST_F(DistanceBoxes, AtomAtomDistanceOfTwoPickedAtoms) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Measure Atom-Atom Distance"}));
-    ASSERT_NE(nullptr, form_aaDistance);
-    EXPECT_EQ(form_aaDistance, managed_sidepanel);
-    EXPECT_EQ(quit_aaDistance, controlbox_quit);
-    EXPECT_NE(nullptr, XtNameToWidget(form_aaDistance, "aa_distanceCtrl.Quit"));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Utils", "Measure Atom-Atom Distance"}));
+    ASSERT_NE(nullptr, box_form("form_aaDistance"));
+    EXPECT_EQ(box_form("form_aaDistance"), shown_box_form());
+    EXPECT_EQ(quit_aaDistance, open_box_quit());
+    EXPECT_NE(nullptr, XtNameToWidget(box_form("form_aaDistance"), "aa_distanceCtrl.Quit"));
     EXPECT_EQ("ATOM_ATOM DIST.\n(Pick 2 atoms with\nMouse Btn1)", mode_text());
     EXPECT_EQ((std::vector<int>{f->atom_pick, f->aa_distance_pick, f->natoms_picked}), (std::vector<int>{1, 1, 0}));
     EXPECT_EQ(2, graphics_mode);
@@ -97,10 +98,10 @@ TEST_F(DistanceBoxes, AtomAtomDistanceOfTwoPickedAtoms) {
     EXPECT_EQ(1u, answers.messages.size());
     EXPECT_EQ(1, f->natoms_picked);
 
-    click(quit_button(form_aaDistance));
+    click(quit_button(box_form("form_aaDistance")));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ("", mode_text());
     EXPECT_EQ((std::vector<int>{f->atom_pick, f->aa_distance_pick, f->keep_picking}), (std::vector<int>{0, 0, 0}));
 }
@@ -108,10 +109,10 @@ TEST_F(DistanceBoxes, AtomAtomDistanceOfTwoPickedAtoms) {
 // Opening the base-base box runs the atom-atom box's quit; two base picks
 // report three distances and the next two measure a new pair.
 TEST_F(DistanceBoxes, BaseBaseDistanceAfterTheAtomBoxQuits) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Measure Atom-Atom Distance"}));
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Measure Base-Base Distance"}));
-    EXPECT_EQ(form_bbDistance, managed_sidepanel);
-    EXPECT_EQ(quit_bbDistance, controlbox_quit);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Utils", "Measure Atom-Atom Distance"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Utils", "Measure Base-Base Distance"}));
+    EXPECT_EQ(box_form("form_bbDistance"), shown_box_form());
+    EXPECT_EQ(quit_bbDistance, open_box_quit());
     EXPECT_EQ("BASE_BASE DIST.\n(Pick 2 bases with\nMouse Btn1)", mode_text());
     EXPECT_EQ((std::vector<int>{f->atom_pick, f->aa_distance_pick}), (std::vector<int>{0, 0}));
     EXPECT_EQ((std::vector<int>{f->keep_picking, f->base_pick, f->bb_distance_pick, f->npicks}),
@@ -129,21 +130,21 @@ TEST_F(DistanceBoxes, BaseBaseDistanceAfterTheAtomBoxQuits) {
     ASSERT_EQ(2u, answers.messages.size());
     EXPECT_EQ("C(6) to C(6)\n\nC1'-C1':  0.00\nC3'-C3':  0.00\n    P-P:  0.00", answers.messages[1]);
 
-    click(quit_button(form_bbDistance));
+    click(quit_button(box_form("form_bbDistance")));
     settle();
     EXPECT_EQ((std::vector<int>{f->base_pick, f->bb_distance_pick, f->keep_picking}), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
 }
 
 // The base-base box takes its two bases from the 2D view too: presses on
 // the middles of the letters in model A's 2D window.
 TEST_F(DistanceBoxes, BaseBaseDistanceOfTwoLettersPickedIn2D) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Measure Base-Base Distance"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Utils", "Measure Base-Base Distance"}));
     unsigned w2 = 0, h2 = 0;
     ASSERT_TRUE(model_A_2D_window_size(&w2, &h2));
     for (int k : {3, 14}) {
         const pixel p = letter_of(f, w2, h2, k);
-        click_at(glw01, p.x, p.y);
+        click_at(main_window().glw01, p.x, p.y);
         settle();
     }
     char want[160];
@@ -156,11 +157,11 @@ TEST_F(DistanceBoxes, BaseBaseDistanceOfTwoLettersPickedIn2D) {
 // One pick makes the base's C1' the centre the view turns about; further
 // plain presses change nothing, button 1 then Alt chooses again.
 TEST_F(DistanceBoxes, CentreOfMassFromAPickedBase) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Specify Center-of-Mass"}));
-    EXPECT_EQ(form_specifyCOM, managed_sidepanel);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Utils", "Specify Center-of-Mass"}));
+    EXPECT_EQ(box_form("form_specifyCOM"), shown_box_form());
     EXPECT_EQ("SPECIFY CENTER-OF-MASS\n\n(Pick a base with\nMouse Btn1)", mode_text());
     EXPECT_EQ((std::vector<int>{f->keep_picking, f->base_pick, f->com_pick}), (std::vector<int>{1, 1, 1}));
-    const rgb_image before = window_pixels(glw02);
+    const rgb_image before = window_pixels(main_window().glw02);
 
     press_at_P(3);
     const auto at_centre = [&](int n) {
@@ -175,7 +176,7 @@ TEST_F(DistanceBoxes, CentreOfMassFromAPickedBase) {
     rgb_image after;
     ASSERT_TRUE(wait_until([&] {
         refresh_3DmodelA();
-        after = window_pixels(glw02);
+        after = window_pixels(main_window().glw02);
         return after.width > 0;
     }));
     EXPECT_GT(fraction_changed(before, after), 0.001) << "the view is drawn about its new centre";
@@ -189,7 +190,7 @@ TEST_F(DistanceBoxes, CentreOfMassFromAPickedBase) {
     const pixel p = pixel_of3D(role_atom_pos(f, 12, ROLE_P));
     XEvent press = send_to_3D(ButtonPress, p);
     settle();
-    XtCallActionProc(glw02, "arm1COM", &press, nullptr, 0);
+    XtCallActionProc(main_window().glw02, "arm1COM", &press, nullptr, 0);
     send_to_3D(ButtonRelease, p);
     settle();
     at_centre(12);

@@ -24,12 +24,12 @@
 namespace {
 
 // The mode label's text, its line breaks as '\n'.
-std::string mode_label() { return xm_string_lines(process_label, XmNlabelString); }
+std::string mode_label() { return xm_string_lines(main_window().process_label, XmNlabelString); }
 
 std::string sample(const char* name) { return source_dir() + "/samples/BPLfiles/" + name; }
 
 Widget button(const char* name) {
-    return XtNameToWidget(form_BPL, (std::string("buttonboxCtrl.") + name).c_str());
+    return XtNameToWidget(box_form("form_BPL"), (std::string("buttonboxCtrl.") + name).c_str());
 }
 
 void press(const char* name) {
@@ -76,7 +76,7 @@ protected:
         stop(nullptr, nullptr, nullptr);
         // Let both chains consume their stop requests.
         wait_until([] { return !auto_step_running(true) && !auto_step_running(false); }, 5000);
-        stop_auto_step_fwd = stop_auto_step_bwd = 0;
+        frame_browser().stop_auto_step_fwd = frame_browser().stop_auto_step_bwd = 0;
         clear_panel(nullptr, nullptr, nullptr);
         for (int s = 0; s < 2; s++) delete_model(s);
     }
@@ -87,101 +87,101 @@ TEST_F(FrameBrowser, OneListLeavesThePanelEmpty) {
     ASSERT_EQ(1, load_BPL_path(0, sample("hairpin.bpl")));
     settle();
     EXPECT_EQ(0, Frame[0]);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ("", mode_label());
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
 }
 
 TEST_F(FrameBrowser, SeveralListsOpenTheBrowserOnFrameZero) {
     ASSERT_EQ(1, load_BPL_path(1, sample("several_lists.bpl")));
     settle();
-    EXPECT_EQ(form_BPL, managed_sidepanel);
-    EXPECT_TRUE(XtIsManaged(form_BPL));
-    EXPECT_EQ(quit_BPL, controlbox_quit);
+    EXPECT_EQ(box_form("form_BPL"), shown_box_form());
+    EXPECT_TRUE(XtIsManaged(box_form("form_BPL")));
+    EXPECT_EQ(quit_BPL, open_box_quit());
     EXPECT_EQ("MODEL B\n\nDISPLAY CONTROL", mode_label());
-    EXPECT_EQ(1, lm);
+    EXPECT_EQ(1, frame_browser().lm);
     EXPECT_EQ(0, Frame[1]);
-    EXPECT_EQ("  0", field(frame_value));
-    EXPECT_EQ("both", field(struct_value));
-    EXPECT_EQ(1, Frame_step[1]);
-    EXPECT_EQ(16, Frame_display_time[1]);
+    EXPECT_EQ("  0", field(frame_browser().frame_value));
+    EXPECT_EQ("both", field(frame_browser().struct_value));
+    EXPECT_EQ(1, frame_browser().Frame_step[1]);
+    EXPECT_EQ(16, frame_browser().Frame_display_time[1]);
     int items = 0;
-    XtVaGetValues(list_w, XmNitemCount, &items, nullptr);
+    XtVaGetValues(frame_browser().list_w, XmNitemCount, &items, nullptr);
     EXPECT_EQ(3, items);
     // The step and display-time menus show "1" and "1".
     Widget shown = nullptr;
-    XtVaGetValues(dispTimeWidget, XmNmenuHistory, &shown, nullptr);
+    XtVaGetValues(frame_browser().dispTimeWidget, XmNmenuHistory, &shown, nullptr);
     ASSERT_NE(nullptr, shown);
     EXPECT_STREQ("1", XtName(shown));
     // The CLEAR row lies under the list.
-    EXPECT_NE(nullptr, XtNameToWidget(form_BPL, "rowcol.CLEAR "));
-    EXPECT_NE(nullptr, XtNameToWidget(form_BPL, "rowcol.A-CTRL"));
-    EXPECT_NE(nullptr, XtNameToWidget(form_BPL, "rowcol.B-CTRL"));
+    EXPECT_NE(nullptr, XtNameToWidget(box_form("form_BPL"), "rowcol.CLEAR "));
+    EXPECT_NE(nullptr, XtNameToWidget(box_form("form_BPL"), "rowcol.A-CTRL"));
+    EXPECT_NE(nullptr, XtNameToWidget(box_form("form_BPL"), "rowcol.B-CTRL"));
 }
 
 TEST_F(FrameBrowser, StepButtonsWrapAndFieldsChooseFrames) {
     ASSERT_EQ(1, load_BPL_path(0, five_lists()));
     ASSERT_EQ(5, nBPL[0]);
-    Frame_step[0] = 4;
+    frame_browser().Frame_step[0] = 4;
     set_current_frame(0, 3);
     press("step->");
     EXPECT_EQ(0, Frame[0]);  // 7 is beyond the last frame
     set_current_frame(0, 1);
     press("<-step");
     EXPECT_EQ(4, Frame[0]);
-    EXPECT_EQ("  4", field(frame_value));
-    EXPECT_EQ("five", field(struct_value));
+    EXPECT_EQ("  4", field(frame_browser().frame_value));
+    EXPECT_EQ("five", field(frame_browser().struct_value));
     press("1stFrame");
     EXPECT_EQ(0, Frame[0]);
     press("LstFrame");
     EXPECT_EQ(4, Frame[0]);
 
-    type_into(frame_value, "abc");
+    type_into(frame_browser().frame_value, "abc");
     EXPECT_EQ(0, Frame[0]);
-    EXPECT_EQ("abc", field(frame_value));  // kept as typed
-    type_into(frame_value, "9");
+    EXPECT_EQ("abc", field(frame_browser().frame_value));  // kept as typed
+    type_into(frame_browser().frame_value, "9");
     EXPECT_EQ(0, Frame[0]);
-    EXPECT_EQ("  0", field(frame_value));  // restored
+    EXPECT_EQ("  0", field(frame_browser().frame_value));  // restored
 
-    type_into(struct_value, "two");
+    type_into(frame_browser().struct_value, "two");
     EXPECT_EQ(1, Frame[0]);  // the first of the two
-    type_into(struct_value, "none such");
+    type_into(frame_browser().struct_value, "none such");
     EXPECT_EQ(1, Frame[0]);
-    EXPECT_EQ("two", field(struct_value));
+    EXPECT_EQ("two", field(frame_browser().struct_value));
 
     // The longest label a list can have is shown and chosen whole.
     const std::string longest = "a_label_of_thirty_five_characters_";
-    type_into(struct_value, longest.c_str());
+    type_into(frame_browser().struct_value, longest.c_str());
     EXPECT_EQ(2, Frame[0]);
-    EXPECT_EQ(longest, field(struct_value));
-    EXPECT_EQ(longest, struct_label[0]);
+    EXPECT_EQ(longest, field(frame_browser().struct_value));
+    EXPECT_EQ(longest, frame_browser().struct_label[0]);
 
     // Choosing in the list selects by the label.
-    XmListSelectPos(list_w, 5, True);
+    XmListSelectPos(frame_browser().list_w, 5, True);
     EXPECT_EQ(4, Frame[0]);
-    XmListSelectPos(list_w, 4, True);
+    XmListSelectPos(frame_browser().list_w, 4, True);
     EXPECT_EQ(1, Frame[0]);
 }
 
 TEST_F(FrameBrowser, ReopeningShowsTheSlotWithoutTouchingTheOpenBox) {
     ASSERT_EQ(1, load_BPL_path(0, sample("several_lists.bpl")));
     ASSERT_EQ(1, load_BPL_path(1, sample("several_lists.bpl")));
-    EXPECT_EQ(1, lm);
+    EXPECT_EQ(1, frame_browser().lm);
     press("<-step");
     EXPECT_EQ(2, Frame[1]);
     BPL_displayCtrlModelA(nullptr, nullptr, nullptr);
-    EXPECT_EQ(0, lm);
-    EXPECT_EQ("  0", field(frame_value));
+    EXPECT_EQ(0, frame_browser().lm);
+    EXPECT_EQ("  0", field(frame_browser().frame_value));
     EXPECT_EQ("MODEL A\n\nDISPLAY CONTROL", mode_label());
-    EXPECT_EQ(quit_BPL, controlbox_quit);
+    EXPECT_EQ(quit_BPL, open_box_quit());
     press("QUIT");
-    EXPECT_EQ(nullptr, managed_sidepanel);
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, shown_box_form());
+    EXPECT_EQ(nullptr, open_box_quit());
 }
 
 TEST_F(FrameBrowser, AutoStepsAtTheChosenPaceUntilStopped) {
     ASSERT_EQ(1, load_BPL_path(0, sample("several_lists.bpl")));
-    Frame_display_time[0] = 1;  // 62 ms
+    frame_browser().Frame_display_time[0] = 1;  // 62 ms
     press("auto->");
     EXPECT_EQ(1, Frame[0]);  // one tick at once
     EXPECT_TRUE(wait_until([] { return Frame[0] == 0; }, 3000));  // 2, then wraps to 0
@@ -192,10 +192,10 @@ TEST_F(FrameBrowser, AutoStepsAtTheChosenPaceUntilStopped) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     settle();
     EXPECT_EQ(now, Frame[0]);
-    EXPECT_EQ(0, stop_auto_step_fwd);  // no stop request left behind either
+    EXPECT_EQ(0, frame_browser().stop_auto_step_fwd);  // no stop request left behind either
 
     ASSERT_EQ(1, load_BPL_path(0, sample("several_lists.bpl")));
-    Frame_display_time[0] = 1;
+    frame_browser().Frame_display_time[0] = 1;
     press("<-auto");
     EXPECT_TRUE(auto_step_running(false));
     const int before = Frame[0];
@@ -208,7 +208,7 @@ TEST_F(FrameBrowser, AutoStepsAtTheChosenPaceUntilStopped) {
 
 TEST_F(FrameBrowser, ASecondStartDoesNotAddAChain) {
     ASSERT_EQ(1, load_BPL_path(0, sample("several_lists.bpl")));
-    Frame_display_time[0] = 1;
+    frame_browser().Frame_display_time[0] = 1;
     press("auto->");
     press("auto->");
     EXPECT_EQ(1, Frame[0]);  // the second press ran no tick of its own
@@ -232,7 +232,7 @@ TEST_F(FrameBrowser, ButtonRowShowsWholeAndTheListReadsDarkOnGrey) {
     ASSERT_EQ(1, load_BPL_path(0, sample("several_lists.bpl")));
     settle();
     // Every button of the CLEAR row lies whole inside the row, at its own width.
-    Widget rc = XtNameToWidget(form_BPL, "rowcol");
+    Widget rc = XtNameToWidget(box_form("form_BPL"), "rowcol");
     ASSERT_NE(nullptr, rc);
     Dimension row_width = 0;
     XtVaGetValues(rc, XmNwidth, &row_width, nullptr);
@@ -248,9 +248,9 @@ TEST_F(FrameBrowser, ButtonRowShowsWholeAndTheListReadsDarkOnGrey) {
         EXPECT_GE(w, want.width) << name;
     }
     // The list's labels: dark letters on the grey ground, also the chosen one.
-    XmListSelectPos(list_w, 2, False);
+    XmListSelectPos(frame_browser().list_w, 2, False);
     settle();
-    const rgb_image shot = window_pixels(list_w);
+    const rgb_image shot = window_pixels(frame_browser().list_w);
     ASSERT_GT(shot.width, 0);
     keep_screenshot("browser_label_list", shot);
     EXPECT_GT(fraction_near(shot, 0, 0, shot.width, 60, {0, 0, 0}, 40), 0.01);

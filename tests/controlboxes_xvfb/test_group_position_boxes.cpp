@@ -62,7 +62,7 @@ protected:
     }
     int green_near_pair(int k) {
         const pixel p = between_bases(f, w, h, f->pairs[k].base5, f->pairs[k].base3);
-        const rgb_image img = window_pixels(glw01);
+        const rgb_image img = window_pixels(main_window().glw01);
         int n = 0;
         for (int y = std::max(0, p.y - 12); y < std::min<int>(img.height, p.y + 12); y++)
             for (int x = std::max(0, p.x - 12); x < std::min<int>(img.width, p.x + 12); x++) n += is_green(img.at(x, y));
@@ -74,19 +74,19 @@ protected:
 }  // namespace
 
 TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Edit", "Stem-Group Position"}));
-    ASSERT_NE(nullptr, form_editStemGroupPosition);
-    EXPECT_EQ(form_editStemGroupPosition, managed_sidepanel);
-    EXPECT_EQ(quit_editStemGroupPosition, controlbox_quit);
-    EXPECT_EQ("STEM_GROUP POSITION\n", xm_string_lines(process_label, XmNlabelString));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Edit", "Stem-Group Position"}));
+    ASSERT_NE(nullptr, box_form("form_editStemGroupPosition"));
+    EXPECT_EQ(box_form("form_editStemGroupPosition"), shown_box_form());
+    EXPECT_EQ(quit_editStemGroupPosition, open_box_quit());
+    EXPECT_EQ("STEM_GROUP POSITION\n", xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(1, f->stem_group_mode);
     EXPECT_EQ(1, f->keep_picking);
     for (const char* name : {"rowcol.Add stem", "rowcol.Delete stem", "rowcol.Select helical region", "sep000",
                              "axis", "axis.sepb", "positionCtrl.sep0", "positionCtrl.sep00", "rowcol0.set",
                              "rowcol0.reset", "rowcol0.Quit"}) {
-        EXPECT_NE(nullptr, XtNameToWidget(form_editStemGroupPosition, name)) << name;
+        EXPECT_NE(nullptr, XtNameToWidget(box_form("form_editStemGroupPosition"), name)) << name;
     }
-    Widget rc = XtNameToWidget(form_editStemGroupPosition, "positionCtrl");
+    Widget rc = XtNameToWidget(box_form("form_editStemGroupPosition"), "positionCtrl");
     Widget rot_x = step_row(rc, 0), tran_y = step_row(rc, 4);
     ASSERT_TRUE(rot_x && tran_y);
 
@@ -108,14 +108,14 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
     EXPECT_EQ(anticodon, f->stem_group.stem[0]);
     EXPECT_EQ("  0", field_of(rot_x));
     EXPECT_GT(green_near_pair(k), 5);
-    keep_screenshot("stem_group_member_2D", window_pixels(glw01));
+    keep_screenshot("stem_group_member_2D", window_pixels(main_window().glw01));
 
     // Two presses, then 30 typed: 30 in all about the unmoved centre.
     float centre[3], after[3];
     ASSERT_TRUE(get_group_com(f, centre));
     refresh_3DmodelA();
     settle();
-    const rgb_image before3D = window_pixels(glw02);
+    const rgb_image before3D = window_pixels(main_window().glw02);
     press_arrow(rot_x, "positive");
     press_arrow(rot_x, "positive");
     EXPECT_EQ("  2", field_of(rot_x));
@@ -127,7 +127,7 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
     expect_close(turned(p35, centre, x_axis, 30), c1(f, 35), 5e-3f, "turned by 30");
     refresh_3DmodelA();
     settle();
-    const rgb_image after3D = window_pixels(glw02);
+    const rgb_image after3D = window_pixels(main_window().glw02);
     keep_screenshot("stem_group_turned_3D", after3D);
     EXPECT_GT(fraction_changed(before3D, after3D), 0.002);
 
@@ -141,7 +141,7 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
     EXPECT_NEAR(centre[1] + 5.0f, after[1], 2e-3f);
 
     // "reset" brings the whole frame back and zeroes the counters.
-    click(XtNameToWidget(form_editStemGroupPosition, "rowcol0.reset"));
+    click(XtNameToWidget(box_form("form_editStemGroupPosition"), "rowcol0.reset"));
     settle();
     expect_close(p35, c1(f, 35), 1e-4f, "reset");
     EXPECT_EQ("  0", field_of(rot_x));
@@ -149,11 +149,11 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
     // "set" makes the moved place the one "reset" returns to.
     press_arrow(rot_x, "negative");
     const std::vector<float> set35 = c1(f, 35);
-    click(XtNameToWidget(form_editStemGroupPosition, "rowcol0.set"));
+    click(XtNameToWidget(box_form("form_editStemGroupPosition"), "rowcol0.set"));
     settle();
     EXPECT_EQ(" -1", field_of(rot_x));  // the counters stay
     press_arrow(rot_x, "negative");
-    click(XtNameToWidget(form_editStemGroupPosition, "rowcol0.reset"));
+    click(XtNameToWidget(box_form("form_editStemGroupPosition"), "rowcol0.reset"));
     settle();
     expect_close(set35, c1(f, 35), 1e-4f, "reset to set");
 
@@ -165,9 +165,9 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
 
     pick_pair(k);
     ASSERT_EQ(1, f->stem_group.count);
-    click(XtNameToWidget(form_editStemGroupPosition, "rowcol0.Quit"));
+    click(XtNameToWidget(box_form("form_editStemGroupPosition"), "rowcol0.Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
     EXPECT_EQ(0, f->stem_group.count);
     EXPECT_EQ(0, f->stem_group_mode);
     EXPECT_EQ(0, green_near_pair(k));
@@ -175,41 +175,41 @@ TEST_F(GroupPositionBoxes, AsAUserAStemGroupTurnsAndShiftsAboutItsCentre) {
 }
 
 TEST_F(GroupPositionBoxes, AsAUserASegmentGroupTurnsAboutAPickedPAtom) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Edit", "Segment-Group Position"}));
-    ASSERT_NE(nullptr, form_editSegGroupPosition);
-    EXPECT_EQ(quit_editSegGroupPosition, controlbox_quit);
-    EXPECT_EQ("SEGMENT_GROUP POSITION", xm_string_lines(process_label, XmNlabelString));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Edit", "Segment-Group Position"}));
+    ASSERT_NE(nullptr, box_form("form_editSegGroupPosition"));
+    EXPECT_EQ(quit_editSegGroupPosition, open_box_quit());
+    EXPECT_EQ("SEGMENT_GROUP POSITION", xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(1, f->seg_group_mode);
     EXPECT_EQ(2, f->spline_atom);
     for (const char* name : {"rowcol0.Add seg", "rowcol0.Delete seg", "rowcol.set", "rowcol.Quit", "rowcol.reset",
                              "rowcol.stacking", "type"}) {
-        EXPECT_NE(nullptr, XtNameToWidget(form_editSegGroupPosition, name)) << name;
+        EXPECT_NE(nullptr, XtNameToWidget(box_form("form_editSegGroupPosition"), name)) << name;
     }
-    Widget rc = XtNameToWidget(form_editSegGroupPosition, "positionCtrl");
+    Widget rc = XtNameToWidget(box_form("form_editSegGroupPosition"), "positionCtrl");
     Widget rot_z = step_row(rc, 2);
     ASSERT_NE(nullptr, rot_z);
     update_reset_positions(f, 1, f->len);
 
     // "stacking" on an empty group does nothing.
-    click(XtNameToWidget(form_editSegGroupPosition, "rowcol.stacking"));
+    click(XtNameToWidget(box_form("form_editSegGroupPosition"), "rowcol.stacking"));
     settle();
     EXPECT_EQ(0, f->seg_group_stack);
 
     // Bases 40 and 31 make the member 31-40, drawn yellow.
-    click(XtNameToWidget(form_editSegGroupPosition, "rowcol0.Add seg"));
+    click(XtNameToWidget(box_form("form_editSegGroupPosition"), "rowcol0.Add seg"));
     settle();
     EXPECT_EQ("SEGMENT ADDITION\n(Pick delimiting\nbases with\nMouse Btn1)",
-              xm_string_lines(process_label, XmNlabelString));
+              xm_string_lines(main_window().process_label, XmNlabelString));
     pick(40);
     pick(31);
     ASSERT_EQ(1, f->seg_group.count);
     EXPECT_EQ(31, f->seg_group.member[0].first);
     EXPECT_EQ(40, f->seg_group.member[0].last);
-    EXPECT_EQ("SEGMENT_GROUP GL_POSITION", xm_string_lines(process_label, XmNlabelString));
+    EXPECT_EQ("SEGMENT_GROUP GL_POSITION", xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ("  0", field_of(rot_z));
 
     // The origin on base 35's P atom: turns leave the atom in place.
-    choose(form_editSegGroupPosition, "axis.axis-origin", "specify");
+    choose(box_form("form_editSegGroupPosition"), "axis.axis-origin", "specify");
     EXPECT_EQ(1, f->seg_group_axis_pick);
     pick(35);
     EXPECT_EQ(35, seg_group_axis_origin.nuc);
@@ -221,7 +221,7 @@ TEST_F(GroupPositionBoxes, AsAUserASegmentGroupTurnsAboutAPickedPAtom) {
     expect_close(c20, c1(f, 20), 0.0f, "outside the group");
 
     // Back to the centre: later turns keep the centre.
-    choose(form_editSegGroupPosition, "axis.axis-origin", "C.O.M");
+    choose(box_form("form_editSegGroupPosition"), "axis.axis-origin", "C.O.M");
     EXPECT_EQ(0, seg_group_axis_origin.nuc);
     float centre[3], after[3];
     ASSERT_TRUE(get_seg_group_com(f, centre));
@@ -231,15 +231,15 @@ TEST_F(GroupPositionBoxes, AsAUserASegmentGroupTurnsAboutAPickedPAtom) {
 
     // "Delete seg" with a base outside every member removes nothing but
     // brings the whole frame back to its reset state.
-    click(XtNameToWidget(form_editSegGroupPosition, "rowcol0.Delete seg"));
+    click(XtNameToWidget(box_form("form_editSegGroupPosition"), "rowcol0.Delete seg"));
     settle();
     pick(5);
     EXPECT_EQ(1, f->seg_group.count);
     expect_close(c33, c1(f, 33), 1e-4f, "reset by a missed delete");
 
-    click(XtNameToWidget(form_editSegGroupPosition, "rowcol.Quit"));
+    click(XtNameToWidget(box_form("form_editSegGroupPosition"), "rowcol.Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
     EXPECT_EQ(0, f->seg_group.count);
     EXPECT_EQ(0, f->seg_group_mode);
     EXPECT_EQ(2, f->spline_atom);  // the spline keeps tracing P atoms

@@ -31,20 +31,21 @@ TEST_F(SampleModelA, JointRefineChooserTellsAndChangesNothing) {
     for (size_t k = 0; k < types.size(); k++) {
         edit_basepairSecondary(nullptr, &Mix[0], nullptr);
         settle();
-        ASSERT_EQ(form_editBasepair, managed_sidepanel);
-        ASSERT_TRUE(choose_menu_row(menubar05, {"Utilities", "Refine", "On local host"}));
-        ASSERT_NE(nullptr, form_refinetypeModelAB);
-        EXPECT_EQ(form_refinetypeModelAB, managed_sidepanel);
-        EXPECT_EQ(quit_refinetypeModelAB, controlbox_quit);
-        EXPECT_FALSE(XtIsManaged(form_editBasepair));
-        EXPECT_EQ("Select Refine Type\nfor ModelAB", xm_string_lines(process_label, XmNlabelString));
-        Widget button = XtNameToWidget(form_refinetypeModelAB, (std::string("refineType.") + types[k]).c_str());
+        ASSERT_EQ(box_form("form_editBasepair"), shown_box_form());
+        ASSERT_TRUE(choose_menu_row(main_window().menubar05, {"Utilities", "Refine", "On local host"}));
+        ASSERT_NE(nullptr, box_form("form_refinetypeModelAB"));
+        EXPECT_EQ(box_form("form_refinetypeModelAB"), shown_box_form());
+        EXPECT_EQ(quit_refinetypeModelAB, open_box_quit());
+        EXPECT_FALSE(XtIsManaged(box_form("form_editBasepair")));
+        EXPECT_EQ("Select Refine Type\nfor ModelAB", xm_string_lines(main_window().process_label, XmNlabelString));
+        Widget button =
+            XtNameToWidget(box_form("form_refinetypeModelAB"), (std::string("refineType.") + types[k]).c_str());
         ASSERT_NE(nullptr, button) << types[k];
         click(button);
         settle();
-        EXPECT_EQ(nullptr, controlbox_quit);
-        EXPECT_EQ(nullptr, managed_sidepanel);
-        EXPECT_EQ("", xm_string_lines(process_label, XmNlabelString));
+        EXPECT_EQ(nullptr, open_box_quit());
+        EXPECT_EQ(nullptr, shown_box_form());
+        EXPECT_EQ("", xm_string_lines(main_window().process_label, XmNlabelString));
         ASSERT_EQ(k + 1, answers.messages.size());
         EXPECT_EQ("refine_type is " + std::to_string(k) +
                       "\n\nModels A and B are not refined together:\nneither model has been changed.\n"

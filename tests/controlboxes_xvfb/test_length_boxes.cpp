@@ -39,12 +39,12 @@ protected:
     static Widget button(Widget form, const char* name) {
         return XtNameToWidget(form, (std::string("rowcol.") + name).c_str());
     }
-    static std::string prompt() { return xm_string_lines(process_label, XmNlabelString); }
+    static std::string prompt() { return xm_string_lines(main_window().process_label, XmNlabelString); }
     // The tecto window as the scene refresh draws it now.
     static rgb_image tecto_view() {
         refresh_scene();
         settle();
-        return window_pixels(glw06);
+        return window_pixels(main_window().glw06);
     }
     test_ui answers;
 };
@@ -54,14 +54,15 @@ protected:
 TEST_F(LengthBoxes, AsAUserThePickedStemGainsAPairThatIsDrawnAndLosesItAgain) {
     load_hairpins();
     const std::string seq(f->sequence.data(), f->len);
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Stem Length"}));
-    ASSERT_NE(nullptr, form_editStemLength);
-    EXPECT_EQ(form_editStemLength, managed_sidepanel);
-    EXPECT_EQ(quit_editStemLength, controlbox_quit);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Edit", "Stem Length"}));
+    ASSERT_NE(nullptr, box_form("form_editStemLength"));
+    EXPECT_EQ(box_form("form_editStemLength"), shown_box_form());
+    EXPECT_EQ(quit_editStemLength, open_box_quit());
     EXPECT_EQ("EDITING\n(Stem Length)\nPick Stem\nwith Mouse Btn1", prompt());
     EXPECT_EQ(1, f->stem_length_pick);
     EXPECT_EQ(1, f->stem_pick);
-    Widget increase = button(form_editStemLength, "INCREASE"), decrease = button(form_editStemLength, "DECREASE");
+    Widget form = box_form("form_editStemLength");
+    Widget increase = button(form, "INCREASE"), decrease = button(form, "DECREASE");
     ASSERT_NE(nullptr, increase);
     ASSERT_NE(nullptr, decrease);
     EXPECT_FALSE(XtIsSensitive(increase));
@@ -83,7 +84,7 @@ TEST_F(LengthBoxes, AsAUserThePickedStemGainsAPairThatIsDrawnAndLosesItAgain) {
     rgb_image shot;
     ASSERT_TRUE(wait_until([&] {
         refresh_2DmodelA();
-        shot = window_pixels(glw01);
+        shot = window_pixels(main_window().glw01);
         return fraction_near(shot, mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4, green, 60) > 0.05;
     }));
     keep_screenshot("stem_length_increased", shot);
@@ -93,10 +94,10 @@ TEST_F(LengthBoxes, AsAUserThePickedStemGainsAPairThatIsDrawnAndLosesItAgain) {
     EXPECT_EQ(seq, std::string(f->sequence.data(), f->len));
     EXPECT_EQ(6, f->npairs);
 
-    click(button(form_editStemLength, "Quit"));
+    click(button(box_form("form_editStemLength"), "Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ(0, f->stem_length_pick);
     EXPECT_EQ(0, f->keep_picking);
 }
@@ -108,13 +109,13 @@ TEST_F(LengthBoxes, AsAUserTheTailPairingShiftsAndShiftsBack) {
     const rgb_image before = tecto_view();
     ASSERT_GT(fraction_drawn(before), 0.0);
 
-    ASSERT_TRUE(choose_menu_row(menubar06, {"Utils ", "Edit 3' Tail Pairing (kissing)"}));
-    ASSERT_NE(nullptr, form_editTailPairing);
-    EXPECT_EQ(form_editTailPairing, managed_sidepanel);
-    EXPECT_EQ(quit_editTailPairing, controlbox_quit);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar06, {"Utils ", "Edit 3' Tail Pairing (kissing)"}));
+    ASSERT_NE(nullptr, box_form("form_editTailPairing"));
+    EXPECT_EQ(box_form("form_editTailPairing"), shown_box_form());
+    EXPECT_EQ(quit_editTailPairing, open_box_quit());
     EXPECT_EQ("EDITING\n(Tail Pairing)", prompt());
     EXPECT_EQ(11, graphics_mode);
-    Widget increase = button(form_editTailPairing, "INCREASE");
+    Widget increase = button(box_form("form_editTailPairing"), "INCREASE");
     ASSERT_NE(nullptr, increase);
     EXPECT_TRUE(XtIsSensitive(increase));
 
@@ -125,23 +126,23 @@ TEST_F(LengthBoxes, AsAUserTheTailPairingShiftsAndShiftsBack) {
     keep_screenshot("tail_pairing_increased", shifted);
     EXPECT_GT(fraction_changed(before, shifted), 0.002);
 
-    click(button(form_editTailPairing, "DECREASE"));
+    click(button(box_form("form_editTailPairing"), "DECREASE"));
     settle();
     EXPECT_EQ(10, mono[3].word2.nuc_d);
     EXPECT_LT(fraction_changed(before, tecto_view()), 0.001);
 
-    click(button(form_editTailPairing, "Quit"));
+    click(button(box_form("form_editTailPairing"), "Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
 }
 
 TEST_F(LengthBoxes, AsAUserEveryTectoMonomerGainsThePairPickedOnMonomerOne) {
     const std::string dir = source_dir() + "/samples/TPLfiles";
     ASSERT_EQ(1, load_TPL_path(dir + "/kiss_square.tpl", dir, "kiss_square.tpl", 0, 1));
     settle();
-    ASSERT_TRUE(choose_menu_row(menubar06, {"Utils ", "Edit Stem Length"}));
-    EXPECT_EQ(quit_editStemLength, controlbox_quit);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar06, {"Utils ", "Edit Stem Length"}));
+    EXPECT_EQ(quit_editStemLength, open_box_quit());
     EXPECT_EQ(10, graphics_mode);  // monomer 1's 2D view beside the assembly
     frame_t* m1 = &Model[2][1];
     EXPECT_EQ(1, m1->stem_length_pick);
@@ -151,22 +152,22 @@ TEST_F(LengthBoxes, AsAUserEveryTectoMonomerGainsThePairPickedOnMonomerOne) {
     rgb_image shown;
     ASSERT_TRUE(wait_until([&] {
         refresh_scene();
-        shown = window_pixels(glw07);
+        shown = window_pixels(main_window().glw07);
         return shown.width > 0;
     }));
     auto c = open_canvas(7);
     ASSERT_TRUE(c);
     const pixel pair = between_bases(m1, c->width(), c->height(), m1->pairs[k].base5, m1->pairs[k].base3);
-    click_at(glw07, pair.x, pair.y);
+    click_at(main_window().glw07, pair.x, pair.y);
     settle();
     ASSERT_EQ(1, m1->stem_length_stem);
-    click(button(form_editStemLength, "INCREASE"));
+    click(button(box_form("form_editStemLength"), "INCREASE"));
     settle();
     for (int m = 1; m <= mono_count; m++) EXPECT_EQ(len + 2, Model[2][m].len) << m;
-    click(button(form_editStemLength, "DECREASE"));
+    click(button(box_form("form_editStemLength"), "DECREASE"));
     settle();
     for (int m = 1; m <= mono_count; m++) EXPECT_EQ(len, Model[2][m].len) << m;
-    click(button(form_editStemLength, "Quit"));
+    click(button(box_form("form_editStemLength"), "Quit"));
     settle();
     EXPECT_EQ(0, m1->stem_length_pick);
 }

@@ -22,8 +22,8 @@
 TEST(MoleculeLevel, BackFromSubsetAndBranchLevel) {
     start_program_window();
     register_controlbox_commands();
-    if (title_page) XtUnmanageChild(title_page);
-    if (form0) XtManageChild(form0);
+    if (main_window().title_page) XtUnmanageChild(main_window().title_page);
+    if (main_window().form0) XtManageChild(main_window().form0);
     test_ui answers;
     answers.answer_questions(1);
     testing::internal::CaptureStderr();
@@ -36,7 +36,7 @@ TEST(MoleculeLevel, BackFromSubsetAndBranchLevel) {
     const command_proc set_level0 = find_command("set_level0");
     ASSERT_NE(nullptr, set_level0);
     const std::string label = "Subset\nlevel";
-    auto label_text = [] { return xm_string_lines(process_label, XmNlabelString); };
+    auto label_text = [] { return xm_string_lines(main_window().process_label, XmNlabelString); };
 
     // Subset level: a subset of the first hairpin, fitted alone.
     f->level = 2;

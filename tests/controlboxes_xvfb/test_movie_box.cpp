@@ -43,7 +43,9 @@ void when(std::function<bool()> pred, std::function<void()> action, int tries = 
 
 class MovieBox : public SampleModelA {
 protected:
-    Widget button(const char* name) { return XtNameToWidget(form_2Dto3D, (std::string("rowcolumn.") + name).c_str()); }
+    Widget button(const char* name) {
+        return XtNameToWidget(box_form("form_2Dto3D"), (std::string("rowcolumn.") + name).c_str());
+    }
 };
 
 }  // namespace
@@ -51,7 +53,7 @@ protected:
 TEST_F(MovieBox, DoRemainingAtAPauseGivesTheAutomaticModel) {
     frame_t* f = current_frame(0);
     set_graphics_mode(1);
-    ASSERT_TRUE(choose_menu_row(menubar01, {"(2D->3D) Mode", "Automatic"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"(2D->3D) Mode", "Automatic"}));
     EXPECT_EQ(2, graphics_mode);
     const std::vector<float> automatic = triads(f);
 
@@ -60,9 +62,9 @@ TEST_F(MovieBox, DoRemainingAtAPauseGivesTheAutomaticModel) {
     int regions_before = -1;
     when([&] { return movie_rebuild_paused(f) != 0; },
          [&] {
-             paused_in_mode_1 = graphics_mode == 1 && controlbox_quit == quit_2Dto3D &&
-                                managed_sidepanel == form_2Dto3D;
-             prompt = xm_string_lines(process_label, XmNlabelString);
+             paused_in_mode_1 = graphics_mode == 1 && open_box_quit() == quit_2Dto3D &&
+                                shown_box_form() == box_form("form_2Dto3D");
+             prompt = xm_string_lines(main_window().process_label, XmNlabelString);
              regions_before = f->movie_bp_step;
              click(button("Region step"));
              when([&] { return movie_rebuild_paused(f) != 0 && f->movie_bp_step == 0; },
@@ -72,7 +74,7 @@ TEST_F(MovieBox, DoRemainingAtAPauseGivesTheAutomaticModel) {
                   });
          });
     // The command returns once the movie has ended.
-    ASSERT_TRUE(choose_menu_row(menubar01, {"(2D->3D) Mode", "Movie"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"(2D->3D) Mode", "Movie"}));
     ASSERT_TRUE(wait_until([&] { return second_pause && !movie_rebuild_paused(f); }, 20000));
     EXPECT_TRUE(paused_in_mode_1);
     EXPECT_EQ("2D->3D\nMovie Mode", prompt);
@@ -80,12 +82,12 @@ TEST_F(MovieBox, DoRemainingAtAPauseGivesTheAutomaticModel) {
     EXPECT_EQ(0, f->movie_mode);
     EXPECT_EQ(2, graphics_mode);
     EXPECT_LT(largest_difference(automatic, triads(f)), 1e-3f);
-    EXPECT_EQ(quit_2Dto3D, controlbox_quit);  // Do Remaining leaves the box open
+    EXPECT_EQ(quit_2Dto3D, open_box_quit());  // Do Remaining leaves the box open
 
     click(button("Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
 }
 
 TEST_F(MovieBox, OpeningAnotherBoxAtAPauseFinishesTheModel) {
@@ -93,12 +95,12 @@ TEST_F(MovieBox, OpeningAnotherBoxAtAPauseFinishesTheModel) {
     ASSERT_EQ(1, rebuild_current_3D(0));
     const std::vector<float> automatic = triads(f);
     when([&] { return movie_rebuild_paused(f) != 0; },
-         [&] { choose_menu_row(menubar01, {"Edit", "Base Pairing", "Secondary"}); });
-    ASSERT_TRUE(choose_menu_row(menubar01, {"(2D->3D) Mode", "Movie"}));
+         [&] { choose_menu_row(main_window().menubar01, {"Edit", "Base Pairing", "Secondary"}); });
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"(2D->3D) Mode", "Movie"}));
     ASSERT_TRUE(wait_until([&] { return !movie_rebuild_paused(f); }, 20000));
     EXPECT_EQ(0, f->movie_mode);
     EXPECT_LT(largest_difference(automatic, triads(f)), 1e-3f);
-    EXPECT_NE(quit_2Dto3D, controlbox_quit);
+    EXPECT_NE(quit_2Dto3D, open_box_quit());
 }
 
 TEST_F(MovieBox, MovieChosenAgainAtAPauseCompletesTheModelAndRunsThrough) {
@@ -110,12 +112,12 @@ TEST_F(MovieBox, MovieChosenAgainAtAPauseCompletesTheModelAndRunsThrough) {
          [&] {
              // The box's quit completes the frame first: the new movie
              // then runs without pausing, and the command returns.
-             choose_menu_row(menubar01, {"(2D->3D) Mode", "Movie"});
+             choose_menu_row(main_window().menubar01, {"(2D->3D) Mode", "Movie"});
              second_done = !movie_rebuild_paused(f) && f->movie_mode == 0;
          });
-    ASSERT_TRUE(choose_menu_row(menubar01, {"(2D->3D) Mode", "Movie"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"(2D->3D) Mode", "Movie"}));
     ASSERT_TRUE(wait_until([&] { return second_done; }, 20000));
-    EXPECT_EQ(quit_2Dto3D, controlbox_quit);
+    EXPECT_EQ(quit_2Dto3D, open_box_quit());
     EXPECT_LT(largest_difference(automatic, triads(f)), 1e-3f);
 }
 
@@ -127,7 +129,7 @@ TEST_F(MovieBox, CompactionFromTheMenuRebuildsTheModelInTheSlotsLayout) {
     const int pairs_before = f->npairs;
     const std::vector<float> before = triads(f);
     set_graphics_mode(1);
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Compacting", "This Frame"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Edit", "Compacting", "This Frame"}));
     settle();
     ASSERT_GT(f->npairs, pairs_before);  // compaction pairs were added
     EXPECT_EQ(2, graphics_mode);        // the 3D rebuild was shown in model A's layout

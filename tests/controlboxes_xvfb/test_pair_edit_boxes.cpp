@@ -42,16 +42,16 @@ protected:
 }  // namespace
 
 TEST_F(PairEditBoxes, AsAUserTwoPickedBasesBecomeANewStemThatIsDrawn) {
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Base Pairing", "Secondary"}));
-    ASSERT_NE(nullptr, form_editBasepair);
-    EXPECT_EQ(form_editBasepair, managed_sidepanel);
-    EXPECT_EQ(quit_editBasepair, controlbox_quit);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Edit", "Base Pairing", "Secondary"}));
+    ASSERT_NE(nullptr, box_form("form_editBasepair"));
+    EXPECT_EQ(box_form("form_editBasepair"), shown_box_form());
+    EXPECT_EQ(quit_editBasepair, open_box_quit());
     EXPECT_EQ("BASEPAIR EDITING\n(Secondary)\nPick items\nwith Mouse Btn1",
-              xm_string_lines(process_label, XmNlabelString));
+              xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(1, f->bp_add_mode);
     for (const char* name : {"editBasepairMode.radio_box.button_0", "editBasepairMode.radio_box.button_3",
                              "rowcol.Accept", "rowcol.Quit", "rowcol.Cancel", "rowcol.Reset"}) {
-        EXPECT_NE(nullptr, XtNameToWidget(form_editBasepair, name)) << name;
+        EXPECT_NE(nullptr, XtNameToWidget(box_form("form_editBasepair"), name)) << name;
     }
 
     auto c1_distance = [this](int a, int b) {
@@ -72,7 +72,7 @@ TEST_F(PairEditBoxes, AsAUserTwoPickedBasesBecomeANewStemThatIsDrawn) {
     // The question is answered as a user does, with the dialog's YES.
     std::string asked;
     ok_next_dialog(&asked);
-    click(button(form_editBasepair, "Accept"));
+    click(button(box_form("form_editBasepair"), "Accept"));
     ASSERT_TRUE(wait_until([&] { return f->nstems == 2; }));
     settle();
     EXPECT_EQ("Regenerate 3D model?", asked);
@@ -90,7 +90,7 @@ TEST_F(PairEditBoxes, AsAUserTwoPickedBasesBecomeANewStemThatIsDrawn) {
     rgb_image shot;
     ASSERT_TRUE(wait_until([&] {
         refresh_2DmodelA();
-        shot = window_pixels(glw01);
+        shot = window_pixels(main_window().glw01);
         return fraction_near(shot, mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4, colour, 40) > 0.05;
     }));
     keep_screenshot("pair_edit_box_new_stem", shot);
@@ -101,25 +101,25 @@ TEST_F(PairEditBoxes, AsAUserTwoPickedBasesBecomeANewStemThatIsDrawn) {
     EXPECT_GT(fraction_changed(before_3D, after_3D), 0.001);
     keep_screenshot("pair_edit_box_new_stem_3D", after_3D);
 
-    click(button(form_editBasepair, "Quit"));
+    click(button(box_form("form_editBasepair"), "Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ(0, f->base_pick);
     EXPECT_EQ(0, f->bp_add_mode);
 }
 
 TEST_F(PairEditBoxes, TogglesChooseTheModeAndTheTertiaryAcceptAsksNothing) {
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Base Pairing", "Tertiary"}));
-    ASSERT_EQ(quit_editTBasepair, controlbox_quit);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Edit", "Base Pairing", "Tertiary"}));
+    ASSERT_EQ(quit_editTBasepair, open_box_quit());
     EXPECT_EQ(1, f->tbp_add_mode);
-    click(XtNameToWidget(form_editTBasepair, "editBasepairModeA.radio_box.button_1"));
+    click(XtNameToWidget(box_form("form_editTBasepair"), "editBasepairModeA.radio_box.button_1"));
     settle();
     EXPECT_EQ(1, f->tbp_delete_mode);
     EXPECT_EQ(1, f->tbp_pick);
     EXPECT_EQ(0, f->tbp_add_mode);
     EXPECT_EQ(0, f->base_pick);
-    click(XtNameToWidget(form_editTBasepair, "editBasepairModeA.radio_box.button_0"));
+    click(XtNameToWidget(box_form("form_editTBasepair"), "editBasepairModeA.radio_box.button_0"));
     settle();
     EXPECT_EQ(1, f->tbp_add_mode);
     EXPECT_EQ(0, f->tbp_delete_mode);
@@ -127,15 +127,15 @@ TEST_F(PairEditBoxes, TogglesChooseTheModeAndTheTertiaryAcceptAsksNothing) {
     pick(5);
     pick(15);
     ASSERT_EQ(1, f->npending_tpairs);
-    click(button(form_editTBasepair, "Accept"));
+    click(button(box_form("form_editTBasepair"), "Accept"));
     settle();
     EXPECT_EQ(1, f->ntpairs);
     EXPECT_EQ(5, f->tpairs[1].base5);
-    EXPECT_EQ(nullptr, newest_dialog(menu_bar0));
+    EXPECT_EQ(nullptr, newest_dialog(main_window().menu_bar0));
 
     // Opening the secondary box closes this one through its quit function.
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Base Pairing", "Secondary"}));
-    EXPECT_EQ(quit_editBasepair, controlbox_quit);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Edit", "Base Pairing", "Secondary"}));
+    EXPECT_EQ(quit_editBasepair, open_box_quit());
     EXPECT_EQ(0, f->tbp_add_mode);
     EXPECT_EQ(1, f->bp_add_mode);
 }

@@ -51,7 +51,9 @@ protected:
         ASSERT_TRUE(f->stems[second].pk_second);
         ASSERT_EQ(first, f->stems[second].pk_partner);
     }
-    Widget button(const char* name) { return XtNameToWidget(form_editPKnotStacking, (std::string("rowcol.") + name).c_str()); }
+    Widget button(const char* name) {
+        return XtNameToWidget(box_form("form_editPKnotStacking"), (std::string("rowcol.") + name).c_str());
+    }
     const stem_t& S() const { return f->stems[second]; }
     int first = 0, second = 0;
 };
@@ -59,15 +61,15 @@ protected:
 }  // namespace
 
 TEST_F(PseudoknotBox, AsAUserThePseudoknotStemsTurnAgainstEachOther) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Edit", "Pseudoknot Stacking"}));
-    ASSERT_NE(nullptr, form_editPKnotStacking);
-    EXPECT_EQ(form_editPKnotStacking, managed_sidepanel);
-    EXPECT_EQ(quit_editPKnotStacking, controlbox_quit);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Edit", "Pseudoknot Stacking"}));
+    ASSERT_NE(nullptr, box_form("form_editPKnotStacking"));
+    EXPECT_EQ(box_form("form_editPKnotStacking"), shown_box_form());
+    EXPECT_EQ(quit_editPKnotStacking, open_box_quit());
     EXPECT_EQ("PSEUDOKNOT STACKING\n(Pick a pseudoknot\nstem with Btn1)\n\t\tangles in degrees",
-              xm_string_lines(process_label, XmNlabelString));
+              xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(2, graphics_mode);
     EXPECT_EQ(1, f->pk_stack_pick);
-    Widget rc = XtNameToWidget(form_editPKnotStacking, "stackingCtrl");
+    Widget rc = XtNameToWidget(box_form("form_editPKnotStacking"), "stackingCtrl");
     ASSERT_NE(nullptr, rc);
     for (const char* name : {"accept current angles", "reset accepted angles", "zero the angles", "Quit"}) {
         EXPECT_NE(nullptr, button(name)) << name;
@@ -92,7 +94,7 @@ TEST_F(PseudoknotBox, AsAUserThePseudoknotStemsTurnAgainstEachOther) {
     // A pair of the first stem chooses the pseudoknot's second stem.
     refresh_3DmodelA();
     settle();
-    EXPECT_EQ(0, cyan_pixels(window_pixels(glw02)));
+    EXPECT_EQ(0, cyan_pixels(window_pixels(main_window().glw02)));
     const int colour[3] = {S().color[0].value, S().color[1].value, S().color[2].value};
     pick_pair(f->stems[first].first_pair);
     EXPECT_EQ(second, f->picked_stem);
@@ -100,7 +102,7 @@ TEST_F(PseudoknotBox, AsAUserThePseudoknotStemsTurnAgainstEachOther) {
     EXPECT_EQ(0, f->pk_stack_pick);
     EXPECT_EQ(255, S().color[1].value);
     EXPECT_EQ(counter_text(v0), field_of(row[3]));
-    const rgb_image axes = window_pixels(glw02);
+    const rgb_image axes = window_pixels(main_window().glw02);
     keep_screenshot("pseudoknot_axes_3D", axes);
     EXPECT_GT(cyan_pixels(axes), 10);
 
@@ -145,7 +147,7 @@ TEST_F(PseudoknotBox, AsAUserThePseudoknotStemsTurnAgainstEachOther) {
     const std::vector<float> moved = c1s(f, s3, s3);
     click(button("Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
     EXPECT_EQ(0, f->picked_stem);
     EXPECT_EQ(x0 + 1, S().pk_angle_x);
     EXPECT_EQ("", field_of(row[0]));

@@ -60,7 +60,10 @@ bool coloured(const color_segment_rec& s, const std::int16_t* c) {
 }
 
 // The run waits at strand i (green).
-bool paused_at(int i) { return nsstrands > i && current_sstrand == i && coloured(sstrand[i], greenvecs); }
+bool paused_at(int i) {
+    const sstrand_run& r = sstrand_box_run();
+    return r.count() > i && r.current == i && coloured(r.strands[size_t(i)], greenvecs);
+}
 
 int pixels_like(const rgb_image& img, bool green) {
     int n = 0;
@@ -93,7 +96,6 @@ protected:
         SampleModelA::TearDown();
         std::filesystem::current_path(saved_cwd);
         TINKER_DIR = saved_tinker;
-        rms_grad = 1.0f;
     }
     // By exact name: some labels hold a '.', which a name path would split.
     static Widget child(Widget w, const std::string& name) {
@@ -107,7 +109,7 @@ protected:
         return nullptr;
     }
     static bool sensitive(Widget form, const std::string& name) { return XtIsSensitive(child(form, name)); }
-    static std::string prompt() { return xm_string_lines(process_label, XmNlabelString); }
+    static std::string prompt() { return xm_string_lines(main_window().process_label, XmNlabelString); }
     // "start" returns once the run has ended; the pauses in between are
     // answered from timers.
     void press(Widget form, const std::string& name) {
@@ -118,7 +120,7 @@ protected:
         std::string s;
         for (const char* b : {"start", "do current sstrand", "skip current sstrand", "do all remaining",
                               "accept & terminate", "Cancel"})
-            s += sensitive(form_refineSStrand, b) ? '1' : '0';
+            s += sensitive(box_form("form_refineSStrand"), b) ? '1' : '0';
         return s;
     }
     // What the fake Tinker ran: one line per program and its arguments.
@@ -143,9 +145,9 @@ protected:
 
 TEST_F(RefineBoxes, CancelWithoutStartingEmptiesSlotBAndLeavesModelA) {
     const std::vector<float> before = positions(a, 1, a->len);
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
-    EXPECT_EQ(form_refineSStrand, managed_sidepanel);
-    EXPECT_EQ(quit_refineSStrand, controlbox_quit);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
+    EXPECT_EQ(box_form("form_refineSStrand"), shown_box_form());
+    EXPECT_EQ(quit_refineSStrand, open_box_quit());
     EXPECT_EQ(8, graphics_mode);
     EXPECT_EQ("SSTRAND REFINEMENT\nunrefined: white\ncurrent: green\nrefining: red\nrefined: yellow", prompt());
     ASSERT_EQ(1, nBPL[1]);
@@ -153,11 +155,11 @@ TEST_F(RefineBoxes, CancelWithoutStartingEmptiesSlotBAndLeavesModelA) {
     EXPECT_EQ(1, current_frame(1)->ss_movie);
     EXPECT_EQ("100001", sstrand_buttons());
 
-    press(form_refineSStrand, "Cancel");
+    press(box_form("form_refineSStrand"), "Cancel");
     EXPECT_EQ(0, nBPL[1]);
     EXPECT_EQ(2, graphics_mode);
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ(before, positions(a, 1, a->len));
 }
 
@@ -175,23 +177,23 @@ TEST_F(RefineBoxes, AModelBIsReplacedOnlyAfterTheQuestionAndTheTitleStaysTrue) {
     };
     ASSERT_NE(std::string::npos, shown_title().find("ModelB: 'hairpin'(BPL)"));
     answers.answer = 0;
-    const XtCallbackProc open_box = controlbox_quit;  // the frame browser of model A
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    const XtCallbackProc open_box = open_box_quit();  // the frame browser of model A
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
     EXPECT_EQ(answers.questions, std::vector<std::string>{"Model B exists! Replace it?"});
-    EXPECT_EQ(open_box, controlbox_quit);
+    EXPECT_EQ(open_box, open_box_quit());
     EXPECT_STREQ("hairpin", current_frame(1)->name);
 
     answers.answer = 1;
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
     EXPECT_EQ(2u, answers.questions.size());
-    EXPECT_EQ(quit_refineSStrand, controlbox_quit);
+    EXPECT_EQ(quit_refineSStrand, open_box_quit());
     EXPECT_STREQ("two_hairpins", current_frame(1)->name);
     EXPECT_NE(std::string::npos, shown_title().find("ModelB: 'two_hairpins'(working copy)")) << shown_title();
     // Opening the box again replaces its own copy without a question.
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
     EXPECT_EQ(2u, answers.questions.size());
 
-    press(form_refineSStrand, "Cancel");
+    press(box_form("form_refineSStrand"), "Cancel");
     EXPECT_EQ(0, nBPL[1]);
     EXPECT_EQ(std::string::npos, shown_title().find("ModelB")) << shown_title();
 }
@@ -199,42 +201,43 @@ TEST_F(RefineBoxes, AModelBIsReplacedOnlyAfterTheQuestionAndTheTitleStaysTrue) {
 TEST_F(RefineBoxes, SteppingRefinesTheGreenStrandSkipLeavesItAndAcceptCopiesBack) {
     const std::vector<float> before = positions(a, 1, a->len);
     const std::vector<float> s0 = positions(a, 7, 10), s1 = positions(a, 17, 20), s2 = positions(a, 25, 28);
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
     // FINE: the jobs minimise to 0.1.
-    click(child(form_refineSStrand, "button_1"));
+    click(child(box_form("form_refineSStrand"), "button_1"));
     settle();
-    EXPECT_FLOAT_EQ(0.1f, rms_grad);
+    EXPECT_FLOAT_EQ(0.1f, sstrand_box_run().rms_grad);
 
     std::string at_first_pause;
     int green_at_pause = 0;
     when([] { return paused_at(0); }, [&] {
         at_first_pause = sstrand_buttons();
-        green_at_pause = pixels_like(window_pixels(glw05), true);
-        click(child(form_refineSStrand, "do current sstrand"));
+        green_at_pause = pixels_like(window_pixels(main_window().glw05), true);
+        click(child(box_form("form_refineSStrand"), "do current sstrand"));
         when([] { return paused_at(1); }, [&] {
-            click(child(form_refineSStrand, "skip current sstrand"));
-            when([] { return paused_at(2); }, [&] { click(child(form_refineSStrand, "do current sstrand")); });
+            click(child(box_form("form_refineSStrand"), "skip current sstrand"));
+            when([] { return paused_at(2); },
+                 [&] { click(child(box_form("form_refineSStrand"), "do current sstrand")); });
         });
     });
-    press(form_refineSStrand, "start");
-    ASSERT_TRUE(wait_until([&] { return sensitive(form_refineSStrand, "accept & terminate") &&
-                                        !sensitive(form_refineSStrand, "do current sstrand"); }, 40000));
+    press(box_form("form_refineSStrand"), "start");
+    ASSERT_TRUE(wait_until([&] { return sensitive(box_form("form_refineSStrand"), "accept & terminate") &&
+                                        !sensitive(box_form("form_refineSStrand"), "do current sstrand"); }, 40000));
     EXPECT_EQ("011111", at_first_pause);
     EXPECT_GT(green_at_pause, 20);  // the current strand shows green in the A+B window
-    EXPECT_EQ(3, nsstrands);
-    EXPECT_TRUE(coloured(sstrand[0], yellowvecs));
-    EXPECT_TRUE(coloured(sstrand[1], whitevecs));
-    EXPECT_TRUE(coloured(sstrand[2], yellowvecs));
+    EXPECT_EQ(3, sstrand_box_run().count());
+    EXPECT_TRUE(coloured(sstrand_box_run().strands[0], yellowvecs));
+    EXPECT_TRUE(coloured(sstrand_box_run().strands[1], whitevecs));
+    EXPECT_TRUE(coloured(sstrand_box_run().strands[2], yellowvecs));
     EXPECT_EQ("SStrand Refinement\n\n2 of 3 sstrands\nrefined", prompt());
     EXPECT_EQ("000011", sstrand_buttons());
     EXPECT_EQ(2, minimisations());
     EXPECT_NE(std::string::npos, tinker_log().find("minimize|sstrand.tinker.xyz|0.100000"));
-    EXPECT_GT(pixels_like(window_pixels(glw05), false), 20);  // refined strands yellow
+    EXPECT_GT(pixels_like(window_pixels(main_window().glw05), false), 20);  // refined strands yellow
     EXPECT_EQ(before, positions(a, 1, a->len));  // model A untouched so far
 
     a->nuc_show_mode = 2;
     a->show_obonds = 0;
-    press(form_refineSStrand, "accept & terminate");
+    press(box_form("form_refineSStrand"), "accept & terminate");
     EXPECT_EQ(0, nBPL[1]);
     EXPECT_EQ(2, graphics_mode);
     EXPECT_EQ(a, current_frame(0));
@@ -244,15 +247,15 @@ TEST_F(RefineBoxes, SteppingRefinesTheGreenStrandSkipLeavesItAndAcceptCopiesBack
     EXPECT_NEAR(1.0f, largest_move(s2, positions(a, 25, 28)), 1e-3f);
     EXPECT_EQ(0, a->nuc_show_mode);
     EXPECT_EQ(1, a->show_obonds);
-    EXPECT_EQ(0, nsstrands);
+    EXPECT_EQ(0, sstrand_box_run().count());
 }
 
 TEST_F(RefineBoxes, CancelAtAPauseStopsTheRun) {
     const std::vector<float> before = positions(a, 1, a->len);
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
-    when([] { return paused_at(0); }, [&] { click(child(form_refineSStrand, "Cancel")); });
-    press(form_refineSStrand, "start");
-    ASSERT_TRUE(wait_until([] { return controlbox_quit == nullptr; }, 40000));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
+    when([] { return paused_at(0); }, [&] { click(child(box_form("form_refineSStrand"), "Cancel")); });
+    press(box_form("form_refineSStrand"), "start");
+    ASSERT_TRUE(wait_until([] { return open_box_quit() == nullptr; }, 40000));
     settle();
     EXPECT_EQ(0, nBPL[1]);
     EXPECT_EQ(2, graphics_mode);
@@ -262,17 +265,17 @@ TEST_F(RefineBoxes, CancelAtAPauseStopsTheRun) {
 
 TEST_F(RefineBoxes, OpeningTheBoxAgainAtAPauseStartsOverWithAFreshCopy) {
     const std::vector<float> before = positions(a, 1, a->len);
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
     bool reopened = false;
     when([] { return paused_at(0); }, [&] {
-        choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"});
+        choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"});
         reopened = true;
     });
-    press(form_refineSStrand, "start");
+    press(box_form("form_refineSStrand"), "start");
     ASSERT_TRUE(wait_until([&] { return reopened; }, 40000));
     settle();
     // The old run ended with the old copy; the new box is ready.
-    EXPECT_EQ(quit_refineSStrand, controlbox_quit);
+    EXPECT_EQ(quit_refineSStrand, open_box_quit());
     EXPECT_EQ("100001", sstrand_buttons());
     ASSERT_EQ(1, nBPL[1]);
     EXPECT_EQ(1, current_frame(1)->ss_movie);
@@ -280,12 +283,12 @@ TEST_F(RefineBoxes, OpeningTheBoxAgainAtAPauseStartsOverWithAFreshCopy) {
     EXPECT_EQ(0, minimisations());
 
     // The new copy runs through and its result is accepted.
-    when([] { return paused_at(0); }, [&] { click(child(form_refineSStrand, "do all remaining")); });
-    press(form_refineSStrand, "start");
-    ASSERT_TRUE(wait_until([&] { return sensitive(form_refineSStrand, "accept & terminate"); }, 40000));
+    when([] { return paused_at(0); }, [&] { click(child(box_form("form_refineSStrand"), "do all remaining")); });
+    press(box_form("form_refineSStrand"), "start");
+    ASSERT_TRUE(wait_until([&] { return sensitive(box_form("form_refineSStrand"), "accept & terminate"); }, 40000));
     EXPECT_EQ(3, minimisations());
     EXPECT_EQ(before, positions(a, 1, a->len));
-    press(form_refineSStrand, "accept & terminate");
+    press(box_form("form_refineSStrand"), "accept & terminate");
     EXPECT_NEAR(1.0f, largest_move(before, positions(a, 1, a->len)), 1e-3f);
 }
 
@@ -293,15 +296,15 @@ TEST_F(RefineBoxes, TheGlobalContextRunsAllStrandsAtOnce) {
     a->ss_simultaneous = 1;
     refine_sstrand_global_context(nullptr, nullptr, nullptr);
     settle();
-    EXPECT_EQ(form_refineSStrand, managed_sidepanel);
+    EXPECT_EQ(box_form("form_refineSStrand"), shown_box_form());
     EXPECT_EQ("GC SStrand REFINE\nunrefined: white\nrefining: red\nrefined: yellow", prompt());
-    EXPECT_EQ("ATOM", KTYPG);
-    press(form_refineSStrand, "start");
-    ASSERT_TRUE(wait_until([&] { return sensitive(form_refineSStrand, "accept & terminate"); }, 40000));
+    EXPECT_EQ("ATOM", sstrand_box_run().ktypg);
+    press(box_form("form_refineSStrand"), "start");
+    ASSERT_TRUE(wait_until([&] { return sensitive(box_form("form_refineSStrand"), "accept & terminate"); }, 40000));
     EXPECT_EQ("GC SStrand Refine\nFinished", prompt());
     EXPECT_EQ("000011", sstrand_buttons());
     EXPECT_EQ(1, minimisations());  // one job for the three strands
-    press(form_refineSStrand, "Cancel");
+    press(box_form("form_refineSStrand"), "Cancel");
     EXPECT_EQ(0, nBPL[1]);
 }
 
@@ -312,29 +315,29 @@ TEST_F(RefineBoxes, TheLoopBoxIsRefusedAtSubsetLevelAndAcceptsItsLoops) {
     settle();
     EXPECT_EQ(std::vector<std::string>{"This loop routine not\napplicable at SUBSET level!"}, answers.messages);
     EXPECT_EQ(0, nBPL[1]);
-    EXPECT_NE(quit_refineLoop, controlbox_quit);
+    EXPECT_NE(quit_refineLoop, open_box_quit());
     a->level = 0;
 
     const std::vector<float> before = positions(a, 1, a->len);
     refine_loops(nullptr, nullptr, nullptr);
     settle();
-    EXPECT_EQ(form_refineLoops, managed_sidepanel);
+    EXPECT_EQ(box_form("form_refineLoops"), shown_box_form());
     EXPECT_EQ(8, graphics_mode);
     EXPECT_EQ(2u, loops.size());  // the two hairpin loops
-    EXPECT_FALSE(sensitive(form_refineLoops, "read input PDB file"));
+    EXPECT_FALSE(sensitive(box_form("form_refineLoops"), "read input PDB file"));
     when([] { return current_frame(1) && loops.size() == 2 && loops[0].color == greenvecs; },
-         [&] { click(child(form_refineLoops, "do all remaining")); });
-    press(form_refineLoops, "start");
-    ASSERT_TRUE(wait_until([&] { return sensitive(form_refineLoops, "read input PDB file"); }, 40000));
-    EXPECT_FALSE(sensitive(form_refineLoops, "do current loop"));
-    EXPECT_TRUE(sensitive(form_refineLoops, "accept & terminate"));
+         [&] { click(child(box_form("form_refineLoops"), "do all remaining")); });
+    press(box_form("form_refineLoops"), "start");
+    ASSERT_TRUE(wait_until([&] { return sensitive(box_form("form_refineLoops"), "read input PDB file"); }, 40000));
+    EXPECT_FALSE(sensitive(box_form("form_refineLoops"), "do current loop"));
+    EXPECT_TRUE(sensitive(box_form("form_refineLoops"), "accept & terminate"));
     EXPECT_EQ(loops[1].color, yellowvecs);
 
     // The current loop's job file in the text pane.
-    press(form_refineLoops, "read input PDB file");
+    press(box_form("form_refineLoops"), "read input PDB file");
     EXPECT_NE(std::string::npos, text_pane_text().find("ATOM"));
 
-    press(form_refineLoops, "accept & terminate");
+    press(box_form("form_refineLoops"), "accept & terminate");
     EXPECT_EQ("Loop Refinement ACCEPTED", answers.messages.back());
     EXPECT_EQ(0, nBPL[1]);
     EXPECT_EQ(0, a->loop_refine_shown);
@@ -347,70 +350,71 @@ TEST_F(RefineBoxes, TheLoopBoxIsRefusedAtSubsetLevelAndAcceptsItsLoops) {
 
 TEST_F(RefineBoxes, ActiveSegmentsAreDefinedRunTwiceAbortedThenAccepted) {
     answers.record();
+    show_slot_changes();
     const std::vector<float> before = positions(a, 1, a->len);
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Specified Segments (GC)"}));
-    EXPECT_EQ(form_bellygroups, managed_sidepanel);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Specified Segments (GC)"}));
+    EXPECT_EQ(box_form("form_bellygroups"), shown_box_form());
     EXPECT_EQ("DEFINE ACTIVE SEGMENTS", prompt());
-    EXPECT_TRUE(sensitive(form_bellygroups, "bgCtrl"));
-    EXPECT_FALSE(sensitive(form_bellygroups, "refineType"));
-    EXPECT_FALSE(sensitive(form_bellygroups, "rowcol_control"));
+    EXPECT_TRUE(sensitive(box_form("form_bellygroups"), "bgCtrl"));
+    EXPECT_FALSE(sensitive(box_form("form_bellygroups"), "refineType"));
+    EXPECT_FALSE(sensitive(box_form("form_bellygroups"), "rowcol_control"));
 
     // Nothing defined: refused, still defining, no copy made.
-    press(form_bellygroups, "Accept definition");
+    press(box_form("form_bellygroups"), "Accept definition");
     EXPECT_EQ("No active segment defined!", answers.messages.back());
-    EXPECT_TRUE(sensitive(form_bellygroups, "bgCtrl"));
+    EXPECT_TRUE(sensitive(box_form("form_bellygroups"), "bgCtrl"));
     EXPECT_EQ(0, nBPL[1]);
 
     // Two ranges picked one by one (as the pick code appends them).
-    press(form_bellygroups, "INDIVIDUALLY");
+    press(box_form("form_bellygroups"), "INDIVIDUALLY");
     EXPECT_EQ(1, a->bg_pick);
     a->picked_segments[0] = color_segment_rec{7, 10, {}, {}, {}};
     a->picked_segments[1] = color_segment_rec{25, 28, {}, {}, {}};
     a->npicked_segments = 2;
-    press(form_bellygroups, "Accept definition");
+    press(box_form("form_bellygroups"), "Accept definition");
     EXPECT_EQ(2, a->nbelly_groups);
     EXPECT_EQ(0, a->bg_pick);
     EXPECT_EQ("DEFINED ACTIVE SEGMENTS\nACCEPTED.\nCHOOSE REFINEMENT TYPE.", prompt());
-    EXPECT_FALSE(sensitive(form_bellygroups, "bgCtrl"));
-    EXPECT_TRUE(sensitive(form_bellygroups, "refineType"));
+    EXPECT_FALSE(sensitive(box_form("form_bellygroups"), "bgCtrl"));
+    EXPECT_TRUE(sensitive(box_form("form_bellygroups"), "refineType"));
     ASSERT_EQ(1, nBPL[1]);
     EXPECT_EQ(8, graphics_mode);
-    EXPECT_EQ("RES", KTYPG);
-    EXPECT_EQ(2, bg_list.count);
+    EXPECT_EQ("RES", bellygroup_job().ktypg);
+    EXPECT_EQ(2, bellygroup_job().groups.count);
 
-    press(form_bellygroups, "MIN (fine 0.1)");
-    EXPECT_FLOAT_EQ(0.1f, rms_grad);
+    press(box_form("form_bellygroups"), "MIN (fine 0.1)");
+    EXPECT_FLOAT_EQ(0.1f, bellygroup_rms_grad());
     EXPECT_EQ("MIN at FINE level.\nReady to start.\n", prompt());
-    EXPECT_TRUE(sensitive(form_bellygroups, "rowcol_control"));
+    EXPECT_TRUE(sensitive(box_form("form_bellygroups"), "rowcol_control"));
     for (int run = 1; run <= 2; run++) {
-        press(form_bellygroups, "start");
+        press(box_form("form_bellygroups"), "start");
         EXPECT_EQ("Fine MIN\ncompleted", prompt());
         EXPECT_EQ(run, minimisations());
     }
     // The copy took the result (the fake's: 1 Å along x), model A did not.
     EXPECT_NEAR(1.0f, largest_move(before, positions(current_frame(1), 1, a->len)), 1e-3f);
     EXPECT_EQ(before, positions(a, 1, a->len));
-    press(form_bellygroups, "abort");
+    press(box_form("form_bellygroups"), "abort");
     EXPECT_EQ(0, nBPL[1]);
     EXPECT_EQ(2, graphics_mode);
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
     EXPECT_EQ(before, positions(a, 1, a->len));
 
     // Once more over the whole molecule with dynamics, and accepted.
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Specified Segments (GC)"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Specified Segments (GC)"}));
     EXPECT_EQ(0, a->nbelly_groups);  // reset by the opening
-    press(form_bellygroups, "ENTIRE MOLECULE");
-    press(form_bellygroups, "Accept definition");
+    press(box_form("form_bellygroups"), "ENTIRE MOLECULE");
+    press(box_form("form_bellygroups"), "Accept definition");
     EXPECT_EQ(1, a->nbelly_groups);
-    press(form_bellygroups, "MIN-DYN");
+    press(box_form("form_bellygroups"), "MIN-DYN");
     EXPECT_EQ("MIN-MD\nReady to start.", prompt());
-    press(form_bellygroups, "start");
+    press(box_form("form_bellygroups"), "start");
     EXPECT_EQ("MIN-DYNAMICS\ncompleted", prompt());
-    press(form_bellygroups, "more refinement");
-    EXPECT_TRUE(sensitive(form_bellygroups, "refineType"));
-    EXPECT_FALSE(sensitive(form_bellygroups, "rowcol_control"));
-    press(form_bellygroups, "MIN (coarse 1.0)");
-    press(form_bellygroups, "accept & terminate");
+    press(box_form("form_bellygroups"), "more refinement");
+    EXPECT_TRUE(sensitive(box_form("form_bellygroups"), "refineType"));
+    EXPECT_FALSE(sensitive(box_form("form_bellygroups"), "rowcol_control"));
+    press(box_form("form_bellygroups"), "MIN (coarse 1.0)");
+    press(box_form("form_bellygroups"), "accept & terminate");
     EXPECT_EQ(0, nBPL[1]);
     EXPECT_EQ(a, current_frame(0));
     EXPECT_NEAR(1.0f, largest_move(before, positions(a, 1, a->len)), 1e-3f);
@@ -424,12 +428,12 @@ TEST_F(RefineBoxes, WithTheTinkerStandInTheAcceptedStrandHasMoved) {
     a = current_frame(0);
     TINKER_DIR = source_dir() + "/platform/tinker";
     const std::vector<float> loop = positions(a, 7, 10), stem = positions(a, 1, 6);
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Refine", "Single Strands (LC)"}));
-    when([] { return paused_at(0); }, [&] { click(child(form_refineSStrand, "do all remaining")); });
-    press(form_refineSStrand, "start");
-    ASSERT_TRUE(wait_until([&] { return sensitive(form_refineSStrand, "accept & terminate"); }, 100000));
-    EXPECT_EQ(1, nsstrands_refined);
-    press(form_refineSStrand, "accept & terminate");
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Refine", "Single Strands (LC)"}));
+    when([] { return paused_at(0); }, [&] { click(child(box_form("form_refineSStrand"), "do all remaining")); });
+    press(box_form("form_refineSStrand"), "start");
+    ASSERT_TRUE(wait_until([&] { return sensitive(box_form("form_refineSStrand"), "accept & terminate"); }, 100000));
+    EXPECT_EQ(1, sstrand_box_run().refined);
+    press(box_form("form_refineSStrand"), "accept & terminate");
     EXPECT_GT(largest_move(loop, positions(a, 7, 10)), 0.01f);  // the free nucleotides moved
     EXPECT_LT(largest_move(stem, positions(a, 1, 6)), 1e-3f);    // the fixed ones did not
 }

@@ -72,24 +72,24 @@ protected:
 }  // namespace
 
 TEST_F(SegmentPositionBox, AsAUserAPickedSegmentTurnsInThePicture) {
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Edit", "Segment Position"}));
-    ASSERT_NE(nullptr, form_rotSegment);
-    EXPECT_EQ(form_rotSegment, managed_sidepanel);
-    EXPECT_EQ(quit_editSegmentPosition, controlbox_quit);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Edit", "Segment Position"}));
+    ASSERT_NE(nullptr, box_form("form_rotSegment"));
+    EXPECT_EQ(box_form("form_rotSegment"), shown_box_form());
+    EXPECT_EQ(quit_editSegmentPosition, open_box_quit());
     EXPECT_EQ("SEGMENT POSITION\n(Pick delimiting\n\t\t\t\t\tbases with Btn1)",
-              xm_string_lines(process_label, XmNlabelString));
+              xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(2, graphics_mode);
     EXPECT_EQ(1, f->rot_seg_pick);
     EXPECT_EQ(1, f->rot_seg_mode);
     EXPECT_EQ(2, f->spline_atom);
-    Widget axis = XtNameToWidget(form_rotSegment, "axis");
-    Widget s_rows = XtNameToWidget(form_rotSegment, "sSegmentCtrl");
-    Widget xyz_rows = XtNameToWidget(form_rotSegment, "xyzSegmentCtrl");
+    Widget axis = XtNameToWidget(box_form("form_rotSegment"), "axis");
+    Widget s_rows = XtNameToWidget(box_form("form_rotSegment"), "sSegmentCtrl");
+    Widget xyz_rows = XtNameToWidget(box_form("form_rotSegment"), "xyzSegmentCtrl");
     ASSERT_TRUE(axis && s_rows && xyz_rows);
     EXPECT_FALSE(XtIsManaged(axis));
     for (const char* name : {"rowcol.Add seg", "rowcol.Delete seg", "rowcol.Cancel seg", "rowcol.Quit",
                              "rowcol.Select seg", "rowcol.Reset seg", "rowcol.Reset all", "rowcol.BP_Align"}) {
-        EXPECT_NE(nullptr, XtNameToWidget(form_rotSegment, name)) << name;
+        EXPECT_NE(nullptr, XtNameToWidget(box_form("form_rotSegment"), name)) << name;
     }
 
     // Bases 44 and 48 picked in the 2D window make the segment.
@@ -99,7 +99,7 @@ TEST_F(SegmentPositionBox, AsAUserAPickedSegmentTurnsInThePicture) {
     EXPECT_EQ(&f->rot_segments[0], protseg_global);
     EXPECT_EQ(44, f->rot_segments[0].first);
     EXPECT_EQ(48, f->rot_segments[0].last);
-    EXPECT_EQ("\nSegment #1 of 1\nbases 44-48", xm_string_lines(process_label, XmNlabelString));
+    EXPECT_EQ("\nSegment #1 of 1\nbases 44-48", xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_TRUE(XtIsManaged(axis));
     EXPECT_TRUE(XtIsManaged(s_rows));
     EXPECT_FALSE(XtIsManaged(xyz_rows));
@@ -127,14 +127,14 @@ TEST_F(SegmentPositionBox, AsAUserAPickedSegmentTurnsInThePicture) {
     EXPECT_GT(share_gone(yellow_before, yellow_pixels(after)), 0.3);
 
     // "Reset seg" brings the segment back and zeroes the field.
-    click(XtNameToWidget(form_rotSegment, "rowcol.Reset seg"));
+    click(XtNameToWidget(box_form("form_rotSegment"), "rowcol.Reset seg"));
     settle();
     EXPECT_LT(dist(c46.data(), f->basepos(0, 46)), 1e-3);
     EXPECT_EQ("  0", field_of(turn));
 
-    click(XtNameToWidget(form_rotSegment, "rowcol.Quit"));
+    click(XtNameToWidget(box_form("form_rotSegment"), "rowcol.Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
     EXPECT_EQ(0, f->rot_seg_mode);
     EXPECT_EQ(1, f->nrot_segments);  // the table stays in the frame
     EXPECT_EQ(2, f->spline_atom);
@@ -144,15 +144,15 @@ TEST_F(SegmentPositionBox, AsAUserTheTectoSegmentMovesEveryMonomer) {
     const std::string dir = source_dir() + "/samples/TPLfiles";
     ASSERT_EQ(1, load_TPL_path(dir + "/kiss_square.tpl", dir, "kiss_square.tpl", 0, 1));
     settle();
-    ASSERT_TRUE(choose_menu_row(menubar06, {"Utils ", "Edit Segment Position"}));
-    ASSERT_NE(nullptr, form_rotSegmentModelC);
-    EXPECT_EQ(quit_editSegmentPositionModelC, controlbox_quit);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar06, {"Utils ", "Edit Segment Position"}));
+    ASSERT_NE(nullptr, box_form("form_rotSegmentModelC"));
+    EXPECT_EQ(quit_editSegmentPositionModelC, open_box_quit());
     EXPECT_EQ(10, graphics_mode);
     frame_t* m1 = &Model[2][1];
     frame_t* m2 = &Model[2][2];
     EXPECT_EQ(1, m1->rot_seg_pick);
     EXPECT_EQ(1, m1->base_pick);
-    EXPECT_EQ(nullptr, XtNameToWidget(form_rotSegmentModelC, "rowcol.BP_Align"));
+    EXPECT_EQ(nullptr, XtNameToWidget(box_form("form_rotSegmentModelC"), "rowcol.BP_Align"));
 
     // The pick of bases 5 and 14 in monomer 1, as the views hand it over.
     base_pick_hit(m1, 5, 5, base_pick_table_3D());
@@ -161,9 +161,9 @@ TEST_F(SegmentPositionBox, AsAUserTheTectoSegmentMovesEveryMonomer) {
         ASSERT_EQ(1, Model[2][m].nrot_segments) << m;
         EXPECT_EQ(&Model[2][m].rot_segments[0], xprotseg_global[m]);
     }
-    Widget s_rows = XtNameToWidget(form_rotSegmentModelC, "sSegmentCtrl");
+    Widget s_rows = XtNameToWidget(box_form("form_rotSegmentModelC"), "sSegmentCtrl");
     ASSERT_TRUE(XtIsManaged(s_rows));
-    const rgb_image before = window_pixels(glw06);
+    const rgb_image before = window_pixels(main_window().glw06);
     const std::vector<float> m2_c1 = c1(m2, 1);
 
     // Ten presses of the right arrow turn every monomer's segment; monomer 2,
@@ -176,16 +176,16 @@ TEST_F(SegmentPositionBox, AsAUserTheTectoSegmentMovesEveryMonomer) {
     EXPECT_GT(dist(m2_c1.data(), m2->basepos(0, 1)), 0.5f);
     refresh_scene();
     settle();
-    const rgb_image after = window_pixels(glw06);
+    const rgb_image after = window_pixels(main_window().glw06);
     keep_screenshot("tecto_segment_turned", after);
     EXPECT_GT(fraction_changed(before, after), 0.002);
 
-    click(XtNameToWidget(form_rotSegmentModelC, "rowcol.Delete seg"));
+    click(XtNameToWidget(box_form("form_rotSegmentModelC"), "rowcol.Delete seg"));
     settle();
     EXPECT_EQ(11, graphics_mode);
     for (int m = 1; m <= 4; m++) EXPECT_EQ(0, Model[2][m].nrot_segments) << m;
-    click(XtNameToWidget(form_rotSegmentModelC, "rowcol.Quit"));
+    click(XtNameToWidget(box_form("form_rotSegmentModelC"), "rowcol.Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
     EXPECT_EQ(0, m1->rot_seg_mode);
 }

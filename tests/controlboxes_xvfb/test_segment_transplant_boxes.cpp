@@ -69,7 +69,7 @@ protected:
         auto st = std::make_shared<wait_state>();
         auto answer = std::make_shared<std::function<void()>>();
         *answer = [st, answer] {
-            Widget d = newest_dialog(menu_bar0);
+            Widget d = newest_dialog(main_window().menu_bar0);
             if (!d) {
                 if (--st->tries > 0 && *answer) after(100, *answer);
                 return;
@@ -87,7 +87,8 @@ protected:
     }
 
     static void choose(int k) {
-        click(XtNameToWidget(form_insertSegments, ("insertSegmentsCtrl.radio_box.button_" + std::to_string(k)).c_str()));
+        const std::string name = "insertSegmentsCtrl.radio_box.button_" + std::to_string(k);
+        click(XtNameToWidget(box_form("form_insertSegments"), name.c_str()));
         settle();
     }
     // Picks base k of the frame in its 2D window (1 for A, 3 for B).
@@ -95,10 +96,10 @@ protected:
         auto c = open_canvas(window);
         ASSERT_TRUE(c);
         const pixel p = letter_of(f, c->width(), c->height(), k);
-        click_at(window == 1 ? glw01 : glw03, p.x, p.y);
+        click_at(window == 1 ? main_window().glw01 : main_window().glw03, p.x, p.y);
         settle();
     }
-    static std::string prompt() { return xm_string_lines(process_label, XmNlabelString); }
+    static std::string prompt() { return xm_string_lines(main_window().process_label, XmNlabelString); }
     test_ui answers;
     std::string path;
     frame_t* A = nullptr;
@@ -108,7 +109,7 @@ protected:
 
 TEST_F(SegmentTransplantBoxes, WithoutModelBTheBoxDoesNotOpen) {
     EXPECT_EQ("There is no model B.", message_of([] { insert_AintoB(nullptr, nullptr, nullptr); }));
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
 }
 
 TEST_F(SegmentTransplantBoxes, AsAUserInsertionCopiesAsAtomsOntoB) {
@@ -121,9 +122,9 @@ TEST_F(SegmentTransplantBoxes, AsAUserInsertionCopiesAsAtomsOntoB) {
 
     insert_AintoB(nullptr, nullptr, nullptr);
     settle();
-    ASSERT_NE(nullptr, form_insertSegments);
-    EXPECT_EQ(form_insertSegments, managed_sidepanel);
-    EXPECT_EQ(quit_insertSegments, controlbox_quit);
+    ASSERT_NE(nullptr, box_form("form_insertSegments"));
+    EXPECT_EQ(box_form("form_insertSegments"), shown_box_form());
+    EXPECT_EQ(quit_insertSegments, open_box_quit());
     EXPECT_EQ("INSERT ModelA into ModelB\n(Pick segments with\nMouse Btn1)", prompt());
     EXPECT_EQ(6, graphics_mode);
 
@@ -160,8 +161,8 @@ TEST_F(SegmentTransplantBoxes, AsAUserInsertionCopiesAsAtomsOntoB) {
     EXPECT_EQ(b_before, atoms_of(B, 1, B->len));
 
     choose(4);  // Cancel closes the box
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ(0, A->ninsert_segments);
     EXPECT_EQ(0, B->insert_pick);
 }

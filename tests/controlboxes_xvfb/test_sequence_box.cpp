@@ -26,7 +26,7 @@ namespace {
 rgb_image picture2D() {
     refresh_2DmodelA();
     settle();
-    return window_pixels(glw01);
+    return window_pixels(main_window().glw01);
 }
 
 }  // namespace
@@ -38,22 +38,23 @@ TEST_F(SampleModelA, SequenceBoxAcceptLaysOutAgainAndKeepsTheSequence) {
     const rgb_image before = picture2D();
     edit_sequence(nullptr, &Mix[0], nullptr);
     settle();
-    ASSERT_NE(nullptr, form_editSequence);
-    EXPECT_EQ(form_editSequence, managed_sidepanel);
-    EXPECT_EQ(quit_editSequence, controlbox_quit);
-    EXPECT_EQ("SEQUENCE EDITING\nPick insertion pt\nwith Mouse Btn1", xm_string_lines(process_label, XmNlabelString));
+    ASSERT_NE(nullptr, box_form("form_editSequence"));
+    EXPECT_EQ(box_form("form_editSequence"), shown_box_form());
+    EXPECT_EQ(quit_editSequence, open_box_quit());
+    EXPECT_EQ("SEQUENCE EDITING\nPick insertion pt\nwith Mouse Btn1", 
+              xm_string_lines(main_window().process_label, XmNlabelString));
     EXPECT_EQ(1, f->keep_picking);
     EXPECT_EQ(1, f->base_pick);
     EXPECT_EQ(1, f->seq_edit_mode);
     EXPECT_EQ(0, f->seq_edit_pick);
-    Widget buttons = XtNameToWidget(form_editSequence, "rowcol");
+    Widget buttons = XtNameToWidget(box_form("form_editSequence"), "rowcol");
     ASSERT_NE(nullptr, buttons);
     EXPECT_FALSE(XtIsManaged(buttons));
     for (const char* name : {"Accept", "Quit", "Cancel", "Reset"}) EXPECT_NE(nullptr, XtNameToWidget(buttons, name));
 
     // "Delete" switches the first toggle off: the words swap; "Add" back.
-    Widget add = XtNameToWidget(form_editSequence, "editSequenceMode.radio_box.button_0");
-    Widget del = XtNameToWidget(form_editSequence, "editSequenceMode.radio_box.button_1");
+    Widget add = XtNameToWidget(box_form("form_editSequence"), "editSequenceMode.radio_box.button_0");
+    Widget del = XtNameToWidget(box_form("form_editSequence"), "editSequenceMode.radio_box.button_1");
     ASSERT_TRUE(add && del);
     click(del);
     settle();
@@ -80,8 +81,8 @@ TEST_F(SampleModelA, SequenceBoxAcceptLaysOutAgainAndKeepsTheSequence) {
 
     XtCallCallbacks(XtNameToWidget(buttons, "Quit"), XmNactivateCallback, nullptr);
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
     EXPECT_EQ(0, f->seq_edit_mode);
     EXPECT_EQ(0, f->base_pick);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, shown_box_form());
 }

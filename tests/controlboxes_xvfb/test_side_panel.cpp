@@ -57,11 +57,11 @@ void declare(const char* prompt, std::vector<pick_word> picks) {
 }
 
 // The mode label's text, its line breaks as '\n'.
-std::string label_text() { return xm_string_lines(process_label, XmNlabelString); }
+std::string label_text() { return xm_string_lines(main_window().process_label, XmNlabelString); }
 
 Pixel label_background() {
     Pixel p = 0;
-    XtVaGetValues(process_label, XmNbackground, &p, nullptr);
+    XtVaGetValues(main_window().process_label, XmNbackground, &p, nullptr);
     return p;
 }
 
@@ -93,8 +93,8 @@ protected:
 TEST_F(SidePanel, OpeningABoxOverAnotherQuitsTheOtherOnce) {
     open_controlbox(box_x.spec, 0);
     settle();
-    EXPECT_EQ(box_x.spec.quit, controlbox_quit);
-    EXPECT_EQ(box_x.form, managed_sidepanel);
+    EXPECT_EQ(box_x.spec.quit, open_box_quit());
+    EXPECT_EQ(box_x.form, shown_box_form());
     EXPECT_TRUE(XtIsManaged(box_x.form));
     EXPECT_EQ("BOX X\nPICK", label_text());
     frame_t* a = current_frame(0);
@@ -105,8 +105,8 @@ TEST_F(SidePanel, OpeningABoxOverAnotherQuitsTheOtherOnce) {
     settle();
     EXPECT_EQ(1, box_x.quits);
     EXPECT_EQ(0, box_y.quits);
-    EXPECT_EQ(box_y.spec.quit, controlbox_quit);
-    EXPECT_EQ(box_y.form, managed_sidepanel);
+    EXPECT_EQ(box_y.spec.quit, open_box_quit());
+    EXPECT_EQ(box_y.form, shown_box_form());
     EXPECT_FALSE(XtIsManaged(box_x.form));
     EXPECT_TRUE(XtIsManaged(box_y.form));
     EXPECT_EQ("BOX Y", label_text());
@@ -128,8 +128,8 @@ TEST_F(SidePanel, RefusedOpeningLeavesTheOpenBox) {
     refused.usable = [](int) { return 0; };
     open_controlbox(refused, 0);
     EXPECT_EQ(0, box_x.quits);
-    EXPECT_EQ(box_x.spec.quit, controlbox_quit);
-    EXPECT_EQ(box_x.form, managed_sidepanel);
+    EXPECT_EQ(box_x.spec.quit, open_box_quit());
+    EXPECT_EQ(box_x.form, shown_box_form());
 }
 
 TEST_F(SidePanel, BoxesChooseTheLayoutOfTheirSlot) {
@@ -152,7 +152,7 @@ TEST_F(SidePanel, BoxesThatWorkInsideASubsetLeaveTheSubsetBoxOpen) {
     open_controlbox(inside, 0);
     EXPECT_EQ(0, box_subset.quits);
     EXPECT_EQ(1, current_frame(0)->subset_pick);
-    EXPECT_EQ(box_y.form, managed_sidepanel);
+    EXPECT_EQ(box_y.form, shown_box_form());
     EXPECT_FALSE(XtIsManaged(box_subset.form));
     // Any other box still closes the one that is open.
     open_controlbox(box_x.spec, 0);
@@ -176,8 +176,8 @@ TEST_F(SidePanel, SetupRunsBeforeOrAfterTheOpenBoxQuitAsTheBoxAsks) {
     open_controlbox(first, 0);
     EXPECT_EQ(2, quits_seen_at_setup);
     EXPECT_EQ(2, box_x.quits);
-    EXPECT_EQ(box_y.spec.quit, controlbox_quit);
-    EXPECT_EQ(box_y.form, managed_sidepanel);
+    EXPECT_EQ(box_y.spec.quit, open_box_quit());
+    EXPECT_EQ(box_y.form, shown_box_form());
 }
 
 TEST_F(SidePanel, ClearWithoutABoxLowersThePickWordsOfAAndB) {
@@ -188,7 +188,7 @@ TEST_F(SidePanel, ClearWithoutABoxLowersThePickWordsOfAAndB) {
     EXPECT_EQ(0, current_frame(0)->base_pick);
     EXPECT_EQ(0, current_frame(1)->hbond_pick);
     EXPECT_EQ("", label_text());
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
 }
 
 TEST_F(SidePanel, ClearRunsTheOpenBoxQuitOnce) {
@@ -196,8 +196,8 @@ TEST_F(SidePanel, ClearRunsTheOpenBoxQuitOnce) {
     clear_panel(nullptr, nullptr, nullptr);
     settle();
     EXPECT_EQ(1, box_y.quits);
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_FALSE(XtIsManaged(box_y.form));
     EXPECT_EQ(0, current_frame(1)->stem_pick);
     clear_panel(nullptr, nullptr, nullptr);
@@ -207,17 +207,17 @@ TEST_F(SidePanel, ClearRunsTheOpenBoxQuitOnce) {
 TEST_F(SidePanel, ClearSidepanelKeepsTheQuitFunction) {
     open_controlbox(box_x.spec, 0);
     clear_sidepanel();
-    EXPECT_EQ(nullptr, managed_sidepanel);
-    EXPECT_EQ(box_x.spec.quit, controlbox_quit);
+    EXPECT_EQ(nullptr, shown_box_form());
+    EXPECT_EQ(box_x.spec.quit, open_box_quit());
     EXPECT_EQ(0, box_x.quits);
 }
 
 TEST_F(SidePanel, EmptyLabelIsWhiteAndNullRestoresTheFirstBackground) {
     setProcessNames("");
     EXPECT_EQ("", label_text());
-    EXPECT_EQ(process_label_white_color, label_background());
+    EXPECT_EQ(main_window().process_label_white_color, label_background());
     setProcessNames(nullptr);
-    EXPECT_EQ(process_label_bg_color, label_background());
+    EXPECT_EQ(main_window().process_label_bg_color, label_background());
 }
 
 TEST_F(SidePanel, ReplacingTheSlotClosesItsBoxWhileItsFrameStillExists) {

@@ -32,17 +32,18 @@ protected:
         ASSERT_NO_FATAL_FAILURE(load("stacking_boxes", two_hairpins));
         ASSERT_EQ(2, f->nstems);
     }
-    Widget child(const char* name) { return XtNameToWidget(form_editStemStacking, name); }
+    Widget child(const char* name) { return XtNameToWidget(box_form("form_editStemStacking"), name); }
 };
 
 }  // namespace
 
 TEST_F(StackingBoxes, AsAUserTwoPickedStemsAreStackedLaidOutAndRebuilt) {
-    ASSERT_TRUE(choose_menu_row(menubar01, {"Edit", "Stem Stacking"}));
-    ASSERT_NE(nullptr, form_editStemStacking);
-    EXPECT_EQ(form_editStemStacking, managed_sidepanel);
-    EXPECT_EQ(quit_editStemStacking, controlbox_quit);
-    EXPECT_EQ("EDITING\n(Stem Stacking)\nPick Stem Pair(s)\nwith Mouse Btn1", xm_string_lines(process_label, XmNlabelString));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Edit", "Stem Stacking"}));
+    ASSERT_NE(nullptr, box_form("form_editStemStacking"));
+    EXPECT_EQ(box_form("form_editStemStacking"), shown_box_form());
+    EXPECT_EQ(quit_editStemStacking, open_box_quit());
+    EXPECT_EQ("EDITING\n(Stem Stacking)\nPick Stem Pair(s)\nwith Mouse Btn1", 
+              xm_string_lines(main_window().process_label, XmNlabelString));
     for (const char* name : {"editStemStackingMode.radio_box.button_0", "editStemStackingMode.radio_box.button_1",
                              "rowcol.Accept", "rowcol.Quit", "rowcol.Cancel", "rowcol.Reset"}) {
         EXPECT_NE(nullptr, child(name)) << name;
@@ -77,7 +78,7 @@ TEST_F(StackingBoxes, AsAUserTwoPickedStemsAreStackedLaidOutAndRebuilt) {
     rgb_image shot;
     const bool drawn = wait_until([&] {
         refresh_2DmodelA();
-        shot = window_pixels(glw01);
+        shot = window_pixels(main_window().glw01);
         for (int k = 11; k <= 19; k++)
             if (drawn_near(shot, stroke_of(f, w, h, k), 2) == 0.0) return false;
         return true;
@@ -90,8 +91,8 @@ TEST_F(StackingBoxes, AsAUserTwoPickedStemsAreStackedLaidOutAndRebuilt) {
     EXPECT_EQ(0, f->stem_stack_mode);
     click(child("rowcol.Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ(0, f->stem_stack_pick);
     EXPECT_EQ(0, f->keep_picking);
 }

@@ -31,15 +31,15 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(load("subset_box", two_hairpins));
         ASSERT_EQ(1, f->has_3D);
-        ASSERT_TRUE(choose_menu_row(menubar01, {"Level", "Subset"}));
-        ASSERT_EQ(quit_subset, controlbox_quit);
+        ASSERT_TRUE(choose_menu_row(main_window().menubar01, {"Level", "Subset"}));
+        ASSERT_EQ(quit_subset, open_box_quit());
     }
-    Widget child(const char* name) { return XtNameToWidget(form_subset, name); }
+    Widget child(const char* name) { return XtNameToWidget(box_form("form_subset"), name); }
     void press(const char* name) {
         click(child(name));
         settle();
     }
-    std::string label() { return xm_string_lines(process_label, XmNlabelString); }
+    std::string label() { return xm_string_lines(main_window().process_label, XmNlabelString); }
 };
 
 // Where model A's 3D view draws the point p in a w x h window.
@@ -59,7 +59,7 @@ bool drawn_at(const rgb_image& shot, pixel p) {
 }  // namespace
 
 TEST_F(SubsetBox, ASegmentOfTwoPicksSelectedIsAllThe3DViewDraws) {
-    EXPECT_EQ(form_subset, managed_sidepanel);
+    EXPECT_EQ(box_form("form_subset"), shown_box_form());
     EXPECT_EQ("SUBSET LEVEL CONTROL", label());
     for (const char* name : {"subsetCtrl.DEFINE by picking", "subsetCtrl.sep0", "subsetCtrl.QUIT", "sep00",
                              "segmentsCtrl.e1_control.e1_value", "segmentsCtrl.ed_control.e2_value"}) {
@@ -114,7 +114,7 @@ TEST_F(SubsetBox, ASegmentOfTwoPicksSelectedIsAllThe3DViewDraws) {
     rgb_image alone, whole;
     const bool drawn = wait_until([&] {
         refresh_3DmodelA();
-        alone = window_pixels(glw02);
+        alone = window_pixels(main_window().glw02);
         return count_drawn(alone, inside) > static_cast<long>(inside.size() / 2);
     });
     keep_screenshot("subset_box_selected_subset", alone);
@@ -126,7 +126,7 @@ TEST_F(SubsetBox, ASegmentOfTwoPicksSelectedIsAllThe3DViewDraws) {
     f->subset_list[0].isolated = 0;
     refresh_3DmodelA();
     settle();
-    whole = window_pixels(glw02);
+    whole = window_pixels(main_window().glw02);
     f->subset_list[0].isolated = 1;
     f->view3d = view;
     keep_screenshot("subset_box_whole_chain", whole);
@@ -135,8 +135,8 @@ TEST_F(SubsetBox, ASegmentOfTwoPicksSelectedIsAllThe3DViewDraws) {
 
     // Accept selection closes the box at subset level.
     press("subsetCtrl.Accept selection");
-    EXPECT_EQ(nullptr, controlbox_quit);
-    EXPECT_EQ(nullptr, managed_sidepanel);
+    EXPECT_EQ(nullptr, open_box_quit());
+    EXPECT_EQ(nullptr, shown_box_form());
     EXPECT_EQ(2, f->level);
     EXPECT_EQ(&f->subset_list[0], f->selected_subset());
     EXPECT_EQ("Selection accepted.\n\nNow at SUBSET LEVEL.", label());
@@ -167,7 +167,7 @@ TEST_F(SubsetBox, TypedEndsOutsideTheChainShowTheRangeAndQuitRestoresTheLevel) {
     EXPECT_EQ("", field_text(e1));
 
     press("subsetCtrl.QUIT");
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
     EXPECT_EQ(0, f->level);
     EXPECT_EQ(0, f->subset_pick);
     EXPECT_EQ("", label());

@@ -40,7 +40,7 @@ protected:
         settle();
         return shown;
     }
-    std::string label() { return xm_string_lines(process_label, XmNlabelString); }
+    std::string label() { return xm_string_lines(main_window().process_label, XmNlabelString); }
 };
 
 }  // namespace
@@ -49,23 +49,23 @@ TEST_F(SubsetReplacementBox, UnequalSubsetsOpenNoBoxAndHomologousOnesAreReplaced
     select(0, 2, 6);
     select(1, 2, 7);
     EXPECT_EQ("Unequal lengths in homologous segment pair", open_box());
-    EXPECT_NE(quit_replaceSubset, controlbox_quit);
-    EXPECT_TRUE(!form_replaceSubset || !XtIsManaged(form_replaceSubset));
+    EXPECT_NE(quit_replaceSubset, open_box_quit());
+    EXPECT_TRUE(!box_form("form_replaceSubset") || !XtIsManaged(box_form("form_replaceSubset")));
 
     select(1, 2, 6);
     EXPECT_EQ("", open_box());
-    ASSERT_EQ(quit_replaceSubset, controlbox_quit);
-    EXPECT_EQ(form_replaceSubset, managed_sidepanel);
+    ASSERT_EQ(quit_replaceSubset, open_box_quit());
+    EXPECT_EQ(box_form("form_replaceSubset"), shown_box_form());
     EXPECT_EQ("HOMOLOGOUS TSUBSET REPLACEMENT\nModelB SUBSET\n with\nModelA SUBSET", label());
     EXPECT_EQ(6, graphics_mode);
 
-    click(XtNameToWidget(form_replaceSubset, "replaceSubsetCtrl.Do Replacement"));
+    click(XtNameToWidget(box_form("form_replaceSubset"), "replaceSubsetCtrl.Do Replacement"));
     settle();
     EXPECT_EQ("REPLACEMENT COMPLETED", label());
     EXPECT_EQ(7, graphics_mode);
-    click(XtNameToWidget(form_replaceSubset, "replaceSubsetCtrl.Quit"));
+    click(XtNameToWidget(box_form("form_replaceSubset"), "replaceSubsetCtrl.Quit"));
     settle();
-    EXPECT_EQ(nullptr, controlbox_quit);
+    EXPECT_EQ(nullptr, open_box_quit());
     EXPECT_EQ(6, graphics_mode);
     EXPECT_EQ("", label());
 }

@@ -64,7 +64,7 @@ TEST_F(ViewControls, HeldXArrowTurnsTheSuperposedPicture) {
 
     graphics_windows(8);
     settle();
-    Widget panel = XtNameToWidget(control05, "controlPanel_3D");
+    Widget panel = XtNameToWidget(main_window().control05, "controlPanel_3D");
     ASSERT_NE(nullptr, panel);
     std::string order;
     for (Widget w : children(panel)) order += std::string(XtName(w)) + " ";
@@ -75,7 +75,7 @@ TEST_F(ViewControls, HeldXArrowTurnsTheSuperposedPicture) {
     EXPECT_EQ(XmARROW_DOWN, down);
     EXPECT_EQ(XmARROW_RIGHT, right);
 
-    const rgb_image before = window_pixels(glw05);
+    const rgb_image before = window_pixels(main_window().glw05);
     keep_screenshot("ab_before_X", before);
     Widget x_plus = XtNameToWidget(arrow_row(panel, 'X'), "positive");
     press_button1(x_plus);
@@ -83,20 +83,20 @@ TEST_F(ViewControls, HeldXArrowTurnsTheSuperposedPicture) {
     release_button1(x_plus);
     settle();
     EXPECT_EQ(0u, xyz_3DmodelAB.info.id) << "the release ends the repeat";
-    const rgb_image turned = window_pixels(glw05);
+    const rgb_image turned = window_pixels(main_window().glw05);
     keep_screenshot("ab_after_X", turned);
     // The joint matrix turned about X by some repeats of half a degree.
-    const double degrees = std::atan2(cm_3Dab[6], cm_3Dab[5]) * 180 / M_PI;
+    const double degrees = std::atan2(joint_views.cm_3Dab[6], joint_views.cm_3Dab[5]) * 180 / M_PI;
     EXPECT_GE(degrees, 1.0);
     EXPECT_NEAR(0.0, std::remainder(degrees, 0.5), 1e-3);
-    EXPECT_FLOAT_EQ(1.0f, cm_3Dab[0]);
+    EXPECT_FLOAT_EQ(1.0f, joint_views.cm_3Dab[0]);
     EXPECT_FLOAT_EQ(1.0f, current_frame(0)->view3d.rot[5]) << "A's own rotation stays";
     EXPECT_GT(fraction_changed(before, turned), 0.005);
 
     click(children(panel)[9]);  // the rotation Reset
     settle();
-    EXPECT_FLOAT_EQ(1.0f, cm_3Dab[5]);
-    EXPECT_LT(fraction_changed(before, window_pixels(glw05)), 0.001);
+    EXPECT_FLOAT_EQ(1.0f, joint_views.cm_3Dab[5]);
+    EXPECT_LT(fraction_changed(before, window_pixels(main_window().glw05)), 0.001);
 
     EXPECT_EQ("alignment: NONE", xm_string_resource(align_type, XmNlabelString));
     set_status_text(status_line::alignment, "alignment:LOCAL_SEGMENT");
@@ -112,26 +112,26 @@ TEST_F(ViewControls, RollTurnsModelAs3DViewUntilNoneIsChosen) {
     choose(cb_autoRot_modelA, "mode", "Roll");
     EXPECT_EQ(1, a->view3d.autorot_mode);
     ASSERT_TRUE(wait_until([a] { return a->view3d.angle[0] >= 2; }));
-    const rgb_image first = window_pixels(glw02);
+    const rgb_image first = window_pixels(main_window().glw02);
     const float at_first = a->view3d.angle[0];
     ASSERT_TRUE(wait_until([a, at_first] { return a->view3d.angle[0] >= at_first + 10; }));
-    const rgb_image second = window_pixels(glw02);
+    const rgb_image second = window_pixels(main_window().glw02);
     keep_screenshot("roll_first", first);
     keep_screenshot("roll_second", second);
     EXPECT_GT(fraction_changed(first, second), 0.005);
 
     // A press in the window pauses it, the release resumes it.
-    press_button1(glw02);
+    press_button1(main_window().glw02);
     settle();
     EXPECT_EQ(0, a->view3d.autorot_mode);
-    release_button1(glw02);
+    release_button1(main_window().glw02);
     settle();
     EXPECT_EQ(1, a->view3d.autorot_mode);
 
     // Full screen: the unit turns the full-screen twin, and back.
-    XtCallActionProc(glw02, "whole_screen", nullptr, nullptr, 0);
+    XtCallActionProc(main_window().glw02, "whole_screen", nullptr, nullptr, 0);
     EXPECT_EQ(12, xyz_3DmodelA.window);
-    XtCallActionProc(glw002, "whole_screen", nullptr, nullptr, 0);
+    XtCallActionProc(main_window().glw002, "whole_screen", nullptr, nullptr, 0);
     EXPECT_EQ(2, xyz_3DmodelA.window);
     settle();
 
@@ -141,7 +141,7 @@ TEST_F(ViewControls, RollTurnsModelAs3DViewUntilNoneIsChosen) {
     EXPECT_EQ(stopped, a->view3d.angle[0]);
 
     // The frame browser binds the units to the frame it shows.
-    click(XtNameToWidget(form_BPL, "buttonboxCtrl.step->"));
+    click(XtNameToWidget(box_form("form_BPL"), "buttonboxCtrl.step->"));
     ASSERT_TRUE(wait_until([] { return Frame[0] == 1; }));
     EXPECT_EQ(current_frame(0), unit_frame(xyz_3DmodelA));
     EXPECT_EQ(current_frame(0), unit_frame(xyz_2DmodelA));

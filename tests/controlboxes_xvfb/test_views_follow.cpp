@@ -64,21 +64,21 @@ void drag3(Widget w, int dx, unsigned held_mask, int dy = 0) {
 using ViewsFollow = SampleModelA;
 
 TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
-    ASSERT_TRUE(XtIsManaged(form_BPL));
-    const rgb_image d2_0 = window_pixels(glw01), d3_0 = window_pixels(glw02);
+    ASSERT_TRUE(XtIsManaged(box_form("form_BPL")));
+    const rgb_image d2_0 = window_pixels(main_window().glw01), d3_0 = window_pixels(main_window().glw02);
     keep_screenshot("browser_frame0_2D", d2_0);
     keep_screenshot("browser_frame0_3D", d3_0);
     ASSERT_GT(fraction_drawn(d2_0), 0.001) << "frame 0 is not drawn in the 2D window";
     ASSERT_GT(fraction_drawn(d3_0), 0.001) << "frame 0 is not drawn in the 3D window";
 
-    Widget step = XtNameToWidget(form_BPL, "buttonboxCtrl.step->");
+    Widget step = XtNameToWidget(box_form("form_BPL"), "buttonboxCtrl.step->");
     ASSERT_NE(nullptr, step);
     click(step);
     ASSERT_TRUE(wait_until([] { return Frame[0] == 1; }));
     click(step);
     ASSERT_TRUE(wait_until([] { return Frame[0] == 2; }));
     settle();
-    const rgb_image d2_2 = window_pixels(glw01), d3_2 = window_pixels(glw02);
+    const rgb_image d2_2 = window_pixels(main_window().glw01), d3_2 = window_pixels(main_window().glw02);
     keep_screenshot("browser_frame2_2D", d2_2);
     keep_screenshot("browser_frame2_3D", d3_2);
     EXPECT_GT(fraction_changed(d2_0, d2_2), 0.002) << "the 2D window still shows frame 0";
@@ -87,9 +87,9 @@ TEST_F(ViewsFollow, SteppingToFrameTwoRedrawsModelAsWindows) {
 
 TEST_F(ViewsFollow, ButtonThreeDragTurnsThe3DPicture) {
     frame_t* f = current_frame(0);
-    const rgb_image before = window_pixels(glw02);
-    drag3(glw02, 40, 0);
-    const rgb_image after = window_pixels(glw02);
+    const rgb_image before = window_pixels(main_window().glw02);
+    drag3(main_window().glw02, 40, 0);
+    const rgb_image after = window_pixels(main_window().glw02);
     keep_screenshot("drag_3D_before", before);
     keep_screenshot("drag_3D_after", after);
     EXPECT_GT(fraction_changed(before, after), 0.002);
@@ -98,22 +98,22 @@ TEST_F(ViewsFollow, ButtonThreeDragTurnsThe3DPicture) {
     EXPECT_NEAR(-std::sin(20.0 * M_PI / 180.0), f->view3d.rot[2], 1e-4);
     // The turn a drag drew last is the turn kept: the next redraw shows the
     // same picture, in the 3D and in the 2D window (a turn about X and Y).
-    for (Widget w : {glw02, glw01}) {
+    for (Widget w : {main_window().glw02, main_window().glw01}) {
         drag3(w, 30, 0, 40);
         const rgb_image dragged = window_pixels(w);
-        if (w == glw02) refresh_3DmodelA();
+        if (w == main_window().glw02) refresh_3DmodelA();
         else refresh_2DmodelA();
         settle();
-        EXPECT_EQ(0.0, fraction_changed(dragged, window_pixels(w))) << (w == glw02 ? "3D" : "2D");
+        EXPECT_EQ(0.0, fraction_changed(dragged, window_pixels(w))) << (w == main_window().glw02 ? "3D" : "2D");
     }
 }
 
 TEST_F(ViewsFollow, TenPixelZDragTurns2DByTenAnd3DByFive) {
     frame_t* f = current_frame(0);
-    drag3(glw01, 10, Button2Mask);
+    drag3(main_window().glw01, 10, Button2Mask);
     EXPECT_NEAR(std::cos(10.0 * M_PI / 180.0), f->view2d.rot[0], 1e-4);
     EXPECT_NEAR(std::sin(10.0 * M_PI / 180.0), f->view2d.rot[1], 1e-4);
-    drag3(glw02, 10, Button2Mask);
+    drag3(main_window().glw02, 10, Button2Mask);
     EXPECT_NEAR(std::cos(5.0 * M_PI / 180.0), f->view3d.rot[0], 1e-4);
     EXPECT_NEAR(std::sin(5.0 * M_PI / 180.0), f->view3d.rot[1], 1e-4);
 }
@@ -121,12 +121,12 @@ TEST_F(ViewsFollow, TenPixelZDragTurns2DByTenAnd3DByFive) {
 TEST_F(ViewsFollow, ZoomAndTranslationDrags) {
     frame_t* f = current_frame(0);
     const float zoom = f->view2d.n;
-    send(glw01, ButtonPress, Button3, Button1Mask, 100, 100);
-    send(glw01, MotionNotify, 0, Button1Mask | Button3Mask, 130, 100);
+    send(main_window().glw01, ButtonPress, Button3, Button1Mask, 100, 100);
+    send(main_window().glw01, MotionNotify, 0, Button1Mask | Button3Mask, 130, 100);
     settle();
     EXPECT_FLOAT_EQ(zoom + 15, f->view2d.n);  // half the motion in model A's windows
-    send(glw02, ButtonPress, Button2, 0, 100, 100);
-    send(glw02, MotionNotify, 0, Button2Mask, 110, 120);
+    send(main_window().glw02, ButtonPress, Button2, 0, 100, 100);
+    send(main_window().glw02, MotionNotify, 0, Button2Mask, 110, 120);
     settle();
     EXPECT_FLOAT_EQ(5, f->view3d.user_t[0]);
     EXPECT_FLOAT_EQ(-10, f->view3d.user_t[1]);

@@ -161,7 +161,7 @@ TEST_F(AutoRotation, ABUnitTurnsTheJointPictureAndBothFrames) {
     loop.next_timeout();
     EXPECT_EQ(1, a->view3d.autorot_mode);
     EXPECT_EQ(1, b->view3d.autorot_mode);
-    expect_matrix(m4_axis_rotation('Z', 6), cm_3Dab);
+    expect_matrix(m4_axis_rotation('Z', 6), joint_views.cm_3Dab);
     EXPECT_EQ(6, a->view3d.angle[2]);
     EXPECT_EQ(6, b->view3d.angle[2]);
     // A frame without a 3D model takes no part.
@@ -186,7 +186,7 @@ TEST_F(AutoRotation, TectoUnitTurnsTheCommonRotationTwoDegreesATick) {
     set_autoRotAxis(autorot_TECTO, 'Y');
     set_autoRotMode(autorot_TECTO, 1);
     loop.next_timeout();
-    expect_matrix(m4_axis_rotation('Y', 4), cm_3Dcdef_all);
+    expect_matrix(m4_axis_rotation('Y', 4), joint_views.cm_3Dcdef_all);
     set_autoRotMode(autorot_TECTO, 0);
     loop.next_timeout();
     EXPECT_TRUE(loop.timeouts.empty());

@@ -142,7 +142,7 @@ TEST_F(GraphicsModes, Mode8ZeroesUserTranslationsAndTheJointRotation) {
     fill_slot(1, 1);
     current_frame(0)->view3d.user_t[0] = 5;
     current_frame(1)->view3d.user_t_home[1] = 6;
-    cm_3Dab[1] = cm_3Dab_reset[2] = 0.5f;
+    joint_views.cm_3Dab[1] = joint_views.cm_3Dab_reset[2] = 0.5f;
     model = 0;
     recorder rec;
     set_graphics_mode(8);
@@ -150,8 +150,8 @@ TEST_F(GraphicsModes, Mode8ZeroesUserTranslationsAndTheJointRotation) {
     EXPECT_EQ(0.0f, current_frame(0)->view3d.user_t[0]);
     EXPECT_EQ(0.0f, current_frame(1)->view3d.user_t_home[1]);
     EXPECT_FLOAT_EQ(63.0f / 24, current_frame(0)->view3d.com[0]);  // whole chain, ends 0 and 7 at 0
-    EXPECT_EQ(0.0f, cm_3Dab[1]);
-    EXPECT_EQ(0.0f, cm_3Dab_reset[2]);
+    EXPECT_EQ(0.0f, joint_views.cm_3Dab[1]);
+    EXPECT_EQ(0.0f, joint_views.cm_3Dab_reset[2]);
 }
 
 TEST_F(GraphicsModes, RefreshSceneDrawsEachModesWindowsInOrder) {

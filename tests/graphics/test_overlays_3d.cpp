@@ -9,6 +9,7 @@
 
 #include "graphics/draw_3d.h"
 #include "graphics/overlays_3d.h"
+#include "graphics/pick_news.h"
 #include "modelling/backbone_dihedrals.h"
 #include "modelling/centre_of_mass.h"
 #include "modelling/loop_refine.h"
@@ -29,7 +30,7 @@ protected:
         f->splinefit = 0;
     }
     void TearDown() override {
-        overlay_hooks::set_new_hbond = nullptr;
+        listen_to_picks(nullptr);
         seg_group_axis_origin = {};
         empty_slot(0);
     }
@@ -180,7 +181,9 @@ TEST_F(Overlays3D, PickedAtomsAreLabelledInTurn) {
     f->picked_atom[1] = 4500 + o2;
     f->hb_add_mode = 1;
     std::vector<std::string> field;
-    overlay_hooks::set_new_hbond = [&](const std::string& t) { field.push_back(t); };
+    listen_to_picks([&](const pick_report& r) {
+        if (r.what == pick_news::hbond_atoms) field.push_back(r.text);
+    });
     RecordingCanvas c(2);
     color_picked_atoms(f, c);
     EXPECT_EQ((std::vector<std::string>{"12:N1", "12:N1-45:O2'"}), texts(c));
@@ -375,15 +378,15 @@ TEST_F(Overlays3D, RefinementStrandsOnModelBAndLoopsInTheirColours) {
     frame_t* b = load_named(1, "cloverleaf");
     ASSERT_NE(nullptr, b);
     b->splinefit = 0;
-    sstrand[0] = segment(5, 8, 255, 0, 0);
-    nsstrands = 1;
+    const std::vector<color_segment_rec> strands = {segment(5, 8, 255, 0, 0)};
+    show_refine_strands(&strands);
     for (frame_t* g : {f, b}) g->ss_refine_shown = 1;
     RecordingCanvas onB(5), onA(5);
     color_refine_segments(b, onB);
     color_refine_segments(f, onA);  // only the first frame of slot B shows them
     EXPECT_EQ((std::vector<int>{5, 6, 7}), bonds(primitives(onB), b));
     EXPECT_TRUE(primitives(onA).empty());
-    nsstrands = 0;
+    show_refine_strands(nullptr);
 
     static const std::int16_t green[3] = {0, 255, 0};
     loops.assign(1, loop_rec{});

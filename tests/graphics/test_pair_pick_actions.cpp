@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/pick_dispatch.h"
-#include "graphics/pick_hooks.h"
+#include "graphics/pick_news.h"
 #include "model/frame.h"
 #include "support/layout_svg.h"
 #include "support/test_support.h"
@@ -82,7 +82,7 @@ TEST(PairActions, StemGroupTakesHairpinsAndPseudoknotStemsOnly) {
     f->has_2D = 1;
     f->stem_group_mode = 1;
     int zeroed = 0;
-    pick_hooks::stem_group_counters = [&] { zeroed++; };
+    listen_to_picks([&](const pick_report& r) { zeroed += r.what == pick_news::stem_group && r.frame == f.get(); });
     const int outer = stem_from(*f, 1), hairpin = stem_from(*f, 5);
     f->stems[hairpin].color[0].value = 200;
     picked_basepair_action(f.get(), 3, 1);  // pair 5-15
@@ -97,7 +97,7 @@ TEST(PairActions, StemGroupTakesHairpinsAndPseudoknotStemsOnly) {
     EXPECT_EQ(0, f->stem_group.count);
     EXPECT_EQ(200, f->stems[hairpin].color[0].value);
     EXPECT_EQ(3, zeroed);
-    pick_hooks::stem_group_counters = nullptr;
+    listen_to_picks(nullptr);
 }
 
 TEST(PairActions, PseudoknotPickChoosesTheCrossingStemToTurn) {
@@ -107,16 +107,24 @@ TEST(PairActions, PseudoknotPickChoosesTheCrossingStemToTurn) {
     ASSERT_EQ(b, f->stems[a].pk_partner);
     const int second = f->stems[a].pk_second ? a : b;
     f->stems[second].pk_angle_y = 35;
+    std::vector<pick_report> told;
+    listen_to_picks([&](const pick_report& r) { told.push_back(r); });
     for (int pair : {1, 3}) {
         f->pk_stack_pick = 1;
+        told.clear();
         picked_basepair_action(f.get(), pair, 1);
         EXPECT_EQ(second, f->picked_stem);
         EXPECT_EQ(a + b - second, f->stack_stem1);
         EXPECT_EQ(0, f->pk_stack_pick);
-        EXPECT_EQ(second, pk_rotation.stem.number());
-        EXPECT_EQ(35, pk_rotation.reset[1]);
+        // The box turns that stem from the angles it has.
+        ASSERT_EQ(1u, told.size());
+        EXPECT_EQ(pick_news::pknot_stem, told[0].what);
+        EXPECT_EQ(f.get(), told[0].frame);
+        EXPECT_EQ(second, told[0].number);
+        EXPECT_EQ(35, f->stems[told[0].number].pk_angle_y);
         EXPECT_EQ(255, f->stems[second].color[1].value);
     }
+    listen_to_picks(nullptr);
     // A stem without partner only ends the pick.
     auto g = make_layout_frame(30, {{1, 10}, {2, 9}});
     g->has_2D = 1;
@@ -132,10 +140,10 @@ TEST(PairActions, StemLengthPickChoosesTheStemAndWakesTheButtons) {
     f->stem_length_pick = 1;
     f->stem_pick_state = 1;
     int woken = 0;
-    pick_hooks::stem_length_edit_buttons = [&] { woken++; };
+    listen_to_picks([&](const pick_report& r) { woken += r.what == pick_news::stem_length_stem; });
     picked_basepair_action(f.get(), 4, 1);
     EXPECT_EQ(stem_from(*f, 14), f->stem_length_stem);
     EXPECT_EQ(0, f->stem_pick_state);
     EXPECT_EQ(1, woken);
-    pick_hooks::stem_length_edit_buttons = nullptr;
+    listen_to_picks(nullptr);
 }

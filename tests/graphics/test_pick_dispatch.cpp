@@ -5,7 +5,7 @@
 
 #include "graphics/overlays_3d.h"
 #include "graphics/pick_dispatch.h"
-#include "graphics/pick_hooks.h"
+#include "graphics/pick_news.h"
 #include "model/frame.h"
 #include "support/layout_svg.h"
 #include "support/test_support.h"
@@ -188,7 +188,12 @@ TEST(BasePick, SegmentPickChoosesColoursDeletesOrChoosesTheRotationSegment) {
     f->user_segments[1] = seg(5, 9);
     f->user_segments[2] = seg(12, 14);
     std::vector<int> shown;
-    pick_hooks::segment_colour_scales = [&](const color_segment_rec& s) { shown.push_back(s.first); };
+    const color_segment_rec* chosen = nullptr;  // the segment the colour box edits
+    listen_to_picks([&](const pick_report& r) {
+        if (r.what != pick_news::segment_colour || !r.segment) return;
+        shown.push_back(r.segment->first);
+        if (r.chosen) chosen = r.segment;
+    });
     auto pick = [&](int b) {
         f->keep_picking = f->base_pick = f->seg_mode = 1;
         f->npicks = 0;
@@ -197,11 +202,11 @@ TEST(BasePick, SegmentPickChoosesColoursDeletesOrChoosesTheRotationSegment) {
     // Colouring: the first segment holding base 5 of two overlapping ones.
     f->seg_color_mode = 1;
     pick(5);
-    EXPECT_EQ(&f->user_segments[0], pcoloringSegment.get());
+    EXPECT_EQ(&f->user_segments[0], chosen);
     EXPECT_EQ(std::vector<int>{2}, shown);
     EXPECT_EQ(0, f->npicks);
     pick(10);  // no segment: nothing chosen anew
-    EXPECT_EQ(&f->user_segments[0], pcoloringSegment.get());
+    EXPECT_EQ(&f->user_segments[0], chosen);
     f->seg_color_mode = 0;
 
     // Deleting: later entries move down.
@@ -223,7 +228,7 @@ TEST(BasePick, SegmentPickChoosesColoursDeletesOrChoosesTheRotationSegment) {
     pick(9);
     EXPECT_EQ(&f->rot_segments[1], protseg_global);
     protseg_global = nullptr;
-    pick_hooks::segment_colour_scales = nullptr;
+    listen_to_picks(nullptr);
 }
 
 TEST(PairPickTable, FirstRowWhoseWordIsUpRuns) {

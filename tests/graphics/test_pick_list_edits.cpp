@@ -2,7 +2,7 @@
 // and capacities, the lists of each extent, and the segment lookups.
 #include <gtest/gtest.h>
 
-#include "graphics/pick_hooks.h"
+#include "graphics/pick_news.h"
 #include "graphics/pick_list_edits.h"
 #include "model/frame.h"
 #include "support/layout_svg.h"
@@ -127,8 +127,10 @@ TEST(Segments, PickedSegmentGoesToTheListOfTheCurrentExtent) {
     auto f = frame40();
     std::vector<int> scales;
     int accepted = 0;
-    pick_hooks::segment_colour_scales = [&](const color_segment_rec& s) { scales.push_back(s.green.value); };
-    pick_hooks::accept_color_segment = [&](frame_t*) { accepted++; };
+    listen_to_picks([&](const pick_report& r) {
+        if (r.what == pick_news::segment_colour && r.segment && !r.chosen) scales.push_back(r.segment->green.value);
+        if (r.what == pick_news::segment_added && r.frame == f.get()) accepted++;
+    });
     pick(f.get(), 30, 12);
     add_segment(f.get());
     ASSERT_EQ(1, f->npicked_segments);
@@ -152,8 +154,7 @@ TEST(Segments, PickedSegmentGoesToTheListOfTheCurrentExtent) {
     EXPECT_EQ(1, f->subset_list[0].npicked_segments);
     EXPECT_EQ(1, accepted);
     EXPECT_EQ(1, f->npicked_segments);
-    pick_hooks::segment_colour_scales = nullptr;
-    pick_hooks::accept_color_segment = nullptr;
+    listen_to_picks(nullptr);
 }
 
 TEST(Segments, EveryListRefusesAnEntryPastItsCapacity) {

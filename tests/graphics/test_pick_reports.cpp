@@ -9,7 +9,7 @@
 
 #include "graphics/overlays_3d.h"
 #include "graphics/pick_dispatch.h"
-#include "graphics/pick_hooks.h"
+#include "graphics/pick_news.h"
 #include "graphics/pick_reports.h"
 #include "graphics/recording_canvas.h"
 #include "graphics/views.h"
@@ -27,10 +27,13 @@ protected:
         f = load_named(0, "cloverleaf");
         ASSERT_NE(nullptr, f);
         ui.record().interactive();
-        pick_hooks::dihedral_list = [this](const std::vector<std::string>& items) { list = items; };
+        listen_to_picks([this](const pick_report& r) {
+            if (r.what == pick_news::dihedral_rows) list = r.rows;
+            if (r.what == pick_news::dihedral_lists && r.frame == f) refilled++;
+        });
     }
     void TearDown() override {
-        pick_hooks::dihedral_list = nullptr;
+        listen_to_picks(nullptr);
         canvas_for_window = nullptr;
         empty_slot(0);
     }
@@ -43,6 +46,7 @@ protected:
     frame_t* f = nullptr;
     test_ui ui;
     std::vector<std::string> list;
+    int refilled = 0;  // the dihedral constraint box told to refill its lists of f
 };
 
 std::string fmt(const char* format, double v) {
@@ -136,8 +140,6 @@ TEST_F(PickReports, MotifPlacedAtItsStartingBaseRenumbersThePendingConstraints) 
     program_ui u = ::ui();
     u.status = [&](status_line, const std::string& t) { mode.push_back(t); };
     install_ui(u);
-    int refilled = 0;
-    pick_hooks::dihedral_lists_changed = [&](frame_t*) { refilled++; };
 
     std::strcpy(f->dhc_text, "CU");
     f->npending_dihedrals = 12;
@@ -170,7 +172,6 @@ TEST_F(PickReports, MotifPlacedAtItsStartingBaseRenumbersThePendingConstraints) 
     EXPECT_EQ(1, refilled);
     EXPECT_EQ(0, f->dhc_motif_pick + f->keep_picking + f->base_pick + f->npicks);
     EXPECT_EQ(std::vector<std::string>{"Dihedral motif sequence\n'CU' accepted\nat base # 40"}, mode);
-    pick_hooks::dihedral_lists_changed = nullptr;
 }
 
 TEST_F(PickReports, AfterAMotifMismatchTheNextPickIsASecondPickAndRunsNothing) {

@@ -27,27 +27,27 @@ void expect_near3(const std::array<float, 3>& a, float x, float y, float z) {
 TEST(ViewsJoint, FoldsTurnTheJointMatricesAboutTheirAxis) {
     init_cm3Dab_matrix();
     init_cm3Dcdef_matrices();
-    rx_3Dab = 90;
+    joint_views.rx_3Dab = 90;
     updatemat3Dab('X');
-    expect_near3(apply(cm_3Dab, 0, 1, 0), 0, 0, 1);
+    expect_near3(apply(joint_views.cm_3Dab, 0, 1, 0), 0, 0, 1);
     updatemat3Dab('t');  // another letter changes nothing
-    expect_near3(apply(cm_3Dab, 0, 1, 0), 0, 0, 1);
-    rz_3Dab = 90;
+    expect_near3(apply(joint_views.cm_3Dab, 0, 1, 0), 0, 0, 1);
+    joint_views.rz_3Dab = 90;
     updatemat3Dab('Z');  // R_Z . R_X: y -> z, z stays
-    expect_near3(apply(cm_3Dab, 0, 1, 0), 0, 0, 1);
-    expect_near3(apply(cm_3Dab, 1, 0, 0), 0, 1, 0);
-    EXPECT_EQ(1.0f, cm_3Dab_reset[0]);
+    expect_near3(apply(joint_views.cm_3Dab, 0, 1, 0), 0, 0, 1);
+    expect_near3(apply(joint_views.cm_3Dab, 1, 0, 0), 0, 1, 0);
+    EXPECT_EQ(1.0f, joint_views.cm_3Dab_reset[0]);
 
-    ry_3Dcdef = 90;
+    joint_views.ry_3Dcdef = 90;
     updatemat3Dcdef(19, 'Y');
-    expect_near3(apply(cm_3Dcdef[19], 1, 0, 0), 0, 0, -1);
+    expect_near3(apply(joint_views.cm_3Dcdef[19], 1, 0, 0), 0, 0, -1);
     // Indices outside the 20 matrices are ignored.
     updatemat3Dcdef(20, 'Y');
     updatemat3Dcdef(-1, 'Y');
-    expect_near3(apply(cm_3Dcdef[0], 1, 0, 0), 1, 0, 0);
-    ry_3Dcdef_all = 180;
+    expect_near3(apply(joint_views.cm_3Dcdef[0], 1, 0, 0), 1, 0, 0);
+    joint_views.ry_3Dcdef_all = 180;
     updatemat3Dcdef_all('Y');
-    expect_near3(apply(cm_3Dcdef_all, 1, 0, 0), -1, 0, 0);
+    expect_near3(apply(joint_views.cm_3Dcdef_all, 1, 0, 0), -1, 0, 0);
     init_cm3Dab_matrix();
     init_cm3Dcdef_matrices();
 }
@@ -136,7 +136,7 @@ TEST(ViewsTecto, AssemblyFittedAndClearedOnce) {
         }
     }
     init_cm3Dcdef_matrices();
-    trans_3Dcdef_all[0] = 12;
+    joint_views.trans_3Dcdef_all[0] = 12;
     RecordingCanvas c(6, 500, 300);
     view_scene3DCDEF(c, 't');
     EXPECT_EQ(1u, c.of_kind(op_kind::clear).size());
@@ -147,19 +147,19 @@ TEST(ViewsTecto, AssemblyFittedAndClearedOnce) {
         for (int n = 1; n <= m->len; n++) {
             const float* q = Model[2][i].basepos(0, n);
             float s = 0;
-            for (int k = 0; k < 3; k++) s += (q[k] - com_all[k]) * (q[k] - com_all[k]);
+            for (int k = 0; k < 3; k++) s += (q[k] - joint_views.com_all[k]) * (q[k] - joint_views.com_all[k]);
             d2 = std::max(d2, s);
         }
     }
-    EXPECT_NEAR(0.9f * 300 / (2 * std::sqrt(d2)), all_xscale3D, 1e-4);
-    EXPECT_EQ(250.0f, all_xtrans3D);
+    EXPECT_NEAR(0.9f * 300 / (2 * std::sqrt(d2)), joint_views.all_xscale3D, 1e-4);
+    EXPECT_EQ(250.0f, joint_views.all_xtrans3D);
     // Dragging never changes the fit.
-    trans_3Dcdef_all[0] = 80;
-    const float scale = all_xscale3D;
+    joint_views.trans_3Dcdef_all[0] = 80;
+    const float scale = joint_views.all_xscale3D;
     RecordingCanvas again(6, 500, 300);
     view_scene3DCDEF(again, 't');
-    EXPECT_EQ(scale, all_xscale3D);
-    trans_3Dcdef_all[0] = 0;
+    EXPECT_EQ(scale, joint_views.all_xscale3D);
+    joint_views.trans_3Dcdef_all[0] = 0;
     empty_slot(2);
     RecordingCanvas none(6, 500, 300);
     view_scene3DCDEF(none, 't');

@@ -29,7 +29,7 @@ TEST_F(ArrowUnits, EachRowStepsItsTargetAtThePressAndAtEveryRepeat) {
         {"A+B x+ (B)", &xyz_3DmodelAB, 'x', false, 1, &b->view3d.user_t[0], 0.5f},
         {"A+B n-", &xyz_3DmodelAB, 'n', false, -1, &b->view3d.n, -5},
         {"A+B s-", &xyz_3DmodelAB, 's', true, -1, &xyz_3DmodelAB.rot_scale, -0.1f},
-        {"tecto y+", &xyz_3DmodelTECTO, 'y', false, 1, &trans_3Dcdef_all[1], 5},
+        {"tecto y+", &xyz_3DmodelTECTO, 'y', false, 1, &joint_views.trans_3Dcdef_all[1], 5},
     };
     for (const auto& c : cases) {
         const float before = *c.target;
@@ -68,9 +68,9 @@ TEST_F(ArrowUnits, ReleaseFoldsTheHeldTurnIntoTheStoredRotation) {
     a->view3d.angle[0] = 10;
     setupRotate(xyz_3DmodelAB, 'X', -1);
     loop.idle_passes(3);
-    expect_matrix(m4_axis_rotation('X', -2), cm_3Dab);
+    expect_matrix(m4_axis_rotation('X', -2), joint_views.cm_3Dab);
     cleanup(xyz_3DmodelAB);
-    expect_matrix(m4_axis_rotation('X', -2), cm_3Dab);
+    expect_matrix(m4_axis_rotation('X', -2), joint_views.cm_3Dab);
     expect_matrix(m4_axis_rotation('X', 13), a->view3d.rot);
     expect_matrix(m4_identity(), b->view3d.rot);
     EXPECT_EQ(0, a->view3d.angle[0]);
@@ -84,7 +84,7 @@ TEST_F(ArrowUnits, RotationScaleClampsAtZeroAndActsFromTheNextPress) {
     setupRotate(xyz_3DmodelAB, 'Y', 1);
     loop.idle_passes(3);
     cleanup(xyz_3DmodelAB);
-    expect_matrix(m4_identity(), cm_3Dab);  // nothing turns at scale 0
+    expect_matrix(m4_identity(), joint_views.cm_3Dab);  // nothing turns at scale 0
 
     // The step is the scale at the press.
     xyz_3DmodelA.rot_scale = 2;
@@ -161,15 +161,15 @@ TEST_F(ArrowUnits, ResetButtonsRestoreTheHomeValues) {
 
     // A+B: the translation Reset leaves the joint matrix, the rotation Reset
     // the translations.
-    m4_store(m4_axis_rotation('X', 20), cm_3Dab);
+    m4_store(m4_axis_rotation('X', 20), joint_views.cm_3Dab);
     b->view3d.user_t[2] = 6;
     reset_trans(xyz_3DmodelAB);
     EXPECT_EQ(0, b->view3d.user_t[2]);
     EXPECT_FLOAT_EQ(3, a->view3d.user_t[2]);
-    expect_matrix(m4_axis_rotation('X', 20), cm_3Dab);
+    expect_matrix(m4_axis_rotation('X', 20), joint_views.cm_3Dab);
     b->view3d.user_t[2] = 6;
     reset_rotate(xyz_3DmodelAB);
-    expect_matrix(m4_identity(), cm_3Dab);
+    expect_matrix(m4_identity(), joint_views.cm_3Dab);
     EXPECT_EQ(6, b->view3d.user_t[2]);
 }
 

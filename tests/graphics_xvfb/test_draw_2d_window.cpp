@@ -28,8 +28,8 @@ class Draw2DWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         start_program_window();
-        if (title_page) XtUnmanageChild(title_page);
-        XtManageChild(form0);
+        if (main_window().title_page) XtUnmanageChild(main_window().title_page);
+        XtManageChild(main_window().form0);
         delete_model(0);
     }
     void TearDown() override {
@@ -46,11 +46,11 @@ TEST_F(Draw2DWindow, SampleFrameDrawnInModelAs2DWindow) {
     frame_t* f = current_frame(0);
     ASSERT_NE(nullptr, f);
     ASSERT_EQ(2, graphics_mode);
-    ASSERT_TRUE(XtIsManaged(mainw01));
+    ASSERT_TRUE(XtIsManaged(main_window().mainw01));
     rgb_image shot;
     ASSERT_TRUE(wait_until([&] {
         refresh_2DmodelA();
-        shot = window_pixels(glw01);
+        shot = window_pixels(main_window().glw01);
         return shot.width > 0 && share(shot, white) > 0.002;
     }));
     keep_screenshot("model_A_2D_tertiary", shot);
@@ -81,7 +81,7 @@ TEST_F(Draw2DWindow, SampleFrameDrawnInModelAs2DWindow) {
     f->user_segments[0].blue.value = 255;
     refresh_2DmodelA();
     settle();
-    const rgb_image lettered = window_pixels(glw01);
+    const rgb_image lettered = window_pixels(main_window().glw01);
     keep_screenshot("model_A_2D_magenta_letters", lettered);
     EXPECT_GT(share(lettered, magenta), 0.002);
     EXPECT_LT(share(lettered, white), share(shot, white));
@@ -89,7 +89,7 @@ TEST_F(Draw2DWindow, SampleFrameDrawnInModelAs2DWindow) {
     f->points_mode = 1;
     refresh_2DmodelA();
     settle();
-    const rgb_image points = window_pixels(glw01);
+    const rgb_image points = window_pixels(main_window().glw01);
     keep_screenshot("model_A_2D_points_mode", points);
     EXPECT_EQ(0.0, share(points, magenta));
     EXPECT_GT(share(points, stem_colour), 0.0005);
@@ -105,7 +105,7 @@ TEST_F(Draw2DWindow, PickedBaseLabelIsDrawnInRaster) {
     rgb_image shot;
     ASSERT_TRUE(wait_until([&] {
         refresh_2DmodelA();
-        shot = window_pixels(glw01);
+        shot = window_pixels(main_window().glw01);
         return shot.width > 0 && share(shot, red) > 0.0002;
     }));
     keep_screenshot("model_A_2D_picked_base", shot);
@@ -123,7 +123,7 @@ TEST_F(Draw2DWindow, OuterLettersShowWholeInsideTheFit) {
         rgb_image shot;
         ASSERT_TRUE(wait_until([&] {
             refresh_2DmodelA();
-            shot = window_pixels(glw01);
+            shot = window_pixels(main_window().glw01);
             return shot.width > 0 && share(shot, white) > 0.001;
         })) << name;
         keep_screenshot(std::string("model_A_2D_margin_") + name, shot);

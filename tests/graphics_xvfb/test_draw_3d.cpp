@@ -26,8 +26,8 @@ frame_t* load_quietly(int slot, const std::string& name) {
     frame_t* f = load_named(slot, name);
     interactive_mode_flag = 1;
     // As the File menu does: the panel windows replace the title page.
-    if (title_page) XtUnmanageChild(title_page);
-    if (form0) XtManageChild(form0);
+    if (main_window().title_page) XtUnmanageChild(main_window().title_page);
+    if (main_window().form0) XtManageChild(main_window().form0);
     return f;
 }
 
@@ -55,7 +55,7 @@ TEST_F(Views3DWindows, ModelAOfASampleInItsThreeDWindow) {
     rgb_image shot;
     ASSERT_TRUE(wait_until([&] {
         refresh_scene();
-        shot = window_pixels(glw02);
+        shot = window_pixels(main_window().glw02);
         return shot.width > 0 && fraction(shot, white) > 0.002;
     })) << shot.width << " " << fraction(shot, white) << " " << fraction(shot, {0, 0, 0}) << " scale "
         << a->view3d.scale[0] << " mode " << graphics_mode;
@@ -84,7 +84,7 @@ TEST_F(Views3DWindows, ModelsAAndBSuperposedInModeEight) {
     rgb_image shot;
     ASSERT_TRUE(wait_until([&] {
         refresh_scene();
-        shot = window_pixels(glw05);
+        shot = window_pixels(main_window().glw05);
         return shot.width > 0 && fraction(shot, red) > 0.002;
     }));
     keep_screenshot("models_AB_mode8", shot);
@@ -95,7 +95,7 @@ TEST_F(Views3DWindows, ModelsAAndBSuperposedInModeEight) {
     rgb_image over;
     wait_until([&] {
         refresh_scene();
-        over = window_pixels(glw05);
+        over = window_pixels(main_window().glw05);
         return fraction(over, red) > 0.002 && fraction(over, white) < 0.2 * fraction(shot, white);
     });
     keep_screenshot("models_AB_mode8_superposed", over);

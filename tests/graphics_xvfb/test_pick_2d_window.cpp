@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         f = show_sample_as_model_A("hairpin.bpl");
         ASSERT_NE(nullptr, f);
-        ASSERT_TRUE(XtIsManaged(mainw01));
+        ASSERT_TRUE(XtIsManaged(main_window().mainw01));
         ASSERT_TRUE(model_A_2D_window_size(&w, &h));
     }
     void TearDown() override {
@@ -36,7 +36,7 @@ protected:
         settle();
     }
     void press(pixel p) {
-        click_at(glw01, p.x, p.y);
+        click_at(main_window().glw01, p.x, p.y);
         settle();
     }
     frame_t* f = nullptr;
@@ -82,26 +82,26 @@ TEST(Pick2DWindowSizes, PressOnTheMiddleOfEachLetterPicksItsBase) {
         }
         return pressed;
     };
-    EXPECT_EQ(f->len, press_every_letter(glw01, w, h, "after the load"));
+    EXPECT_EQ(f->len, press_every_letter(main_window().glw01, w, h, "after the load"));
 
     // Zoomed in by a button-3 drag with button 1 held, from the last press
     // 160 pixels leftwards.
     XEvent ev{};
     ev.xmotion.type = MotionNotify;
-    ev.xmotion.display = XtDisplay(glw01);
-    ev.xmotion.window = XtWindow(glw01);
+    ev.xmotion.display = XtDisplay(main_window().glw01);
+    ev.xmotion.window = XtWindow(main_window().glw01);
     ev.xmotion.x = mx_2D - 160;
     ev.xmotion.y = my_2D;
-    XtCallActionProc(glw01, "move_zoom", &ev, nullptr, 0);
+    XtCallActionProc(main_window().glw01, "move_zoom", &ev, nullptr, 0);
     ASSERT_LT(f->view2d.n, -50.0f);
     refresh_2DmodelA();
     settle();
-    EXPECT_GT(press_every_letter(glw01, w, h, "zoomed in"), 10);
+    EXPECT_GT(press_every_letter(main_window().glw01, w, h, "zoomed in"), 10);
     f->view2d.n = 0.0f;
 
     // Full screen (the Help key), and back.
-    XtCallActionProc(glw01, "whole_screen", nullptr, nullptr, 0);
-    ASSERT_TRUE(wait_until([] { return window_pixels(glw001).width > 0; }));
+    XtCallActionProc(main_window().glw01, "whole_screen", nullptr, nullptr, 0);
+    ASSERT_TRUE(wait_until([] { return window_pixels(main_window().glw001).width > 0; }));
     unsigned fw = 0, fh = 0;
     {
         auto c = open_canvas(full_screen_twin(1));
@@ -112,8 +112,8 @@ TEST(Pick2DWindowSizes, PressOnTheMiddleOfEachLetterPicksItsBase) {
     EXPECT_GT(fw, w);
     refresh_scene();
     settle();
-    EXPECT_EQ(f->len, press_every_letter(glw001, fw, fh, "full screen"));
-    XtCallActionProc(glw001, "whole_screen", nullptr, nullptr, 0);
+    EXPECT_EQ(f->len, press_every_letter(main_window().glw001, fw, fh, "full screen"));
+    XtCallActionProc(main_window().glw001, "whole_screen", nullptr, nullptr, 0);
     settle();
     delete_model(0);
     set_graphics_mode(0);
@@ -151,7 +151,7 @@ TEST_F(Pick2DWindow, TwoPicksInPairAddModeDrawThePendingPair) {
     const pixel b = pixel_of(f, w, h, f->xy[10][0], f->xy[10][1]);
     const pixel mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
     ASSERT_TRUE(wait_until([&] {
-        shot = window_pixels(glw01);
+        shot = window_pixels(main_window().glw01);
         return shot.width > 0 && fraction_near(shot, mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4, yellow, 40) > 0.05;
     }));
     keep_screenshot("model_A_2D_pending_pair", shot);
@@ -159,7 +159,7 @@ TEST_F(Pick2DWindow, TwoPicksInPairAddModeDrawThePendingPair) {
     f->npending_pairs = 0;
     refresh_2DmodelA();
     settle();
-    shot = window_pixels(glw01);
+    shot = window_pixels(main_window().glw01);
     EXPECT_EQ(0.0, fraction_near(shot, mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4, yellow, 40));
 }
 
@@ -173,7 +173,7 @@ TEST_F(Pick2DWindow, PressOnAPairMarksItAndTheReleaseDrawsTheMark) {
     };
     const pixel m3 = middle(3), m2 = middle(2);
     auto yellow_at = [&](pixel p) {
-        const rgb_image shot = window_pixels(glw01);
+        const rgb_image shot = window_pixels(main_window().glw01);
         return fraction_near(shot, p.x - 3, p.y - 3, p.x + 4, p.y + 4, yellow, 40);
     };
     EXPECT_EQ(0.0, yellow_at(m3));
@@ -184,7 +184,7 @@ TEST_F(Pick2DWindow, PressOnAPairMarksItAndTheReleaseDrawsTheMark) {
     EXPECT_EQ(0, f->pairs[2].picked);
     ASSERT_TRUE(wait_until([&] { return yellow_at(m3) > 0.05; }));
     EXPECT_EQ(0.0, yellow_at(m2));
-    keep_screenshot("model_A_2D_picked_pair", window_pixels(glw01));
+    keep_screenshot("model_A_2D_picked_pair", window_pixels(main_window().glw01));
     // Between two pairs: a miss forgets the picked pair, the mark stays.
     press({(m3.x + m2.x) / 2, (m3.y + m2.y) / 2});
     EXPECT_EQ(0, f->picked_pair);
@@ -197,7 +197,7 @@ TEST_F(Pick2DWindow, ShiftPressOnALetterShowsTheNucleotideIn3D) {
     const int k = 3;   // paired: not shown after the load
     ASSERT_EQ(0, f->nucs[k].shown);
     auto lit = [] {
-        const rgb_image shot = window_pixels(glw02);
+        const rgb_image shot = window_pixels(main_window().glw02);
         return 1.0 - fraction_near(shot, 0, 0, shot.width, shot.height, {0, 0, 0}, 8);
     };
     refresh_scene();
@@ -207,12 +207,12 @@ TEST_F(Pick2DWindow, ShiftPressOnALetterShowsTheNucleotideIn3D) {
     const pixel p = stroke_of(f, w, h, k);
     XEvent ev{};
     ev.xbutton.type = ButtonPress;
-    ev.xbutton.display = XtDisplay(glw01);
-    ev.xbutton.window = XtWindow(glw01);
+    ev.xbutton.display = XtDisplay(main_window().glw01);
+    ev.xbutton.window = XtWindow(main_window().glw01);
     ev.xbutton.x = p.x;
     ev.xbutton.y = p.y;
     ev.xbutton.button = Button1;
-    XtCallActionProc(glw01, "arm1x", &ev, nullptr, 0);
+    XtCallActionProc(main_window().glw01, "arm1x", &ev, nullptr, 0);
     settle();
     EXPECT_EQ(1, f->nucs[k].shown);
     EXPECT_EQ(0, f->nuc_display_pick);
@@ -221,5 +221,5 @@ TEST_F(Pick2DWindow, ShiftPressOnALetterShowsTheNucleotideIn3D) {
         refresh_scene();
         return lit() > before * 1.05;
     })) << before << " " << lit();
-    keep_screenshot("model_A_3D_shown_nucleotide", window_pixels(glw02));
+    keep_screenshot("model_A_3D_shown_nucleotide", window_pixels(main_window().glw02));
 }

@@ -36,7 +36,7 @@ protected:
     pixel pixel_of(const float* p) const { return pixel_of_3D(f, w, h, p); }
     pixel atom_pixel(int n, int role) const { return pixel_of(role_atom_pos(f, n, role)); }
     void press(pixel p) {
-        click_at(glw02, p.x, p.y);
+        click_at(main_window().glw02, p.x, p.y);
         settle();
     }
     frame_t* f = nullptr;
@@ -77,7 +77,7 @@ TEST_F(Pick3DWindow, TwoAtomPicksInHBondAddModeGiveThePendingHBond) {
     rgb_image shot;
     ASSERT_TRUE(wait_until([&] {
         refresh_3DmodelA();
-        shot = window_pixels(glw02);
+        shot = window_pixels(main_window().glw02);
         return shot.width > 0 && fraction_near(shot, mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4, {255, 255, 0}, 40) > 0.05;
     }));
     keep_screenshot("model_A_3D_pending_hbond", shot);

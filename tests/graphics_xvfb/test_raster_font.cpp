@@ -15,7 +15,7 @@ class RasterFont : public ::testing::Test {
 protected:
     void SetUp() override {
         start_program_window();
-        ASSERT_TRUE(glXMakeCurrent(XtDisplay(glw01), XtWindow(glw01), glx_context));
+        ASSERT_TRUE(glXMakeCurrent(XtDisplay(main_window().glw01), XtWindow(main_window().glw01), glx_context));
     }
 };
 
@@ -47,7 +47,7 @@ int lit_pixels(unsigned int list) {
 }  // namespace
 
 TEST_F(RasterFont, ListsCoverTheFontsCodesAndDrawTheirCharacters) {
-    Display* dpy = XtDisplay(glw01);
+    Display* dpy = XtDisplay(main_window().glw01);
     XFontStruct* font = XLoadQueryFont(dpy, raster_font_name);
     ASSERT_NE(nullptr, font) << "the views' font is installed (xfonts-75dpi)";
     const unsigned first = font->min_char_or_byte2, last = font->max_char_or_byte2;
@@ -63,7 +63,7 @@ TEST_F(RasterFont, ListsCoverTheFontsCodesAndDrawTheirCharacters) {
 }
 
 TEST_F(RasterFont, FallsBackToTheNextFontAndReportsNone) {
-    Display* dpy = XtDisplay(glw01);
+    Display* dpy = XtDisplay(main_window().glw01);
     raster_font_result r = load_raster_font(dpy, {"-no-such-font-*", raster_font_fallback});
     EXPECT_EQ(raster_font_result::ok, r.status);
     EXPECT_EQ("fixed", r.name);

@@ -221,8 +221,8 @@ rgb_image window_pixels(Widget w) {
 
 frame_t* show_sample_as_model_A(const std::string& name) {
     start_program_window();
-    if (title_page) XtUnmanageChild(title_page);
-    if (form0) XtManageChild(form0);
+    if (main_window().title_page) XtUnmanageChild(main_window().title_page);
+    if (main_window().form0) XtManageChild(main_window().form0);
     delete_model(0);
     if (load_BPL_path(0, source_dir() + "/samples/BPLfiles/" + name) != 1) return nullptr;
     return current_frame(0);

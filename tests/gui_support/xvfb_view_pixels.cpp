@@ -66,5 +66,9 @@ pixel pixel_of_3D(const frame_t* f, unsigned w, unsigned h, const float* p) {
     return window_pixel(m4_mul(ortho3D_matrix(f, w, h), m4_from(f->view3d.model)), w, h, p[0], p[1], p[2]);
 }
 
-bool model_A_2D_window_size(unsigned* w, unsigned* h) { return window_size(glw01, 1, refresh_2DmodelA, w, h); }
-bool model_A_3D_window_size(unsigned* w, unsigned* h) { return window_size(glw02, 2, refresh_3DmodelA, w, h); }
+bool model_A_2D_window_size(unsigned* w, unsigned* h) {
+    return window_size(main_window().glw01, 1, refresh_2DmodelA, w, h);
+}
+bool model_A_3D_window_size(unsigned* w, unsigned* h) {
+    return window_size(main_window().glw02, 2, refresh_3DmodelA, w, h);
+}

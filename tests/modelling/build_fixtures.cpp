@@ -161,11 +161,6 @@ job_dir::job_dir(const std::string& name)
 job_dir::~job_dir() {
     std::filesystem::current_path(saved_cwd);
     TINKER_DIR = saved_tinker;
-    KTYPG = "RES";
-    bg_list.count = 0;
-    rms_grad = 1.0f;
-    nsstrands = 0;
-    current_sstrand = 0;
     setup_rna_tinker(nullptr);
     for (refine_stepper* s : {&sstrand_stepper(), &loop_stepper()}) {
         s->set_wait(nullptr);

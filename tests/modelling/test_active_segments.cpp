@@ -27,9 +27,9 @@ namespace {
 
 using ranges_t = std::vector<std::pair<int, int>>;
 
-ranges_t strand_list() {
+ranges_t strand_list(const sstrand_run& run) {
     ranges_t v;
-    for (int i = 0; i < nsstrands; i++) v.push_back({sstrand[i].first, sstrand[i].last});
+    for (const color_segment_rec& s : run.strands) v.push_back({s.first, s.last});
     return v;
 }
 
@@ -93,8 +93,9 @@ TEST_F(ActiveSegments, AllSingleStrandsOfTheMoleculeBranchOrSubset) {
             ASSERT_GT(f->branch_stem, 0);
         }
         if (!c.subset.empty()) select_subset(f, c.subset);
-        EXPECT_EQ(int(c.strands.size()), my_find_sstrands(f));
-        EXPECT_EQ(c.strands, strand_list());
+        sstrand_run run;
+        EXPECT_EQ(int(c.strands.size()), my_find_sstrands(run, f));
+        EXPECT_EQ(c.strands, strand_list(run));
     }
 }
 
@@ -102,12 +103,13 @@ TEST_F(ActiveSegments, StrandsOnlyOutsideThePairsGiveNone) {
     // Unpaired nucleotides only before the first and after the last pair.
     frame_t* f = load_bpl_text("tails", bpl_text("AAAAGGGGAAAACCCCAAAA", {{5, 16}, {6, 15}, {7, 14}, {8, 13}}));
     ASSERT_NE(nullptr, f);
-    EXPECT_EQ(1, my_find_sstrands(f));  // the hairpin loop alone
-    EXPECT_EQ((ranges_t{{8, 13}}), strand_list());
+    sstrand_run run;
+    EXPECT_EQ(1, my_find_sstrands(run, f));  // the hairpin loop alone
+    EXPECT_EQ((ranges_t{{8, 13}}), strand_list(run));
     // No pair at all: no nucleotide lies between paired ones.
     frame_t* g = load_bpl_text("open", bpl_text("AAAAGGGGCCCCAAAA", {}));
     ASSERT_NE(nullptr, g);
-    EXPECT_EQ(0, my_find_sstrands(g));
+    EXPECT_EQ(0, my_find_sstrands(run, g));
 }
 
 TEST_F(ActiveSegments, BellyGroupsInResiduesOfTheWrittenChain) {
@@ -120,24 +122,27 @@ TEST_F(ActiveSegments, BellyGroupsInResiduesOfTheWrittenChain) {
                                                   pairs));
     ASSERT_NE(nullptr, f);
     set_segments(f, {{12, 15}, {20, 22}});
-    ASSERT_EQ(1, mk_bg_list(f));
-    EXPECT_EQ("RES", KTYPG);
-    ASSERT_EQ(2, bg_list.count);
-    EXPECT_STREQ("group 0", bg_list.groups[0].name);
-    EXPECT_EQ(12, bg_list.groups[0].first);  // no branch: the whole chain
-    EXPECT_EQ(15, bg_list.groups[0].last);
+    tinker_job job;
+    job.ktypg = "ATOM";
+    ASSERT_EQ(1, mk_bg_list(f, job));
+    EXPECT_EQ("RES", job.ktypg);
+    const belly_group_list& bg = job.groups;
+    ASSERT_EQ(2, bg.count);
+    EXPECT_STREQ("group 0", bg.groups[0].name);
+    EXPECT_EQ(12, bg.groups[0].first);  // no branch: the whole chain
+    EXPECT_EQ(15, bg.groups[0].last);
 
     f->level = 1;
     f->branch_stem = stem_at(f, 10);
     ASSERT_GT(f->branch_stem, 0);
     EXPECT_EQ(10, active_job_range(f).first);
     EXPECT_EQ(30, active_job_range(f).last);
-    ASSERT_EQ(1, mk_bg_list(f));
-    EXPECT_STREQ("group 1", bg_list.groups[1].name);
-    EXPECT_EQ(3, bg_list.groups[0].first);
-    EXPECT_EQ(6, bg_list.groups[0].last);
-    EXPECT_EQ(11, bg_list.groups[1].first);
-    EXPECT_EQ(13, bg_list.groups[1].last);
+    ASSERT_EQ(1, mk_bg_list(f, job));
+    EXPECT_STREQ("group 1", bg.groups[1].name);
+    EXPECT_EQ(3, bg.groups[0].first);
+    EXPECT_EQ(6, bg.groups[0].last);
+    EXPECT_EQ(11, bg.groups[1].first);
+    EXPECT_EQ(13, bg.groups[1].last);
 }
 
 TEST_F(ActiveSegments, WithASubsetTheGroupsAreAtomSerialsOfTheJobsFile) {
@@ -149,22 +154,24 @@ TEST_F(ActiveSegments, WithASubsetTheGroupsAreAtomSerialsOfTheJobsFile) {
     tinker_job job = active_segment_job(f, "list1_subset", 0);
     ASSERT_EQ(2u, job.segments.size());  // the subset's segments are written
     ASSERT_EQ(1, mk_pdb_file(job));
-    ASSERT_EQ(1, mk_bg_list(f));
-    EXPECT_EQ("ATOM", KTYPG);
+    ASSERT_EQ(1, mk_bg_list(f, job));
+    EXPECT_EQ("ATOM", job.ktypg);
     auto serial = [&](int n, int role) { return f->nucs[n].atoms[f->nucs[n].role[role]].serial; };
-    EXPECT_EQ(serial(6, ROLE_P), bg_list.groups[0].first);
-    EXPECT_EQ(serial(12, ROLE_P) - 1, bg_list.groups[0].last);
-    EXPECT_EQ(serial(24, ROLE_P), bg_list.groups[1].first);
-    EXPECT_EQ(serial(30, ROLE_P) - 1, bg_list.groups[1].last);
-    EXPECT_GT(bg_list.groups[1].first, bg_list.groups[0].last);
+    const belly_group_list& bg = job.groups;
+    EXPECT_EQ(serial(6, ROLE_P), bg.groups[0].first);
+    EXPECT_EQ(serial(12, ROLE_P) - 1, bg.groups[0].last);
+    EXPECT_EQ(serial(24, ROLE_P), bg.groups[1].first);
+    EXPECT_EQ(serial(30, ROLE_P) - 1, bg.groups[1].last);
+    EXPECT_GT(bg.groups[1].first, bg.groups[0].last);
 }
 
 TEST_F(ActiveSegments, NoSegmentOrMoreThanAKeyFileTakesIsRefused) {
     frame_t* f = load_bpl_text("refused", TWO_HAIRPINS_BPL);
     ASSERT_NE(nullptr, f);
     ui.interactive();  // messages reach the recording
-    bg_list.count = 1;
-    bg_list.groups[0].first = 7;
+    tinker_job job;
+    job.groups.count = 1;
+    job.groups.groups[0].first = 7;
     const struct {
         ranges_t segments;
         const char* message;
@@ -177,14 +184,13 @@ TEST_F(ActiveSegments, NoSegmentOrMoreThanAKeyFileTakesIsRefused) {
         ui.messages.clear();
         set_segments(f, c.segments);
         EXPECT_EQ(c.message, active_segments_fault(f));
-        EXPECT_EQ(0, mk_bg_list(f));
+        EXPECT_EQ(0, mk_bg_list(f, job));
         EXPECT_EQ(std::vector<std::string>{c.message}, ui.messages);
-        EXPECT_EQ(1, bg_list.count);  // unchanged
-        EXPECT_EQ(7, bg_list.groups[0].first);
+        EXPECT_EQ(1, job.groups.count);  // unchanged
+        EXPECT_EQ(7, job.groups.groups[0].first);
     }
     set_segments(f, {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}, {15, 16}});
     EXPECT_EQ("", active_segments_fault(f));
-    bg_list.count = 0;
 }
 
 TEST_F(ActiveSegments, TheTraceListsEachGroupsNumbersSixteenToALine) {
@@ -192,13 +198,13 @@ TEST_F(ActiveSegments, TheTraceListsEachGroupsNumbersSixteenToALine) {
     ASSERT_NE(nullptr, f);
     set_segments(f, {{1, 17}, {20, 21}});
     testing::internal::CaptureStderr();
-    ASSERT_EQ(1, mk_bg_list(f));
+    tinker_job job;
+    ASSERT_EQ(1, mk_bg_list(f, job));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ("\nACTIVE NUCS: KTYPG = RES\nbg_list.ngroups = 2\n"
               "0: start=1,end=17\n1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 \n17 \n"
               "1: start=20,end=21\n20 21 \n",
               err);
-    bg_list.count = 0;
 }
 
 TEST_F(ActiveSegments, ARepeatedRunStartsFromTheLastResult) {
@@ -219,7 +225,7 @@ TEST_F(ActiveSegments, ARepeatedRunStartsFromTheLastResult) {
     const std::vector<float> before = triads_of(f);
     for (int run = 1; run <= 2; run++) {
         SCOPED_TRACE(run);
-        ASSERT_EQ(1, run_active_segment_job(job, 0));
+        ASSERT_EQ(1, run_active_segment_job(job, 0, 1.0f));
         // The result became the input of the next run; its names are the same.
         const std::string xyz = read_file_text(tinker_job_file(job, ".tinker.xyz"));
         size_t marks = 0;

@@ -132,12 +132,28 @@ TEST_F(PairEditing, NoToTheQuestionKeepsTheStemsAndTheModel) {
     EXPECT_EQ(4, f->npairs);
     EXPECT_EQ(1, f->nstems);
     EXPECT_EQ(model, triads_of(f));
-    EXPECT_TRUE(ui.changes.empty());
+    // Only the 2D drawing shows the new list.
+    const std::vector<std::pair<int, slot_change>> drawn = {{0, slot_change::drawing_2D}};
+    EXPECT_EQ(drawn, ui.changes);
 
     // With nothing pending the question still comes; the list stays.
     EXPECT_EQ(0, accept_editBasepair_rule(0));
     EXPECT_EQ(2u, ui.questions.size());
     EXPECT_EQ(4, f->npairs);
+}
+
+TEST_F(PairEditing, TertiaryAcceptAddsThePendingPairsForBothViews) {
+    open_pair_edit(f, true);
+    f->pending_tpairs[0] = pending(5, 15);
+    f->npending_tpairs = 1;
+    EXPECT_EQ(0, accept_editTBasepair_rule(0));
+    ASSERT_EQ(1, f->ntpairs);
+    EXPECT_EQ(5, f->tpairs[1].base5);
+    EXPECT_EQ(15, f->tpairs[1].base3);
+    EXPECT_EQ(0, f->npending_tpairs);
+    EXPECT_TRUE(ui.questions.empty());  // no rebuild is offered
+    const std::vector<std::pair<int, slot_change>> told = {{0, slot_change::overlay}};
+    EXPECT_EQ(told, ui.changes);
 }
 
 TEST_F(PairEditing, DeleteKeepsOrderInactivateAndActivateKeepTheLength) {
@@ -173,9 +189,12 @@ TEST_F(PairEditing, CancelEmptiesThePendingListOrClearsTheMarks) {
     f->pending_tpairs[0] = pending(5, 15);
     f->npending_tpairs = 1;
     f->npicks = 1;
+    ui.changes.clear();
     cancel_pair_edit(f, true);
     EXPECT_EQ(0, f->npending_tpairs);
     EXPECT_EQ(0, f->npicks);
+    const std::vector<std::pair<int, slot_change>> told = {{0, slot_change::overlay}};
+    EXPECT_EQ(told, ui.changes);  // both views drew the pending pair
 
     set_pick_mode(f, secondary_edit_modes(), pair_delete);
     f->pairs[1].picked = f->pairs[3].picked = 1;
@@ -229,6 +248,7 @@ TEST_F(PairEditing, AnEmptySlotIsLeftAlone) {
     EXPECT_EQ(-1, accept_editBasepair_rule(0));
     EXPECT_EQ(-1, reset_editBasepair_rule(0));
     EXPECT_EQ(-1, reset_editTBasepair_rule(0));
+    EXPECT_EQ(-1, accept_editTBasepair_rule(0));
     EXPECT_EQ(-1, accept_editBasepair_rule(7));
     EXPECT_TRUE(ui.questions.empty());
 }

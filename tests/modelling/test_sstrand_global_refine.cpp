@@ -58,25 +58,26 @@ protected:
 TEST_F(LoopHelpers, LoopStrandsBecomeBellyGroupsInSerials) {
     ASSERT_EQ(1, mk_pdb_file(job_here(f, "loop", {seg(1, f->len)})));
     const color_segment_rec strands[3] = {seg(6, 11), seg(-16, 21), seg(24, 29)};
-    bg_list = belly_group_list{};
-    ASSERT_EQ(1, define_loop_bellygroups(f, strands, 3));
-    EXPECT_EQ("ATOM", KTYPG);
-    ASSERT_EQ(3, bg_list.count);
-    EXPECT_STREQ("group 1", bg_list.groups[0].name);
-    EXPECT_EQ(serial(f, 7, ROLE_P), bg_list.groups[0].first);
-    EXPECT_EQ(serial(f, 11, ROLE_O3), bg_list.groups[0].last);
-    EXPECT_EQ(serial(f, 17, ROLE_O5) - 1, bg_list.groups[1].first);
-    EXPECT_EQ(serial(f, 21, ROLE_O3), bg_list.groups[1].last);
-    EXPECT_EQ(serial(f, 24, ROLE_O5) - 1, bg_list.groups[2].first);
-    EXPECT_EQ(serial(f, 28, ROLE_O3), bg_list.groups[2].last);
+    tinker_job job;
+    job.frame = f;
+    ASSERT_EQ(1, define_loop_bellygroups(job, strands, 3));
+    EXPECT_EQ("ATOM", job.ktypg);
+    const belly_group_list& bg = job.groups;
+    ASSERT_EQ(3, bg.count);
+    EXPECT_STREQ("group 1", bg.groups[0].name);
+    EXPECT_EQ(serial(f, 7, ROLE_P), bg.groups[0].first);
+    EXPECT_EQ(serial(f, 11, ROLE_O3), bg.groups[0].last);
+    EXPECT_EQ(serial(f, 17, ROLE_O5) - 1, bg.groups[1].first);
+    EXPECT_EQ(serial(f, 21, ROLE_O3), bg.groups[1].last);
+    EXPECT_EQ(serial(f, 24, ROLE_O5) - 1, bg.groups[2].first);
+    EXPECT_EQ(serial(f, 28, ROLE_O3), bg.groups[2].last);
 
     test_ui m;
     m.record().interactive();
     const color_segment_rec many[9] = {};
-    const belly_group_list kept = bg_list;
-    EXPECT_EQ(0, define_loop_bellygroups(f, many, 9));
+    EXPECT_EQ(0, define_loop_bellygroups(job, many, 9));
     EXPECT_EQ(std::vector<std::string>{"Belly group count > 8!"}, m.messages);
-    EXPECT_EQ(kept.count, bg_list.count);
+    EXPECT_EQ(3, job.groups.count);  // unchanged
 }
 
 // The nucleotides between two strands (r+1..e) follow r when it turns.

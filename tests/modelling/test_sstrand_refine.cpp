@@ -38,9 +38,9 @@ frame_t* sample(const char* name) {
     return load_bpl_path(source_dir() + "/samples/BPLfiles/" + name + ".bpl");
 }
 
-strands_t strand_list() {
+strands_t strand_list(const sstrand_run& run) {
     strands_t v;
-    for (int i = 0; i < nsstrands; i++) v.push_back({sstrand[i].first, sstrand[i].last});
+    for (const color_segment_rec& s : run.strands) v.push_back({s.first, s.last});
     return v;
 }
 
@@ -55,9 +55,9 @@ char colour_letter(const color_segment_rec& s) {
     return '?';
 }
 
-std::string colours() {
+std::string colours(const sstrand_run& run) {
     std::string s;
-    for (int i = 0; i < nsstrands; i++) s += colour_letter(sstrand[i]);
+    for (const color_segment_rec& strand : run.strands) s += colour_letter(strand);
     return s;
 }
 
@@ -66,6 +66,7 @@ std::string colours() {
 class SStrandRefine : public testing::Test {
 protected:
     std::unique_ptr<job_dir> work;
+    sstrand_run run;  // the run the tests hand to the flows
     std::vector<std::string> redraws, texts;
     std::deque<char> answers;  // 's' step, 'k' skip, 'q' quit, 'a' automatic
     int waits = 0;
@@ -76,9 +77,7 @@ protected:
         work = std::make_unique<job_dir>(std::string("sstrand_refine_") +
                                          testing::UnitTest::GetInstance()->current_test_info()->name());
         TINKER_DIR = make_fake_tinker(work->path + "/tk");
-        watch_model_B([this] { redraws.push_back(colours()); }, &texts);
-        current_sstrand = 0;
-        nsstrands = 0;
+        watch_model_B([this] { redraws.push_back(colours(run)); }, &texts);
     }
     void TearDown() override {
         install_ui(program_ui{});
@@ -124,11 +123,11 @@ TEST_F(SStrandRefine, StrandsOfStemsAndMolecule) {
         frame_t* f = sample(c.sample);
         ASSERT_NE(nullptr, f) << c.sample;
         setup_rna_tinker(f);
-        current_sstrand = 0;
-        minimize_stem_sstrands_lc(c.stem);
-        EXPECT_EQ(c.want, strand_list()) << c.sample << " stem " << c.stem;
-        EXPECT_EQ(std::string(c.want.size(), 'Y'), colours()) << c.sample;
-        EXPECT_EQ(int(c.want.size()), nsstrands_refined);
+        run.current = 0;
+        minimize_stem_sstrands_lc(run, c.stem);
+        EXPECT_EQ(c.want, strand_list(run)) << c.sample << " stem " << c.stem;
+        EXPECT_EQ(std::string(c.want.size(), 'Y'), colours(run)) << c.sample;
+        EXPECT_EQ(int(c.want.size()), run.refined);
     }
 }
 
@@ -144,8 +143,8 @@ TEST_F(SStrandRefine, SubsetStrandEndsAfterTheSegment) {
     s.segments[1].first = 16;  // 16..22 paired: no strand
     s.segments[1].last = 22;
     f->cur_subset = 0;
-    minimize_subset_sstrands_lc();
-    EXPECT_EQ((strands_t{{2, 5}, {11, 14}}), strand_list());
+    minimize_subset_sstrands_lc(run);
+    EXPECT_EQ((strands_t{{2, 5}, {11, 14}}), strand_list(run));
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ("SStrand Refinement\n\n2 of 2 refined", texts.back());
 }
@@ -156,19 +155,19 @@ TEST_F(SStrandRefine, StepSkipQuitColoursAndTexts) {
     setup_rna_tinker(f);
     f->ss_movie = 1;
     script("skq");
-    minimize_stem_sstrands_lc(0);
-    EXPECT_EQ((strands_t{{6, 11}, {16, 21}, {24, 29}}), strand_list());
+    minimize_stem_sstrands_lc(run, 0);
+    EXPECT_EQ((strands_t{{6, 11}, {16, 21}, {24, 29}}), strand_list(run));
     // Green waits, red while refined (the run redraws too), yellow once
     // refined (after the spline refit); a skipped strand turns back to white;
     // Quit stops at once.
     EXPECT_EQ((std::vector<std::string>{"GWW", "RWW", "RWW", "YWW", "YGW", "YWG"}), redraws);
-    EXPECT_EQ("YWG", colours());
+    EXPECT_EQ("YWG", colours(run));
     const std::vector<std::string> want_texts = {
         "SStrand Refinement\n\nCurrent sstrand is\n#1 of 3", "SStrand Refinement\n\nRefining sstrand\n#1 of 3",
         "SStrand Refinement\n\nCurrent sstrand is\n#2 of 3", "SStrand Refinement\n\nCurrent sstrand is\n#3 of 3"};
     EXPECT_EQ(want_texts, texts);
-    EXPECT_EQ(1, nsstrands_refined);
-    EXPECT_EQ(2, current_sstrand);
+    EXPECT_EQ(1, run.refined);
+    EXPECT_EQ(2, run.current);
     EXPECT_EQ(1, f->ss_quit);  // left raised for the box
     EXPECT_EQ(0, f->ss_step + f->ss_skip);
 
@@ -177,7 +176,7 @@ TEST_F(SStrandRefine, StepSkipQuitColoursAndTexts) {
     redraws.clear();
     texts.clear();
     script("s");
-    minimize_stem_sstrands_lc(0);
+    minimize_stem_sstrands_lc(run, 0);
     EXPECT_EQ((std::vector<std::string>{"WWG", "WWR", "WWR", "WWY", "WWY"}), redraws);
     EXPECT_EQ("SStrand Refinement\n\n1 of 3 sstrands\nrefined", texts.back());
 }
@@ -189,17 +188,17 @@ TEST_F(SStrandRefine, AutomaticAndBatchDoNotWait) {
     setup_rna_tinker(f);
     f->ss_movie = 1;
     script("a");
-    minimize_stem_sstrands_lc(0);
+    minimize_stem_sstrands_lc(run, 0);
     EXPECT_EQ(1, waits);
-    EXPECT_EQ("YYY", colours());
-    EXPECT_EQ(3, nsstrands_refined);
+    EXPECT_EQ("YYY", colours(run));
+    EXPECT_EQ(3, run.refined);
 
     // Without a wait (batch) every pause answers Step.
     sstrand_stepper().set_wait(nullptr);
     redraws.clear();
-    current_sstrand = 0;
+    run.current = 0;
     f->ss_movie = 1;
-    minimize_stem_sstrands_lc(0);
+    minimize_stem_sstrands_lc(run, 0);
     EXPECT_EQ((std::vector<std::string>{"GWW", "RWW", "RWW", "YWW", "YGW", "YRW", "YRW", "YYW", "YYG", "YYR", "YYR",
                                         "YYY", "YYY"}),
               redraws);
@@ -217,7 +216,7 @@ TEST_F(SStrandRefine, FrameFreedDuringAWaitEndsTheRun) {
         clear_slot0();
         EXPECT_TRUE(answered());
     });
-    minimize_stem_sstrands_lc(0);
+    minimize_stem_sstrands_lc(run, 0);
     EXPECT_EQ(nullptr, rna_tinker_frame());
     EXPECT_EQ((std::vector<std::string>{"GWW"}), redraws);
 }
@@ -232,8 +231,8 @@ TEST_F(SStrandRefine, JobsRunInTheWorkFolder) {
         spit_file(name, "old\n");
     const auto before = triads_of(f);
     setup_rna_tinker(f);
-    minimize_stem_sstrands_lc(0);
-    EXPECT_EQ(3, nsstrands_refined);
+    minimize_stem_sstrands_lc(run, 0);
+    EXPECT_EQ(3, run.refined);
     for (const char* name : {"sstrand.notes", "sstrand.tinker.pdb_2", "sstrand.tinker.xyz_2", "loop_1.tinker.pdb"})
         EXPECT_EQ("old\n", read_file_text(name)) << name;
     const std::string folder = tinker_work_folder();
@@ -253,10 +252,10 @@ TEST_F(SStrandRefine, FailedJobLeavesItsStrandWhite) {
     TINKER_DIR = make_fake_tinker(work->path + "/tk_fails", {{"minimize", fake_run::fails}});
     const auto before = triads_of(f);
     setup_rna_tinker(f);
-    minimize_stem_sstrands_lc(0);
-    EXPECT_EQ("WWW", colours());
-    EXPECT_EQ(0, nsstrands_refined);
-    EXPECT_EQ(3, nsstrands_failed);
+    minimize_stem_sstrands_lc(run, 0);
+    EXPECT_EQ("WWW", colours(run));
+    EXPECT_EQ(0, run.refined);
+    EXPECT_EQ(3, run.failed);
     EXPECT_EQ("SStrand Refinement\n\n0 of 3 sstrands\nrefined", texts.back());
     const auto after = triads_of(f);
     for (size_t k = 0; k < before.size(); k++) ASSERT_NEAR(before[k], after[k], 1e-4f) << k;
@@ -270,16 +269,16 @@ TEST_F(SStrandRefine, MoreThan400StrandsAreRefused) {
     f->stems.resize(1);
     for (int i = 1; i <= f->len; i++) f->nucs[size_t(i)].paired = i % 2;
     setup_rna_tinker(f.get());
-    EXPECT_EQ(0, find_range_sstrands(1, f->len));
-    EXPECT_EQ(0, nsstrands);
-    minimize_stem_sstrands_lc(0);
-    EXPECT_EQ(0, nsstrands);
+    EXPECT_EQ(0, find_range_sstrands(run, 1, f->len));
+    EXPECT_EQ(0, run.count());
+    minimize_stem_sstrands_lc(run, 0);
+    EXPECT_EQ(0, run.count());
     EXPECT_TRUE(redraws.empty());
     // 400 fit.
-    EXPECT_EQ(1, find_range_sstrands(1, 801));
-    EXPECT_EQ(400, nsstrands);
-    EXPECT_EQ(799, sstrand[399].first);
-    EXPECT_EQ(801, sstrand[399].last);
+    EXPECT_EQ(1, find_range_sstrands(run, 1, 801));
+    EXPECT_EQ(400, run.count());
+    EXPECT_EQ(799, run.strands[399].first);
+    EXPECT_EQ(801, run.strands[399].last);
     setup_rna_tinker(nullptr);
 }
 
@@ -292,12 +291,13 @@ TEST_F(SStrandRefine, GlobalContextOneAtATime) {
     ASSERT_NE(nullptr, f);
     const auto before = triads_of(f);
     setup_rna_tinker(f);
+    run.ktypg = "ATOM";  // as the box sets it for the global context
     testing::internal::CaptureStderr();
-    minimize_stem_sstrands_gc_smode(0);
+    minimize_stem_sstrands_gc_smode(run, 0);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ((strands_t{{6, 11}, {16, 21}, {24, 29}}), strand_list());
-    EXPECT_EQ("YYY", colours());
-    EXPECT_EQ(3, nsstrands_refined);
+    EXPECT_EQ((strands_t{{6, 11}, {16, 21}, {24, 29}}), strand_list(run));
+    EXPECT_EQ("YYY", colours(run));
+    EXPECT_EQ(3, run.refined);
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ("INITIALIZING\nPLEASE WAIT", texts.front());
     EXPECT_EQ("GC SStrand Refine\n\nDoing sstrand #3 of 3\n(One-at-a-time Mode)", texts[texts.size() - 2]);
@@ -326,10 +326,11 @@ TEST_F(SStrandRefine, GlobalContextSimultaneous) {
     ASSERT_NE(nullptr, f);
     const auto before = triads_of(f);
     setup_rna_tinker(f);
+    run.ktypg = "ATOM";  // as the box sets it for the global context
     testing::internal::CaptureStderr();
-    minimize_stem_sstrands_gc_pmode(0);
+    minimize_stem_sstrands_gc_pmode(run, 0);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ("YYY", colours());
+    EXPECT_EQ("YYY", colours(run));
     EXPECT_EQ((std::vector<std::string>{"INITIALIZING\nPLEASE WAIT", "Doing GC SStrand\nRefinement\n(Simultaneous Mode)",
                                         "GC SStrand Refine\nFinished"}),
               texts);
@@ -341,10 +342,10 @@ TEST_F(SStrandRefine, GlobalContextSimultaneous) {
     for (int i : {6, 11, 16, 29}) EXPECT_NEAR(before[size_t(9 * i)], after[size_t(9 * i)], 2e-3) << i;
 
     tinker_job job = tinker_refine_job(f, "many");
-    nsstrands = 9;
+    run.strands.assign(9, color_segment_rec{});
     test_ui m;
     m.record().interactive();
-    EXPECT_EQ(0, define_stem_bellygroups(job));
+    EXPECT_EQ(0, define_all_bellygroups(job, run));
     EXPECT_EQ(std::vector<std::string>{"Belly group count > 8!"}, m.messages);
 }
 
@@ -356,9 +357,7 @@ TEST_F(SStrandRefine, StrandJobHoldsItsSurroundingsFixed) {
     frame_t* f = sample("cloverleaf");
     ASSERT_NE(nullptr, f);
     setup_rna_tinker(f);
-    nsstrands = 1;
-    current_sstrand = 0;
-    sstrand[0] = seg(31, 39);  // the anticodon loop 32..38
+    run.strands = {seg(31, 39)};  // the anticodon loop 32..38
     const auto context = sstrand_context(f, 31, 39);
     std::vector<bool> held(size_t(f->len) + 2, false);
     int prev = 0;
@@ -382,7 +381,7 @@ TEST_F(SStrandRefine, StrandJobHoldsItsSurroundingsFixed) {
     }
 
     const auto before = triads_of(f);
-    ASSERT_EQ(1, minimize_current_sstrand(f));
+    ASSERT_EQ(1, minimize_current_sstrand(f, run));
     const std::string folder = tinker_work_folder();
     // Chain A: 30..40; the other context runs follow as chains of their own.
     std::set<std::pair<char, int>> residues;

@@ -196,10 +196,9 @@ TEST(TinkerJobs, SingleStrandMakesRoomForWhatIsAroundIt) {
     };
     ASSERT_LT(heavy_nearest(), 1.0f);
     setup_rna_tinker(f);
-    nsstrands = 1;
-    current_sstrand = 0;
-    sstrand[0] = seg(4, 9);
-    ASSERT_EQ(1, minimize_current_sstrand(f));
+    sstrand_run run;
+    run.strands = {seg(4, 9)};
+    ASSERT_EQ(1, minimize_current_sstrand(f, run));
     const auto after = positions(f);
     for (int i : {1, 2, 3, 4, 9, 10, 11, 12}) EXPECT_LT(largest_move(before[size_t(i)], after[size_t(i)]), 1e-4f) << i;
     EXPECT_GT(heavy_nearest(), 2.2f);

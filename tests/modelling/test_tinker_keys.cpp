@@ -159,33 +159,30 @@ TEST(TinkerKeys, BellyGroupsFromAFile) {
     ASSERT_NE(nullptr, f);
     keydir d("bgfile");
     setup_utils_tinker(f);
-    KTYPG = "ATOM";
+    std::string unit = "ATOM";
+    belly_group_list bg;
     std::ofstream("groups") << "1 2\nnot a group\r\n3  4 extra\n5";
-    BellyGroupFile = "groups";
-    ASSERT_EQ(1, get_bg_list());
-    EXPECT_EQ("RES", KTYPG);
-    ASSERT_EQ(2, bg_list.count);
-    EXPECT_STREQ("group 1", bg_list.groups[1].name);
-    EXPECT_EQ(1, bg_list.groups[0].first);
-    EXPECT_EQ(4, bg_list.groups[0].last);
-    EXPECT_EQ(5, bg_list.groups[1].first);
-    EXPECT_EQ(8, bg_list.groups[1].last);
+    ASSERT_EQ(1, get_bg_list("groups", &bg, &unit));
+    EXPECT_EQ("RES", unit);
+    ASSERT_EQ(2, bg.count);
+    EXPECT_STREQ("group 1", bg.groups[1].name);
+    EXPECT_EQ(1, bg.groups[0].first);
+    EXPECT_EQ(4, bg.groups[0].last);
+    EXPECT_EQ(5, bg.groups[1].first);
+    EXPECT_EQ(8, bg.groups[1].last);
 
     std::string nine;
     for (int k = 1; k <= 9; k++) nine += std::to_string(k) + " " + std::to_string(k) + "\n";
     std::ofstream("nine") << nine;
-    BellyGroupFile = "nine";
-    EXPECT_EQ(0, get_bg_list());
-    EXPECT_EQ(2, bg_list.count);  // unchanged
-    BellyGroupFile = "missing";
-    EXPECT_EQ(0, get_bg_list());
+    EXPECT_EQ(0, get_bg_list("nine", &bg, &unit));
+    EXPECT_EQ(2, bg.count);  // unchanged
+    EXPECT_EQ(0, get_bg_list("missing", &bg, &unit));
 
-    BellyGroupFile = "default";
-    ASSERT_EQ(1, get_bg_list());
-    ASSERT_EQ(1, bg_list.count);
-    EXPECT_STREQ("group 0", bg_list.groups[0].name);
-    EXPECT_EQ(1, bg_list.groups[0].first);
-    EXPECT_EQ(18, bg_list.groups[0].last);
+    ASSERT_EQ(1, get_bg_list("default", &bg, &unit));
+    ASSERT_EQ(1, bg.count);
+    EXPECT_STREQ("group 0", bg.groups[0].name);
+    EXPECT_EQ(1, bg.groups[0].first);
+    EXPECT_EQ(18, bg.groups[0].last);
     clear_slot0();
 }
 

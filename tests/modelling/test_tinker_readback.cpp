@@ -117,18 +117,17 @@ TEST(TinkerReadback, EachKindMovesOnlyItsFreeNucleotides) {
          {3, 7, 8}},
         {"strands by serial", {seg(1, 11)},
          [&] {
-             nsstrands = 1;
-             sstrand[0] = seg(4, 8);
-             return recover_stem_sstrands(job);
+             sstrand_run run;
+             run.strands = {seg(4, 8)};
+             return recover_stem_sstrands(job, run);
          },
          {5, 6, 7}},
         // Serials run on across the chains of the job.
         {"subset strands by serial", {seg(2, 4), seg(6, 9)},
          [&] {
-             nsstrands = 2;
-             sstrand[0] = seg(2, 4);
-             sstrand[1] = seg(6, 9);
-             return recover_subset_sstrands(job);
+             sstrand_run run;
+             run.strands = {seg(2, 4), seg(6, 9)};
+             return recover_subset_sstrands(job, run);
          },
          {3, 7, 8}},
     };
@@ -171,9 +170,8 @@ TEST(TinkerReadback, ResultThatDoesNotFitChangesNothing) {
     ASSERT_EQ(1, mk_pdb_file(job));
     const std::string good = result_of(read_file_text("j.tinker.pdb"));
     const snapshot_t before = snapshot(f);
-    nsstrands = 1;
-    sstrand[0] = span;
-    current_sstrand = 0;
+    sstrand_run run;
+    run.strands = {span};
 
     // The result of another job (one residue short), and a result whose
     // residue has another base than the model.
@@ -196,7 +194,7 @@ TEST(TinkerReadback, ResultThatDoesNotFitChangesNothing) {
         fs::resize_file("j.tinker.pdb_2", 3ull << 30);
         const auto t0 = std::chrono::steady_clock::now();
         EXPECT_EQ(0, recover_local_segment(job, 0));
-        EXPECT_EQ(0, recover_subset_sstrands(job));
+        EXPECT_EQ(0, recover_subset_sstrands(job, run));
         EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
         EXPECT_EQ(before, snapshot(f));
         ASSERT_EQ(2u, shown.messages.size());
@@ -209,7 +207,7 @@ TEST(TinkerReadback, ResultThatDoesNotFitChangesNothing) {
     // Strands by serial: a strand whose serials are not of this job.
     spit("j.tinker.pdb_2", good);
     f->nucs[5].atoms[f->nucs[5].role[ROLE_P]].serial += 7;
-    EXPECT_EQ(0, recover_stem_sstrands(job));
+    EXPECT_EQ(0, recover_stem_sstrands(job, run));
     EXPECT_EQ(before, snapshot(f));
     // A job of two chains is no single strand's.
     tinker_job two = job;

@@ -79,7 +79,7 @@ protected:
         install_ui(u);
     }
     void TearDown() override {
-        while (Widget d = newest_dialog(menu_bar0)) XtDestroyWidget(XtParent(d));
+        while (Widget d = newest_dialog(main_window().menu_bar0)) XtDestroyWidget(XtParent(d));
         for (int s = 0; s < 3; s++) delete_model(s);
         mono_count = 0;
         tpl_file = {};
@@ -107,11 +107,11 @@ TEST_F(AlignmentRows, DoGlobalSuperposesATurnedCopyAndNoneClearsIt) {
     program_ui u = ui();
     const auto record = u.message;
     u.message = [&](const std::string& t) {
-        panel_at_result = xm_string_lines(process_label, XmNlabelString);
+        panel_at_result = xm_string_lines(main_window().process_label, XmNlabelString);
         record(t);
     };
     install_ui(u);
-    ASSERT_TRUE(choose_menu_row(menubar05, {"Alignment", "Do Global"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar05, {"Alignment", "Do Global"}));
     ASSERT_TRUE(wait_until([this] { return !shown_.messages.empty(); }));
     ASSERT_EQ(shown_.messages.size(), 1u);
     const std::string& m = shown_.messages[0];
@@ -129,13 +129,13 @@ TEST_F(AlignmentRows, DoGlobalSuperposesATurnedCopyAndNoneClearsIt) {
     EXPECT_EQ(current_frame(1)->align_kind, 0);
     EXPECT_EQ(graphics_mode, 8);
 
-    ASSERT_TRUE(choose_menu_row(menubar05, {"Alignment", "Set to 'None'"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar05, {"Alignment", "Set to 'None'"}));
     EXPECT_EQ(current_frame(1)->aligned, 0);
 
     shown_.messages.clear();
     // No menu builds the frame-alignment rows: the command runs by its name.
     int slot = 0;
-    run_command("align_to_thisFrame", menu_bar0, &slot, nullptr);
+    run_command("align_to_thisFrame", main_window().menu_bar0, &slot, nullptr);
     EXPECT_EQ(shown_.messages, std::vector<std::string>{"Need more than one frame!"});
 }
 
@@ -145,12 +145,12 @@ TEST_F(AlignmentRows, LocalAndBasePairRowsArmThePicks) {
     load(0, "hairpin.bpl");
     load(1, "hairpin.bpl");
     set_graphics_mode(8);
-    ASSERT_TRUE(choose_menu_row(menubar05, {"Alignment", "Do Local"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar05, {"Alignment", "Do Local"}));
     EXPECT_EQ(graphics_mode, 6);
     EXPECT_EQ(current_frame(0)->align_seg_pick, 1);
     EXPECT_EQ(current_frame(0)->base_pick, 1);
     EXPECT_EQ(current_frame(1)->base_pick, 0);
-    ASSERT_TRUE(choose_menu_row(menubar05, {"Alignment", "Do Base Pairing"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar05, {"Alignment", "Do Base Pairing"}));
     EXPECT_EQ(graphics_mode, 6);
     EXPECT_EQ(current_frame(0)->bp_align_mode, 1);
     EXPECT_TRUE(shown_.messages.empty()) << shown_.messages[0];
@@ -185,7 +185,7 @@ TEST_F(AlignmentRows, FrameAlignmentShowsTheBusyCursor) {
     };
     install_ui(u);
     int slot = 0;
-    run_command("align_to_thisFrame", menu_bar0, &slot, nullptr);
+    run_command("align_to_thisFrame", main_window().menu_bar0, &slot, nullptr);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[0], plain);  // the watch
     EXPECT_EQ(shown[1], plain);
@@ -201,14 +201,14 @@ TEST_F(AlignmentRows, TectoModelSavedFromThePromptLoadsBackEqual) {
     const int count = mono_count;
     const float x = Model[2][count].nucs[1].atoms[0].pos[0];
 
-    ASSERT_TRUE(choose_menu_row(menubar06, {"Utils ", "Save the Tecto Model"}));
-    Widget prompt = newest_dialog(menu_bar0);
+    ASSERT_TRUE(choose_menu_row(main_window().menubar06, {"Utils ", "Save the Tecto Model"}));
+    Widget prompt = newest_dialog(main_window().menu_bar0);
     ASSERT_NE(prompt, nullptr);
     click(XmSelectionBoxGetChild(prompt, XmDIALOG_OK_BUTTON));
-    ASSERT_TRUE(wait_until([prompt] { return newest_dialog(menu_bar0) != prompt; }));
+    ASSERT_TRUE(wait_until([prompt] { return newest_dialog(main_window().menu_bar0) != prompt; }));
     ASSERT_TRUE(fs::exists("Strandweave/Tecto3DModels/kiss_square")) << testing::PrintToString(shown_.messages);
 
-    ASSERT_TRUE(choose_menu_row(menubar06, {"Utils ", "Make a PDB file", "STANDARD format"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar06, {"Utils ", "Make a PDB file", "STANDARD format"}));
     EXPECT_NE(read_file_text("TECTO.std.pdb").find("TER"), std::string::npos);
 
     delete_model(2);

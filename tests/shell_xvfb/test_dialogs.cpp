@@ -38,7 +38,7 @@ void press_later(Widget parent, unsigned char which, int ms = 50) {
 }  // namespace
 
 TEST_F(Dialogs, MessageShowsOnlyOkAndBreaksLines) {
-    Widget d = PostDialog(menu_bar0, dialog_type_message, "first line\nsecond line\nthird");
+    Widget d = PostDialog(main_window().menu_bar0, dialog_type_message, "first line\nsecond line\nthird");
     ASSERT_NE(nullptr, d);
     settle();
     EXPECT_STREQ("dialog", XtName(d));
@@ -55,7 +55,7 @@ TEST_F(Dialogs, MessageShowsOnlyOkAndBreaksLines) {
     EXPECT_EQ(XmDIALOG_MESSAGE, type);
 
     click(button(d, XmDIALOG_OK_BUTTON));
-    EXPECT_TRUE(wait_until([] { return newest_dialog(menu_bar0) == nullptr; }));
+    EXPECT_TRUE(wait_until([] { return newest_dialog(main_window().menu_bar0) == nullptr; }));
 }
 
 // A message line wider than the screen (a 300-character name) is wrapped:
@@ -63,7 +63,7 @@ TEST_F(Dialogs, MessageShowsOnlyOkAndBreaksLines) {
 TEST_F(Dialogs, LongMessagesWrapToTheScreen) {
     const std::string name(300, 'n');
     const std::string text = "Cannot write '" + name + "_list.std.pdb': Invalid file name: a name must not be empty";
-    Widget d = PostDialog(menu_bar0, dialog_type_message, text.c_str());
+    Widget d = PostDialog(main_window().menu_bar0, dialog_type_message, text.c_str());
     ASSERT_NE(nullptr, d);
     settle();
     Widget shell = XtParent(d);
@@ -88,11 +88,11 @@ TEST_F(Dialogs, LongMessagesWrapToTheScreen) {
     joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
     EXPECT_EQ(spaceless, joined);
     click(ok);
-    EXPECT_TRUE(wait_until([] { return newest_dialog(menu_bar0) == nullptr; }));
+    EXPECT_TRUE(wait_until([] { return newest_dialog(main_window().menu_bar0) == nullptr; }));
 }
 
 TEST_F(Dialogs, QuestionShowsYesNoAndAnInsensitiveHelp) {
-    Widget d = PostDialog(menu_bar0, dialog_type_question, "Model A exists! Replace it?");
+    Widget d = PostDialog(main_window().menu_bar0, dialog_type_question, "Model A exists! Replace it?");
     settle();
     EXPECT_EQ("YES", xm_string_resource(d, XmNokLabelString));
     EXPECT_EQ("NO", xm_string_resource(d, XmNcancelLabelString));
@@ -100,7 +100,7 @@ TEST_F(Dialogs, QuestionShowsYesNoAndAnInsensitiveHelp) {
     EXPECT_TRUE(XtIsManaged(button(d, XmDIALOG_HELP_BUTTON)));
     EXPECT_FALSE(XtIsSensitive(button(d, XmDIALOG_HELP_BUTTON)));
     // An error dialog keeps the toolkit's three buttons.
-    Widget e = PostDialog(menu_bar0, dialog_type_error, "bad");
+    Widget e = PostDialog(main_window().menu_bar0, dialog_type_error, "bad");
     settle();
     for (unsigned char b : {XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON, XmDIALOG_HELP_BUTTON}) {
         EXPECT_TRUE(XtIsManaged(button(e, b)));
@@ -113,22 +113,22 @@ TEST_F(Dialogs, AnswersOfQuestionsAndMessages) {
         int expected;
     } cases[] = {{XmDIALOG_OK_BUTTON, 1}, {XmDIALOG_CANCEL_BUTTON, 0}};
     for (const auto& c : cases) {
-        press_later(menu_bar0, c.press);
+        press_later(main_window().menu_bar0, c.press);
         int answer = -1;
-        EXPECT_EQ(0, post_question(menu_bar0, "Replace it?", &answer));
+        EXPECT_EQ(0, post_question(main_window().menu_bar0, "Replace it?", &answer));
         EXPECT_EQ(c.expected, answer);
     }
-    press_later(menu_bar0, XmDIALOG_OK_BUTTON);
-    EXPECT_EQ(0, confirm_msg(menu_bar0, "done"));
+    press_later(main_window().menu_bar0, XmDIALOG_OK_BUTTON);
+    EXPECT_EQ(0, confirm_msg(main_window().menu_bar0, "done"));
     EXPECT_EQ(0, OK_flag) << "the message clears the flag when it returns";
 
     // The model code's dialogs reach the same windows through the hooks.
-    press_later(menu_bar0, XmDIALOG_OK_BUTTON);
+    press_later(main_window().menu_bar0, XmDIALOG_OK_BUTTON);
     EXPECT_EQ(1, post_question("Model A exists! Replace it?"));
-    press_later(menu_bar0, XmDIALOG_OK_BUTTON);
+    press_later(main_window().menu_bar0, XmDIALOG_OK_BUTTON);
     EXPECT_EQ(0, confirm_msg(std::string("File not found")));
     settle();
-    EXPECT_EQ(nullptr, newest_dialog(menu_bar0));
+    EXPECT_EQ(nullptr, newest_dialog(main_window().menu_bar0));
 }
 
 TEST_F(Dialogs, NestedQuestionKeepsItsOwnAnswer) {
@@ -136,14 +136,14 @@ TEST_F(Dialogs, NestedQuestionKeepsItsOwnAnswer) {
     // answered YES; the outer one is then answered NO.
     int inner = -1;
     after(50, [&inner] {
-        Widget outer_dialog = newest_dialog(menu_bar0);
+        Widget outer_dialog = newest_dialog(main_window().menu_bar0);
         ASSERT_NE(nullptr, outer_dialog);
-        press_later(menu_bar0, XmDIALOG_OK_BUTTON);
-        post_question(menu_bar0, "inner?", &inner);
+        press_later(main_window().menu_bar0, XmDIALOG_OK_BUTTON);
+        post_question(main_window().menu_bar0, "inner?", &inner);
         click(button(outer_dialog, XmDIALOG_CANCEL_BUTTON));
     });
     int outer = -1;
-    post_question(menu_bar0, "outer?", &outer);
+    post_question(main_window().menu_bar0, "outer?", &outer);
     EXPECT_EQ(1, inner);
     EXPECT_EQ(0, outer);
 }
@@ -152,29 +152,29 @@ TEST_F(Dialogs, OuterQuestionWaitsThroughANestedMessage) {
     bool outer_answered_early = false;
     int outer = -1;
     after(50, [&] {
-        Widget outer_dialog = newest_dialog(menu_bar0);
+        Widget outer_dialog = newest_dialog(main_window().menu_bar0);
         ASSERT_NE(nullptr, outer_dialog);
-        press_later(menu_bar0, XmDIALOG_OK_BUTTON);
-        confirm_msg(menu_bar0, "inner message");
+        press_later(main_window().menu_bar0, XmDIALOG_OK_BUTTON);
+        confirm_msg(main_window().menu_bar0, "inner message");
         outer_answered_early = outer != -1;
         // The outer question is still up, waiting for its own button.
         after(50, [outer_dialog] { click(button(outer_dialog, XmDIALOG_OK_BUTTON)); });
     });
-    post_question(menu_bar0, "outer?", &outer);
+    post_question(main_window().menu_bar0, "outer?", &outer);
     EXPECT_FALSE(outer_answered_early);
     EXPECT_EQ(1, outer);
 }
 
 TEST_F(Dialogs, ClosingFromTheWindowManagerEndsTheWait) {
-    after(50, [] { close_from_window_manager(XtParent(newest_dialog(menu_bar0))); });
+    after(50, [] { close_from_window_manager(XtParent(newest_dialog(main_window().menu_bar0))); });
     int answer = -1;
-    post_question(menu_bar0, "Replace it?", &answer);
+    post_question(main_window().menu_bar0, "Replace it?", &answer);
     EXPECT_EQ(0, answer) << "a closed question answers no";
 
-    after(50, [] { close_from_window_manager(XtParent(newest_dialog(menu_bar0))); });
-    confirm_msg(menu_bar0, "closed as OK");
+    after(50, [] { close_from_window_manager(XtParent(newest_dialog(main_window().menu_bar0))); });
+    confirm_msg(main_window().menu_bar0, "closed as OK");
     settle();
-    EXPECT_EQ(nullptr, newest_dialog(menu_bar0));
+    EXPECT_EQ(nullptr, newest_dialog(main_window().menu_bar0));
 }
 
 namespace {
@@ -193,7 +193,7 @@ void prompt_cb(Widget, XtPointer client, XtPointer call) {
 
 TEST_F(Dialogs, PromptReturnsAtOnceAndCallsBackOnlyOnOk) {
     prompt_calls = 0;
-    Widget d = PostPromptDialog(menu_bar0, "Enter name\nof the model:", prompt_cb, &prompt_calls);
+    Widget d = PostPromptDialog(main_window().menu_bar0, "Enter name\nof the model:", prompt_cb, &prompt_calls);
     ASSERT_NE(nullptr, d);
     EXPECT_STREQ("dialog", XtName(d));
     EXPECT_EQ(0, prompt_calls);
@@ -203,9 +203,9 @@ TEST_F(Dialogs, PromptReturnsAtOnceAndCallsBackOnlyOnOk) {
     click(XmSelectionBoxGetChild(d, XmDIALOG_OK_BUTTON));
     ASSERT_TRUE(wait_until([] { return prompt_calls == 1; }));
     EXPECT_EQ("hairpin", prompt_text);
-    EXPECT_TRUE(wait_until([] { return newest_dialog(menu_bar0) == nullptr; }));
+    EXPECT_TRUE(wait_until([] { return newest_dialog(main_window().menu_bar0) == nullptr; }));
 
-    Widget c = PostPromptDialog(menu_bar0, "Enter name:", prompt_cb, &prompt_calls);
+    Widget c = PostPromptDialog(main_window().menu_bar0, "Enter name:", prompt_cb, &prompt_calls);
     settle();
     click(XmSelectionBoxGetChild(c, XmDIALOG_CANCEL_BUTTON));
     EXPECT_TRUE(wait_until([c] { return !XtIsManaged(c); }));

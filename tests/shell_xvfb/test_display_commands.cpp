@@ -57,7 +57,7 @@ bool shown_on_screen(Widget w) {
 
 // Features of the 3D A panel opened, then its row clicked.
 void click_feature_row(Widget row) {
-    Widget cascade = XtNameToWidget(menubar02, "Features");
+    Widget cascade = XtNameToWidget(main_window().menubar02, "Features");
     ASSERT_NE(nullptr, cascade);
     Widget pane = XtParent(row);
     click_on_screen(cascade);
@@ -71,8 +71,8 @@ protected:
     void SetUp() override {
         start_program_window();
         register_controlbox_commands();
-        if (title_page) XtUnmanageChild(title_page);
-        if (form0) XtManageChild(form0);
+        if (main_window().title_page) XtUnmanageChild(main_window().title_page);
+        if (main_window().form0) XtManageChild(main_window().form0);
         answers.answer_questions(1);
         settle();
     }
@@ -111,16 +111,16 @@ TEST_F(DisplayCommands, EveryFeatureToggleChangesThePictureAndItsMarkShowsTheFla
     // nucleotides drawn), Nuc markers off (of the trace), Backbone off,
     // Cbonds off.
     for (size_t k = 0; k < feature_flags_3D.size(); k++) {
-        Widget t = FeatureToggles_3DmodelA[k];
+        Widget t = main_window().FeatureToggles_3DmodelA[k];
         ASSERT_NE(nullptr, t);
         SCOPED_TRACE(XtName(t));
         EXPECT_EQ(f->*feature_flags_3D[k] != 0, mark(t)) << "before";
-        const rgb_image before = shot(glw02);
+        const rgb_image before = shot(main_window().glw02);
         press(t);
         EXPECT_EQ(f->*feature_flags_3D[k] != 0, mark(t)) << "after";
-        EXPECT_TRUE(differ(before, shot(glw02)));
+        EXPECT_TRUE(differ(before, shot(main_window().glw02)));
     }
-    keep_screenshot("features_all_pressed", shot(glw02));
+    keep_screenshot("features_all_pressed", shot(main_window().glw02));
     // The flags are the current frame's; the frame browser shows them.
     EXPECT_EQ(0, f->show_cbonds);
     EXPECT_EQ(1, f->nucs_mode);
@@ -140,8 +140,9 @@ TEST_F(DisplayCommands, AToggleWhosePressChangesNothingKeepsItsMark) {
     ASSERT_EQ(nullptr, current_frame(1));
     test_ui shown;
     shown.record();
-    for (Widget* toggles : {FeatureToggles_3DmodelA, FeatureToggles_3DmodelB}) {
-        const menu_item_rec* rows = toggles == FeatureToggles_3DmodelA ? menu_rtoggles3DmodelA : menu_rtoggles3DmodelB;
+    for (const Widget* toggles : {main_window().FeatureToggles_3DmodelA, main_window().FeatureToggles_3DmodelB}) {
+        const menu_item_rec* rows =
+            toggles == main_window().FeatureToggles_3DmodelA ? menu_rtoggles3DmodelA : menu_rtoggles3DmodelB;
         for (size_t k = 0; k < feature_flags_3D.size(); k++) {
             Widget t = toggles[k];
             SCOPED_TRACE(std::string(XtName(XtParent(t))) + " " + XtName(t));
@@ -157,7 +158,7 @@ TEST_F(DisplayCommands, AToggleWhosePressChangesNothingKeepsItsMark) {
             EXPECT_EQ(std::vector<std::string>{not_available_text(XtName(t))}, shown.messages);
             register_command(name, proc);
             // Model B is empty: no frame to change, the mark stays.
-            if (toggles == FeatureToggles_3DmodelB) {
+            if (toggles == main_window().FeatureToggles_3DmodelB) {
                 press(t);
                 EXPECT_EQ(was, mark(t));
             }
@@ -170,11 +171,11 @@ TEST_F(DisplayCommands, ShowModeTraceAtomAndAllFramesOfTheParams) {
     ASSERT_EQ(5, graphics_mode);
     frame_t* f = current_frame(1);
     f->nucs_mode = 1;
-    const rgb_image loaded = shot(glw04);
+    const rgb_image loaded = shot(main_window().glw04);
     find_command("nuc_showMode_modelB")(nullptr, &nsm[1], nullptr);
     for (int i = 1; i <= f->len; i++) ASSERT_EQ(1, f->nucs[i].shown) << i;
     EXPECT_EQ(1, f->nuc_show_mode);
-    const rgb_image all = shot(glw04);
+    const rgb_image all = shot(main_window().glw04);
     EXPECT_TRUE(differ(loaded, all));
 
     // C1': the spline runs through the C1' atoms at once.
@@ -183,7 +184,7 @@ TEST_F(DisplayCommands, ShowModeTraceAtomAndAllFramesOfTheParams) {
     const nuc_rec& n = f->nucs[5];
     const float* c1 = n.atoms[n.role[ROLE_C1]].pos;
     for (int m = 0; m < 3; m++) EXPECT_NEAR(c1[m], f->spline_pts[6 * 4][m], 1e-3f) << m;
-    EXPECT_TRUE(differ(all, shot(glw04)));
+    EXPECT_TRUE(differ(all, shot(main_window().glw04)));
 
     find_command("mk_3Dparams_common")(nullptr, &Mix[1], nullptr);
     for (int h = 0; h < nBPL[1]; h++) EXPECT_EQ(1, Model[1][h].nuc_show_mode) << h;
@@ -193,21 +194,21 @@ TEST_F(DisplayCommands, ShowModeTraceAtomAndAllFramesOfTheParams) {
 TEST_F(DisplayCommands, BasesAndTertiaryBondsHideShowRedraw) {
     ASSERT_NE(nullptr, load(0, "tertiary.bpl"));
     frame_t* f = current_frame(0);
-    const rgb_image letters = shot(glw01);
+    const rgb_image letters = shot(main_window().glw01);
     find_command("bases_hide_show")(nullptr, &Mix[0], nullptr);
     EXPECT_EQ(1, f->points_mode);
-    EXPECT_TRUE(differ(letters, shot(glw01)));
+    EXPECT_TRUE(differ(letters, shot(main_window().glw01)));
     find_command("bases_hide_show")(nullptr, &Mix[0], nullptr);
     EXPECT_EQ(0, f->points_mode);
 
-    const rgb_image d2 = shot(glw01), d3 = shot(glw02);
+    const rgb_image d2 = shot(main_window().glw01), d3 = shot(main_window().glw02);
     find_command("tcbonds_hide")(nullptr, &Mix[0], nullptr);
     EXPECT_EQ(1, f->hide_tcbonds);
-    EXPECT_TRUE(differ(d2, shot(glw01)));
-    EXPECT_TRUE(differ(d3, shot(glw02)));
+    EXPECT_TRUE(differ(d2, shot(main_window().glw01)));
+    EXPECT_TRUE(differ(d3, shot(main_window().glw02)));
     find_command("tcbonds_show")(nullptr, &Mix[0], nullptr);
     EXPECT_EQ(0, f->hide_tcbonds);
-    EXPECT_FALSE(differ(d3, shot(glw02)));
+    EXPECT_FALSE(differ(d3, shot(main_window().glw02)));
 }
 
 TEST_F(DisplayCommands, ClickedFeatureRowsDrawWhatTheirMarksShow) {
@@ -216,22 +217,22 @@ TEST_F(DisplayCommands, ClickedFeatureRowsDrawWhatTheirMarksShow) {
     test_ui shown;
     shown.record();
     // Built: Nucleotides goes on, its mark with it, and the picture changes.
-    Widget nucleotides = FeatureToggles_3DmodelA[0];
+    Widget nucleotides = main_window().FeatureToggles_3DmodelA[0];
     ASSERT_FALSE(mark(nucleotides));
-    const rgb_image before = shot(glw02);
+    const rgb_image before = shot(main_window().glw02);
     click_feature_row(nucleotides);
     EXPECT_TRUE(mark(nucleotides));
     EXPECT_EQ(1, f->nucs_mode);
-    EXPECT_TRUE(differ(before, shot(glw02)));
+    EXPECT_TRUE(differ(before, shot(main_window().glw02)));
     // Not built: Cbonds says so, and its mark and the picture stay.
-    Widget cbonds = FeatureToggles_3DmodelA[6];
+    Widget cbonds = main_window().FeatureToggles_3DmodelA[6];
     const command_proc proc = find_command("show_cbonds_mode");
     register_command("show_cbonds_mode", nullptr);
-    const rgb_image drawn = shot(glw02);
+    const rgb_image drawn = shot(main_window().glw02);
     click_feature_row(cbonds);
     register_command("show_cbonds_mode", proc);
     EXPECT_TRUE(mark(cbonds));
     EXPECT_EQ(1, f->show_cbonds);
     EXPECT_EQ(std::vector<std::string>{not_available_text("Cbonds")}, shown.messages);
-    EXPECT_FALSE(differ(drawn, shot(glw02)));
+    EXPECT_FALSE(differ(drawn, shot(main_window().glw02)));
 }

@@ -54,7 +54,7 @@ Widget pane_of(Widget cascade) {
 // Chooses a row of the File menu as the menu does; "A>B" is row B of the
 // submenu of row A.
 void choose(const std::string& path) {
-    Widget pane = pane_of(XtNameToWidget(menu_bar0, "File"));
+    Widget pane = pane_of(XtNameToWidget(main_window().menu_bar0, "File"));
     std::string rest = path;
     for (std::size_t cut; (cut = rest.find('>')) != std::string::npos; rest = rest.substr(cut + 1)) {
         pane = pane_of(XtNameToWidget(pane, rest.substr(0, cut).c_str()));
@@ -101,14 +101,14 @@ bool shown(Widget w) { return w && XtIsManaged(w); }
 }  // namespace
 
 TEST_F(FileListDialog, SampleBplListReplacesTheTitlePageAndListsTheSamplesSorted) {
-    ASSERT_TRUE(shown(title_page));
+    ASSERT_TRUE(shown(main_window().title_page));
     choose("Sample BPL");
     Widget d = selection_dialog;
     ASSERT_NE(nullptr, d);
     EXPECT_STREQ("Selection", XtName(d));
-    EXPECT_EQ(menu_bar0, XtParent(XtParent(d)));
-    EXPECT_FALSE(shown(title_page));
-    EXPECT_TRUE(shown(form0));
+    EXPECT_EQ(main_window().menu_bar0, XtParent(XtParent(d)));
+    EXPECT_FALSE(shown(main_window().title_page));
+    EXPECT_TRUE(shown(main_window().form0));
     EXPECT_EQ("Sample BPL Files", xm_string_resource(d, XmNlistLabelString));
     EXPECT_EQ("Selection", xm_string_resource(d, XmNselectionLabelString));
     EXPECT_EQ("MODEL A", xm_string_resource(d, XmNokLabelString));
@@ -119,15 +119,15 @@ TEST_F(FileListDialog, SampleBplListReplacesTheTitlePageAndListsTheSamplesSorted
     EXPECT_EQ(7u, items.size());
     EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
     EXPECT_NE(items.end(), std::find(items.begin(), items.end(), "hairpin.bpl"));
-    EXPECT_TRUE(XtIsSensitive(graphics_view));
-    EXPECT_TRUE(XtIsSensitive(utilities));
-    for (Widget item : graphicsWindows_item) EXPECT_FALSE(XtIsSensitive(item));
+    EXPECT_TRUE(XtIsSensitive(main_window().graphics_view));
+    EXPECT_TRUE(XtIsSensitive(main_window().utilities));
+    for (Widget item : main_window().graphicsWindows_item) EXPECT_FALSE(XtIsSensitive(item));
 
     // Cancel takes the list down; the panel area stays.
     click(button(d, XmDIALOG_CANCEL_BUTTON));
     ASSERT_TRUE(wait_until([] { return selection_dialog == nullptr; }));
-    EXPECT_TRUE(shown(form0));
-    EXPECT_FALSE(shown(title_page));
+    EXPECT_TRUE(shown(main_window().form0));
+    EXPECT_FALSE(shown(main_window().title_page));
     EXPECT_EQ(0, nBPL[0]);
 }
 
@@ -146,8 +146,8 @@ TEST_F(FileListDialog, ModelBLoadsAndKeepsTheListOpenModelALoadsAndClosesIt) {
     click(button(d, XmDIALOG_OK_BUTTON));
     ASSERT_TRUE(wait_until([] { return nBPL[0] > 0 && selection_dialog == nullptr; }, 30000));
     EXPECT_EQ("GGACUCGAAAGAGUCC", Sequence[0]);
-    EXPECT_TRUE(XtIsSensitive(graphicsWindows_item[0]));
-    EXPECT_TRUE(XtIsSensitive(graphicsWindows_item[6]));
+    EXPECT_TRUE(XtIsSensitive(main_window().graphicsWindows_item[0]));
+    EXPECT_TRUE(XtIsSensitive(main_window().graphicsWindows_item[6]));
 }
 
 TEST_F(FileListDialog, ATypedPathNotInTheListLoadsIntoModelA) {
@@ -212,7 +212,7 @@ TEST_F(FileListDialog, TectoModelListShowsOnlyOkWhichLoadsIntoSlotC) {
     // which reports the missing file.
     type_name(d, "none.tecto");
     after(200, [] {
-        if (Widget m = newest_dialog(menu_bar0)) click(XmMessageBoxGetChild(m, XmDIALOG_OK_BUTTON));
+        if (Widget m = newest_dialog(main_window().menu_bar0)) click(XmMessageBoxGetChild(m, XmDIALOG_OK_BUTTON));
     });
     click(button(d, XmDIALOG_OK_BUTTON));
     ASSERT_TRUE(wait_until([] { return selection_dialog == nullptr; }, 10000));

@@ -21,6 +21,8 @@
 
 namespace {
 
+const main_window_widgets& mw = main_window();  // the program's widgets
+
 class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override { start_program_window(); }
@@ -64,7 +66,7 @@ TEST_F(MainWindow, ShellIsTitledAtTheOrigin) {
     EXPECT_EQ(0, x);
     EXPECT_EQ(0, y);
     Dimension w = 0, h = 0;
-    XtVaGetValues(top_form, XmNwidth, &w, XmNheight, &h, nullptr);
+    XtVaGetValues(mw.top_form, XmNwidth, &w, XmNheight, &h, nullptr);
     EXPECT_EQ(1024, w);
     EXPECT_EQ(768, h);
     // Window managers and session tools know the program by its class.
@@ -79,17 +81,17 @@ TEST_F(MainWindow, ShellIsTitledAtTheOrigin) {
 TEST_F(MainWindow, MenuBarKeepsItsHeightAt640x480) {
     auto bar_height = [] {
         Dimension h = 0;
-        XtVaGetValues(menu_bar0, XmNheight, &h, nullptr);
+        XtVaGetValues(mw.menu_bar0, XmNheight, &h, nullptr);
         return static_cast<int>(h);
     };
     XtWidgetGeometry wanted{};
-    XtQueryGeometry(menu_bar0, nullptr, &wanted);
+    XtQueryGeometry(mw.menu_bar0, nullptr, &wanted);
     const int full = bar_height();
     EXPECT_GE(full, static_cast<int>(wanted.height));
-    XtVaSetValues(top_form, XmNwidth, 640, XmNheight, 480, nullptr);
+    XtVaSetValues(mw.top_form, XmNwidth, 640, XmNheight, 480, nullptr);
     settle();
     EXPECT_EQ(full, bar_height());
-    XtVaSetValues(top_form, XmNwidth, 1024, XmNheight, 768, nullptr);
+    XtVaSetValues(mw.top_form, XmNwidth, 1024, XmNheight, 768, nullptr);
     settle();
 }
 
@@ -118,31 +120,31 @@ TEST_F(MainWindow, WidgetsHaveTheirFixedNamesAndParents) {
         Widget parent;
     };
     const expected table[] = {
-        {top_form, "form", toplevel},
-        {form_mainpanel, "form_mainpanel", top_form},
-        {menu_bar0, "menu_bar0", form_mainpanel},
-        {title_page, "title_page", form_mainpanel},
-        {formHT, "formHT", form_mainpanel},
-        {form0, "form0", form_mainpanel},
-        {mainw01, "mainw01", form0}, {mainw02, "mainw02", form0},
-        {mainw03, "mainw03", form0}, {mainw04, "mainw04", form0},
-        {mainw05, "mainw05", form0}, {mainw06, "mainw06", form0},
-        {mainw07, "mainw07", form0}, {mainw08, "mainw08", form0},
-        {menubar01, "menubar01", mainw01}, {menubar05, "menubar05", mainw05},
-        {menubar08, "menubar08", mainw08},
-        {glw01, "glwidget", mainw01}, {glw02, "glwidget", mainw02},
-        {glw03, "glwidget", mainw03}, {glw04, "glwidget", mainw04},
-        {glw05, "glwidget", mainw05}, {glw06, "glwidget", mainw06},
-        {glw07, "glwidget", mainw07}, {glw08, "glwidget", mainw08},
-        {glw001, "glwidget", toplevel}, {glw002, "glwidget", toplevel},
-        {glw003, "glwidget", toplevel}, {glw004, "glwidget", toplevel},
-        {glw005, "glwidget", toplevel}, {glw006, "glwidget", toplevel},
-        {glw008, "glwidget", toplevel},
-        {form_sidepanel, "form_sidepanel", top_form},
-        {process_label, "Hello", form_sidepanel},
-        {text_w, "text_w", nullptr},
-        {ok_button, "SAVE CHANGES", nullptr},
-        {cancel_button, "DONE", nullptr},
+        {mw.top_form, "form", toplevel},
+        {mw.form_mainpanel, "form_mainpanel", mw.top_form},
+        {mw.menu_bar0, "menu_bar0", mw.form_mainpanel},
+        {mw.title_page, "title_page", mw.form_mainpanel},
+        {mw.formHT, "formHT", mw.form_mainpanel},
+        {mw.form0, "form0", mw.form_mainpanel},
+        {mw.mainw01, "mainw01", mw.form0}, {mw.mainw02, "mainw02", mw.form0},
+        {mw.mainw03, "mainw03", mw.form0}, {mw.mainw04, "mainw04", mw.form0},
+        {mw.mainw05, "mainw05", mw.form0}, {mw.mainw06, "mainw06", mw.form0},
+        {mw.mainw07, "mainw07", mw.form0}, {mw.mainw08, "mainw08", mw.form0},
+        {mw.menubar01, "menubar01", mw.mainw01}, {mw.menubar05, "menubar05", mw.mainw05},
+        {mw.menubar08, "menubar08", mw.mainw08},
+        {mw.glw01, "glwidget", mw.mainw01}, {mw.glw02, "glwidget", mw.mainw02},
+        {mw.glw03, "glwidget", mw.mainw03}, {mw.glw04, "glwidget", mw.mainw04},
+        {mw.glw05, "glwidget", mw.mainw05}, {mw.glw06, "glwidget", mw.mainw06},
+        {mw.glw07, "glwidget", mw.mainw07}, {mw.glw08, "glwidget", mw.mainw08},
+        {mw.glw001, "glwidget", toplevel}, {mw.glw002, "glwidget", toplevel},
+        {mw.glw003, "glwidget", toplevel}, {mw.glw004, "glwidget", toplevel},
+        {mw.glw005, "glwidget", toplevel}, {mw.glw006, "glwidget", toplevel},
+        {mw.glw008, "glwidget", toplevel},
+        {mw.form_sidepanel, "form_sidepanel", mw.top_form},
+        {mw.process_label, "Hello", mw.form_sidepanel},
+        {mw.text_w, "text_w", nullptr},
+        {mw.ok_button, "SAVE CHANGES", nullptr},
+        {mw.cancel_button, "DONE", nullptr},
     };
     for (const expected& e : table) {
         ASSERT_NE(nullptr, e.w) << e.name;
@@ -160,30 +162,32 @@ TEST_F(MainWindow, WidgetsHaveTheirFixedNamesAndParents) {
     }
     // The full-screen areas are 1024 x 768 whatever the fallback resources say.
     Dimension w = 0, h = 0;
-    XtVaGetValues(glw002, XmNwidth, &w, XmNheight, &h, nullptr);
+    XtVaGetValues(mw.glw002, XmNwidth, &w, XmNheight, &h, nullptr);
     EXPECT_EQ(1024, w);
     EXPECT_EQ(768, h);
 }
 
 TEST_F(MainWindow, OnlyMenuBarTitlePageAndSidePanelShowAtStart) {
-    for (Widget w : {top_form, form_mainpanel, menu_bar0, title_page, form_sidepanel, process_label}) {
+    for (Widget w :
+         {mw.top_form, mw.form_mainpanel, mw.menu_bar0, mw.title_page, mw.form_sidepanel, mw.process_label}) {
         EXPECT_TRUE(XtIsManaged(w)) << XtName(w);
     }
-    for (Widget w : {formHT, form0, mainw01, mainw02, mainw03, mainw04, mainw05, mainw06, mainw07,
-                     mainw08, glw001, glw002, glw003, glw004, glw005, glw006, glw008}) {
+    for (Widget w : {mw.formHT, mw.form0, mw.mainw01, mw.mainw02, mw.mainw03, mw.mainw04, mw.mainw05, mw.mainw06,
+                     mw.mainw07, mw.mainw08, mw.glw001, mw.glw002, mw.glw003, mw.glw004, mw.glw005, mw.glw006,
+                     mw.glw008}) {
         EXPECT_FALSE(XtIsManaged(w)) << XtName(w);
     }
-    for (Widget w : sidepanel_form) EXPECT_FALSE(XtIsManaged(w)) << XtName(w);
+    for (Widget w : mw.sidepanel_form) EXPECT_FALSE(XtIsManaged(w)) << XtName(w);
     // Inside their unmanaged windows the menu bars and drawing areas are managed.
-    for (Widget w : {menubar01, glw01, menubar08, glw08}) EXPECT_TRUE(XtIsManaged(w));
+    for (Widget w : {mw.menubar01, mw.glw01, mw.menubar08, mw.glw08}) EXPECT_TRUE(XtIsManaged(w));
     EXPECT_TRUE(XtIsManaged(find_widget("form.form_mainpanel.formHT.frameHT.helpText")));
 
-    EXPECT_EQ("", xm_string_resource(process_label, XmNlabelString));
+    EXPECT_EQ("", xm_string_resource(mw.process_label, XmNlabelString));
     EXPECT_EQ(0, whole_screen_flag);
 }
 
 TEST_F(MainWindow, TitlePageShowsItsFiveLines) {
-    const std::string text = xm_string_resource(title_page, XmNlabelString);
+    const std::string text = xm_string_resource(mw.title_page, XmNlabelString);
     for (const char* part : {"'Strandweave'", "A Program for Generating, Displaying and",
                              "Comparing 3D Models of RNA",
                              "(New users: see Help 'Overview' & 'Getting started')",
@@ -199,15 +203,15 @@ TEST_F(MainWindow, MenuBarsHoldTheirMenusWithHelpAtTheRightEnd) {
         const char* right_end;
     };
     const bar bars[] = {
-        {menu_bar0, {"File", "View", "Utilities", "Help"}, "Help"},
-        {menubar01, {"2D A:", "Level", "Edit", "Features", "(2D->3D) Mode"}, nullptr},
-        {menubar02, {"3D A:", "Edit", "Features", "Params", "Utils", "Refine"}, nullptr},
-        {menubar03, {"2D B:", "Level", "Edit", "Features"}, nullptr},
-        {menubar04, {"3D B:", "Edit", "Features", "Params", "Utils"}, nullptr},
-        {menubar05, {"Utilities", "Alignment"}, "Alignment"},
-        {menubar06, {"Utils ", "Params", "Help"}, "Help"},
-        {menubar07, {"2D (tecto monomer #1)"}, nullptr},
-        {menubar08, {"3D (tecto monomer #1)"}, nullptr},
+        {mw.menu_bar0, {"File", "View", "Utilities", "Help"}, "Help"},
+        {mw.menubar01, {"2D A:", "Level", "Edit", "Features", "(2D->3D) Mode"}, nullptr},
+        {mw.menubar02, {"3D A:", "Edit", "Features", "Params", "Utils", "Refine"}, nullptr},
+        {mw.menubar03, {"2D B:", "Level", "Edit", "Features"}, nullptr},
+        {mw.menubar04, {"3D B:", "Edit", "Features", "Params", "Utils"}, nullptr},
+        {mw.menubar05, {"Utilities", "Alignment"}, "Alignment"},
+        {mw.menubar06, {"Utils ", "Params", "Help"}, "Help"},
+        {mw.menubar07, {"2D (tecto monomer #1)"}, nullptr},
+        {mw.menubar08, {"3D (tecto monomer #1)"}, nullptr},
     };
     for (const bar& b : bars) {
         EXPECT_EQ(b.titles, child_names(b.w)) << XtName(b.w);
@@ -220,7 +224,7 @@ TEST_F(MainWindow, MenuBarsHoldTheirMenusWithHelpAtTheRightEnd) {
         }
     }
     // The tecto panel's Help menu is an empty pulldown.
-    Widget tecto_help = help_widget(menubar06);
+    Widget tecto_help = help_widget(mw.menubar06);
     Widget pane = nullptr;
     XtVaGetValues(tecto_help, XmNsubMenuId, &pane, nullptr);
     ASSERT_NE(nullptr, pane);
@@ -228,21 +232,21 @@ TEST_F(MainWindow, MenuBarsHoldTheirMenusWithHelpAtTheRightEnd) {
 }
 
 TEST_F(MainWindow, ViewMenuStartsInsensitiveWithTwelveModeEntries) {
-    ASSERT_NE(nullptr, graphics_view);
-    EXPECT_STREQ("View", XtName(graphics_view));
-    EXPECT_FALSE(XtIsSensitive(graphics_view));
+    ASSERT_NE(nullptr, mw.graphics_view);
+    EXPECT_STREQ("View", XtName(mw.graphics_view));
+    EXPECT_FALSE(XtIsSensitive(mw.graphics_view));
     const char* labels[12] = {"2D A", "3D A", "2D A & 3D A", "2D B", "3D B", "2D B & 3D B",
                               "2D A & 2D B", "3D A & 3D B", "3D AB", "2D & 3D mono #1",
                               "2D momo #1 & 3D TECTO", "3D TECTO"};
     for (int i = 0; i < 12; i++) {
-        ASSERT_NE(nullptr, graphicsWindows_item[i]) << i;
-        EXPECT_STREQ(labels[i], XtName(graphicsWindows_item[i]));
+        ASSERT_NE(nullptr, mw.graphicsWindows_item[i]) << i;
+        EXPECT_STREQ(labels[i], XtName(mw.graphicsWindows_item[i]));
     }
-    EXPECT_STREQ("Utilities", XtName(utilities));
-    EXPECT_STREQ("Refine", XtName(refine));
-    EXPECT_STREQ("Single Strands (LC)", XtName(refine_item[0]));
-    EXPECT_STREQ("Cbonds", XtName(FeatureToggles_3DmodelA[6]));
-    EXPECT_STREQ("Stem Length", XtName(EditButtons_2DmodelA[5]));
+    EXPECT_STREQ("Utilities", XtName(mw.utilities));
+    EXPECT_STREQ("Refine", XtName(mw.refine));
+    EXPECT_STREQ("Single Strands (LC)", XtName(mw.refine_item[0]));
+    EXPECT_STREQ("Cbonds", XtName(mw.FeatureToggles_3DmodelA[6]));
+    EXPECT_STREQ("Stem Length", XtName(mw.EditButtons_2DmodelA[5]));
 }
 
 TEST_F(MainWindow, TheInstalledInterfaceReachesTheWindow) {
@@ -263,20 +267,20 @@ TEST_F(MainWindow, TheInstalledInterfaceReachesTheWindow) {
 
     new_slot_frames(0, 1);
     update_sensitivity_graphicsModes();
-    for (int i = 0; i < 12; i++) EXPECT_EQ(i <= 2, XtIsSensitive(graphicsWindows_item[i]) == True) << i;
+    for (int i = 0; i < 12; i++) EXPECT_EQ(i <= 2, XtIsSensitive(mw.graphicsWindows_item[i]) == True) << i;
     delete_model(0);
     update_sensitivity_graphicsModes();
-    for (int i = 0; i < 12; i++) EXPECT_FALSE(XtIsSensitive(graphicsWindows_item[i])) << i;
+    for (int i = 0; i < 12; i++) EXPECT_FALSE(XtIsSensitive(mw.graphicsWindows_item[i])) << i;
 }
 
 TEST_F(MainWindow, ViewMatricesAreIdentityAfterStart) {
-    EXPECT_TRUE(is_identity(cm_3Dab));
-    EXPECT_TRUE(is_identity(cm_3Dab_reset));
-    EXPECT_TRUE(is_identity(cm_3Dcdef_all));
-    EXPECT_TRUE(is_identity(cm_3Dcdef_all_reset));
+    EXPECT_TRUE(is_identity(joint_views.cm_3Dab));
+    EXPECT_TRUE(is_identity(joint_views.cm_3Dab_reset));
+    EXPECT_TRUE(is_identity(joint_views.cm_3Dcdef_all));
+    EXPECT_TRUE(is_identity(joint_views.cm_3Dcdef_all_reset));
     for (int k = 0; k < max_tecto_monomer_views; k++) {
-        EXPECT_TRUE(is_identity(cm_3Dcdef[k])) << k;
-        EXPECT_TRUE(is_identity(cm_3Dcdef_reset[k])) << k;
+        EXPECT_TRUE(is_identity(joint_views.cm_3Dcdef[k])) << k;
+        EXPECT_TRUE(is_identity(joint_views.cm_3Dcdef_reset[k])) << k;
     }
 }
 
@@ -285,15 +289,15 @@ TEST_F(MainWindow, ColormapWindowsNameTheFirstAreaThenTheShell) {
     int n = 0;
     ASSERT_TRUE(XGetWMColormapWindows(XtDisplay(toplevel), XtWindow(toplevel), &windows, &n));
     ASSERT_EQ(2, n);
-    EXPECT_EQ(XtWindow(glw01), windows[0]);
+    EXPECT_EQ(XtWindow(mw.glw01), windows[0]);
     EXPECT_EQ(XtWindow(toplevel), windows[1]);
     XFree(windows);
-    EXPECT_NE(0u, XtWindow(glw01));
+    EXPECT_NE(0u, XtWindow(mw.glw01));
 }
 
 TEST_F(MainWindow, ContextIsCurrentOnTheFirstArea) {
     ASSERT_NE(nullptr, glx_context);
     EXPECT_EQ(glx_context, glXGetCurrentContext());
-    EXPECT_EQ(XtWindow(glw01), glXGetCurrentDrawable());
+    EXPECT_EQ(XtWindow(mw.glw01), glXGetCurrentDrawable());
     EXPECT_EQ(0, first_window);
 }

@@ -192,9 +192,9 @@ TEST_F(MenuBuilder, UnmatchedOffDoesNotBreakLaterNesting) {
 
 TEST_F(MenuBuilder, TargetCursorSetsAndResets) {
     // No request may fail: an error would reach the toolkit's error handler.
-    TargetCursor(1, glw01);
-    TargetCursor(0, glw01);
-    XSync(XtDisplay(glw01), False);
+    TargetCursor(1, main_window().glw01);
+    TargetCursor(0, main_window().glw01);
+    XSync(XtDisplay(main_window().glw01), False);
     SUCCEED();
 }
 

@@ -162,15 +162,15 @@ TEST(MenuTables, MenuBarsCarryTheirMenusInOrder) {
         std::string right_end;
     };
     const std::vector<bar_text> bars = {
-        {menu_bar0, {"File", "View", "Utilities", "Help"}, "Help"},
-        {menubar01, {"2D A:", "Level", "Edit", "Features", "(2D->3D) Mode"}, ""},
-        {menubar02, {"3D A:", "Edit", "Features", "Params", "Utils", "Refine"}, ""},
-        {menubar03, {"2D B:", "Level", "Edit", "Features"}, ""},
-        {menubar04, {"3D B:", "Edit", "Features", "Params", "Utils"}, ""},
-        {menubar05, {"Utilities", "Alignment"}, "Alignment"},
-        {menubar06, {"Utils ", "Params", "Help"}, "Help"},
-        {menubar07, {"2D (tecto monomer #1)"}, ""},
-        {menubar08, {"3D (tecto monomer #1)"}, ""},
+        {main_window().menu_bar0, {"File", "View", "Utilities", "Help"}, "Help"},
+        {main_window().menubar01, {"2D A:", "Level", "Edit", "Features", "(2D->3D) Mode"}, ""},
+        {main_window().menubar02, {"3D A:", "Edit", "Features", "Params", "Utils", "Refine"}, ""},
+        {main_window().menubar03, {"2D B:", "Level", "Edit", "Features"}, ""},
+        {main_window().menubar04, {"3D B:", "Edit", "Features", "Params", "Utils"}, ""},
+        {main_window().menubar05, {"Utilities", "Alignment"}, "Alignment"},
+        {main_window().menubar06, {"Utils ", "Params", "Help"}, "Help"},
+        {main_window().menubar07, {"2D (tecto monomer #1)"}, ""},
+        {main_window().menubar08, {"3D (tecto monomer #1)"}, ""},
     };
     for (const bar_text& b : bars) {
         ASSERT_NE(nullptr, b.bar);
@@ -188,9 +188,9 @@ TEST(MenuTables, MenuBarsCarryTheirMenusInOrder) {
     }
     // The tecto panel's Help opens an empty pane; the View menu starts insensitive.
     Widget tecto_help = nullptr;
-    XtVaGetValues(menubar06, XmNmenuHelpWidget, &tecto_help, nullptr);
+    XtVaGetValues(main_window().menubar06, XmNmenuHelpWidget, &tecto_help, nullptr);
     EXPECT_TRUE(children_of(pane_of(tecto_help)).empty());
-    EXPECT_FALSE(XtIsSensitive(graphics_view));
+    EXPECT_FALSE(XtIsSensitive(main_window().graphics_view));
 }
 
 // After the registrations the program makes (start-up and program entry),
@@ -213,14 +213,14 @@ TEST(MenuTables, EveryMenuCommandIsRegistered) {
 TEST(MenuTables, ARowWithoutItsCommandSaysSoAndTheProgramGoesOn) {
     start_program_window();
     // "snapshot" of the Utilities menu; activated as a choice from the pane.
-    Widget pane = pane_of(utilities);
+    Widget pane = pane_of(main_window().utilities);
     Widget row = XtNameToWidget(pane, "snapshot");
     ASSERT_NE(nullptr, row);
     const command_proc snapshot = find_command("snapshot_cmnd");
     register_command("snapshot_cmnd", nullptr);  // unregistered for this test
     std::string shown;
     after(50, [&] {
-        Widget d = newest_dialog(menu_bar0);
+        Widget d = newest_dialog(main_window().menu_bar0);
         if (!d) return;
         shown = xm_string_resource(d, XmNmessageString);
         click(XmMessageBoxGetChild(d, XmDIALOG_OK_BUTTON));

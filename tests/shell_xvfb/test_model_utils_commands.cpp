@@ -43,7 +43,7 @@ std::string field_of(Widget prompt) {
 
 void press_ok(Widget prompt) {
     click(XmSelectionBoxGetChild(prompt, XmDIALOG_OK_BUTTON));
-    ASSERT_TRUE(wait_until([prompt] { return newest_dialog(menu_bar0) != prompt; }));
+    ASSERT_TRUE(wait_until([prompt] { return newest_dialog(main_window().menu_bar0) != prompt; }));
 }
 
 class ModelUtils : public ::testing::Test {
@@ -57,7 +57,7 @@ protected:
         for (int s = 0; s < 2; s++) M3D_name[s].clear();
     }
     void TearDown() override {
-        while (Widget d = newest_dialog(menu_bar0)) XtDestroyWidget(XtParent(d));
+        while (Widget d = newest_dialog(main_window().menu_bar0)) XtDestroyWidget(XtParent(d));
         for (int s = 0; s < 3; s++) delete_model(s);
         for (int s = 0; s < 2; s++) M3D_name[s].clear();
         set_graphics_mode(0);
@@ -75,15 +75,15 @@ protected:
 
 TEST_F(ModelUtils, SaveRenameReplaceAndDeleteTheSlotsFile) {
     load(0, "hairpin.bpl");
-    choose_3DM(menubar02, "Rename 3DM file");
-    choose_3DM(menubar02, "Replace 3DM file");
-    choose_3DM(menubar02, "Delete 3DM file");
+    choose_3DM(main_window().menubar02, "Rename 3DM file");
+    choose_3DM(main_window().menubar02, "Replace 3DM file");
+    choose_3DM(main_window().menubar02, "Delete 3DM file");
     EXPECT_EQ(shown_.messages, (std::vector<std::string>{"Command not applicable.", "Command not applicable.",
                                                          "3D model not previously saved. No deletion."}));
-    EXPECT_EQ(newest_dialog(menu_bar0), nullptr);
+    EXPECT_EQ(newest_dialog(main_window().menu_bar0), nullptr);
 
-    choose_3DM(menubar02, "Save as 3DM file");
-    Widget d = newest_dialog(menu_bar0);
+    choose_3DM(main_window().menubar02, "Save as 3DM file");
+    Widget d = newest_dialog(main_window().menu_bar0);
     ASSERT_NE(nullptr, d);
     EXPECT_EQ(xm_string_resource(d, XmNselectionLabelString), "Change default name as required:");
     EXPECT_EQ(field_of(d), "hairpin.stem6");
@@ -95,11 +95,11 @@ TEST_F(ModelUtils, SaveRenameReplaceAndDeleteTheSlotsFile) {
     EXPECT_TRUE(fs::exists("Strandweave/3DModels/hairpin.stem6"));
 
     shown_.messages.clear();
-    choose_3DM(menubar02, "Save as 3DM file");
+    choose_3DM(main_window().menubar02, "Save as 3DM file");
     EXPECT_EQ(shown_.messages, std::vector<std::string>{"Please use 'Replace 3DM file' command."});
 
-    choose_3DM(menubar02, "Rename 3DM file");
-    d = newest_dialog(menu_bar0);
+    choose_3DM(main_window().menubar02, "Rename 3DM file");
+    d = newest_dialog(main_window().menu_bar0);
     ASSERT_NE(nullptr, d);
     EXPECT_EQ(xm_string_resource(d, XmNselectionLabelString), "Enter new 3DM file name:");
     EXPECT_EQ(field_of(d), "hairpin.stem6");
@@ -108,14 +108,14 @@ TEST_F(ModelUtils, SaveRenameReplaceAndDeleteTheSlotsFile) {
     EXPECT_EQ(M3D_name[0], "renamed");
     EXPECT_FALSE(fs::exists("Strandweave/3DModels/hairpin.stem6"));
 
-    choose_3DM(menubar02, "Delete 3DM file");
+    choose_3DM(main_window().menubar02, "Delete 3DM file");
     EXPECT_EQ(shown_.questions.back(), "Delete the 3DM file 'renamed'?");
     EXPECT_EQ(shown_.messages.back(), "The 3DM file 'renamed' has been deleted.");
     EXPECT_FALSE(fs::exists("Strandweave/3DModels/renamed"));
     EXPECT_EQ(nBPL[0], 1);
 
-    choose_3DM(menubar02, "Replace 3DM file");
-    d = newest_dialog(menu_bar0);
+    choose_3DM(main_window().menubar02, "Replace 3DM file");
+    d = newest_dialog(main_window().menu_bar0);
     ASSERT_NE(nullptr, d);
     EXPECT_EQ(xm_string_resource(d, XmNselectionLabelString), "Repacing the 3DM file:");
     EXPECT_EQ(field_of(d), "renamed");
@@ -127,10 +127,10 @@ TEST_F(ModelUtils, SaveRenameReplaceAndDeleteTheSlotsFile) {
 TEST_F(ModelUtils, EachPromptSavesTheModelThatAsked) {
     load(0, "hairpin.bpl");
     load(1, "several_lists.bpl");
-    choose_3DM(menubar02, "Save as 3DM file");
-    Widget for_a = newest_dialog(menu_bar0);
-    choose_3DM(menubar04, "Save as 3DM file");
-    Widget for_b = newest_dialog(menu_bar0);
+    choose_3DM(main_window().menubar02, "Save as 3DM file");
+    Widget for_a = newest_dialog(main_window().menu_bar0);
+    choose_3DM(main_window().menubar04, "Save as 3DM file");
+    Widget for_b = newest_dialog(main_window().menu_bar0);
     ASSERT_TRUE(for_a && for_b && for_a != for_b);
     EXPECT_EQ(save_mix, 1);
     press_ok(for_a);
@@ -152,12 +152,12 @@ TEST_F(ModelUtils, CopiesGiveTheTargetOneFrame) {
     const std::size_t lists_b = BPL[1].size();
     // The filled target is replaced only after the loaders' question.
     shown_.answer = 0;
-    choose_3DM(menubar02, "Copy Model A to  Model B");
+    choose_3DM(main_window().menubar02, "Copy Model A to  Model B");
     EXPECT_EQ(shown_.questions, std::vector<std::string>{"Model B exists! Replace it?"});
     EXPECT_TRUE(shown_.messages.empty());
     EXPECT_EQ(nBPL[1], 3);
     shown_.answer = 1;
-    choose_3DM(menubar02, "Copy Model A to  Model B");
+    choose_3DM(main_window().menubar02, "Copy Model A to  Model B");
     EXPECT_EQ(shown_.messages.back(), "Copying completed.");
     ASSERT_EQ(nBPL[1], 1);
     EXPECT_STREQ(current_frame(1)->name, "hairpin_cpy");
@@ -167,7 +167,7 @@ TEST_F(ModelUtils, CopiesGiveTheTargetOneFrame) {
     EXPECT_EQ(shown_.changes.back(), std::make_pair(1, slot_change::loaded));
 
     testing::internal::CaptureStderr();
-    choose_3DM(menubar04, "Copy Model B to  Model A");
+    choose_3DM(main_window().menubar04, "Copy Model B to  Model A");
     const std::string trace = testing::internal::GetCapturedStderr();
     EXPECT_NE(trace.find("BtoA: here00\nBtoA: here01\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("BtoA: here1\n"), std::string::npos);
@@ -178,7 +178,7 @@ TEST_F(ModelUtils, CopiesGiveTheTargetOneFrame) {
     EXPECT_EQ(shown_.questions.back(), "Model A exists! Replace it?");
 
     delete_model(1);
-    choose_3DM(menubar04, "Copy Model B to  Model A");
+    choose_3DM(main_window().menubar04, "Copy Model B to  Model A");
     EXPECT_EQ(shown_.messages.back(), "Model B is empty: nothing to copy.");
     EXPECT_EQ(nBPL[0], 1);
 }
@@ -188,12 +188,12 @@ TEST_F(ModelUtils, ClearModelEmptiesTheSlotAndHidesItsPanels) {
     load(0, "hairpin.bpl");
     set_graphics_mode(2);
     settle();
-    ASSERT_TRUE(XtIsManaged(mainw01) && XtIsManaged(mainw02));
+    ASSERT_TRUE(XtIsManaged(main_window().mainw01) && XtIsManaged(main_window().mainw02));
     clear_model(0);
     settle();
     EXPECT_EQ(nBPL[0], 0);
-    EXPECT_FALSE(XtIsManaged(mainw01));
-    EXPECT_FALSE(XtIsManaged(mainw02));
+    EXPECT_FALSE(XtIsManaged(main_window().mainw01));
+    EXPECT_FALSE(XtIsManaged(main_window().mainw02));
     EXPECT_EQ(shown_.messages.back(), "Model A CLEARED!");
     EXPECT_EQ(shown_.changes.back(), std::make_pair(0, slot_change::loaded));
     const std::size_t said = shown_.messages.size();
@@ -209,9 +209,9 @@ TEST_F(ModelUtils, ExportRowsWriteWhatTheyName) {
     load(0, "hairpin.bpl");
     load(1, "hairpin.bpl");
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Make a PDB file", "STANDARD TRACE", "C1'"}));
-    ASSERT_TRUE(choose_menu_row(menubar05, {"Utilities", "Make a PDB file", "MIS(ACCELRYS) format"}));
-    ASSERT_TRUE(choose_menu_row(menubar04, {"Utils", "Make a BPL file"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Utils", "Make a PDB file", "STANDARD TRACE", "C1'"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar05, {"Utilities", "Make a PDB file", "MIS(ACCELRYS) format"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar04, {"Utils", "Make a BPL file"}));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(shown_.messages, (std::vector<std::string>{"PDB file is 'hairpin_stem6.std_trace_C1p.pdb'",
                                                          "PDB file is 'hairpin_stem6.msi.pdb'",
@@ -233,12 +233,12 @@ TEST_F(ModelUtils, NamesFromTheFileBecomeFileNamesAndExportsNameTheirFiles) {
     ASSERT_EQ(1, load_BPL_path(0, "slash.bpl"));
     const std::string saved_tinker = TINKER_DIR;
     TINKER_DIR = make_fake_tinker(fs::current_path().string() + "/tk");
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Make a PDB file", "STANDARD format"}));
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "Make a Tinker XYZ file"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Utils", "Make a PDB file", "STANDARD format"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Utils", "Make a Tinker XYZ file"}));
     TINKER_DIR = saved_tinker;
     const std::string dir = source_dir() + "/samples/TPLfiles";
     ASSERT_EQ(1, load_TPL_path(dir + "/kiss_square.tpl", dir, "kiss_square.tpl", 0, 1));
-    ASSERT_TRUE(choose_menu_row(menubar06, {"Utils ", "Make a PDB file", "STANDARD format"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar06, {"Utils ", "Make a PDB file", "STANDARD format"}));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(shown_.messages, (std::vector<std::string>{"PDB file is 'slash_name_l_x.std.pdb'",
                                                          "Tinker XYZ file is 'slash_name_l_x.tinker.xyz'",
@@ -249,8 +249,8 @@ TEST_F(ModelUtils, NamesFromTheFileBecomeFileNamesAndExportsNameTheirFiles) {
     delete_model(2);
     mono_count = 0;
 
-    choose_3DM(menubar02, "Save as 3DM file");
-    Widget d = newest_dialog(menu_bar0);
+    choose_3DM(main_window().menubar02, "Save as 3DM file");
+    Widget d = newest_dialog(main_window().menu_bar0);
     ASSERT_NE(nullptr, d);
     EXPECT_EQ(field_of(d), "slash_name.l_x");
     press_ok(d);

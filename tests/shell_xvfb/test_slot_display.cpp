@@ -34,8 +34,8 @@ class SlotDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
         start_program_window();
-        if (title_page) XtUnmanageChild(title_page);
-        if (form0) XtManageChild(form0);
+        if (main_window().title_page) XtUnmanageChild(main_window().title_page);
+        if (main_window().form0) XtManageChild(main_window().form0);
         settle();
         saved_hooks = box_hooks;
         box_hooks.replaced = [this](int slot) { events.push_back("replaced " + std::to_string(slot)); };
@@ -78,7 +78,8 @@ TEST_F(SlotDisplay, ABplLoadShowsModelBWithEveryFrameFitted) {
     }
     EXPECT_EQ(std::vector<std::string>({"replaced 1", "shown 1 fitted"}), events);
     EXPECT_EQ(title_of_shell(), stringA + std::string(12, ' ') + "ModelB: 'several_lists'(BPL) ");
-    for (int i = 0; i < 12; i++) EXPECT_EQ(i >= 3 && i <= 5, XtIsSensitive(graphicsWindows_item[i]) == True) << i;
+    for (int i = 0; i < 12; i++)
+        EXPECT_EQ(i >= 3 && i <= 5, XtIsSensitive(main_window().graphicsWindows_item[i]) == True) << i;
 }
 
 TEST_F(SlotDisplay, FitsFollowTheSourceOfTheModel) {
@@ -112,7 +113,7 @@ TEST_F(SlotDisplay, FitsFollowTheSourceOfTheModel) {
     }
     // Both models: the superposed modes become sensitive; an alignment of B
     // on A shows them superposed.
-    for (int i = 6; i <= 8; i++) EXPECT_TRUE(XtIsSensitive(graphicsWindows_item[i])) << i;
+    for (int i = 6; i <= 8; i++) EXPECT_TRUE(XtIsSensitive(main_window().graphicsWindows_item[i])) << i;
     slot_changed(1, slot_change::aligned);
     EXPECT_EQ(8, graphics_mode);
 }
@@ -123,7 +124,7 @@ TEST_F(SlotDisplay, FitsFollowTheSourceOfTheModel) {
 TEST_F(SlotDisplay, A3dmReplaceRedrawsBothPanels) {
     ASSERT_EQ(1, load_sample(0, "hairpin.bpl"));
     settle();
-    const rgb_image hairpin2D = window_pixels(glw01), hairpin3D = window_pixels(glw02);
+    const rgb_image hairpin2D = window_pixels(main_window().glw01), hairpin3D = window_pixels(main_window().glw02);
     ASSERT_GT(fraction_drawn(hairpin2D), 0.001);
     loading_model = 0;
     ASSERT_EQ(1, load_model(source_dir() + "/samples/3DModels", "kiss_hairpin.3dm"));
@@ -131,7 +132,7 @@ TEST_F(SlotDisplay, A3dmReplaceRedrawsBothPanels) {
     EXPECT_GT(current_frame(0)->view2d.scale[0], 0.0f);
     EXPECT_GT(current_frame(0)->view3d.scale[0], 0.0f);
     settle();
-    const rgb_image shown2D = window_pixels(glw01), shown3D = window_pixels(glw02);
+    const rgb_image shown2D = window_pixels(main_window().glw01), shown3D = window_pixels(main_window().glw02);
     keep_screenshot("replaced_3dm_2D", shown2D);
     keep_screenshot("replaced_3dm_3D", shown3D);
     EXPECT_GT(fraction_drawn(shown2D), 0.001);
@@ -148,7 +149,7 @@ TEST_F(SlotDisplay, AnEmptiedSlotOnlyClosesItsBoxAndUpdatesTheMenu) {
     slot_changed(0, slot_change::loaded);
     EXPECT_EQ(std::vector<std::string>{"replaced 0"}, events);
     EXPECT_EQ(1, graphics_mode);
-    for (int i = 0; i < 12; i++) EXPECT_FALSE(XtIsSensitive(graphicsWindows_item[i])) << i;
+    for (int i = 0; i < 12; i++) EXPECT_FALSE(XtIsSensitive(main_window().graphicsWindows_item[i])) << i;
 }
 
 TEST_F(SlotDisplay, ANewLayoutIsFittedAgain) {
@@ -158,6 +159,54 @@ TEST_F(SlotDisplay, ANewLayoutIsFittedAgain) {
     slot_changed(0, slot_change::layout_2D);
     for (int h = 0; h < nBPL[0]; h++) EXPECT_GT(Model[0][h].view2d.scale[0], 0.0f) << h;
     EXPECT_TRUE(events.empty());
+}
+
+// The boxes' kinds of change: the layout each chooses (-1: the one shown
+// stays) and, where the layout stays, the views of model A it fits (a new
+// layout refits the panels it resizes).
+TEST_F(SlotDisplay, EachKindOfChangeOfTheBoxesTakesItsLayoutAndItsFits) {
+    ASSERT_EQ(1, load_sample(0, "hairpin.bpl"));
+    ASSERT_EQ(1, load_sample(1, "hairpin.bpl"));
+    struct kind_case {
+        int slot;
+        slot_change what;
+        int mode;
+        bool fits_2D, fits_3D;
+    };
+    const kind_case cases[] = {
+        {0, slot_change::overlay, -1, false, false},
+        {0, slot_change::marks, -1, false, false},
+        {0, slot_change::drawing_2D, -1, false, false},
+        {0, slot_change::shown_3D, -1, false, false},
+        {0, slot_change::frame_chosen, -1, false, false},
+        {0, slot_change::frame_layout_2D, -1, true, false},
+        {0, slot_change::level, -1, true, true},
+        {0, slot_change::branch, -1, true, true},
+        {0, slot_change::subset, -1, false, true},
+        {1, slot_change::superposed, -1, false, false},
+        {1, slot_change::working_copy, 8, false, false},
+        {1, slot_change::refining, 8, false, false},
+        {0, slot_change::working_copy_done, 2, false, false},
+        {0, slot_change::compare_2D, 6, false, false},
+        {0, slot_change::comparing, 6, false, false},
+        {1, slot_change::transplanted, 7, false, false},
+    };
+    for (const kind_case& c : cases) {
+        const int shown = c.mode == 2 ? 5 : 2;
+        set_graphics_mode(shown);
+        settle();
+        frame_t* a = current_frame(0);
+        a->view2d.scale[0] = a->view3d.scale[0] = 0.0f;
+        events.clear();
+        slot_changed(c.slot, c.what);
+        const int what = static_cast<int>(c.what);
+        EXPECT_EQ(c.mode < 0 ? shown : c.mode, graphics_mode) << what;
+        if (c.mode < 0) {
+            EXPECT_EQ(c.fits_2D, a->view2d.scale[0] > 0.0f) << what;
+            EXPECT_EQ(c.fits_3D, a->view3d.scale[0] > 0.0f) << what;
+        }
+        EXPECT_TRUE(events.empty()) << what;
+    }
 }
 
 }  // namespace

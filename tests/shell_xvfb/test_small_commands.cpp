@@ -20,12 +20,14 @@
 
 namespace {
 
+const main_window_widgets& mw = main_window();  // the program's widgets
+
 class SmallCommandRows : public ::testing::Test {
 protected:
     void SetUp() override {
         start_program_window();
-        if (title_page) XtUnmanageChild(title_page);
-        if (form0) XtManageChild(form0);
+        if (mw.title_page) XtUnmanageChild(mw.title_page);
+        if (mw.form0) XtManageChild(mw.form0);
         // Messages recorded; the slot changes shown as the program shows them.
         shown.record();
         program_ui u = ui();
@@ -66,27 +68,27 @@ TEST_F(SmallCommandRows, BplDescriptionInTheTextPaneUntilDone) {
     ASSERT_NE(nullptr, load_text("described", block + ">two\n" + two_hairpins));
     find_command("bpl_description")(nullptr, &Mix[0], nullptr);
     settle();
-    EXPECT_TRUE(XtIsManaged(formHT));
-    EXPECT_FALSE(XtIsManaged(form0));
-    char* text = XmTextGetString(text_w);
+    EXPECT_TRUE(XtIsManaged(mw.formHT));
+    EXPECT_FALSE(XtIsManaged(mw.form0));
+    char* text = XmTextGetString(mw.text_w);
     EXPECT_EQ(block, text);
     XtFree(text);
     short rows = 0, columns = 0;
     Boolean editable = True;
-    XtVaGetValues(text_w, XmNrows, &rows, XmNcolumns, &columns, XmNeditable, &editable, nullptr);
+    XtVaGetValues(mw.text_w, XmNrows, &rows, XmNcolumns, &columns, XmNeditable, &editable, nullptr);
     EXPECT_EQ(11, rows);
     EXPECT_EQ(72, columns);
     EXPECT_FALSE(editable);
-    EXPECT_FALSE(XtIsSensitive(ok_button));  // cannot be saved back
-    click(cancel_button);
-    ASSERT_TRUE(wait_until([] { return XtIsManaged(form0) && !XtIsManaged(formHT); }));
-    EXPECT_FALSE(XtIsManaged(title_page));
+    EXPECT_FALSE(XtIsSensitive(mw.ok_button));  // cannot be saved back
+    click(mw.cancel_button);
+    ASSERT_TRUE(wait_until([] { return XtIsManaged(mw.form0) && !XtIsManaged(mw.formHT); }));
+    EXPECT_FALSE(XtIsManaged(mw.title_page));
     EXPECT_TRUE(shown.messages.empty());
 
     ASSERT_NE(nullptr, load_text("undescribed", ">two\n" + two_hairpins));
     find_command("bpl_description")(nullptr, &Mix[0], nullptr);
     EXPECT_EQ(std::vector<std::string>{"No BPL description available!"}, shown.messages);
-    EXPECT_FALSE(XtIsManaged(formHT));
+    EXPECT_FALSE(XtIsManaged(mw.formHT));
 }
 
 TEST_F(SmallCommandRows, RecomputeCenterOfMassCentresTheViewOnTheBranch) {
@@ -109,10 +111,12 @@ TEST_F(SmallCommandRows, RecomputeCenterOfMassCentresTheViewOnTheBranch) {
 
 TEST_F(SmallCommandRows, MenuBarLockAndMessageRows) {
     lock_menubars();
-    for (Widget bar : {menubar01, menubar02, menubar03, menubar04}) EXPECT_FALSE(XtIsSensitive(bar)) << XtName(bar);
-    EXPECT_TRUE(XtIsSensitive(menu_bar0));
+    for (Widget bar : {mw.menubar01, mw.menubar02, mw.menubar03, mw.menubar04})
+        EXPECT_FALSE(XtIsSensitive(bar)) << XtName(bar);
+    EXPECT_TRUE(XtIsSensitive(mw.menu_bar0));
     unlock_menubars();
-    for (Widget bar : {menubar01, menubar02, menubar03, menubar04}) EXPECT_TRUE(XtIsSensitive(bar)) << XtName(bar);
+    for (Widget bar : {mw.menubar01, mw.menubar02, mw.menubar03, mw.menubar04})
+        EXPECT_TRUE(XtIsSensitive(bar)) << XtName(bar);
     find_command("align_to_concensusFrame")(nullptr, &Mix[0], nullptr);
     find_command("align_to_minEnergyFrame")(nullptr, &Mix[0], nullptr);
     EXPECT_EQ(std::vector<std::string>(2, "Not operational yet!"), shown.messages);

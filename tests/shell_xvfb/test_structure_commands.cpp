@@ -16,8 +16,8 @@
 
 TEST(StructureCommands, CompactAndStackRowsRebuildAndShowTheModel) {
     start_program_window();
-    if (title_page) XtUnmanageChild(title_page);
-    if (form0) XtManageChild(form0);
+    if (main_window().title_page) XtUnmanageChild(main_window().title_page);
+    if (main_window().form0) XtManageChild(main_window().form0);
     test_ui answers;
     answers.answer_questions(1);
     testing::internal::CaptureStderr();
@@ -34,7 +34,7 @@ TEST(StructureCommands, CompactAndStackRowsRebuildAndShowTheModel) {
         settle();
         EXPECT_EQ(5, graphics_mode);
         EXPECT_GT(f->view3d.scale[0], 0.0f);
-        EXPECT_GT(window_pixels(glw04).width, 0);
+        EXPECT_GT(window_pixels(main_window().glw04).width, 0);
     }
     EXPECT_GT(f->npairs, npairs);
     find_command("decompact_all")(nullptr, &Mix[1], nullptr);

@@ -39,8 +39,8 @@ class TectoMonomerViews : public ::testing::Test {
 protected:
     void SetUp() override {
         start_program_window();
-        if (title_page) XtUnmanageChild(title_page);
-        if (form0) XtManageChild(form0);
+        if (main_window().title_page) XtUnmanageChild(main_window().title_page);
+        if (main_window().form0) XtManageChild(main_window().form0);
         delete_model(2);
         settle();
         const std::string tpl = source_dir() + "/samples/TPLfiles";
@@ -79,7 +79,7 @@ TEST_F(TectoMonomerViews, MonomerOneIsDrawnWholeAndCentredAndResetKeepsIt) {
     f->view2d.centre[1] -= 400;
     graphics_windows(9);
     settle();
-    rgb_image three = shot(glw08), two = shot(glw07);
+    rgb_image three = shot(main_window().glw08), two = shot(main_window().glw07);
     keep_screenshot("tecto_monomer1_3D", three);
     keep_screenshot("tecto_monomer1_2D", two);
     expect_whole_and_centred(three, "3D");
@@ -94,8 +94,8 @@ TEST_F(TectoMonomerViews, MonomerOneIsDrawnWholeAndCentredAndResetKeepsIt) {
     xrefresh_3DmodelC(1);
     xrefresh_2DmodelC(1);
     settle();
-    three = shot(glw08);
+    three = shot(main_window().glw08);
     keep_screenshot("tecto_monomer1_3D_reset", three);
     expect_whole_and_centred(three, "3D after Reset");
-    expect_whole_and_centred(shot(glw07), "2D after Reset");
+    expect_whole_and_centred(shot(main_window().glw07), "2D after Reset");
 }

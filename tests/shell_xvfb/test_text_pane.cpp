@@ -37,8 +37,8 @@ bool shown(Widget w) { return w && XtIsManaged(w); }
 std::string pane_settings() {
     Boolean editable = False;
     short rows = 0, columns = 0;
-    XtVaGetValues(text_w, XmNeditable, &editable, XmNrows, &rows, XmNcolumns, &columns, nullptr);
-    const bool save = XtIsSensitive(ok_button);
+    XtVaGetValues(main_window().text_w, XmNeditable, &editable, XmNrows, &rows, XmNcolumns, &columns, nullptr);
+    const bool save = XtIsSensitive(main_window().ok_button);
     const char* mode = editable && save ? "editable" : !editable && !save ? "read-only" : "mixed";
     return std::to_string(rows) + "x" + std::to_string(columns) + " " + mode;
 }
@@ -66,7 +66,7 @@ protected:
 // Every Help entry the title page names exists and shows the help file of
 // that name ("Getting started": Getting_Started), read-only.
 TEST_F(TextPane, EveryPointerOfTheTitlePageOpensItsHelpText) {
-    const std::string page = xm_string_lines(title_page, XmNlabelString);
+    const std::string page = xm_string_lines(main_window().title_page, XmNlabelString);
     std::vector<std::string> pointed;
     for (std::size_t at = page.find("see Help"); at != std::string::npos; at = page.find("see Help", at + 1)) {
         const std::string line = page.substr(at, page.find('\n', at) - at);
@@ -79,7 +79,7 @@ TEST_F(TextPane, EveryPointerOfTheTitlePageOpensItsHelpText) {
     ASSERT_EQ(pointed, (std::vector<std::string>{"Overview", "Getting started", "Release Notes"}));
 
     Widget help = nullptr;
-    XtVaGetValues(XtNameToWidget(menu_bar0, "Help"), XmNsubMenuId, &help, nullptr);
+    XtVaGetValues(XtNameToWidget(main_window().menu_bar0, "Help"), XmNsubMenuId, &help, nullptr);
     WidgetList rows = nullptr;
     Cardinal n = 0;
     XtVaGetValues(help, XmNchildren, &rows, XmNnumChildren, &n, nullptr);
@@ -95,10 +95,10 @@ TEST_F(TextPane, EveryPointerOfTheTitlePageOpensItsHelpText) {
             if (lower(e.path().filename()) == lower(file)) file = e.path().filename();
         const std::string want = read_file_text(HELP_DIR + "/" + file);
         ASSERT_FALSE(want.empty()) << file;
-        ASSERT_TRUE(choose_menu_row(menu_bar0, {"Help", XtName(row)}));
-        EXPECT_TRUE(shown(formHT));
-        EXPECT_FALSE(shown(title_page));
-        EXPECT_FALSE(shown(form0));
+        ASSERT_TRUE(choose_menu_row(main_window().menu_bar0, {"Help", XtName(row)}));
+        EXPECT_TRUE(shown(main_window().formHT));
+        EXPECT_FALSE(shown(main_window().title_page));
+        EXPECT_FALSE(shown(main_window().form0));
         EXPECT_EQ(text_pane_text(), want);
         EXPECT_EQ(pane_settings(), "30x62 read-only");
     }
@@ -108,9 +108,9 @@ TEST_F(TextPane, EveryPointerOfTheTitlePageOpensItsHelpText) {
 // Help > Overview: the pane's blue ground with the white letters of the
 // text; DONE brings the panel area back and the title page stays hidden.
 TEST_F(TextPane, OverviewFillsThePaneAndDoneShowsThePanels) {
-    ASSERT_TRUE(choose_menu_row(menu_bar0, {"Help", "Overview"}));
-    ASSERT_TRUE(wait_until([] { return !window_pixels(text_w).data.empty(); }));
-    const rgb_image im = window_pixels(text_w);
+    ASSERT_TRUE(choose_menu_row(main_window().menu_bar0, {"Help", "Overview"}));
+    ASSERT_TRUE(wait_until([] { return !window_pixels(main_window().text_w).data.empty(); }));
+    const rgb_image im = window_pixels(main_window().text_w);
     keep_screenshot("text_pane_overview", im);
     const rgb skyblue4{74, 112, 139}, white{255, 255, 255};
     EXPECT_GT(fraction_near(im, 0, 0, im.width, im.height, skyblue4, 10), 0.6);
@@ -118,10 +118,10 @@ TEST_F(TextPane, OverviewFillsThePaneAndDoneShowsThePanels) {
     EXPECT_GT(fraction_near(im, 0, 0, im.width, im.height / 3, white, 60), 0.005);
     EXPECT_EQ(text_pane_text().rfind("STRANDWEAVE - OVERVIEW", 0), 0u);
 
-    click(cancel_button);
-    ASSERT_TRUE(wait_until([] { return shown(form0); }));
-    EXPECT_FALSE(shown(formHT));
-    EXPECT_FALSE(shown(title_page));
+    click(main_window().cancel_button);
+    ASSERT_TRUE(wait_until([] { return shown(main_window().form0); }));
+    EXPECT_FALSE(shown(main_window().formHT));
+    EXPECT_FALSE(shown(main_window().title_page));
 }
 
 // Help > Topics before any topic: one "not a regular file" line for the
@@ -131,7 +131,7 @@ TEST_F(TextPane, OverviewFillsThePaneAndDoneShowsThePanels) {
 TEST_F(TextPane, TopicsListShowsTheChosenTopic) {
     topic_file_list.selected.clear();
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(choose_menu_row(menu_bar0, {"Help", "Topics"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menu_bar0, {"Help", "Topics"}));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), HELP_DIR + "/Topics/: not a regular file\n");
     Widget d = selection_dialog;
     ASSERT_NE(nullptr, d);
@@ -140,10 +140,10 @@ TEST_F(TextPane, TopicsListShowsTheChosenTopic) {
     click(XmSelectionBoxGetChild(d, XmDIALOG_OK_BUTTON));
     const std::string topic = read_file_text(HELP_DIR + "/Topics/stand_alone");
     ASSERT_TRUE(wait_until([&] { return text_pane_text() == topic; }));
-    EXPECT_TRUE(shown(formHT));
+    EXPECT_TRUE(shown(main_window().formHT));
 
     show_text("something else");
-    ASSERT_TRUE(choose_menu_row(menu_bar0, {"Help", "Topics"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menu_bar0, {"Help", "Topics"}));
     EXPECT_EQ(text_pane_text(), topic);
     // A topic that does not exist is said to be missing; the pane stays.
     d = selection_dialog;
@@ -180,19 +180,19 @@ TEST_F(TextPane, FilesThatCannotBeShownLeaveThePane) {
     EXPECT_TRUE(show_text_file(dir + "/empty"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: may not have read entire file!\n");
     EXPECT_EQ(text_pane_text(), "");
-    EXPECT_TRUE(shown(formHT));
+    EXPECT_TRUE(shown(main_window().formHT));
 }
 
 // DISPLAY in the TPL list shows the file in the pane, read-only.
 TEST_F(TextPane, TplDisplayShowsTheFile) {
     const std::string path = SAMPLE_DIR + "/TPLfiles/kiss_square.tpl";
-    ASSERT_TRUE(choose_menu_row(menu_bar0, {"File", "Tecto Pairing Lists", "Sample"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menu_bar0, {"File", "Tecto Pairing Lists", "Sample"}));
     Widget d = selection_dialog;
     ASSERT_NE(nullptr, d);
     XmTextSetString(XmSelectionBoxGetChild(d, XmDIALOG_TEXT), const_cast<char*>("kiss_square.tpl"));
     click(XmSelectionBoxGetChild(d, XmDIALOG_OK_BUTTON));
     ASSERT_TRUE(wait_until([&] { return text_pane_text() == read_file_text(path); })) << text_pane_text();
-    EXPECT_TRUE(shown(formHT));
+    EXPECT_TRUE(shown(main_window().formHT));
     EXPECT_EQ(pane_settings(), "30x50 read-only");
     EXPECT_EQ(nBPL[2], 0);  // shown, not applied
 }
@@ -212,17 +212,17 @@ TEST_F(TextPane, CommentIsEditedWholeAndSavedIntoTheFrame) {
     const std::string ten_lines = "one\ntwo\nthree\nfour\nfive\nsix\nseven\neight\nnine\nten\n";
     set_field_text(f->comment, ten_lines);
 
-    ASSERT_TRUE(choose_menu_row(menubar02, {"Utils", "3DM Utils", "Edit Model Comments"}));
+    ASSERT_TRUE(choose_menu_row(main_window().menubar02, {"Utils", "3DM Utils", "Edit Model Comments"}));
     EXPECT_EQ(text_pane_text(), ten_lines);
     ASSERT_EQ(pane_settings(), "8x60 editable");
 
-    XmTextSetString(text_w, const_cast<char*>("edited\ncomment"));
-    click(ok_button);
+    XmTextSetString(main_window().text_w, const_cast<char*>("edited\ncomment"));
+    click(main_window().ok_button);
     ASSERT_TRUE(wait_until([&] { return !shown_.messages.empty(); }));
     EXPECT_EQ(shown_.messages.back(), "Changes saved.");
     EXPECT_STREQ(f->comment, "edited\ncomment");
-    XmTextSetString(text_w, const_cast<char*>("again"));
-    click(ok_button);
+    XmTextSetString(main_window().text_w, const_cast<char*>("again"));
+    click(main_window().ok_button);
     ASSERT_TRUE(wait_until([&] { return shown_.messages.size() == 2; }));
     EXPECT_STREQ(f->comment, "again");
     EXPECT_FALSE(fs::exists("temp_txt"));
