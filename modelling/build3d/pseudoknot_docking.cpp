@@ -111,19 +111,25 @@ nuc_atoms atoms_of(const frame_t* f, int i, const triad& t) {
 }
 
 // Least distance of the heavy atoms of two nucleotides, the O3'-P link of
-// chain neighbours aside.
-float least_distance(const nuc_atoms& x, const nuc_atoms& y) {
+// chain neighbours aside; once it is under `enough` the rest is not looked
+// at.
+float least_distance(const nuc_atoms& x, const nuc_atoms& y, float enough = 0) {
     if (point_distance(x.c1, y.c1) > NEAR_C1) return NEAR_C1;
     const nuc_atoms& lo = x.i < y.i ? x : y;
     const nuc_atoms& hi = x.i < y.i ? y : x;
     const bool linked = hi.i == lo.i + 1;
-    float least = NEAR_C1;
-    for (size_t a = 0; a < lo.heavy.size(); a++)
+    float least2 = NEAR_C1 * NEAR_C1;
+    for (size_t a = 0; a < lo.heavy.size(); a++) {
         for (size_t b = 0; b < hi.heavy.size(); b++) {
             if (linked && int(a) == lo.o3 && int(b) == hi.p) continue;
-            least = std::min(least, point_distance(lo.heavy[a].data(), hi.heavy[b].data()));
+            const float* p = lo.heavy[a].data();
+            const float* q = hi.heavy[b].data();
+            const float dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
+            least2 = std::min(least2, dx * dx + dy * dy + dz * dz);
         }
-    return least;
+        if (least2 < enough * enough) break;
+    }
+    return std::sqrt(least2);
 }
 
 // A pseudoknot being docked: its partner P placed, the second stem s to
@@ -183,13 +189,13 @@ struct pk_dock {
     }
 
     // Least distance of heavy atoms of the second stem grown as s5, s3 and
-    // of its partner.
-    float clearance_of(const std::vector<triad>& s5, const std::vector<triad>& s3) const {
+    // of its partner; once under `enough` it is not looked for further.
+    float clearance_of(const std::vector<triad>& s5, const std::vector<triad>& s3, float enough = 0) const {
         float least = 1e30f;
-        for (int k = 0; k < pairs; k++) {
+        for (int k = 0; k < pairs && least >= enough; k++) {
             for (const nuc_atoms& x : {atoms_of(f, base5(f, last_pair - k), s5[size_t(k)]),
                                        atoms_of(f, base3(f, last_pair - k), s3[size_t(k)])})
-                for (const nuc_atoms& y : partner) least = std::min(least, least_distance(x, y));
+                for (const nuc_atoms& y : partner) least = std::min(least, least_distance(x, y, enough));
         }
         return least;
     }
@@ -261,7 +267,7 @@ docking bend_into_reach(const pk_dock& d, const triad& T0, const float X[3], flo
         if (!better(b.r, b.angle, best.r, best.angle)) return false;
         std::vector<triad> s5, s3;
         d.grow(T, &s5, &s3);
-        b.r.clearance = d.clearance_of(s5, s3);
+        b.r.clearance = d.clearance_of(s5, s3, least - 1e-3f);
         if (b.r.clearance < least - 1e-3f) return false;
         best = b;
         return true;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int BEAM = 4;  // partial tails kept
+constexpr int BEAM = 2;  // partial tails kept
 
 bool paired(const frame_t* f, int i) { return f->nucs[size_t(i)].paired != 0; }
 
@@ -57,7 +57,7 @@ bool grow_tail(frame_t* f, const tail_span& t, clash_grid* held, const link_geom
     g.steps = chain.steps.size();
     g.library = &library;
     g.beam = BEAM;
-    g.checked = int(library.size());  // a free tail takes any step that keeps it clear
+    g.checked = 8;  // a free tail takes any of its nearest steps that keeps it clear
     grow_strand(&chain, g, held, &s);
     place_riders(chain, &s.pos);
     if (!held->score(s.nuc, s.kind, s.pos).sound()) relax_strand(&chain, held, &s);
