@@ -70,6 +70,10 @@ void clash_grid::reset(const frame_t* f) {
         if (cells > MAX_CELLS) cell_ *= 1.5;
     } while (cells > MAX_CELLS);
     inv_cell_ = 1.0 / cell_;
+    around_.clear();
+    for (int z = -1; z <= 1; z++)
+        for (int y = -1; y <= 1; y++)
+            for (int x = -1; x <= 1; x++) around_.push_back((z * dim_[1] + y) * dim_[0] + x);
     head_.assign(size_t(cells), -1);
     next_.clear();
     nuc_.clear();
@@ -117,6 +121,12 @@ template <class Fn>
 void clash_grid::visit(const vec3& p, Fn fn) const {
     const int k = cell_of(p);
     const int c[3] = {k % dim_[0], (k / dim_[0]) % dim_[1], k / (dim_[0] * dim_[1])};
+    // Inside the grid's border the 27 cells are fixed steps from the middle.
+    if (c[0] > 0 && c[1] > 0 && c[2] > 0 && c[0] < dim_[0] - 1 && c[1] < dim_[1] - 1 && c[2] < dim_[2] - 1) {
+        for (const int o : around_)
+            for (int j = head_[size_t(k + o)]; j >= 0; j = next_[size_t(j)]) fn(j);
+        return;
+    }
     for (int z = std::max(c[2] - 1, 0); z <= std::min(c[2] + 1, dim_[2] - 1); z++)
         for (int y = std::max(c[1] - 1, 0); y <= std::min(c[1] + 1, dim_[1] - 1); y++)
             for (int x = std::max(c[0] - 1, 0); x <= std::min(c[0] + 1, dim_[0] - 1); x++)

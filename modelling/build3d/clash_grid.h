@@ -72,6 +72,7 @@ private:
     vec3 origin_{};
     int dim_[3] = {1, 1, 1};
     std::vector<int> head_;
+    std::vector<int> around_;  // steps from a cell to the 27 about it, z, y, x outermost first
     std::vector<int> next_, nuc_;
     std::vector<std::uint8_t> kind_;
     std::vector<vec3> pos_;
