@@ -3,22 +3,27 @@
 // the one before or after it without a base (a join, or a bulge of the
 // other strand) then has a link no strand can bridge, and helices of the
 // drawing can run into each other in 3D. Each helix, with everything it
-// encloses, is turned at its junction by the least move that mends this:
+// encloses, is moved at its junction by the least move that mends this:
 //
-// 1. The helices (runs of stacked pairs), outermost first, 5' to 3', twice
-//    over. A helix moves with the run of nucleotides from its outer 5' base
-//    to its outer 3' base, reaching over every pair that crosses it (a
-//    pseudoknot moves whole).
-// 2. A helix joined without a base on one side hangs on that link: its
-//    place is one of those the link's five torsions give with the link's
-//    bond geometry (the nearest to where it stands, the A-form stack, and
-//    other common torsions), so the link closes.
-// 3. A helix with strands on both sides turns about the middle of its outer
-//    pair, by one of a set of turns, where it stands clear of the other
-//    helices less than it might or its strands are beyond reach.
-// 4. Of the places tried, the one whose helix is clearest of the others and
-//    whose strands reach is kept (the least move among equals); the
-//    nucleotides of the run are moved and their atoms rebuilt.
+// 1. The helices (runs of stacked pairs), outermost first, 5' to 3', three
+//    passes over; a helix that stayed and whose place costs what it did is
+//    not looked at again. A helix moves with the run of nucleotides from its
+//    outer 5' base to its outer 3' base, reaching over every pair that
+//    crosses it (a pseudoknot moves whole).
+// 2. A place costs the overlap of five coarse points of each nucleotide
+//    with those of the rest, the shortfall of its strands beyond their
+//    reach, and a little of its move; a light touch is left as it is.
+// 3. A helix joined without a base on one side hangs on that link: its
+//    place is one the link's five torsions give with the link's bond
+//    geometry, so the link closes. The nearest first, moved down the
+//    cost's gradient over the torsions; where that is not enough, also the
+//    A-form stack and common and random torsions, the best of them moved
+//    down the gradient.
+// 4. A helix with strands on both sides moves down the cost's gradient as a
+//    rigid body; where that is not enough, turns about the middle of its
+//    outer pair are tried, the best of them moved down the gradient.
+// 5. The cheapest place is kept; the run's nucleotides are moved and their
+//    atoms rebuilt.
 #pragma once
 
 #include "model/frame.h"
