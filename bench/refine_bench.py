@@ -4,7 +4,7 @@ and `-sstrand` on the cloverleaf and hairpin samples, `-sstrand` on a
 generated 500-nucleotide model and, when the development corpus is beside
 the repository, on the 522-nucleotide SRP RNA of yeast.
 
-    bench/refine_bench.py [BUILD_DIR] [--only NAME ...]
+    bench/refine_bench.py [BUILD_DIR] [--results FILE] [--only NAME ...]
 
 For each run: exit status, wall and CPU time of the whole batch process (its
 Tinker programs and the stand-in's job server included: the bench adopts
@@ -16,7 +16,9 @@ RMSD of the paired nucleotides' heavy atoms, refined against unrefined,
 after superposition (gemmi). Then the ratios the refinement is judged by.
 The machine is shared: read the ratios, not the seconds.
 
-BUILD_DIR holds strandweave_batch (default build-rel). Runs in fresh
+With --results the table and the ratios are also written to FILE, headed by
+the date and the commit of the repository. BUILD_DIR holds
+strandweave_batch (default build-rel). Runs in fresh
 folders under /tmp; the four variables default to the repository's trees as
 scripts/common.sh sets them.
 """
@@ -171,7 +173,20 @@ def main():
     args = sys.argv[1:]
     build = os.path.abspath(args.pop(0)) if args and os.path.isdir(args[0]) else \
         os.path.join(ROOT, "build-rel")
-    only = args[args.index("--only") + 1:] if "--only" in args else None
+    results_file = args[args.index("--results") + 1] if "--results" in args else None
+    only = None
+    if "--only" in args:
+        only = []
+        for a in args[args.index("--only") + 1:]:
+            if a.startswith("--"):
+                break
+            only.append(a)
+    lines = []
+
+    def say(text=""):
+        print(text)
+        sys.stdout.flush()
+        lines.append(text)
     batch = os.path.join(build, "strandweave_batch")
     env = environment()
     adopt_orphans()
@@ -189,7 +204,7 @@ def main():
         runs.append(("srp522", "-sstrand"))
     if only:
         runs = [r for r in runs if r[0] in only]
-    print("%-10s %-8s %3s %7s %7s %5s %7s %7s %6s %9s %10s %8s" % (
+    say("%-10s %-8s %3s %7s %7s %5s %7s %7s %6s %9s %10s %8s" % (
         "model", "option", "rc", "wall s", "CPU s", "mins", "evals", "eval s", "eval%",
         "max grad", "F sum", "stem Å"))
     results = {}
@@ -211,24 +226,30 @@ def main():
             if r["status"] == 0 and os.path.exists(out) else float("nan")
         r["left"] = [f for f in os.listdir(folder) if f.startswith("tinker_work.")]
         results[(name, option)] = r
-        print("%-10s %-8s %3d %7.2f %7.2f %5d %7d %7.2f %5.0f%% %9s %10.1f %8.3f%s" % (
+        say("%-10s %-8s %3d %7.2f %7.2f %5d %7d %7.2f %5.0f%% %9s %10.1f %8.3f%s" % (
             name, option, r["status"], r["wall"], r["cpu"], len(r["grads"]), r["evals"],
             r["eval_s"], 100.0 * r["eval_s"] / r["wall"],
             "%.4f" % max(r["grads"]) if r["grads"] else "-", r["energy"], r["rmsd"],
             "  (work folder left)" if r["left"] else ""))
-        sys.stdout.flush()
     base = results.get(("cloverleaf", "-global"))
     if base:
-        print("\ncloverleaf -global: %.2f s wall (< 5), final RMS gradient %.4f (criterion %.1f),"
-              " stems moved %.3f A (< 1)" % (base["wall"], max(base["grads"] or [float("nan")]),
-                                            CRITERION, base["rmsd"]))
+        say()
+        say("cloverleaf -global: %.2f s wall (< 5), final RMS gradient %.4f (criterion %.1f),"
+            " stems moved %.3f A (< 1)" % (base["wall"], max(base["grads"] or [float("nan")]),
+                                          CRITERION, base["rmsd"]))
         for name in ("model500", "srp522"):
             r = results.get((name, "-sstrand"))
             if r:
-                print("%s -sstrand: %.1f x the wall time of cloverleaf -global (at most 6),"
-                      " %.0f %% of its wall in evaluations (at least 50)"
-                      % (name, r["wall"] / base["wall"], 100.0 * r["eval_s"] / r["wall"]))
+                say("%s -sstrand: %.1f x the wall time of cloverleaf -global (at most 6),"
+                    " %.0f %% of its wall in evaluations (at least 50)"
+                    % (name, r["wall"] / base["wall"], 100.0 * r["eval_s"] / r["wall"]))
     shutil.rmtree(scratch)
+    if results_file:
+        commit = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"], capture_output=True,
+                                text=True).stdout.strip() or "unknown"
+        head = ["# refine_bench.py", "# date %s, commit %s" % (time.strftime("%Y-%m-%d %H:%M"), commit), ""]
+        with open(results_file, "w") as out:
+            out.write("\n".join(head + lines) + "\n")
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <unistd.h>
 
@@ -34,6 +35,8 @@ protected:
         delete_model(1);
         loading_model = 0;
         clear_slot0();
+        // The next test saves under the same name: it must not find this one.
+        std::remove((std::string(MODELS_DIR) + "/" + name).c_str());
     }
     const std::string name = "load_test_" + std::to_string(getpid()) + ".3dm";
     frame_t* a = nullptr;
