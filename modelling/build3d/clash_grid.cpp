@@ -11,6 +11,7 @@ constexpr double CONTACT = 3.0;           // heavy atoms, not chain neighbours (
 constexpr double CONTACT_NEXT = 2.6;      // heavy atoms of chain neighbours
 constexpr double CONTACT_H = 2.0;         // a hydrogen and a heavy atom
 constexpr double CONTACT_HH = 1.6;        // two hydrogens
+constexpr double FARTHEST = CONTACT * CONTACT;  // no two atoms clash this far apart (Å²)
 constexpr double CLOSE = 2.2;             // heavy atoms this close are counted as a contact
 constexpr double OVERLAP = 1.0;           // any two atoms this close overlap
 constexpr double MARGIN = 30.0;           // room about the model's box (Å)
@@ -75,10 +76,7 @@ void clash_grid::reset(const frame_t* f) {
         for (int y = -1; y <= 1; y++)
             for (int x = -1; x <= 1; x++) around_.push_back((z * dim_[1] + y) * dim_[0] + x);
     head_.assign(size_t(cells), -1);
-    next_.clear();
-    nuc_.clear();
-    kind_.clear();
-    pos_.clear();
+    held_.clear();
 }
 
 int clash_grid::cell_of(const vec3& p) const {
@@ -93,20 +91,13 @@ int clash_grid::cell_of(const vec3& p) const {
 
 void clash_grid::push(int nuc, std::uint8_t kind, const vec3& p) {
     const int c = cell_of(p);
-    next_.push_back(head_[size_t(c)]);
-    head_[size_t(c)] = int(pos_.size());
-    nuc_.push_back(nuc);
-    kind_.push_back(kind);
-    pos_.push_back(p);
+    held_.push_back({p, head_[size_t(c)], nuc, kind});
+    head_[size_t(c)] = int(held_.size()) - 1;
 }
 
 void clash_grid::pop() {
-    const int c = cell_of(pos_.back());
-    head_[size_t(c)] = next_.back();
-    next_.pop_back();
-    nuc_.pop_back();
-    kind_.pop_back();
-    pos_.pop_back();
+    head_[size_t(cell_of(held_.back().pos))] = held_.back().next;
+    held_.pop_back();
 }
 
 void clash_grid::add_nucleotide(const frame_t* f, int i, const std::vector<char>* skip) {
@@ -124,13 +115,14 @@ void clash_grid::visit(const vec3& p, Fn fn) const {
     // Inside the grid's border the 27 cells are fixed steps from the middle.
     if (c[0] > 0 && c[1] > 0 && c[2] > 0 && c[0] < dim_[0] - 1 && c[1] < dim_[1] - 1 && c[2] < dim_[2] - 1) {
         for (const int o : around_)
-            for (int j = head_[size_t(k + o)]; j >= 0; j = next_[size_t(j)]) fn(j);
+            for (int j = head_[size_t(k + o)]; j >= 0; j = held_[size_t(j)].next) fn(j);
         return;
     }
     for (int z = std::max(c[2] - 1, 0); z <= std::min(c[2] + 1, dim_[2] - 1); z++)
         for (int y = std::max(c[1] - 1, 0); y <= std::min(c[1] + 1, dim_[1] - 1); y++)
             for (int x = std::max(c[0] - 1, 0); x <= std::min(c[0] + 1, dim_[0] - 1); x++)
-                for (int j = head_[size_t((z * dim_[1] + y) * dim_[0] + x)]; j >= 0; j = next_[size_t(j)]) fn(j);
+                for (int j = head_[size_t((z * dim_[1] + y) * dim_[0] + x)]; j >= 0; j = held_[size_t(j)].next)
+                    fn(j);
 }
 
 // Every clashing pair of a strand atom r with a held atom or an earlier
@@ -142,20 +134,20 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
     clash_stats st;
     // The strand's atoms join the grid for the count, each pair once (from
     // its later atom), and leave it again.
-    const size_t held = pos_.size();
+    const size_t held = held_.size();
     std::vector<size_t> strand_index;  // of the strand atoms pushed, with heavy_only
     for (size_t r = first; r < pos.size() && r < last; r++) {
         if (heavy_only && !(kind[r] & ATOM_HEAVY)) continue;
         visit(pos[r], [&](int j) {
-            if (heavy_only && !(kind_[size_t(j)] & ATOM_HEAVY)) return;
-            const double least = least_distance(nuc[r], kind[r], nuc_[size_t(j)], kind_[size_t(j)]);
-            if (least == 0) return;
-            const double d2 = distance2(pos[r], pos_[size_t(j)]);
-            if (d2 >= least * least) return;
+            const held_atom& h = held_[size_t(j)];
+            const double d2 = distance2(pos[r], h.pos);
+            if (d2 >= FARTHEST) return;
+            if (heavy_only && !(h.kind & ATOM_HEAVY)) return;
+            const double least = least_distance(nuc[r], kind[r], h.nuc, h.kind);
+            if (least == 0 || d2 >= least * least) return;
             const double d = std::sqrt(d2);
             st.score += (least - d) * (least - d);
-            if (d < CLOSE && (kind[r] & kind_[size_t(j)] & ATOM_HEAVY) && std::abs(nuc[r] - nuc_[size_t(j)]) > 1)
-                st.contacts++;
+            if (d < CLOSE && (kind[r] & h.kind & ATOM_HEAVY) && std::abs(nuc[r] - h.nuc) > 1) st.contacts++;
             if (d < OVERLAP) st.overlaps++;
             const size_t s = size_t(j) < held ? SIZE_MAX
                              : heavy_only     ? strand_index[size_t(j) - held]
@@ -181,7 +173,7 @@ clash_stats clash_grid::score_gradient(const std::vector<int>& nuc, const std::v
     return pairs(nuc, kind, pos, first, last, false, [&](size_t r, int j, size_t s, double depth, double d) {
         // d/dx_r of depth^2 = -2 depth (x_r - x_j) / d
         if (d < 1e-9) return;
-        const vec3 g = (-2 * depth / d) * (pos[r] - pos_[size_t(j)]);
+        const vec3 g = (-2 * depth / d) * (pos[r] - held_[size_t(j)].pos);
         (*grad)[r] = (*grad)[r] + g;
         if (s != SIZE_MAX) (*grad)[s] = (*grad)[s] - g;
     });

@@ -52,10 +52,10 @@ public:
     clash_stats score_gradient(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
                                const std::vector<vec3>& pos, std::vector<vec3>* grad, size_t first = 0,
                                size_t last = SIZE_MAX);
-    size_t size() const { return pos_.size(); }
+    size_t size() const { return held_.size(); }
     // Atoms added after a size() is taken back.
     void truncate(size_t size) {
-        while (pos_.size() > size) pop();
+        while (held_.size() > size) pop();
     }
 
 private:
@@ -71,9 +71,14 @@ private:
     double cell_ = 3.0, inv_cell_ = 1.0 / 3.0;
     vec3 origin_{};
     int dim_[3] = {1, 1, 1};
+    // A held atom and the one held before it in its cell (-1: none).
+    struct held_atom {
+        vec3 pos;
+        int next;
+        int nuc;
+        std::uint8_t kind;
+    };
     std::vector<int> head_;
     std::vector<int> around_;  // steps from a cell to the 27 about it, z, y, x outermost first
-    std::vector<int> next_, nuc_;
-    std::vector<std::uint8_t> kind_;
-    std::vector<vec3> pos_;
+    std::vector<held_atom> held_;
 };

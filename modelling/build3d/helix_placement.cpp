@@ -22,6 +22,9 @@ constexpr int RANDOM_JOINS = 40;      // torsion sets drawn at random for a join
 constexpr int REFINED = 2;            // best places of a search refined down the cost's gradient
 constexpr int DESCENT_STEPS = 30;
 constexpr double DESCENT_MOVE = 1.0;  // Å, the most a point moves in the first step of a descent
+constexpr size_t SAMPLE = 8;         // a search ranks its places by every SAMPLE-th coarse point
+constexpr double SKIN = 4.0;          // Å, a descent's points near the other side are marked this much beyond CLEAR
+constexpr double SKIN_USED = 3.9;     // Å, the most a move may shift them from where marked (rounding aside)
 
 // A rigid move x -> R x + t.
 struct rigid_move {
@@ -107,11 +110,13 @@ std::array<vec3, 5> points_of(const frame_t* f, int i) {
             atom(f, i, tip)};
 }
 
-// A set of points in a grid of cells CLEAR wide over their box.
+// A set of points in a grid of cubic cells (CLEAR wide or wider) over
+// their box.
 class coarse_grid {
 public:
-    void build(const std::vector<vec3>& pts) {
+    void build(const std::vector<vec3>& pts, double size = CLEAR) {
         pts_ = &pts;
+        cell_ = size;
         vec3 lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
         for (const vec3& p : pts)
             for (size_t m = 0; m < 3; m++) {
@@ -122,7 +127,7 @@ public:
         for (size_t m = 0; m < 3; m++) {
             lo_[m] = lo[m];
             hi_[m] = hi[m];
-            dim_[m] = std::min(int((hi[m] - lo[m]) / CLEAR) + 1, 1024);
+            dim_[m] = std::min(int((hi[m] - lo[m]) / cell_) + 1, 1024);
         }
         head_.assign(size_t(dim_[0]) * size_t(dim_[1]) * size_t(dim_[2]), -1);
         next_.assign(pts.size(), -1);
@@ -133,6 +138,21 @@ public:
             next_[j] = head_[k];
             head_[k] = int(j);
         }
+    }
+
+    // Whether a point lies within r (at most a cell) of p.
+    bool any_within(const vec3& p, double r) const {
+        for (size_t m = 0; m < 3; m++)
+            if (p[m] < lo_[m] - r || p[m] > hi_[m] + r) return false;
+        int c[3];
+        cell(p, c);
+        for (int z = std::max(c[2] - 1, 0); z <= std::min(c[2] + 1, dim_[2] - 1); z++)
+            for (int y = std::max(c[1] - 1, 0); y <= std::min(c[1] + 1, dim_[1] - 1); y++)
+                for (int x = std::max(c[0] - 1, 0); x <= std::min(c[0] + 1, dim_[0] - 1); x++)
+                    for (int j = head_[(size_t(z) * size_t(dim_[1]) + size_t(y)) * size_t(dim_[0]) + size_t(x)];
+                         j >= 0; j = next_[size_t(j)])
+                        if (distance2(p, (*pts_)[size_t(j)]) <= r * r) return true;
+        return false;
     }
 
     // fn(point) for every point within CLEAR of p.
@@ -154,9 +174,10 @@ public:
 
 private:
     void cell(const vec3& p, int c[3]) const {
-        for (size_t m = 0; m < 3; m++) c[m] = std::clamp(int((p[m] - lo_[m]) / CLEAR), 0, dim_[m] - 1);
+        for (size_t m = 0; m < 3; m++) c[m] = std::clamp(int((p[m] - lo_[m]) / cell_), 0, dim_[m] - 1);
     }
     const std::vector<vec3>* pts_ = nullptr;
+    double cell_ = CLEAR;
     vec3 lo_{}, hi_{};
     int dim_[3] = {1, 1, 1};
     std::vector<int> head_, next_;
@@ -194,6 +215,7 @@ struct place_eval {
 struct sides {
     std::vector<vec3> run, rest;
     coarse_grid stays;  // of the larger side, which the smaller one's points are taken to
+    coarse_grid wide;   // the same in cells CLEAR + SKIN wide, built when first marked
     vec3 sum{};
     double second[3][3] = {};  // sum of p p^T
     double mean_move(const rigid_move& m) const {
@@ -216,6 +238,50 @@ struct sides {
         double r = 0;
         for (const vec3& p : run) r = std::max(r, distance2(p, c));
         return std::sqrt(r);
+    }
+
+    // A descent's moves stay near one another: the points of the smaller
+    // side that come within CLEAR + SKIN of the larger at the move `base`
+    // are the only ones that can overlap at a move shifting no point more
+    // than SKIN from where `base` puts it.
+    bool run_moves() const { return run.size() <= rest.size(); }
+    std::vector<size_t> near;
+    rigid_move base;
+    bool marked = false;
+    double run_radius = 0;  // about centre()
+    // The most a point of the smaller side shifts between `base` and m,
+    // as it is taken to the larger side's grid.
+    double shift(const rigid_move& m) const {
+        const vec3 c = centre();
+        auto angle_part = [](const rigid_move& d) {  // |R - I| = 2 sin(angle / 2)
+            return std::sqrt(std::max(0.0, 3.0 - (d.r[0][0] + d.r[1][1] + d.r[2][2])));
+        };
+        if (run_moves()) {
+            // Run points go to m(p) = d(base(p)), d = m base^-1.
+            const rigid_move d = compose(m, inverse(base));
+            const vec3 c0 = base.apply(c);
+            return distance(d.apply(c0), c0) + angle_part(d) * run_radius;
+        }
+        // Rest points go to m^-1(q) = e(base^-1(q)), e = m^-1 base; those
+        // farther than run_radius + CLEAR + |e(c) - c| from c stay clear.
+        const rigid_move e = compose(inverse(m), base);
+        const double at_c = distance(e.apply(c), c);
+        return at_c + angle_part(e) * (run_radius + CLEAR + at_c);
+    }
+    bool covers(const rigid_move& m) const { return marked && shift(m) <= SKIN_USED; }
+    void mark(const rigid_move& m) {
+        if (!marked) wide.build(run_moves() ? rest : run, CLEAR + SKIN);
+        near.clear();
+        base = m;
+        marked = true;
+        if (run_moves()) {
+            for (size_t k = 0; k < run.size(); k++)
+                if (wide.any_within(m.apply(run[k]), CLEAR + SKIN)) near.push_back(k);
+        } else {
+            const rigid_move back = inverse(m);
+            for (size_t k = 0; k < rest.size(); k++)
+                if (wide.any_within(back.apply(rest[k]), CLEAR + SKIN)) near.push_back(k);
+        }
     }
 };
 
@@ -304,6 +370,8 @@ private:
             for (size_t a = 0; a < 3; a++)
                 for (size_t b = 0; b < 3; b++) out->second[a][b] += p[a] * p[b];
         }
+        out->marked = false;
+        out->run_radius = out->radius(out->centre());
     }
 
     // The cost of the move for the helix and, with `gradient`, its
@@ -311,7 +379,7 @@ private:
     // points taken back by the move onto the run as it stands); without a
     // gradient the sum stops once it passes `bound`.
     place_eval evaluate(const helix& h, const rigid_move& m, const sides& sd, bool gradient = false,
-                        double bound = 1e300) const {
+                        double bound = 1e300, size_t sample = 1) const {
         place_eval e;
         place_cost& c = e.cost;
         // A run point y at the move, a point q of the rest at distance d:
@@ -323,22 +391,31 @@ private:
             e.force = e.force + g;
             e.torque = e.torque + cross(y, g);
         };
-        if (sd.run.size() <= sd.rest.size()) {
-            for (const vec3& p : sd.run) {
-                const vec3 y = m.apply(p);
-                sd.stays.near(y, [&](const vec3& q) { pair(y, q - y, distance(q, y)); });
-                if (!gradient && c.overlap > bound) break;
+        // Points that cannot overlap add nothing: leaving them out keeps
+        // the sum as it is.
+        const bool near_only = sd.covers(m);
+        const std::vector<vec3>& moving = sd.run_moves() ? sd.run : sd.rest;
+        const size_t count = near_only ? sd.near.size() : moving.size();
+        const rigid_move back = inverse(m);
+        // The overlap of points first, first + stride, ... until it passes stop.
+        auto overlap_of = [&](size_t first, size_t stride, double stop) {
+            for (size_t k = first; k < count; k += stride) {
+                const vec3& x = moving[near_only ? sd.near[k] : k];
+                if (sd.run_moves()) {
+                    const vec3 y = m.apply(x);
+                    sd.stays.near(y, [&](const vec3& q) { pair(y, q - y, distance(q, y)); });
+                } else {
+                    const vec3 qb = back.apply(x);
+                    sd.stays.near(qb, [&](const vec3& p) { pair(m.apply(p), m.turn(qb - p), distance(qb, p)); });
+                }
+                if (c.overlap > stop) return;
             }
-        } else {
-            const rigid_move back = inverse(m);
-            for (const vec3& q : sd.rest) {
-                const vec3 qb = back.apply(q);
-                sd.stays.near(qb, [&](const vec3& p) {
-                    pair(m.apply(p), m.turn(qb - p), distance(qb, p));
-                });
-                if (!gradient && c.overlap > bound) break;
-            }
-        }
+        };
+        // A search's many places are ranked by every sample-th point, their
+        // overlap scaled up to the whole.
+        const size_t stride = count > 4 * sample ? sample : 1;
+        overlap_of(0, stride, gradient ? 1e300 : bound / double(stride));
+        c.overlap *= double(stride);
         c.move = sd.mean_move(m);
         // A strand's shortfall beyond its reach: W d^2 at the moved end.
         auto reach = [&](const vec3& moved, const vec3& fixed, double most, bool squared_both_ways) {
@@ -393,10 +470,11 @@ private:
     // The descent of a hanging helix's cost over the link's torsions: a
     // torsion turns the helix about its bond (the other way round when the
     // helix is on a's side, seen through the move). Returns the chain.
-    backbone_chain descend_join(const helix& h, const hanging& hg, const sides& sd, backbone_chain c,
+    backbone_chain descend_join(const helix& h, const hanging& hg, sides& sd, backbone_chain c,
                                 place_cost* best) const {
-        const double r = std::max(sd.radius(sd.centre()), 1.0);
+        const double r = std::max(sd.run_radius, 1.0);
         double step = DESCENT_MOVE / r;  // radians per unit of the largest gradient
+        if (!sd.covers(hg.move_for(c))) sd.mark(hg.move_for(c));
         place_eval e = evaluate(h, hg.move_for(c), sd, true);
         *best = e.cost;
         for (int it = 0; it < DESCENT_STEPS && !best->clear(); it++) {
@@ -419,12 +497,14 @@ private:
             backbone_chain trial = c;
             for (size_t v = 0; v < grad.size(); v++) turn_variable(&trial, v, -step * grad[v] / big);
             rebuild_chain(&trial);
-            const place_eval t = evaluate(h, hg.move_for(trial), sd, true);
+            const rigid_move tm = hg.move_for(trial);
+            const place_eval t = evaluate(h, tm, sd, true);
             if (t.cost.total() < best->total()) {
                 c = std::move(trial);
                 e = t;
                 *best = t.cost;
                 step *= 1.5;
+                if (sd.shift(tm) > 0.5 * SKIN_USED) sd.mark(tm);
             } else {
                 step *= 0.4;
                 if (step * r < 0.01) break;
@@ -435,7 +515,7 @@ private:
 
     // Step 2: the helix hangs on its join (5' side: the link p5 -> x, else
     // y -> n3). Returns true when the join was open and is now closed.
-    bool hang_on_join(const helix& h, bool five, const sides& sd, bool* moved) {
+    bool hang_on_join(const helix& h, bool five, sides& sd, bool* moved) {
         const int a = five ? h.p5 : h.y, b = five ? h.x : h.n3;
         backbone_chain chain;
         if (!make_backbone_chain(f_, a, b, link_, &chain)) return false;
@@ -477,7 +557,7 @@ private:
                 sets.push_back(t);
             }
             const start descended = starts[0];
-            starts.assign(1, {chain, evaluate(h, hg.move_for(chain), sd).cost});
+            starts.assign(1, {chain, evaluate(h, hg.move_for(chain), sd, false, 1e300, SAMPLE).cost});
             for (const std::array<double, 5>& t : sets) {
                 backbone_chain c = chain;
                 set_torsions(&c, {t});
@@ -489,7 +569,7 @@ private:
                     std::nth_element(tot.begin(), tot.begin() + (REFINED - 1), tot.end());
                     bound = tot[REFINED - 1];
                 }
-                const place_cost pc = evaluate(h, hg.move_for(c), sd, false, bound).cost;
+                const place_cost pc = evaluate(h, hg.move_for(c), sd, false, bound, SAMPLE).cost;
                 if (pc.total() < bound) starts.push_back({std::move(c), pc});
             }
             std::sort(starts.begin(), starts.end(),
@@ -521,10 +601,11 @@ private:
 
     // The descent of a helix's cost over its rigid moves from m: a turn
     // about the run's centre and a shift, down the torque and the force.
-    rigid_move descend_rigid(const helix& h, const sides& sd, rigid_move m, place_cost* best) const {
+    rigid_move descend_rigid(const helix& h, sides& sd, rigid_move m, place_cost* best) const {
         const vec3 centre = sd.centre();
-        const double r = std::max(sd.radius(centre), 1.0);
+        const double r = std::max(sd.run_radius, 1.0);
         double step = DESCENT_MOVE;  // Å the farthest point moves, per unit of the gradient's largest part
+        if (!sd.covers(m)) sd.mark(m);
         place_eval e = evaluate(h, m, sd, true);
         *best = e.cost;
         for (int it = 0; it < DESCENT_STEPS && !best->clear(); it++) {
@@ -540,6 +621,7 @@ private:
                 e = t;
                 *best = t.cost;
                 step *= 1.5;
+                if (sd.shift(m) > 0.5 * SKIN_USED) sd.mark(m);
             } else {
                 step *= 0.4;
                 if (step < 0.01) break;
@@ -550,7 +632,7 @@ private:
 
     // Step 3: the helix turned about the middle of its outer pair, and
     // moved on down its cost.
-    bool turn_at_junction(const helix& h, const sides& sd) {
+    bool turn_at_junction(const helix& h, sides& sd) {
         if (!h.p5 && !h.n3) return false;  // the whole chain: nothing to turn against
         const place_cost here = evaluate(h, rigid_move{}, sd).cost;
         if (here.fine()) return false;
@@ -577,7 +659,7 @@ private:
                     for (double a : angles)
                         for (double sign : {1.0, -1.0}) {
                             const rigid_move m = turn_move(pivot, u, sign * a * DEG);
-                            const place_cost c = evaluate(h, m, sd, false, descended.cost.total()).cost;
+                            const place_cost c = evaluate(h, m, sd, false, descended.cost.total(), SAMPLE).cost;
                             if (c.total() < descended.cost.total()) starts.push_back({m, c});
                         }
                 }
