@@ -129,12 +129,17 @@ public:
             hi_[m] = hi[m];
             dim_[m] = std::min(int((hi[m] - lo[m]) / cell_) + 1, 1024);
         }
-        head_.assign(size_t(dim_[0]) * size_t(dim_[1]) * size_t(dim_[2]), -1);
+        // Only the cells the last build filled are emptied.
+        for (size_t k : filled_) head_[k] = -1;
+        filled_.clear();
+        const size_t cells = size_t(dim_[0]) * size_t(dim_[1]) * size_t(dim_[2]);
+        if (head_.size() < cells) head_.resize(cells, -1);
         next_.assign(pts.size(), -1);
         for (size_t j = 0; j < pts.size(); j++) {
             int c[3];
             cell(pts[j], c);
             const size_t k = (size_t(c[2]) * size_t(dim_[1]) + size_t(c[1])) * size_t(dim_[0]) + size_t(c[0]);
+            if (head_[k] < 0) filled_.push_back(k);
             next_[j] = head_[k];
             head_[k] = int(j);
         }
@@ -181,6 +186,7 @@ private:
     vec3 lo_{}, hi_{};
     int dim_[3] = {1, 1, 1};
     std::vector<int> head_, next_;
+    std::vector<size_t> filled_;
 };
 
 // One helix and the run that moves with it.
