@@ -22,6 +22,8 @@
 // 4. A helix with strands on both sides moves down the cost's gradient as a
 //    rigid body; where that is not enough, turns about the middle of its
 //    outer pair are tried, the best of them moved down the gradient.
+//    The many places of a search (3, 4) are ranked by a sample of the
+//    coarse points; a descent sums only the points near the other side.
 // 5. The cheapest place is kept; the run's nucleotides are moved and their
 //    atoms rebuilt.
 #pragma once
