@@ -111,7 +111,9 @@ std::array<vec3, 5> points_of(const frame_t* f, int i) {
 }
 
 // A set of points in a grid of cubic cells (CLEAR wide or wider) over
-// their box.
+// their box. The placement queries each side's grid many thousand times,
+// where direct cells answer in about half the time of point_grid's hashed
+// ones.
 class coarse_grid {
 public:
     void build(const std::vector<vec3>& pts, double size = CLEAR) {
@@ -147,6 +149,24 @@ public:
 
     // Whether a point lies within r (at most a cell) of p.
     bool any_within(const vec3& p, double r) const {
+        return scan(p, r, [&](const vec3& q) { return distance2(p, q) <= r * r; });
+    }
+
+    // fn(point) for every point within CLEAR of p.
+    template <class Fn>
+    void near(const vec3& p, Fn fn) const {
+        scan(p, CLEAR, [&](const vec3& q) {
+            if (distance2(p, q) < CLEAR * CLEAR) fn(q);
+            return false;
+        });
+    }
+
+private:
+    // stop(point) for the points of the 27 cells about p's (none when p
+    // lies farther than r, at most a cell, outside the box), until it
+    // returns true; whether it did.
+    template <class Stop>
+    bool scan(const vec3& p, double r, Stop stop) const {
         for (size_t m = 0; m < 3; m++)
             if (p[m] < lo_[m] - r || p[m] > hi_[m] + r) return false;
         int c[3];
@@ -156,28 +176,9 @@ public:
                 for (int x = std::max(c[0] - 1, 0); x <= std::min(c[0] + 1, dim_[0] - 1); x++)
                     for (int j = head_[(size_t(z) * size_t(dim_[1]) + size_t(y)) * size_t(dim_[0]) + size_t(x)];
                          j >= 0; j = next_[size_t(j)])
-                        if (distance2(p, (*pts_)[size_t(j)]) <= r * r) return true;
+                        if (stop((*pts_)[size_t(j)])) return true;
         return false;
     }
-
-    // fn(point) for every point within CLEAR of p.
-    template <class Fn>
-    void near(const vec3& p, Fn fn) const {
-        for (size_t m = 0; m < 3; m++)
-            if (p[m] < lo_[m] - CLEAR || p[m] > hi_[m] + CLEAR) return;
-        int c[3];
-        cell(p, c);
-        for (int z = std::max(c[2] - 1, 0); z <= std::min(c[2] + 1, dim_[2] - 1); z++)
-            for (int y = std::max(c[1] - 1, 0); y <= std::min(c[1] + 1, dim_[1] - 1); y++)
-                for (int x = std::max(c[0] - 1, 0); x <= std::min(c[0] + 1, dim_[0] - 1); x++)
-                    for (int j = head_[(size_t(z) * size_t(dim_[1]) + size_t(y)) * size_t(dim_[0]) + size_t(x)];
-                         j >= 0; j = next_[size_t(j)]) {
-                        const vec3& q = (*pts_)[size_t(j)];
-                        if (distance2(p, q) < CLEAR * CLEAR) fn(q);
-                    }
-    }
-
-private:
     void cell(const vec3& p, int c[3]) const {
         for (size_t m = 0; m < 3; m++) c[m] = std::clamp(int((p[m] - lo_[m]) / cell_), 0, dim_[m] - 1);
     }

@@ -53,6 +53,15 @@ bool damped_solve(const std::vector<double>& jac, size_t n, double lambda, const
     return solve9(a, y);
 }
 
+// step += J^T y.
+void add_transposed(const std::vector<double>& jac, size_t n, const double y[9], std::vector<double>* step) {
+    for (size_t v = 0; v < n; v++) {
+        double s = 0;
+        for (size_t i = 0; i < 9; i++) s += jac[i * n + v] * y[i];
+        (*step)[v] += s;
+    }
+}
+
 void end_residual(const backbone_chain& c, double r[9]) {
     const vec3* e = c.end();
     for (size_t m = 0; m < 3; m++)
@@ -93,11 +102,8 @@ lsq_result close_by_least_squares(backbone_chain* c, const lsq_options& opt) {
                 lambda *= 10;
                 continue;
             }
-            for (size_t v = 0; v < n; v++) {
-                double s = 0;
-                for (size_t i = 0; i < 9; i++) s += jac[i * n + v] * y[i];
-                step[v] = s;
-            }
+            std::fill(step.begin(), step.end(), 0.0);
+            add_transposed(jac, n, y, &step);
             cap(&step, opt.max_turn);
             const std::vector<double> kc = c->tcos, ks = c->tsin;
             const std::vector<vec3> ka = c->atom;
@@ -134,12 +140,7 @@ std::vector<double> null_space_step(const backbone_chain& c, const std::vector<d
             for (size_t v = 0; v < n; v++) s += jac[i * n + v] * step[v];
             r[i] -= s;
         }
-        if (damped_solve(jac, n, 1e-4, r, y))
-            for (size_t v = 0; v < n; v++) {
-                double s = 0;
-                for (size_t i = 0; i < 9; i++) s += jac[i * n + v] * y[i];
-                step[v] += s;
-            }
+        if (damped_solve(jac, n, 1e-4, r, y)) add_transposed(jac, n, y, &step);
     }
     cap(&step, max_turn);
     return step;

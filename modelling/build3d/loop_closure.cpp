@@ -38,6 +38,12 @@ struct kept_torsions {
     }
 };
 
+// The strand's atoms placed on the chain, scored against the held ones.
+clash_stats scored(const backbone_chain& chain, strand_atoms* s, clash_grid* held) {
+    place_riders(chain, &s->pos);
+    return held->score(s->nuc, s->kind, s->pos);
+}
+
 // Closes the chain as grown (by least squares, from far off by descent
 // first) and, where it clashes, relieves its clashes with the end held
 // closed; the result as scored.
@@ -55,16 +61,14 @@ loop_result settle(backbone_chain* chain, strand_atoms* s, clash_grid* held, dou
     }
     r.closed = r.error <= LOOP_CLOSED;
     if (!r.closed) return r;
-    place_riders(*chain, &s->pos);
-    r.clashes = held->score(s->nuc, s->kind, s->pos);
+    r.clashes = scored(*chain, s, held);
     if (r.clashes.sound()) return r;
     relax_options ro;
     ro.steps = opt.relax;
     relax_strand(chain, held, s, ro);
     r.error = close_by_least_squares(chain, lsq).error;
     r.closed = r.error <= LOOP_CLOSED;
-    place_riders(*chain, &s->pos);
-    r.clashes = held->score(s->nuc, s->kind, s->pos);
+    r.clashes = scored(*chain, s, held);
     return r;
 }
 
@@ -193,8 +197,7 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
         relax_options ro;
         ro.steps = opt.relax;
         relax_strand(&chain, held, &s, ro);
-        place_riders(chain, &s.pos);
-        best.clashes = held->score(s.nuc, s.kind, s.pos);
+        best.clashes = scored(chain, &s, held);
         best.error = end_error(chain);
         best.closed = best.error <= LOOP_CLOSED;
     }
