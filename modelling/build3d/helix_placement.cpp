@@ -102,7 +102,8 @@ vec3 atom(const frame_t* f, int i, int role) {
 
 // Five points of each nucleotide (P, C1', C4', base N, the base's far end);
 // the unpaired ones stand for the room their loops take.
-std::array<vec3, 5> points_of(const frame_t* f, int i) {
+constexpr size_t POINTS = 5;
+std::array<vec3, POINTS> points_of(const frame_t* f, int i) {
     // The base's far end: N1 of a purine, C4 of a pyrimidine.
     const char b = f->nucs[size_t(i)].base;
     const int tip = b == 'A' || b == 'G' ? ROLE_N1 : ROLE_C4B;
@@ -127,7 +128,7 @@ public:
             }
         if (pts.empty()) lo = hi = vec3{};
         for (size_t m = 0; m < 3; m++) {
-            lo_[m] = lo[m];
+            origin_[m] = lo_[m] = lo[m];
             hi_[m] = hi[m];
             dim_[m] = std::min(int((hi[m] - lo[m]) / cell_) + 1, 1024);
         }
@@ -137,34 +138,51 @@ public:
         const size_t cells = size_t(dim_[0]) * size_t(dim_[1]) * size_t(dim_[2]);
         if (head_.size() < cells) head_.resize(cells, -1);
         next_.assign(pts.size(), -1);
-        for (size_t j = 0; j < pts.size(); j++) {
-            int c[3];
-            cell(pts[j], c);
-            const size_t k = (size_t(c[2]) * size_t(dim_[1]) + size_t(c[1])) * size_t(dim_[0]) + size_t(c[0]);
-            if (head_[k] < 0) filled_.push_back(k);
-            next_[j] = head_[k];
-            head_[k] = int(j);
+        at_.resize(pts.size());
+        for (size_t j = 0; j < pts.size(); j++) insert(j);
+    }
+
+    // Point j, changed in the set, goes to the cell of its new place (one
+    // outside the box built over falls into a border cell).
+    void moved(size_t j) {
+        int* link = &head_[at_[j]];
+        while (*link != int(j)) link = &next_[size_t(*link)];
+        *link = next_[j];
+        const vec3& p = (*pts_)[j];
+        for (size_t m = 0; m < 3; m++) {
+            lo_[m] = std::min(lo_[m], p[m]);
+            hi_[m] = std::max(hi_[m], p[m]);
         }
+        insert(j);
     }
 
     // Whether a point lies within r (at most a cell) of p.
     bool any_within(const vec3& p, double r) const {
-        return scan(p, r, [&](const vec3& q) { return distance2(p, q) <= r * r; });
+        return scan(p, r, [&](size_t, const vec3& q) { return distance2(p, q) <= r * r; });
     }
 
-    // fn(point) for every point within CLEAR of p.
+    // fn(point) for every point within CLEAR of p, those of indices first..last-1 aside.
     template <class Fn>
-    void near(const vec3& p, Fn fn) const {
-        scan(p, CLEAR, [&](const vec3& q) {
-            if (distance2(p, q) < CLEAR * CLEAR) fn(q);
+    void near(const vec3& p, Fn fn, size_t first = 0, size_t last = 0) const {
+        scan(p, CLEAR, [&](size_t j, const vec3& q) {
+            if ((j < first || j >= last) && distance2(p, q) < CLEAR * CLEAR) fn(q);
             return false;
         });
     }
 
 private:
-    // stop(point) for the points of the 27 cells about p's (none when p
-    // lies farther than r, at most a cell, outside the box), until it
-    // returns true; whether it did.
+    void insert(size_t j) {
+        int c[3];
+        cell((*pts_)[j], c);
+        const size_t k = (size_t(c[2]) * size_t(dim_[1]) + size_t(c[1])) * size_t(dim_[0]) + size_t(c[0]);
+        if (head_[k] < 0) filled_.push_back(k);
+        next_[j] = head_[k];
+        head_[k] = int(j);
+        at_[j] = k;
+    }
+    // stop(index, point) for the points of the 27 cells about p's (none
+    // when p lies farther than r, at most a cell, outside the points' box),
+    // until it returns true; whether it did.
     template <class Stop>
     bool scan(const vec3& p, double r, Stop stop) const {
         for (size_t m = 0; m < 3; m++)
@@ -176,17 +194,20 @@ private:
                 for (int x = std::max(c[0] - 1, 0); x <= std::min(c[0] + 1, dim_[0] - 1); x++)
                     for (int j = head_[(size_t(z) * size_t(dim_[1]) + size_t(y)) * size_t(dim_[0]) + size_t(x)];
                          j >= 0; j = next_[size_t(j)])
-                        if (stop((*pts_)[size_t(j)])) return true;
+                        if (stop(size_t(j), (*pts_)[size_t(j)])) return true;
         return false;
     }
+    // Clamping keeps points within a cell of each other in neighbouring cells.
     void cell(const vec3& p, int c[3]) const {
-        for (size_t m = 0; m < 3; m++) c[m] = std::clamp(int((p[m] - lo_[m]) / cell_), 0, dim_[m] - 1);
+        for (size_t m = 0; m < 3; m++) c[m] = std::clamp(int((p[m] - origin_[m]) / cell_), 0, dim_[m] - 1);
     }
     const std::vector<vec3>* pts_ = nullptr;
     double cell_ = CLEAR;
-    vec3 lo_{}, hi_{};
+    vec3 origin_{};    // of the cells
+    vec3 lo_{}, hi_{};  // the points' box
     int dim_[3] = {1, 1, 1};
     std::vector<int> head_, next_;
+    std::vector<size_t> at_;  // each point's cell
     std::vector<size_t> filled_;
 };
 
@@ -221,8 +242,23 @@ struct place_eval {
 // run's points under a move.
 struct sides {
     std::vector<vec3> run, rest;
-    coarse_grid stays;  // of the larger side, which the smaller one's points are taken to
-    coarse_grid wide;   // the same in cells CLEAR + SKIN wide, built when first marked
+    // The points of every nucleotide (the placer's, in one grid); those of
+    // the run and its chain neighbours are all[aside_first..aside_last-1].
+    const std::vector<vec3>* all = nullptr;
+    size_t aside_first = 0, aside_last = 0;
+    bool run_smaller = true;
+    bool rest_ready = false;
+    coarse_grid stays;  // of the run where it is the larger side, which the rest's points are taken to
+    coarse_grid wide;   // of the larger side in cells CLEAR + SKIN wide, built when first marked
+    // The rest's points, gathered when first needed.
+    const std::vector<vec3>& rest_points() {
+        if (!rest_ready) {
+            rest.assign(all->begin(), all->begin() + std::ptrdiff_t(aside_first));
+            rest.insert(rest.end(), all->begin() + std::ptrdiff_t(aside_last), all->end());
+            rest_ready = true;
+        }
+        return rest;
+    }
     vec3 sum{};
     double second[3][3] = {};  // sum of p p^T
     double mean_move(const rigid_move& m) const {
@@ -251,7 +287,7 @@ struct sides {
     // side that come within CLEAR + SKIN of the larger at the move `base`
     // are the only ones that can overlap at a move shifting no point more
     // than SKIN from where `base` puts it.
-    bool run_moves() const { return run.size() <= rest.size(); }
+    bool run_moves() const { return run_smaller; }
     std::vector<size_t> near;
     rigid_move base;
     bool marked = false;
@@ -277,7 +313,7 @@ struct sides {
     }
     bool covers(const rigid_move& m) const { return marked && shift(m) <= SKIN_USED; }
     void mark(const rigid_move& m) {
-        if (!marked) wide.build(run_moves() ? rest : run, CLEAR + SKIN);
+        if (!marked) wide.build(run_moves() ? rest_points() : run, CLEAR + SKIN);
         near.clear();
         base = m;
         marked = true;
@@ -312,6 +348,10 @@ public:
         // stay again.
         std::vector<double> stayed(all.size(), -1);
         sides sd;
+        pts_.clear();
+        for (int i = 1; i <= f_->len; i++)
+            for (const vec3& p : points_of(f_, i)) pts_.push_back(p);
+        all_.build(pts_);
         for (int pass = 0; pass < PASSES; pass++) {
             for (size_t k = 0; k < all.size(); k++) {
                 const helix& h = all[k];
@@ -326,6 +366,7 @@ public:
                     res.turned++;
                 }
                 stayed[k] = moved ? -1 : here;
+                if (moved) moved_points(h);
             }
         }
         return res;
@@ -361,17 +402,36 @@ private:
         return out;
     }
 
+    static size_t first_point(int i) { return POINTS * size_t(i - 1); }
+
+    // A helix's turn moves its run and the links to its chain neighbours.
+    void moved_points(const helix& h) {
+        for (int i = std::max(h.x - 1, 1); i <= std::min(h.y + 1, f_->len); i++) {
+            const std::array<vec3, POINTS> p = points_of(f_, i);
+            for (size_t k = 0; k < POINTS; k++) {
+                pts_[first_point(i) + k] = p[k];
+                all_.moved(first_point(i) + k);
+            }
+        }
+    }
+
     void sides_of(const helix& h, sides* out) const {
-        out->run.clear();
+        out->all = &pts_;
+        out->run.assign(pts_.begin() + std::ptrdiff_t(first_point(h.x)), pts_.begin() + std::ptrdiff_t(first_point(h.y + 1)));
+        out->aside_first = first_point(std::max(h.x - 1, 1));
+        out->aside_last = first_point(std::min(h.y + 1, f_->len) + 1);
         out->rest.clear();
+        out->rest_ready = false;
+        out->run_smaller = out->run.size() <= pts_.size() - (out->aside_last - out->aside_first);
+        // The rest's points go to the grid of them all, the run's points
+        // aside; a larger run has a grid of its own.
+        if (!out->run_smaller) {
+            out->rest_points();
+            out->stays.build(out->run);
+        }
         out->sum = vec3{};
         for (auto& row : out->second)
             for (double& x : row) x = 0;
-        for (int i = 1; i <= f_->len; i++) {
-            if (i == h.x - 1 || i == h.y + 1) continue;
-            for (const vec3& p : points_of(f_, i)) (i >= h.x && i <= h.y ? out->run : out->rest).push_back(p);
-        }
-        out->stays.build(out->run.size() <= out->rest.size() ? out->rest : out->run);
         for (const vec3& p : out->run) {
             out->sum = out->sum + p;
             for (size_t a = 0; a < 3; a++)
@@ -410,7 +470,8 @@ private:
                 const vec3& x = moving[near_only ? sd.near[k] : k];
                 if (sd.run_moves()) {
                     const vec3 y = m.apply(x);
-                    sd.stays.near(y, [&](const vec3& q) { pair(y, q - y, distance(q, y)); });
+                    all_.near(
+                        y, [&](const vec3& q) { pair(y, q - y, distance(q, y)); }, sd.aside_first, sd.aside_last);
                 } else {
                     const vec3 qb = back.apply(x);
                     sd.stays.near(qb, [&](const vec3& p) { pair(m.apply(p), m.turn(qb - p), distance(qb, p)); });
@@ -685,6 +746,8 @@ private:
     frame_t* f_;
     link_geometry link_;
     std::vector<int> partner_;
+    std::vector<vec3> pts_;  // points_of each nucleotide as the helices stand
+    coarse_grid all_;        // of pts_
 };
 
 }  // namespace
