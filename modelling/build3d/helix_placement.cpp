@@ -25,6 +25,7 @@ constexpr double DESCENT_MOVE = 1.0;  // Å, the most a point moves in the first
 constexpr size_t SAMPLE = 8;         // a search ranks its places by every SAMPLE-th coarse point
 constexpr double SKIN = 4.0;          // Å, a descent's points near the other side are marked this much beyond CLEAR
 constexpr double SKIN_USED = 3.9;     // Å, the most a move may shift them from where marked (rounding aside)
+constexpr size_t WIDE_ALL = 16;       // a run this many times smaller than the model marks in the grid of all points
 
 // A rigid move x -> R x + t.
 struct rigid_move {
@@ -156,9 +157,9 @@ public:
         insert(j);
     }
 
-    // Whether a point lies within r (at most a cell) of p.
-    bool any_within(const vec3& p, double r) const {
-        return scan(p, r, [&](size_t, const vec3& q) { return distance2(p, q) <= r * r; });
+    // Whether a point lies within r (at most a cell) of p, those of indices first..last-1 aside.
+    bool any_within(const vec3& p, double r, size_t first = 0, size_t last = 0) const {
+        return scan(p, r, [&](size_t j, const vec3& q) { return (j < first || j >= last) && distance2(p, q) <= r * r; });
     }
 
     // fn(point) for every point within CLEAR of p, those of indices first..last-1 aside.
@@ -249,7 +250,13 @@ struct sides {
     bool run_smaller = true;
     bool rest_ready = false;
     coarse_grid stays;  // of the run where it is the larger side, which the rest's points are taken to
-    coarse_grid wide;   // of the larger side in cells CLEAR + SKIN wide, built when first marked
+    // The larger side in cells CLEAR + SKIN wide: the placer's grid of all
+    // points for a run much smaller than the rest (the run's points,
+    // aside, cost less than a grid of the rest), else one built when first
+    // marked.
+    const coarse_grid* all_wide = nullptr;
+    coarse_grid wide;
+    bool wide_all() const { return run_moves() && run.size() * WIDE_ALL < all->size(); }
     // The rest's points, gathered when first needed.
     const std::vector<vec3>& rest_points() {
         if (!rest_ready) {
@@ -313,13 +320,15 @@ struct sides {
     }
     bool covers(const rigid_move& m) const { return marked && shift(m) <= SKIN_USED; }
     void mark(const rigid_move& m) {
-        if (!marked) wide.build(run_moves() ? rest_points() : run, CLEAR + SKIN);
+        if (!marked && !wide_all()) wide.build(run_moves() ? rest_points() : run, CLEAR + SKIN);
         near.clear();
         base = m;
         marked = true;
         if (run_moves()) {
             for (size_t k = 0; k < run.size(); k++)
-                if (wide.any_within(m.apply(run[k]), CLEAR + SKIN)) near.push_back(k);
+                if (wide_all() ? all_wide->any_within(m.apply(run[k]), CLEAR + SKIN, aside_first, aside_last)
+                               : wide.any_within(m.apply(run[k]), CLEAR + SKIN))
+                    near.push_back(k);
         } else {
             const rigid_move back = inverse(m);
             for (size_t k = 0; k < rest.size(); k++)
@@ -352,6 +361,7 @@ public:
         for (int i = 1; i <= f_->len; i++)
             for (const vec3& p : points_of(f_, i)) pts_.push_back(p);
         all_.build(pts_);
+        all_wide_.build(pts_, CLEAR + SKIN);
         for (int pass = 0; pass < PASSES; pass++) {
             for (size_t k = 0; k < all.size(); k++) {
                 const helix& h = all[k];
@@ -411,12 +421,14 @@ private:
             for (size_t k = 0; k < POINTS; k++) {
                 pts_[first_point(i) + k] = p[k];
                 all_.moved(first_point(i) + k);
+                all_wide_.moved(first_point(i) + k);
             }
         }
     }
 
     void sides_of(const helix& h, sides* out) const {
         out->all = &pts_;
+        out->all_wide = &all_wide_;
         out->run.assign(pts_.begin() + std::ptrdiff_t(first_point(h.x)), pts_.begin() + std::ptrdiff_t(first_point(h.y + 1)));
         out->aside_first = first_point(std::max(h.x - 1, 1));
         out->aside_last = first_point(std::min(h.y + 1, f_->len) + 1);
@@ -748,6 +760,7 @@ private:
     std::vector<int> partner_;
     std::vector<vec3> pts_;  // points_of each nucleotide as the helices stand
     coarse_grid all_;        // of pts_
+    coarse_grid all_wide_;   // of pts_, in cells CLEAR + SKIN wide
 };
 
 }  // namespace
