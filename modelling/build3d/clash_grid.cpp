@@ -18,15 +18,20 @@ constexpr double MARGIN = 30.0;           // room about the model's box (Å)
 constexpr long long MAX_CELLS = 1 << 24;  // beyond this the cells grow
 
 // The least distance of two atoms of nucleotides i and j, 0 when none is
-// kept (the same nucleotide, or the two sides of the link between them).
+// kept (one nucleotide's, but for its phosphate and its base; the two sides
+// of the link between neighbours).
 double least_distance(int i, std::uint8_t ki, int j, std::uint8_t kj) {
-    if (i == j) return 0;
+    const bool hi = ki & ATOM_HEAVY, hj = kj & ATOM_HEAVY;
+    if (i == j) {
+        const bool phosphate_base = ((ki & ATOM_PHOSPHATE) && (kj & ATOM_BASE)) || ((kj & ATOM_PHOSPHATE) && (ki & ATOM_BASE));
+        if (!phosphate_base) return 0;
+        return hi && hj ? CONTACT : hi || hj ? CONTACT_H : CONTACT_HH;
+    }
     const bool next = i == j + 1 || j == i + 1;
     if (next) {
         const std::uint8_t k5 = i < j ? ki : kj, k3 = i < j ? kj : ki;
         if ((k5 & ATOM_LINK5) && (k3 & ATOM_LINK3)) return 0;
     }
-    const bool hi = ki & ATOM_HEAVY, hj = kj & ATOM_HEAVY;
     if (hi && hj) return next ? CONTACT_NEXT : CONTACT;
     return hi || hj ? CONTACT_H : CONTACT_HH;
 }
@@ -43,6 +48,10 @@ std::uint8_t atom_kind_of(const char* name) {
         if (std::strcmp(n, name) == 0) k |= ATOM_LINK5;
     for (const char* n : link3)
         if (std::strcmp(n, name) == 0) k |= ATOM_LINK3;
+    static const char* const phosphate[] = {"P", "O1P", "O2P"};
+    for (const char* n : phosphate)
+        if (std::strcmp(n, name) == 0) k |= ATOM_PHOSPHATE;
+    if (!(k & ATOM_PHOSPHATE) && !std::strchr(name, '\'') && !std::strchr(name, '*') && *name) k |= ATOM_BASE;
     return k;
 }
 
@@ -147,7 +156,7 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
             if (least == 0 || d2 >= least * least) return;
             const double d = std::sqrt(d2);
             st.score += (least - d) * (least - d);
-            if (d < CLOSE && (kind[r] & h.kind & ATOM_HEAVY) && std::abs(nuc[r] - h.nuc) > 1) st.contacts++;
+            if (d < CLOSE && (kind[r] & h.kind & ATOM_HEAVY)) st.contacts++;
             if (d < OVERLAP) st.overlaps++;
             const size_t s = size_t(j) < held ? SIZE_MAX
                              : heavy_only     ? strand_index[size_t(j) - held]

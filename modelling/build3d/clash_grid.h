@@ -5,8 +5,9 @@
 // Two atoms clash when they come closer than a contact: 3.0 Å for heavy
 // atoms of nucleotides that are not chain neighbours, 2.6 Å for chain
 // neighbours (the atoms about the O3'-P link between them aside, which
-// bonds hold), less with a hydrogen. A clash scores the square of its
-// depth; the score of a strand is the sum over its atoms.
+// bonds hold), less with a hydrogen. Within a nucleotide only its
+// phosphate and its base clash, as nucleotides apart. A clash scores the
+// square of its depth; the score of a strand is the sum over its atoms.
 #pragma once
 
 #include <cstddef>
@@ -21,12 +22,14 @@ enum atom_kind : std::uint8_t {
     ATOM_HEAVY = 1,
     ATOM_LINK5 = 2,  // C4', C3', C2', O3', H3': the side of the link to the next nucleotide
     ATOM_LINK3 = 4,  // P, O1P, O2P, O5', C5': the side of the link from the one before
+    ATOM_PHOSPHATE = 8,  // P, O1P, O2P
+    ATOM_BASE = 16,      // the base's atoms (no prime in their names)
 };
 std::uint8_t atom_kind_of(const char* name);
 
 struct clash_stats {
     double score = 0;  // sum of squared depths (Å²)
-    int contacts = 0;  // heavy atoms of nucleotides not neighbours closer than 2.2 Å
+    int contacts = 0;  // heavy atoms that clash closer than 2.2 Å
     int overlaps = 0;  // atoms (a hydrogen too) closer than 1.0 Å
     bool sound() const { return contacts == 0 && overlaps == 0; }
 };

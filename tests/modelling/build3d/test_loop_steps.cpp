@@ -69,7 +69,8 @@ TEST(ClashGrid, ScoresDepthsContactsAndOverlapsByKind) {
     } const cases[] = {
         {1, 5, "N1", "C2", 2.0, 1.0, 1, 0},      // heavy, not neighbours: 3.0 Å least
         {1, 5, "N1", "C2", 3.5, 0.0, 0, 0},
-        {1, 2, "N1", "C2", 2.0, 0.36, 0, 0},     // heavy neighbours: 2.6 Å
+        {1, 2, "N1", "C2", 2.4, 0.04, 0, 0},     // heavy neighbours: 2.6 Å
+        {1, 2, "N1", "C2", 2.0, 0.36, 1, 0},     // ... a contact under 2.2 Å, as apart
         {1, 2, "O3'", "P", 0.5, 0.0, 0, 0},      // the link of neighbours
         {2, 1, "P", "O3'", 0.5, 0.0, 0, 0},      // the same, scored from the 3' side
         {1, 5, "H1'", "C2", 0.5, 2.25, 0, 1},    // a hydrogen and a heavy atom: 2.0 Å
