@@ -8,8 +8,10 @@ geometry of each model (tools/geometry_check.py) and the time it took.
 One line per model: exit status, seconds, the pairs kept as tertiary, the
 largest C1'-C1' of a pair, links over 2 A, loops the run names as left open,
 links over 2 A and bent or folded phosphates outside those loops, loops
-beyond reach, heavy-atom contacts, links threading a third nucleotide,
-overlapping heavy atoms, overlapping atoms of which one is a hydrogen.
+beyond reach, heavy-atom contacts (of nucleotides apart and of chain
+neighbours), base atoms at their own phosphate, links threading a third
+nucleotide, overlapping heavy atoms, overlapping atoms of which one is a
+hydrogen.
 Then a summary. With --results the table and the summary are also written
 to FILE, headed by the date, the commit of the repository and the command.
 With --sstrand every model is built with -sstrand (slow: one Tinker job per
@@ -79,6 +81,8 @@ def model_one(program, bpl, args, keep):
                 'junction_gaps': sum(1 for l in loops if l[2] == 0 and l[3] > geometry_check.LINK_MAX),
                 'unspannable': sum(1 for l in loops if l[3] > geometry_check.STEP_SPAN * (l[2] + 1)),
                 'contacts': len(rep.contacts()),
+                'next_contacts': len(rep.next_contacts()),
+                'own_contacts': len(rep.own_contacts()),
                 'threaded': len(rep.threaded_links()),
                 'overlaps': len(rep.overlaps()),
                 'h_overlaps': len(rep.hydrogen_overlaps()),
@@ -113,7 +117,7 @@ def main():
         results = dict(zip(files, pool.map(lambda f: model_one(program, f, args, args.keep), files)))
 
     columns = ('tertiary', 'long_links', 'open_loops', 'long_unnamed', 'bent_unnamed', 'folded_unnamed',
-               'unspannable', 'contacts', 'threaded', 'overlaps', 'h_overlaps')
+               'unspannable', 'contacts', 'next_contacts', 'own_contacts', 'threaded', 'overlaps', 'h_overlaps')
     lines = ['%-48s %2s %7s %3s %5s ' % ('file', 'rc', 'seconds', 'pk', 'c1max') +
              ' '.join('%8s' % c[:8] for c in columns)]
     total = {c: 0 for c in columns}
@@ -141,11 +145,14 @@ def main():
         len(files), total['modelled'], total['refused'], total['seconds'], worst))
     lines.append('loops %d; named as left open %d; links over 2 A %d (outside the named loops %d); '
                  'bent phosphates outside them %d, folded %d; loops beyond reach %d; pairs kept as tertiary %d; '
-                 'heavy-atom contacts %d; links threading a nucleotide %d; overlapping heavy atoms %d; '
+                 'heavy-atom contacts %d (of chain neighbours %d); base atoms at their own phosphate %d; '
+                 'links threading a nucleotide %d; '
+                 'overlapping heavy atoms %d; '
                  'overlapping atoms with a hydrogen %d' % (
                      total['loops'], total['open_loops'], total['long_links'], total['long_unnamed'],
                      total['bent_unnamed'], total['folded_unnamed'], total['unspannable'], total['tertiary'],
-                     total['contacts'], total['threaded'], total['overlaps'], total['h_overlaps']))
+                     total['contacts'], total['next_contacts'], total['own_contacts'], total['threaded'], total['overlaps'],
+                     total['h_overlaps']))
     print('\n'.join(lines))
     if args.results:
         repo = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')

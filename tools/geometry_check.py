@@ -6,7 +6,9 @@
 Reports the C1'-C1' distance of every secondary pair, the O3'-P links inside
 stems (between two directly stacked pairs), every backbone link over 2 A,
 heavy-atom contacts under 2.2 A between nucleotides that are not chain
-neighbours, links that pass within 1.5 A of a heavy atom of a third
+neighbours and between chain neighbours (the atoms about their link aside:
+C4', C3', C2', O3' before it, P, OP1, OP2, O5', C5' after it), base atoms
+(hydrogens too) within 2.2 A of their own nucleotide's phosphate, links that pass within 1.5 A of a heavy atom of a third
 nucleotide (a strand threaded between its atoms), overlapping heavy atoms
 (under 1.0 A) of any two nucleotides and overlapping atoms of which one is
 a hydrogen, links whose phosphate is bent (C3'-O3'-P or O3'-P-O5' more
@@ -40,6 +42,8 @@ AFORM = (10.4, 11.0)  # A, C1'-C1' of a Watson-Crick pair
 LINK_ANGLES = (120.0, 104.0)  # degrees, C3'-O3'-P and O3'-P-O5'
 BENT = 20.0          # degrees off those angles
 FOLDED = 2.2         # A, O3' to a non-bridging oxygen of the next phosphate
+LINK5 = {"C4'", "C3'", "C2'", "O3'"}             # a link's atoms before it ...
+LINK3 = {"P", "OP1", "OP2", "O5'", "C5'"}        # ... and after it
 
 
 def read_bpl_lists(path):
@@ -279,6 +283,45 @@ class Report:
     def contacts(self):
         return self.close_atoms(CONTACT_MIN, True)
 
+    def own_contacts(self):
+        """(i, atom, i, atom, d) for base atoms (no prime in their names)
+        within CONTACT_MIN of P, OP1 or OP2 of their own nucleotide."""
+        phosphate = {'P', 'OP1', 'OP2', 'O1P', 'O2P'}
+        out = []
+        for i in sorted(self.res):
+            r = self.res[i]
+            for a in r:
+                if a.name not in phosphate:
+                    continue
+                for b in r:
+                    if b.name in phosphate or "'" in b.name or '*' in b.name:
+                        continue
+                    d = dist(a, b)
+                    if d < CONTACT_MIN:
+                        out.append((i, a.name, i, b.name, d))
+        return out
+
+    def next_contacts(self):
+        """(i, atom, i + 1, atom, d) for heavy atoms of chain neighbours
+        closer than CONTACT_MIN, the pairs about their link (LINK5 of i,
+        LINK3 of i + 1) aside."""
+        def canon(a):
+            return {'O1P': 'OP1', 'O2P': 'OP2'}.get(a.name, a.name).replace('*', "'")
+        out = []
+        for i in sorted(self.res):
+            if i + 1 not in self.res:
+                continue
+            for a in self.res[i]:
+                if not is_heavy(a):
+                    continue
+                for b in self.res[i + 1]:
+                    if not is_heavy(b) or (canon(a) in LINK5 and canon(b) in LINK3):
+                        continue
+                    d = dist(a, b)
+                    if d < CONTACT_MIN:
+                        out.append((i, a.name, i + 1, b.name, d))
+        return out
+
     def overlaps(self):
         return self.close_atoms(OVERLAP_MAX, False)
 
@@ -316,6 +359,8 @@ def main():
     far = [l for l in loops if l[3] > STEP_SPAN * (l[2] + 1)]
     junctions = [l for l in loops if l[2] == 0 and l[3] > LINK_MAX]
     contacts = rep.contacts()
+    next_contacts = rep.next_contacts()
+    own_contacts = rep.own_contacts()
     threaded = rep.threaded_links()
     overlaps = rep.overlaps()
     h_overlaps = rep.hydrogen_overlaps()
@@ -342,6 +387,10 @@ def main():
         out += ["  %d-%d by %d: %.2f" % (i, i + 1, j, d) for i, j, d in threaded]
         out.append("heavy-atom contacts under %.1f A: %d" % (CONTACT_MIN, len(contacts)))
         out += ["  %d %s - %d %s: %.2f" % c for c in contacts[:20]]
+        out.append("heavy-atom contacts under %.1f A between chain neighbours: %d" % (CONTACT_MIN, len(next_contacts)))
+        out += ["  %d %s - %d %s: %.2f" % c for c in next_contacts[:20]]
+        out.append("base atoms within %.1f A of their own phosphate: %d" % (CONTACT_MIN, len(own_contacts)))
+        out += ["  %d %s - %d %s: %.2f" % c for c in own_contacts[:20]]
         out.append("overlapping heavy atoms under %.1f A: %d" % (OVERLAP_MAX, len(overlaps)))
         out += ["  %d %s - %d %s: %.2f" % c for c in overlaps[:20]]
         out.append("overlapping atoms with a hydrogen under %.1f A: %d" % (OVERLAP_MAX, len(h_overlaps)))
@@ -365,6 +414,8 @@ def main():
         'loops': len(loops),
         'unspannable': len(far),
         'contacts': len(contacts),
+        'next_contacts': len(next_contacts),
+        'own_contacts': len(own_contacts),
         'threaded': len(threaded),
         'overlaps': len(overlaps),
         'h_overlaps': len(h_overlaps),
