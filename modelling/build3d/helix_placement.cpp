@@ -251,9 +251,9 @@ struct sides {
     bool rest_ready = false;
     coarse_grid stays;  // of the run where it is the larger side, which the rest's points are taken to
     // The larger side in cells CLEAR + SKIN wide: the placer's grid of all
-    // points for a run much smaller than the rest (the run's points,
-    // aside, cost less than a grid of the rest), else one built when first
-    // marked.
+    // points where the run is much smaller than the rest (passing over the
+    // run's own points there costs less than building a grid of the rest),
+    // else one built when first marked.
     const coarse_grid* all_wide = nullptr;
     coarse_grid wide;
     bool wide_all() const { return run_moves() && run.size() * WIDE_ALL < all->size(); }
