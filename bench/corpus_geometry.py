@@ -8,8 +8,8 @@ geometry of each model (tools/geometry_check.py) and the time it took.
 One line per model: exit status, seconds, the pairs kept as tertiary, the
 largest C1'-C1' of a pair, links over 2 A, loops the run names as left open,
 links over 2 A and bent or folded phosphates outside those loops, loops
-beyond reach, heavy-atom contacts (of nucleotides apart and of chain
-neighbours), base atoms at their own phosphate, links threading a third
+beyond reach, heavy-atom contacts (of nucleotides apart, of chain
+neighbours, of a phosphate and its own base), links threading a third
 nucleotide, overlapping heavy atoms, overlapping atoms of which one is a
 hydrogen.
 Then a summary. With --results the table and the summary are also written
@@ -145,7 +145,7 @@ def main():
         len(files), total['modelled'], total['refused'], total['seconds'], worst))
     lines.append('loops %d; named as left open %d; links over 2 A %d (outside the named loops %d); '
                  'bent phosphates outside them %d, folded %d; loops beyond reach %d; pairs kept as tertiary %d; '
-                 'heavy-atom contacts %d (of chain neighbours %d); base atoms at their own phosphate %d; '
+                 'heavy-atom contacts %d (of chain neighbours %d, of a phosphate and its own base %d); '
                  'links threading a nucleotide %d; '
                  'overlapping heavy atoms %d; '
                  'overlapping atoms with a hydrogen %d' % (

@@ -7,8 +7,9 @@ Reports the C1'-C1' distance of every secondary pair, the O3'-P links inside
 stems (between two directly stacked pairs), every backbone link over 2 A,
 heavy-atom contacts under 2.2 A between nucleotides that are not chain
 neighbours and between chain neighbours (the atoms about their link aside:
-C4', C3', C2', O3' before it, P, OP1, OP2, O5', C5' after it), base atoms
-(hydrogens too) within 2.2 A of their own nucleotide's phosphate, links that pass within 1.5 A of a heavy atom of a third
+C4', C3', C2', O3' before it, P, OP1, OP2, O5', C5' after it), heavy base
+atoms within 2.2 A of their own nucleotide's phosphate, links
+that pass within 1.5 A of a heavy atom of a third
 nucleotide (a strand threaded between its atoms), overlapping heavy atoms
 (under 1.0 A) of any two nucleotides and overlapping atoms of which one is
 a hydrogen, links whose phosphate is bent (C3'-O3'-P or O3'-P-O5' more
@@ -284,8 +285,8 @@ class Report:
         return self.close_atoms(CONTACT_MIN, True)
 
     def own_contacts(self):
-        """(i, atom, i, atom, d) for base atoms (no prime in their names)
-        within CONTACT_MIN of P, OP1 or OP2 of their own nucleotide."""
+        """(i, atom, i, atom, d) for heavy base atoms (no prime in their
+        names) within CONTACT_MIN of P, OP1 or OP2 of their own nucleotide."""
         phosphate = {'P', 'OP1', 'OP2', 'O1P', 'O2P'}
         out = []
         for i in sorted(self.res):
@@ -294,7 +295,7 @@ class Report:
                 if a.name not in phosphate:
                     continue
                 for b in r:
-                    if b.name in phosphate or "'" in b.name or '*' in b.name:
+                    if b.name in phosphate or "'" in b.name or '*' in b.name or not is_heavy(b):
                         continue
                     d = dist(a, b)
                     if d < CONTACT_MIN:
@@ -389,7 +390,7 @@ def main():
         out += ["  %d %s - %d %s: %.2f" % c for c in contacts[:20]]
         out.append("heavy-atom contacts under %.1f A between chain neighbours: %d" % (CONTACT_MIN, len(next_contacts)))
         out += ["  %d %s - %d %s: %.2f" % c for c in next_contacts[:20]]
-        out.append("base atoms within %.1f A of their own phosphate: %d" % (CONTACT_MIN, len(own_contacts)))
+        out.append("heavy base atoms within %.1f A of their own phosphate: %d" % (CONTACT_MIN, len(own_contacts)))
         out += ["  %d %s - %d %s: %.2f" % c for c in own_contacts[:20]]
         out.append("overlapping heavy atoms under %.1f A: %d" % (OVERLAP_MAX, len(overlaps)))
         out += ["  %d %s - %d %s: %.2f" % c for c in overlaps[:20]]

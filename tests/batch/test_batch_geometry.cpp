@@ -59,7 +59,8 @@ std::map<std::string, double> geometry(const built& b, const std::string& model,
 // What every sample model keeps: Watson-Crick pairs of A-form width, bonded
 // steps inside stems, every link closed with the reference step's geometry,
 // every loop within reach of its strand, no atoms of two nucleotides
-// overlapping (hydrogens included) and no heavy atoms of two in contact.
+// overlapping (hydrogens included) and no heavy atoms in contact (of two
+// nucleotides, chain neighbours too, or of a phosphate and its own base).
 void expect_sound(std::map<std::string, double> g, const std::string& what) {
     EXPECT_EQ(g["off_aform"], 0) << what << ": C1'-C1' outside 10.4-11.0";
     if (g["pairs"] > 0) {
@@ -76,6 +77,8 @@ void expect_sound(std::map<std::string, double> g, const std::string& what) {
     EXPECT_EQ(g["folded"], 0) << what << ": a folded phosphate";
     EXPECT_EQ(g["threaded"], 0) << what << ": a link through another nucleotide";
     EXPECT_EQ(g["contacts"], 0) << what << ": heavy atoms of two nucleotides under 2.2 A";
+    EXPECT_EQ(g["next_contacts"], 0) << what << ": heavy atoms of chain neighbours under 2.2 A";
+    EXPECT_EQ(g["own_contacts"], 0) << what << ": a base under 2.2 A from its own phosphate";
 }
 
 }  // namespace
