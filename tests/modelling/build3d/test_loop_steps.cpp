@@ -76,6 +76,9 @@ TEST(ClashGrid, ScoresDepthsContactsAndOverlapsByKind) {
         {1, 5, "H1'", "C2", 0.5, 2.25, 0, 1},    // a hydrogen and a heavy atom: 2.0 Å
         {1, 5, "H1'", "H8", 1.0, 0.36, 0, 0},    // two hydrogens: 1.6 Å
         {3, 3, "N1", "C2", 0.5, 0.0, 0, 0},      // one nucleotide
+        {3, 3, "P", "C4'", 0.5, 0.0, 0, 0},      // ... its phosphate and its sugar
+        {3, 3, "O1P", "C6", 2.0, 1.0, 1, 0},     // ... its phosphate and its base, as apart
+        {3, 3, "H6", "P", 1.5, 0.25, 0, 0},
     };
     frame_t f;
     f.len = 10;
