@@ -45,6 +45,7 @@ BENT = 20.0          # degrees off those angles
 FOLDED = 2.2         # A, O3' to a non-bridging oxygen of the next phosphate
 LINK5 = {"C4'", "C3'", "C2'", "O3'"}             # a link's atoms before it ...
 LINK3 = {"P", "OP1", "OP2", "O5'", "C5'"}        # ... and after it
+PHOSPHATE = {"P", "OP1", "OP2"}
 
 
 def read_bpl_lists(path):
@@ -111,6 +112,11 @@ def atom(res, name):
         if a:
             return a
     return None
+
+
+def canonical(name):
+    """An atom name as the standard flavour writes it (O3' for O3*, OP1 for O1P)."""
+    return {'O1P': 'OP1', 'O2P': 'OP2'}.get(name, name).replace('*', "'")
 
 
 def dist(a, b):
@@ -287,15 +293,15 @@ class Report:
     def own_contacts(self):
         """(i, atom, i, atom, d) for heavy base atoms (no prime in their
         names) within CONTACT_MIN of P, OP1 or OP2 of their own nucleotide."""
-        phosphate = {'P', 'OP1', 'OP2', 'O1P', 'O2P'}
         out = []
         for i in sorted(self.res):
             r = self.res[i]
             for a in r:
-                if a.name not in phosphate:
+                if canonical(a.name) not in PHOSPHATE:
                     continue
                 for b in r:
-                    if b.name in phosphate or "'" in b.name or '*' in b.name or not is_heavy(b):
+                    name = canonical(b.name)
+                    if name in PHOSPHATE or "'" in name or not is_heavy(b):
                         continue
                     d = dist(a, b)
                     if d < CONTACT_MIN:
@@ -303,25 +309,10 @@ class Report:
         return out
 
     def next_contacts(self):
-        """(i, atom, i + 1, atom, d) for heavy atoms of chain neighbours
-        closer than CONTACT_MIN, the pairs about their link (LINK5 of i,
-        LINK3 of i + 1) aside."""
-        def canon(a):
-            return {'O1P': 'OP1', 'O2P': 'OP2'}.get(a.name, a.name).replace('*', "'")
-        out = []
-        for i in sorted(self.res):
-            if i + 1 not in self.res:
-                continue
-            for a in self.res[i]:
-                if not is_heavy(a):
-                    continue
-                for b in self.res[i + 1]:
-                    if not is_heavy(b) or (canon(a) in LINK5 and canon(b) in LINK3):
-                        continue
-                    d = dist(a, b)
-                    if d < CONTACT_MIN:
-                        out.append((i, a.name, i + 1, b.name, d))
-        return out
+        """The heavy-atom contacts of chain neighbours i, i + 1, the pairs
+        about their link (LINK5 of i, LINK3 of i + 1) aside."""
+        return [c for c in self.close_atoms(CONTACT_MIN, False)
+                if c[2] == c[0] + 1 and not (canonical(c[1]) in LINK5 and canonical(c[3]) in LINK3)]
 
     def overlaps(self):
         return self.close_atoms(OVERLAP_MAX, False)
