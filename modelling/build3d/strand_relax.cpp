@@ -27,12 +27,24 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
     double eta = 0;  // set from the first gradient
     lsq_options closing;
     closing.max_steps = 3;
+    std::vector<double> kept_step, kept_grad;  // the last step kept and the gradient it went down
+    bool after_kept = false;
     for (; res.steps < opt.steps && res.clashes.score > 0; res.steps++) {
         torsion_gradient(*c, s->pos, grad, &tgrad);
         double big = 0;
         for (double g : tgrad) big = std::max(big, std::fabs(g));
         if (big < 1e-9) break;
         if (eta == 0) eta = opt.max_turn / big;
+        // After a kept step, the length the gradient's change over it gives.
+        if (after_kept) {
+            double ss = 0, sy = 0;
+            for (size_t v = 0; v < tgrad.size() && v < kept_step.size(); v++) {
+                ss += kept_step[v] * kept_step[v];
+                sy += kept_step[v] * (tgrad[v] - kept_grad[v]);
+            }
+            if (sy > 0) eta = ss / sy;
+        }
+        after_kept = false;
         if (c->closed) end_jacobian(*c, &jac);
         const std::vector<double> step = null_space_step(*c, jac, tgrad, eta, opt.max_turn);
         const std::vector<double> kc = c->tcos, ks = c->tsin;
@@ -45,6 +57,9 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
         const clash_stats st = held->score_gradient(s->nuc, s->kind, s->pos, &g2);
         const double m2 = merit(st, *c);
         if (m2 < m) {
+            kept_step = step;
+            kept_grad = tgrad;
+            after_kept = true;
             res.clashes = st;
             grad.swap(g2);
             m = m2;

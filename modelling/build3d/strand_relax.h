@@ -11,8 +11,10 @@
 //    at most max_turn; a loop then closed again by a few least-squares
 //    steps.
 // 3. A step that lowers the score (with the end's error weighed in) is kept
-//    and the next one is longer; one that does not is taken back and the
-//    next is halved.
+//    and the next one's length is the step over the gradient's change along
+//    it (Barzilai and Borwein; longer by half where the gradient did not
+//    grow along it); one that does not is taken back and the next is cut
+//    to 0.4.
 // 4. Until the strand is sound (no contact, no overlap), or after `steps`.
 #pragma once
 
