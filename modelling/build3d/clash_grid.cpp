@@ -42,15 +42,15 @@ std::uint8_t atom_kind_of(const char* name) {
     const char* c = name;
     while (*c >= '0' && *c <= '9') c++;
     std::uint8_t k = *c != '\0' && *c != 'H' ? ATOM_HEAVY : 0;
-    static const char* const link5[] = {"C4'", "C3'", "C2'", "O3'", "H3'"};
-    static const char* const link3[] = {"P", "O1P", "O2P", "O5'", "C5'"};
-    for (const char* n : link5)
-        if (std::strcmp(n, name) == 0) k |= ATOM_LINK5;
-    for (const char* n : link3)
-        if (std::strcmp(n, name) == 0) k |= ATOM_LINK3;
-    static const char* const phosphate[] = {"P", "O1P", "O2P"};
-    for (const char* n : phosphate)
-        if (std::strcmp(n, name) == 0) k |= ATOM_PHOSPHATE;
+    // C4', C3', C2', O3', H3' and O5', C5' by their letters; P, O1P, O2P.
+    const size_t n = std::strlen(name);
+    const char a = n > 0 ? name[0] : '\0', b = n > 1 ? name[1] : '\0';
+    if (n == 3 && name[2] == '\'') {
+        if ((a == 'C' && (b == '4' || b == '3' || b == '2')) || ((a == 'O' || a == 'H') && b == '3')) k |= ATOM_LINK5;
+        if ((a == 'O' || a == 'C') && b == '5') k |= ATOM_LINK3;
+    }
+    if ((n == 1 && a == 'P') || (n == 3 && a == 'O' && (b == '1' || b == '2') && name[2] == 'P'))
+        k |= ATOM_LINK3 | ATOM_PHOSPHATE;
     if (!(k & ATOM_PHOSPHATE) && !std::strchr(name, '\'') && !std::strchr(name, '*') && *name) k |= ATOM_BASE;
     return k;
 }
