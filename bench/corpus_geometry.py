@@ -146,13 +146,12 @@ def main():
     lines.append('loops %d; named as left open %d; links over 2 A %d (outside the named loops %d); '
                  'bent phosphates outside them %d, folded %d; loops beyond reach %d; pairs kept as tertiary %d; '
                  'heavy-atom contacts %d (of chain neighbours %d, of a phosphate and its own base %d); '
-                 'links threading a nucleotide %d; '
-                 'overlapping heavy atoms %d; '
+                 'links threading a nucleotide %d; overlapping heavy atoms %d; '
                  'overlapping atoms with a hydrogen %d' % (
                      total['loops'], total['open_loops'], total['long_links'], total['long_unnamed'],
                      total['bent_unnamed'], total['folded_unnamed'], total['unspannable'], total['tertiary'],
-                     total['contacts'], total['next_contacts'], total['own_contacts'], total['threaded'], total['overlaps'],
-                     total['h_overlaps']))
+                     total['contacts'], total['next_contacts'], total['own_contacts'], total['threaded'],
+                     total['overlaps'], total['h_overlaps']))
     print('\n'.join(lines))
     if args.results:
         repo = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')

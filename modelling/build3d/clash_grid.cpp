@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "modelling/build3d/cell_steps.h"
+
 namespace {
 
 constexpr double CONTACT = 3.0;           // heavy atoms, not chain neighbours (Å)
@@ -80,10 +82,7 @@ void clash_grid::reset(const frame_t* f) {
         if (cells > MAX_CELLS) cell_ *= 1.5;
     } while (cells > MAX_CELLS);
     inv_cell_ = 1.0 / cell_;
-    around_.clear();
-    for (int z = -1; z <= 1; z++)
-        for (int y = -1; y <= 1; y++)
-            for (int x = -1; x <= 1; x++) around_.push_back((z * dim_[1] + y) * dim_[0] + x);
+    around_ = cell_steps(dim_);
     head_.assign(size_t(cells), -1);
     held_.clear();
 }
@@ -122,8 +121,8 @@ void clash_grid::visit(const vec3& p, Fn fn) const {
     const int k = cell_of(p);
     const int c[3] = {k % dim_[0], (k / dim_[0]) % dim_[1], k / (dim_[0] * dim_[1])};
     // Inside the grid's border the 27 cells are fixed steps from the middle.
-    if (c[0] > 0 && c[1] > 0 && c[2] > 0 && c[0] < dim_[0] - 1 && c[1] < dim_[1] - 1 && c[2] < dim_[2] - 1) {
-        for (const int o : around_)
+    if (inner_cell(c, dim_)) {
+        for (const std::ptrdiff_t o : around_)
             for (int j = head_[size_t(k + o)]; j >= 0; j = held_[size_t(j)].next) fn(j);
         return;
     }

@@ -82,6 +82,6 @@ private:
         std::uint8_t kind;
     };
     std::vector<int> head_;
-    std::vector<int> around_;  // steps from a cell to the 27 about it, z, y, x outermost first
+    std::vector<std::ptrdiff_t> around_;  // cell_steps of the grid
     std::vector<held_atom> held_;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modelling/build3d/ccd.h"
+#include "modelling/build3d/cell_steps.h"
 #include "modelling/build3d/nucleotides.h"
 
 namespace {
@@ -133,10 +134,7 @@ public:
             hi_[m] = hi[m];
             dim_[m] = std::min(int((hi[m] - lo[m]) / cell_) + 1, 1024);
         }
-        around_.clear();
-        for (int z = -1; z <= 1; z++)
-            for (int y = -1; y <= 1; y++)
-                for (int x = -1; x <= 1; x++) around_.push_back((std::ptrdiff_t(z) * dim_[1] + y) * dim_[0] + x);
+        around_ = cell_steps(dim_);
         // Only the cells the last build filled are emptied.
         for (size_t k : filled_) head_[k] = -1;
         filled_.clear();
@@ -195,7 +193,7 @@ private:
         int c[3];
         cell(p, c);
         // Inside the border the 27 cells are fixed steps from p's, in the same order.
-        if (c[0] > 0 && c[1] > 0 && c[2] > 0 && c[0] < dim_[0] - 1 && c[1] < dim_[1] - 1 && c[2] < dim_[2] - 1) {
+        if (inner_cell(c, dim_)) {
             const std::ptrdiff_t k = (std::ptrdiff_t(c[2]) * dim_[1] + c[1]) * dim_[0] + c[0];
             for (const std::ptrdiff_t o : around_)
                 for (int j = head_[size_t(k + o)]; j >= 0; j = next_[size_t(j)])
@@ -220,7 +218,7 @@ private:
     vec3 lo_{}, hi_{};  // the points' box
     int dim_[3] = {1, 1, 1};
     std::vector<int> head_, next_;
-    std::vector<std::ptrdiff_t> around_;  // steps from a cell to the 27 about it, z, y, x outermost first
+    std::vector<std::ptrdiff_t> around_;  // cell_steps of the grid
     std::vector<size_t> at_;  // each point's cell
     std::vector<size_t> filled_;
 };
