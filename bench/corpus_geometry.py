@@ -9,7 +9,7 @@ One line per model: exit status, seconds, the pairs kept as tertiary, the
 largest C1'-C1' of a pair, links over 2 A, loops the run names as left open,
 links over 2 A and bent or folded phosphates outside those loops, loops
 beyond reach, heavy-atom contacts (of nucleotides apart, of chain
-neighbours, of a phosphate and its own base), links threading a third
+neighbours, of a phosphate and its own nucleotide), links threading a third
 nucleotide, overlapping heavy atoms, overlapping atoms of which one is a
 hydrogen.
 Then a summary. With --results the table and the summary are also written
@@ -145,7 +145,7 @@ def main():
         len(files), total['modelled'], total['refused'], total['seconds'], worst))
     lines.append('loops %d; named as left open %d; links over 2 A %d (outside the named loops %d); '
                  'bent phosphates outside them %d, folded %d; loops beyond reach %d; pairs kept as tertiary %d; '
-                 'heavy-atom contacts %d (of chain neighbours %d, of a phosphate and its own base %d); '
+                 'heavy-atom contacts %d (of chain neighbours %d, of a phosphate and its own nucleotide %d); '
                  'links threading a nucleotide %d; overlapping heavy atoms %d; '
                  'overlapping atoms with a hydrogen %d' % (
                      total['loops'], total['open_loops'], total['long_links'], total['long_unnamed'],

@@ -7,8 +7,9 @@ Reports the C1'-C1' distance of every secondary pair, the O3'-P links inside
 stems (between two directly stacked pairs), every backbone link over 2 A,
 heavy-atom contacts under 2.2 A between nucleotides that are not chain
 neighbours and between chain neighbours (the atoms about their link aside:
-C4', C3', C2', O3' before it, P, OP1, OP2, O5', C5' after it), heavy base
-atoms within 2.2 A of their own nucleotide's phosphate, links
+C4', C3', C2', O3' before it, P, OP1, OP2, O5', C5' after it), heavy atoms
+of a nucleotide's base or of its sugar beyond C4' within 2.2 A of its own
+phosphate, links
 that pass within 1.5 A of a heavy atom of a third
 nucleotide (a strand threaded between its atoms), overlapping heavy atoms
 (under 1.0 A) of any two nucleotides and overlapping atoms of which one is
@@ -46,6 +47,7 @@ FOLDED = 2.2         # A, O3' to a non-bridging oxygen of the next phosphate
 LINK5 = {"C4'", "C3'", "C2'", "O3'"}             # a link's atoms before it ...
 LINK3 = {"P", "OP1", "OP2", "O5'", "C5'"}        # ... and after it
 PHOSPHATE = {"P", "OP1", "OP2"}
+NEAR_SUGAR = {"O5'", "C5'", "C4'"}               # within three bonds of the phosphate
 
 
 def read_bpl_lists(path):
@@ -291,8 +293,9 @@ class Report:
         return self.close_atoms(CONTACT_MIN, True)
 
     def own_contacts(self):
-        """(i, atom, i, atom, d) for heavy base atoms (no prime in their
-        names) within CONTACT_MIN of P, OP1 or OP2 of their own nucleotide."""
+        """(i, atom, i, atom, d) for heavy atoms of the base (no prime in
+        their names) or of the sugar beyond C4' within CONTACT_MIN of P, OP1
+        or OP2 of their own nucleotide."""
         out = []
         for i in sorted(self.res):
             r = self.res[i]
@@ -301,7 +304,7 @@ class Report:
                     continue
                 for b in r:
                     name = canonical(b.name)
-                    if name in PHOSPHATE or "'" in name or not is_heavy(b):
+                    if name in PHOSPHATE or name in NEAR_SUGAR or not is_heavy(b):
                         continue
                     d = dist(a, b)
                     if d < CONTACT_MIN:
@@ -381,7 +384,8 @@ def main():
         out += ["  %d %s - %d %s: %.2f" % c for c in contacts[:20]]
         out.append("heavy-atom contacts under %.1f A between chain neighbours: %d" % (CONTACT_MIN, len(next_contacts)))
         out += ["  %d %s - %d %s: %.2f" % c for c in next_contacts[:20]]
-        out.append("heavy base atoms within %.1f A of their own phosphate: %d" % (CONTACT_MIN, len(own_contacts)))
+        out.append("heavy atoms of a base or a sugar within %.1f A of their own phosphate: %d"
+                   % (CONTACT_MIN, len(own_contacts)))
         out += ["  %d %s - %d %s: %.2f" % c for c in own_contacts[:20]]
         out.append("overlapping heavy atoms under %.1f A: %d" % (OVERLAP_MAX, len(overlaps)))
         out += ["  %d %s - %d %s: %.2f" % c for c in overlaps[:20]]

@@ -20,14 +20,15 @@ constexpr double MARGIN = 30.0;           // room about the model's box (Å)
 constexpr long long MAX_CELLS = 1 << 24;  // beyond this the cells grow
 
 // The least distance of two atoms of nucleotides i and j, 0 when none is
-// kept (one nucleotide's, but for its phosphate and its base; the two sides
-// of the link between neighbours).
+// kept (one nucleotide's, but for its phosphate and its base or the far side
+// of its sugar; the two sides of the link between neighbours).
 double least_distance(int i, std::uint8_t ki, int j, std::uint8_t kj) {
     const bool hi = ki & ATOM_HEAVY, hj = kj & ATOM_HEAVY;
     if (i == j) {
-        const bool phosphate_base = ((ki & ATOM_PHOSPHATE) && (kj & ATOM_BASE)) || ((kj & ATOM_PHOSPHATE) && (ki & ATOM_BASE));
-        if (!phosphate_base) return 0;
-        return hi && hj ? CONTACT : hi || hj ? CONTACT_H : CONTACT_HH;
+        const std::uint8_t other = ki & ATOM_PHOSPHATE ? kj : kj & ATOM_PHOSPHATE ? ki : 0;
+        if (other & ATOM_BASE) return hi && hj ? CONTACT : hi || hj ? CONTACT_H : CONTACT_HH;
+        if (other & ATOM_SUGAR) return hi && hj ? CONTACT_NEXT : hi || hj ? CONTACT_H : CONTACT_HH;
+        return 0;
     }
     const bool next = i == j + 1 || j == i + 1;
     if (next) {
@@ -51,6 +52,9 @@ std::uint8_t atom_kind_of(const char* name) {
         if ((a == 'C' && (b == '4' || b == '3' || b == '2')) || ((a == 'O' || a == 'H') && b == '3')) k |= ATOM_LINK5;
         if ((a == 'O' || a == 'C') && b == '5') k |= ATOM_LINK3;
     }
+    // The sugar beyond C4': primed names but C4' and those of the 5' side.
+    if ((std::strchr(c, '\'') || std::strchr(c, '*')) && !std::strchr(c, '5') && !(c[0] == 'C' && c[1] == '4'))
+        k |= ATOM_SUGAR;
     if ((n == 1 && a == 'P') || (n == 3 && a == 'O' && (b == '1' || b == '2') && name[2] == 'P'))
         k |= ATOM_LINK3 | ATOM_PHOSPHATE;
     if (!(k & ATOM_PHOSPHATE) && !std::strchr(name, '\'') && !std::strchr(name, '*') && *name) k |= ATOM_BASE;

@@ -6,8 +6,9 @@
 // atoms of nucleotides that are not chain neighbours, 2.6 Å for chain
 // neighbours (the atoms about the O3'-P link between them aside, which
 // bonds hold), less with a hydrogen. Within a nucleotide only its
-// phosphate and its base clash, as nucleotides apart. A clash scores the
-// square of its depth; the score of a strand is the sum over its atoms.
+// phosphate clashes: with its base as nucleotides apart, with the far side
+// of its sugar as chain neighbours. A clash scores the square of its
+// depth; the score of a strand is the sum over its atoms.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,7 @@ enum atom_kind : std::uint8_t {
     ATOM_LINK3 = 4,  // P, O1P, O2P, O5', C5': the side of the link from the one before
     ATOM_PHOSPHATE = 8,  // P, O1P, O2P
     ATOM_BASE = 16,      // the base's atoms (no prime in their names)
+    ATOM_SUGAR = 32,     // C3', O3', C2', O2', O4', C1' and their hydrogens, H4': beyond C4' from the phosphate
 };
 std::uint8_t atom_kind_of(const char* name);
 

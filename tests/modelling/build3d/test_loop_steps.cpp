@@ -58,7 +58,8 @@ protected:
 // distances under the contact of their kind score the square of the depth;
 // heavy atoms of nucleotides that are not neighbours closer than 2.2 Å are
 // a contact, any two closer than 1 Å an overlap; the atoms about the link
-// of two neighbours, and atoms of one nucleotide, are not compared.
+// of two neighbours, and atoms of one nucleotide but its phosphate, are not
+// compared.
 TEST(ClashGrid, ScoresDepthsContactsAndOverlapsByKind) {
     struct Case {
         int i, j;
@@ -76,9 +77,15 @@ TEST(ClashGrid, ScoresDepthsContactsAndOverlapsByKind) {
         {1, 5, "H1'", "C2", 0.5, 2.25, 0, 1},    // a hydrogen and a heavy atom: 2.0 Å
         {1, 5, "H1'", "H8", 1.0, 0.36, 0, 0},    // two hydrogens: 1.6 Å
         {3, 3, "N1", "C2", 0.5, 0.0, 0, 0},      // one nucleotide
-        {3, 3, "P", "C4'", 0.5, 0.0, 0, 0},      // ... its phosphate and its sugar
+        {3, 3, "P", "C4'", 0.5, 0.0, 0, 0},      // ... its phosphate and the near side of its sugar
+        {3, 3, "O2P", "O5'", 0.5, 0.0, 0, 0},
+        {3, 3, "1H5'", "O1P", 0.5, 0.0, 0, 0},
         {3, 3, "O1P", "C6", 2.0, 1.0, 1, 0},     // ... its phosphate and its base, as apart
         {3, 3, "H6", "P", 1.5, 0.25, 0, 0},
+        {3, 3, "O2P", "O3'", 2.0, 0.36, 1, 0},   // ... and the far side of its sugar, as neighbours
+        {3, 3, "C1'", "P", 2.4, 0.04, 0, 0},
+        {3, 3, "H3'", "O1P", 0.8, 1.44, 0, 1},
+        {3, 3, "C3'", "O4'", 0.5, 0.0, 0, 0},    // ... but for its phosphate, nothing
     };
     frame_t f;
     f.len = 10;
