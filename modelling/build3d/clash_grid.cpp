@@ -19,9 +19,8 @@ constexpr double OVERLAP = 1.0;           // any two atoms this close overlap
 constexpr double MARGIN = 30.0;           // room about the model's box (Å)
 constexpr long long MAX_CELLS = 1 << 24;  // beyond this the cells grow
 
-// The least distance of two atoms of nucleotides i and j, 0 when none is
-// kept (one nucleotide's, but for its phosphate and its base or the far side
-// of its sugar; the two sides of the link between neighbours).
+}  // namespace
+
 double least_distance(int i, std::uint8_t ki, int j, std::uint8_t kj) {
     const bool hi = ki & ATOM_HEAVY, hj = kj & ATOM_HEAVY;
     if (i == j) {
@@ -38,8 +37,6 @@ double least_distance(int i, std::uint8_t ki, int j, std::uint8_t kj) {
     if (hi && hj) return next ? CONTACT_NEXT : CONTACT;
     return hi || hj ? CONTACT_H : CONTACT_HH;
 }
-
-}  // namespace
 
 std::uint8_t atom_kind_of(const char* name) {
     const char* c = name;

@@ -29,6 +29,10 @@ enum atom_kind : std::uint8_t {
 };
 std::uint8_t atom_kind_of(const char* name);
 
+// The least distance two atoms of nucleotides i and j keep, by their kinds;
+// 0 when they may come as near as they like.
+double least_distance(int i, std::uint8_t ki, int j, std::uint8_t kj);
+
 struct clash_stats {
     double score = 0;  // sum of squared depths (Å²)
     int contacts = 0;  // heavy atoms that clash closer than 2.2 Å

@@ -9,6 +9,7 @@
 
 #include "modelling/build3d/ccd.h"
 #include "modelling/build3d/cell_steps.h"
+#include "modelling/build3d/clash_grid.h"
 #include "modelling/build3d/nucleotides.h"
 
 namespace {
@@ -235,10 +236,11 @@ struct helix {
 // shortfall and its move.
 struct place_cost {
     double overlap = 0, shortfall = 0, move = 0;
-    double total() const { return overlap + REACH_WEIGHT * shortfall + MOVE_WEIGHT * move; }
-    bool clear() const { return overlap == 0 && shortfall == 0; }
+    double join = 0;  // the clash of the nucleotides of its joins
+    double total() const { return overlap + join + REACH_WEIGHT * shortfall + MOVE_WEIGHT * move; }
+    bool clear() const { return overlap == 0 && join == 0 && shortfall == 0; }
     // A light touch of the coarse points, strands within reach: no move needed.
-    bool fine() const { return overlap < LIGHT && shortfall == 0; }
+    bool fine() const { return overlap + join < LIGHT && shortfall == 0; }
 };
 
 // A cost and, when asked for, the gradient of its overlap and shortfall by
@@ -254,6 +256,19 @@ struct place_eval {
 // run's points under a move.
 struct sides {
     std::vector<vec3> run, rest;
+    // The heavy atoms of the two nucleotides of each of the run's joins:
+    // the run's one moves; the 3' one's P, OP1, OP2 and O5' go where the
+    // link's torsions put them.
+    struct join_atom {
+        vec3 pos;
+        int nuc, index;
+        std::uint8_t kind;
+    };
+    struct join_atoms {
+        int a = 0;  // the link a -> a + 1
+        std::vector<join_atom> moving, fixed, link;
+    };
+    std::vector<join_atoms> joins;
     // The points of every nucleotide (the placer's, in one grid); those of
     // the run and its chain neighbours are all[aside_first..aside_last-1].
     const std::vector<vec3>* all = nullptr;
@@ -462,6 +477,52 @@ private:
         }
         out->marked = false;
         out->run_radius = out->radius(out->centre());
+        out->joins.clear();
+        if (h.p5 && h.p5 == h.x - 1) out->joins.push_back(join_atoms_of(h.p5, h.x, false));
+        if (h.n3 && h.n3 == h.y + 1) out->joins.push_back(join_atoms_of(h.y, h.n3, true));
+    }
+
+    // The heavy atoms of a join's nucleotides a, b = a + 1, the run's one
+    // (a when a_moves) as moving, b's linked ones apart.
+    sides::join_atoms join_atoms_of(int a, int b, bool a_moves) const {
+        sides::join_atoms j;
+        j.a = a;
+        for (int i : {a, b}) {
+            const nuc_rec& n = f_->nucs[size_t(i)];
+            for (int k = 0; k < n.atom_count && k < MAX_NUC_ATOMS; k++) {
+                const std::uint8_t kind = atom_kind_of(n.atoms[k].name);
+                if (!(kind & ATOM_HEAVY)) continue;
+                const bool linked = (kind & ATOM_PHOSPHATE) || ((kind & ATOM_LINK3) && n.atoms[k].name[0] == 'O');
+                std::vector<sides::join_atom>& to = i == b && linked ? j.link : (i == a) == a_moves ? j.moving : j.fixed;
+                to.push_back({to_vec(n.atoms[k].pos), i, k, kind});
+            }
+        }
+        return j;
+    }
+
+    // The clash of a join's nucleotides at the move m of the run, as
+    // chain neighbours and one nucleotide's atoms clash; with `link`, of
+    // its link's atoms placed there too (a move of the run leaves the link
+    // of a join it does not hang on to be closed again).
+    static double join_clash(const sides::join_atoms& j, const rigid_move& m, const std::vector<vec3>* link) {
+        double sum = 0;
+        auto pair = [&](const sides::join_atom& x, const vec3& px, const sides::join_atom& y, const vec3& py) {
+            const double least = least_distance(x.nuc, x.kind, y.nuc, y.kind);
+            const double d2 = distance2(px, py);
+            if (d2 >= least * least) return;
+            const double d = least - std::sqrt(d2);
+            sum += d * d;
+        };
+        for (const sides::join_atom& x : j.moving) {
+            const vec3 px = m.apply(x.pos);
+            for (const sides::join_atom& y : j.fixed) pair(x, px, y, y.pos);
+        }
+        for (size_t k = 0; link && k < j.link.size(); k++) {
+            const vec3& pk = (*link)[k];
+            for (const sides::join_atom& y : j.moving) pair(j.link[k], pk, y, m.apply(y.pos));
+            for (const sides::join_atom& y : j.fixed) pair(j.link[k], pk, y, y.pos);
+        }
+        return sum;
     }
 
     // The cost of the move for the helix and, with `gradient`, its
@@ -469,7 +530,8 @@ private:
     // points taken back by the move onto the run as it stands); without a
     // gradient the sum stops once it passes `bound`.
     place_eval evaluate(const helix& h, const rigid_move& m, const sides& sd, bool gradient = false,
-                        double bound = 1e300, size_t sample = 1) const {
+                        double bound = 1e300, size_t sample = 1, const sides::join_atoms* hung = nullptr,
+                        const std::vector<vec3>* link_pos = nullptr) const {
         place_eval e;
         place_cost& c = e.cost;
         // A run point y at the move, a point q of the rest at distance d:
@@ -526,6 +588,12 @@ private:
         // closes as nearly as a place allows (in a ring of joins, the last).
         if (h.p5 && h.p5 == h.x - 1 && h.n3 == h.y + 1)
             reach(m.apply(atom(f_, h.y, ROLE_O3)), atom(f_, h.n3, ROLE_P), link_.o3_p, true);
+        // A join's two nucleotides kept apart as chain neighbours are (the
+        // coarse points leave chain neighbours aside); the link a hanging
+        // helix's chain places is costed with the chain.
+        for (const sides::join_atoms& j : sd.joins)
+            if (!hung || j.a != hung->a) c.join += join_clash(j, m, nullptr);
+        if (hung) c.join += join_clash(*hung, m, link_pos);
         return e;
     }
 
@@ -544,6 +612,8 @@ private:
     struct hanging {
         vec3 now[3];  // b's C4', C5', C3' as they stand
         bool five;
+        const sides::join_atoms* join = nullptr;  // its atoms, when the run's sides have them
+        std::vector<size_t> rider;                // the chain's rider of each of join->link
         // The move of the helix for the link as the chain c stands.
         rigid_move move_for(const backbone_chain& c) const {
             const vec3* e = c.end();
@@ -558,6 +628,37 @@ private:
         }
     };
 
+    // A hanging helix's cost at the place the chain c gives it, the link's
+    // atoms where c puts them.
+    place_eval evaluate(const helix& h, const hanging& hg, const backbone_chain& c, const sides& sd,
+                        bool gradient = false, double bound = 1e300, size_t sample = 1) const {
+        const rigid_move m = hg.move_for(c);
+        if (!hg.join) return evaluate(h, m, sd, gradient, bound, sample);
+        std::vector<vec3> riders, link;
+        place_riders(c, &riders);
+        for (size_t r : hg.rider) link.push_back(hg.five ? riders[r] : m.apply(riders[r]));
+        return evaluate(h, m, sd, gradient, bound, sample, hg.join, &link);
+    }
+
+    // The join atoms of the link a -> b among the run's sides, and the
+    // chain's rider of each of its linked atoms (none: the link costed as
+    // it stands).
+    static void hang_link(const sides& sd, const backbone_chain& c, int a, hanging* hg) {
+        for (const sides::join_atoms& j : sd.joins)
+            if (j.a == a) hg->join = &j;
+        if (!hg->join) return;
+        for (const sides::join_atom& x : hg->join->link) {
+            size_t r = 0;
+            while (r < c.riders.size() && !(c.riders[r].nuc == x.nuc && c.riders[r].index == x.index)) r++;
+            if (r == c.riders.size()) {
+                hg->join = nullptr;
+                hg->rider.clear();
+                return;
+            }
+            hg->rider.push_back(r);
+        }
+    }
+
     // The descent of a hanging helix's cost over the link's torsions: a
     // torsion turns the helix about its bond (the other way round when the
     // helix is on a's side, seen through the move). Returns the chain.
@@ -566,7 +667,7 @@ private:
         const double r = std::max(sd.run_radius, 1.0);
         double step = DESCENT_MOVE / r;  // radians per unit of the largest gradient
         if (!sd.covers(hg.move_for(c))) sd.mark(hg.move_for(c));
-        place_eval e = evaluate(h, hg.move_for(c), sd, true);
+        place_eval e = evaluate(h, hg, c, sd, true);
         *best = e.cost;
         for (int it = 0; it < DESCENT_STEPS && !best->clear(); it++) {
             const rigid_move m = hg.move_for(c);
@@ -589,7 +690,7 @@ private:
             for (size_t v = 0; v < grad.size(); v++) turn_variable(&trial, v, -step * grad[v] / big);
             rebuild_chain(&trial);
             const rigid_move tm = hg.move_for(trial);
-            const place_eval t = evaluate(h, tm, sd, true);
+            const place_eval t = evaluate(h, hg, trial, sd, true);
             if (t.cost.total() < best->total()) {
                 c = std::move(trial);
                 e = t;
@@ -611,10 +712,14 @@ private:
         backbone_chain chain;
         if (!make_backbone_chain(f_, a, b, link_, &chain)) return false;
         const bool open = !standard_link(f_, a, b, link_);
-        const place_cost here = evaluate(h, rigid_move{}, sd).cost;
+        hanging hg{{chain.target[1], chain.target[0], chain.target[2]}, five, nullptr, {}};
+        hang_link(sd, chain, a, &hg);
+        std::vector<vec3> link_now;
+        if (hg.join)
+            for (const sides::join_atom& x : hg.join->link) link_now.push_back(x.pos);
+        const place_cost here = evaluate(h, rigid_move{}, sd, false, 1e300, 1, hg.join, &link_now).cost;
         // A closed join whose helix is clear and whose strands reach stays.
         if (!open && here.fine()) return false;
-        hanging hg{{chain.target[1], chain.target[0], chain.target[2]}, five};
         // The nearest place; where it is clear and its strands reach, the
         // least move is the one. Else also the A-form stack, common torsions
         // and torsions drawn anywhere, the best few refined down the cost.
@@ -627,7 +732,7 @@ private:
             place_cost cost;
         };
         std::vector<start> starts;
-        starts.push_back({nearest, evaluate(h, hg.move_for(nearest), sd).cost});
+        starts.push_back({nearest, evaluate(h, hg, nearest, sd).cost});
         if (!starts[0].cost.fine()) starts[0].chain = descend_join(h, hg, sd, starts[0].chain, &starts[0].cost);
         if (!starts[0].cost.fine()) {
             std::vector<std::array<double, 5>> sets;
@@ -648,7 +753,7 @@ private:
                 sets.push_back(t);
             }
             const start descended = starts[0];
-            starts.assign(1, {chain, evaluate(h, hg.move_for(chain), sd, false, 1e300, SAMPLE).cost});
+            starts.assign(1, {chain, evaluate(h, hg, chain, sd, false, 1e300, SAMPLE).cost});
             for (const std::array<double, 5>& t : sets) {
                 backbone_chain c = chain;
                 set_torsions(&c, {t});
@@ -660,7 +765,7 @@ private:
                     std::nth_element(tot.begin(), tot.begin() + (REFINED - 1), tot.end());
                     bound = tot[REFINED - 1];
                 }
-                const place_cost pc = evaluate(h, hg.move_for(c), sd, false, bound, SAMPLE).cost;
+                const place_cost pc = evaluate(h, hg, c, sd, false, bound, SAMPLE).cost;
                 if (pc.total() < bound) starts.push_back({std::move(c), pc});
             }
             std::sort(starts.begin(), starts.end(),

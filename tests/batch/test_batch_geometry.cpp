@@ -60,7 +60,8 @@ std::map<std::string, double> geometry(const built& b, const std::string& model,
 // steps inside stems, every link closed with the reference step's geometry,
 // every loop within reach of its strand, no atoms of two nucleotides
 // overlapping (hydrogens included) and no heavy atoms in contact (of two
-// nucleotides, chain neighbours too, or of a phosphate and its own base).
+// nucleotides, chain neighbours too, or of a phosphate and its own base or
+// sugar).
 void expect_sound(std::map<std::string, double> g, const std::string& what) {
     EXPECT_EQ(g["off_aform"], 0) << what << ": C1'-C1' outside 10.4-11.0";
     if (g["pairs"] > 0) {
@@ -78,7 +79,7 @@ void expect_sound(std::map<std::string, double> g, const std::string& what) {
     EXPECT_EQ(g["threaded"], 0) << what << ": a link through another nucleotide";
     EXPECT_EQ(g["contacts"], 0) << what << ": heavy atoms of two nucleotides under 2.2 A";
     EXPECT_EQ(g["next_contacts"], 0) << what << ": heavy atoms of chain neighbours under 2.2 A";
-    EXPECT_EQ(g["own_contacts"], 0) << what << ": a base under 2.2 A from its own phosphate";
+    EXPECT_EQ(g["own_contacts"], 0) << what << ": a base or a sugar under 2.2 A from its own phosphate";
 }
 
 }  // namespace
@@ -121,16 +122,18 @@ TEST(BatchGeometry, SingleStrandRefinementClosesThePseudoknotsLoops) {
 // Real structures (tests/fixtures/archiveII): every link is closed with the
 // reference step's geometry except in the loops the run names as left open,
 // every pair keeps its A-form width, and the pairs the build cannot place are
-// kept as tertiary contacts on one line.
+// kept as tertiary contacts on one line. The tRNA, whose D stem is joined to
+// the anticodon stem without a base, comes out as sound as the samples.
 TEST(BatchGeometry, RealStructuresHaveClosedLoopsOfStandardGeometry) {
     if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
     struct Case {
         const char* file;
         const char* model;
         const char* warning;  // a line the run writes, or none of "kept as tertiary"
+        bool sound = false;
     } const cases[] = {
         {"tRNA_tdbR00000254-Candida_cylindracea-44322-Leu-IAG.bpl",
-         "tRNA_tdbR00000254-Candida_cylindracea-44322-Leu-IAG_ct.tinker.pdb", nullptr},
+         "tRNA_tdbR00000254-Candida_cylindracea-44322-Leu-IAG_ct.tinker.pdb", nullptr, true},
         {"5s_Acholeplasma-laidlawii-1.bpl", "5s_Acholeplasma-laidlawii-1_ct.tinker.pdb", nullptr},
         {"srp_Tetr.rost._SDB-5909.bpl", "srp_Tetr_ct.tinker.pdb",
          "pairs 25-27 (1 pair) kept as tertiary contacts: hairpin loop too short\n"},
@@ -153,6 +156,7 @@ TEST(BatchGeometry, RealStructuresHaveClosedLoopsOfStandardGeometry) {
         EXPECT_EQ(g["bent_unnamed"], 0) << c.file << ": a bent phosphate outside the loops named open";
         EXPECT_EQ(g["folded_unnamed"], 0) << c.file << ": a folded phosphate outside the loops named open";
         EXPECT_LE(g["open_loops_links"], 2) << c.file << ": " << b.log;
+        if (c.sound) expect_sound(g, c.model);
     }
 }
 
