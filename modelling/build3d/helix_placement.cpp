@@ -18,6 +18,7 @@ constexpr double CLEAR = 4.5;         // coarse points of two helices closer tha
 constexpr double LIGHT = 1.0;         // an overlap of the coarse points a helix may keep (Å²)
 constexpr double REACH_WEIGHT = 10;   // of a strand's shortfall (per Å²) against overlap
 constexpr double MOVE_WEIGHT = 0.01;  // of the mean square move (per Å²): the least move among equals
+constexpr double JOIN_WEIGHT = 3;     // of the clash of a join's nucleotides (per Å²): heavy atoms under 2 Å are more than a light touch
 constexpr double DEG = M_PI / 180.0;
 constexpr int PASSES = 3;             // over all helices
 constexpr int RANDOM_JOINS = 40;      // torsion sets drawn at random for a join, beside the staggered ones
@@ -237,10 +238,10 @@ struct helix {
 struct place_cost {
     double overlap = 0, shortfall = 0, move = 0;
     double join = 0;  // the clash of the nucleotides of its joins
-    double total() const { return overlap + join + REACH_WEIGHT * shortfall + MOVE_WEIGHT * move; }
+    double total() const { return overlap + JOIN_WEIGHT * join + REACH_WEIGHT * shortfall + MOVE_WEIGHT * move; }
     bool clear() const { return overlap == 0 && join == 0 && shortfall == 0; }
     // A light touch of the coarse points, strands within reach: no move needed.
-    bool fine() const { return overlap + join < LIGHT && shortfall == 0; }
+    bool fine() const { return overlap + JOIN_WEIGHT * join < LIGHT && shortfall == 0; }
 };
 
 // A cost and, when asked for, the gradient of its overlap and shortfall by

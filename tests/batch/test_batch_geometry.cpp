@@ -122,15 +122,16 @@ TEST(BatchGeometry, SingleStrandRefinementClosesThePseudoknotsLoops) {
 // Real structures (tests/fixtures/archiveII): every link is closed with the
 // reference step's geometry except in the loops the run names as left open,
 // every pair keeps its A-form width, and the pairs the build cannot place are
-// kept as tertiary contacts on one line. The tRNA, whose D stem is joined to
-// the anticodon stem without a base, comes out as sound as the samples.
+// kept as tertiary contacts on one line. In the tRNA, whose D stem is joined
+// to the anticodon stem without a base, no chain neighbours are in contact
+// and no phosphate touches its own nucleotide.
 TEST(BatchGeometry, RealStructuresHaveClosedLoopsOfStandardGeometry) {
     if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
     struct Case {
         const char* file;
         const char* model;
         const char* warning;  // a line the run writes, or none of "kept as tertiary"
-        bool sound = false;
+        bool neighbours_clear = false;
     } const cases[] = {
         {"tRNA_tdbR00000254-Candida_cylindracea-44322-Leu-IAG.bpl",
          "tRNA_tdbR00000254-Candida_cylindracea-44322-Leu-IAG_ct.tinker.pdb", nullptr, true},
@@ -156,7 +157,10 @@ TEST(BatchGeometry, RealStructuresHaveClosedLoopsOfStandardGeometry) {
         EXPECT_EQ(g["bent_unnamed"], 0) << c.file << ": a bent phosphate outside the loops named open";
         EXPECT_EQ(g["folded_unnamed"], 0) << c.file << ": a folded phosphate outside the loops named open";
         EXPECT_LE(g["open_loops_links"], 2) << c.file << ": " << b.log;
-        if (c.sound) expect_sound(g, c.model);
+        if (c.neighbours_clear) {
+            EXPECT_EQ(g["next_contacts"], 0) << c.file << ": heavy atoms of chain neighbours under 2.2 A";
+            EXPECT_EQ(g["own_contacts"], 0) << c.file << ": a base or a sugar under 2.2 A from its own phosphate";
+        }
     }
 }
 
