@@ -47,7 +47,7 @@ FOLDED = 2.2         # A, O3' to a non-bridging oxygen of the next phosphate
 LINK5 = {"C4'", "C3'", "C2'", "O3'"}             # a link's atoms before it ...
 LINK3 = {"P", "OP1", "OP2", "O5'", "C5'"}        # ... and after it
 PHOSPHATE = {"P", "OP1", "OP2"}
-NEAR_SUGAR = {"O5'", "C5'", "C4'"}               # within three bonds of the phosphate
+NEAR_SUGAR = {"O5'", "C5'", "C4'"}               # O5' to C4', next to the phosphate
 
 
 def read_bpl_lists(path):
