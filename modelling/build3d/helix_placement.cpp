@@ -257,9 +257,9 @@ struct place_eval {
 // run's points under a move.
 struct sides {
     std::vector<vec3> run, rest;
-    // The heavy atoms of the two nucleotides of each of the run's joins:
-    // the run's one moves; the 3' one's P, OP1, OP2 and O5' go where the
-    // link's torsions put them.
+    // The heavy atoms of the two nucleotides of each of the run's joins and
+    // of their paired neighbours: the run's side moves; the join's 3' one's
+    // P, OP1, OP2 and O5' go where the link's torsions put them.
     struct join_atom {
         vec3 pos;
         int nuc, index;
@@ -483,18 +483,21 @@ private:
         if (h.n3 && h.n3 == h.y + 1) out->joins.push_back(join_atoms_of(h.y, h.n3, true));
     }
 
-    // The heavy atoms of a join's nucleotides a, b = a + 1, the run's one
-    // (a when a_moves) as moving, b's linked ones apart.
+    // The heavy atoms of a join's nucleotides a, b = a + 1 and of their
+    // paired neighbours a - 1, b + 1; the run's side (a's when a_moves) as
+    // moving, b's linked ones apart.
     sides::join_atoms join_atoms_of(int a, int b, bool a_moves) const {
         sides::join_atoms j;
         j.a = a;
-        for (int i : {a, b}) {
+        for (int i : {a - 1, a, b, b + 1}) {
+            // The paired neighbours beyond the join move with their side.
+            if ((i == a - 1 || i == b + 1) && (i < 1 || i > f_->len || !f_->nucs[size_t(i)].paired)) continue;
             const nuc_rec& n = f_->nucs[size_t(i)];
             for (int k = 0; k < n.atom_count && k < MAX_NUC_ATOMS; k++) {
                 const std::uint8_t kind = atom_kind_of(n.atoms[k].name);
                 if (!(kind & ATOM_HEAVY)) continue;
                 const bool linked = (kind & ATOM_PHOSPHATE) || ((kind & ATOM_LINK3) && n.atoms[k].name[0] == 'O');
-                std::vector<sides::join_atom>& to = i == b && linked ? j.link : (i == a) == a_moves ? j.moving : j.fixed;
+                std::vector<sides::join_atom>& to = i == b && linked ? j.link : (i <= a) == a_moves ? j.moving : j.fixed;
                 to.push_back({to_vec(n.atoms[k].pos), i, k, kind});
             }
         }
