@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double CONTACT = 3.0;           // heavy atoms, not chain neighbours (Å)
+constexpr double CONTACT = CLASH_REACH;   // heavy atoms, not chain neighbours (Å)
 constexpr double CONTACT_NEXT = 2.6;      // heavy atoms of chain neighbours
 constexpr double CONTACT_H = 2.0;         // a hydrogen and a heavy atom
 constexpr double CONTACT_HH = 1.6;        // two hydrogens

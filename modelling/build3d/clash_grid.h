@@ -30,8 +30,9 @@ enum atom_kind : std::uint8_t {
 std::uint8_t atom_kind_of(const char* name);
 
 // The least distance two atoms of nucleotides i and j keep, by their kinds;
-// 0 when they may come as near as they like.
+// 0 when they may come as near as they like. It is at most CLASH_REACH.
 double least_distance(int i, std::uint8_t ki, int j, std::uint8_t kj);
+constexpr double CLASH_REACH = 3.0;  // Å
 
 struct clash_stats {
     double score = 0;  // sum of squared depths (Å²)

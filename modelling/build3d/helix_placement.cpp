@@ -268,6 +268,8 @@ struct sides {
     struct join_atoms {
         int a = 0;  // the link a -> a + 1
         std::vector<join_atom> moving, fixed, link;
+        vec3 centre{};        // of the fixed atoms,
+        double radius = 0;    // all within this of it
     };
     std::vector<join_atoms> joins;
     // The points of every nucleotide (the placer's, in one grid); those of
@@ -501,6 +503,8 @@ private:
                 to.push_back({to_vec(n.atoms[k].pos), i, k, kind});
             }
         }
+        for (const sides::join_atom& x : j.fixed) j.centre = j.centre + (1.0 / double(j.fixed.size())) * x.pos;
+        for (const sides::join_atom& x : j.fixed) j.radius = std::max(j.radius, distance(x.pos, j.centre));
         return j;
     }
 
@@ -517,8 +521,11 @@ private:
             const double d = least - std::sqrt(d2);
             sum += d * d;
         };
+        // A moved atom beyond the fixed ones' sphere by a clash's reach meets none.
+        const double reach = j.radius + CLASH_REACH;
         for (const sides::join_atom& x : j.moving) {
             const vec3 px = m.apply(x.pos);
+            if (distance2(px, j.centre) >= reach * reach) continue;
             for (const sides::join_atom& y : j.fixed) pair(x, px, y, y.pos);
         }
         for (size_t k = 0; link && k < j.link.size(); k++) {
