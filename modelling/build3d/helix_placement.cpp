@@ -498,7 +498,8 @@ private:
             for (int k = 0; k < n.atom_count && k < MAX_NUC_ATOMS; k++) {
                 const std::uint8_t kind = atom_kind_of(n.atoms[k].name);
                 if (!(kind & ATOM_HEAVY)) continue;
-                const bool linked = (kind & ATOM_PHOSPHATE) || ((kind & ATOM_LINK3) && n.atoms[k].name[0] == 'O');
+                const int role = atom_role(n.atoms[k].name);
+                const bool linked = role == ROLE_P || role == ROLE_O1P || role == ROLE_O2P || role == ROLE_O5;
                 std::vector<sides::join_atom>& to = i == b && linked ? j.link : (i <= a) == a_moves ? j.moving : j.fixed;
                 to.push_back({to_vec(n.atoms[k].pos), i, k, kind});
             }
