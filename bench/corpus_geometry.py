@@ -20,6 +20,7 @@ environment (scripts/common.sh sets them).
 """
 import argparse
 import concurrent.futures
+import functools
 import os
 import re
 import shutil
@@ -113,8 +114,9 @@ def main():
     if args.only_pseudoknots:
         files = [f for f in files if pk[f]]
 
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        results = dict(zip(files, pool.map(lambda f: model_one(program, f, args, args.keep), files)))
+    # Processes, not threads: the geometry checks are Python and would share one interpreter lock.
+    with concurrent.futures.ProcessPoolExecutor(max_workers=args.jobs) as pool:
+        results = dict(zip(files, pool.map(functools.partial(model_one, program, args=args, keep=args.keep), files)))
 
     columns = ('tertiary', 'long_links', 'open_loops', 'long_unnamed', 'bent_unnamed', 'folded_unnamed',
                'unspannable', 'contacts', 'next_contacts', 'own_contacts', 'threaded', 'overlaps', 'h_overlaps')
