@@ -21,22 +21,48 @@ constexpr long long MAX_CELLS = 1 << 24;  // beyond this the cells grow
 
 }  // namespace
 
-double least_distance(int i, std::uint8_t ki, int j, std::uint8_t kj) {
+namespace {
+
+// The rule of least distances, by relation (0 apart, 1 one nucleotide, 2
+// i before j, 3 i after j) and the two kinds, as an index into LEAST.
+constexpr double LEAST[5] = {0, CONTACT, CONTACT_NEXT, CONTACT_H, CONTACT_HH};
+
+int least_rule(int relation, std::uint8_t ki, std::uint8_t kj) {
     const bool hi = ki & ATOM_HEAVY, hj = kj & ATOM_HEAVY;
-    if (i == j) {
+    const int pair = hi && hj ? 1 : hi || hj ? 3 : 4;  // CONTACT, CONTACT_H, CONTACT_HH
+    if (relation == 1) {
         const std::uint8_t other = ki & ATOM_PHOSPHATE ? kj : kj & ATOM_PHOSPHATE ? ki : 0;
-        if (other & ATOM_BASE) return hi && hj ? CONTACT : hi || hj ? CONTACT_H : CONTACT_HH;
-        if (other & ATOM_SUGAR) return hi && hj ? CONTACT_NEXT : hi || hj ? CONTACT_H : CONTACT_HH;
+        if (other & ATOM_BASE) return pair;
+        if (other & ATOM_SUGAR) return pair == 1 ? 2 : pair;
         return 0;
     }
-    const bool next = i == j + 1 || j == i + 1;
-    if (next) {
-        const std::uint8_t k5 = i < j ? ki : kj, k3 = i < j ? kj : ki;
+    if (relation >= 2) {
+        const std::uint8_t k5 = relation == 2 ? ki : kj, k3 = relation == 2 ? kj : ki;
         if ((k5 & ATOM_LINK5) && (k3 & ATOM_LINK3)) return 0;
+        return pair == 1 ? 2 : pair;
     }
-    if (hi && hj) return next ? CONTACT_NEXT : CONTACT;
-    return hi || hj ? CONTACT_H : CONTACT_HH;
+    return pair;
 }
+
+struct least_table {
+    std::uint8_t code[4][64][64];
+    least_table() {
+        for (int r = 0; r < 4; r++)
+            for (int a = 0; a < 64; a++)
+                for (int b = 0; b < 64; b++) code[r][a][b] = std::uint8_t(least_rule(r, std::uint8_t(a), std::uint8_t(b)));
+    }
+};
+const least_table LEAST_CODE;
+
+inline double least_of(int i, std::uint8_t ki, int j, std::uint8_t kj) {
+    const int d = j - i;
+    const int relation = d == 0 ? 1 : d == 1 ? 2 : d == -1 ? 3 : 0;
+    return LEAST[LEAST_CODE.code[relation][ki & 63][kj & 63]];
+}
+
+}  // namespace
+
+double least_distance(int i, std::uint8_t ki, int j, std::uint8_t kj) { return least_of(i, ki, j, kj); }
 
 std::uint8_t atom_kind_of(const char* name) {
     const char* c = name;
@@ -88,8 +114,7 @@ void clash_grid::reset(const frame_t* f) {
     held_.clear();
 }
 
-int clash_grid::cell_of(const vec3& p) const {
-    int c[3];
+int clash_grid::cell_of(const vec3& p, int c[3]) const {
     for (int m = 0; m < 3; m++) {
         // Within the grid the offset is positive: truncation is the floor.
         const double x = (p[size_t(m)] - origin_[size_t(m)]) * inv_cell_;
@@ -99,13 +124,14 @@ int clash_grid::cell_of(const vec3& p) const {
 }
 
 void clash_grid::push(int nuc, std::uint8_t kind, const vec3& p) {
-    const int c = cell_of(p);
-    held_.push_back({p, head_[size_t(c)], nuc, kind});
-    head_[size_t(c)] = int(held_.size()) - 1;
+    int c[3];
+    const int k = cell_of(p, c);
+    held_.push_back({p, head_[size_t(k)], nuc, k, kind});
+    head_[size_t(k)] = int(held_.size()) - 1;
 }
 
 void clash_grid::pop() {
-    head_[size_t(cell_of(held_.back().pos))] = held_.back().next;
+    head_[size_t(held_.back().cell)] = held_.back().next;
     held_.pop_back();
 }
 
@@ -119,8 +145,8 @@ void clash_grid::add_nucleotide(const frame_t* f, int i, const std::vector<char>
 
 template <class Fn>
 void clash_grid::visit(const vec3& p, Fn fn) const {
-    const int k = cell_of(p);
-    const int c[3] = {k % dim_[0], (k / dim_[0]) % dim_[1], k / (dim_[0] * dim_[1])};
+    int c[3];
+    const int k = cell_of(p, c);
     // Inside the grid's border the 27 cells are fixed steps from the middle.
     if (inner_cell(c, dim_)) {
         for (const std::ptrdiff_t o : around_)
@@ -139,7 +165,8 @@ void clash_grid::visit(const vec3& p, Fn fn) const {
 // strand index, depth, distance); the stats are summed here.
 template <class Pair>
 clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
-                              const std::vector<vec3>& pos, size_t first, size_t last, bool heavy_only, Pair on_pair) {
+                              const std::vector<vec3>& pos, size_t first, size_t last, bool heavy_only, double bound,
+                              Pair on_pair) {
     clash_stats st;
     // The strand's atoms join the grid for the count, each pair once (from
     // its later atom), and leave it again.
@@ -147,12 +174,13 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
     std::vector<size_t> strand_index;  // of the strand atoms pushed, with heavy_only
     for (size_t r = first; r < pos.size() && r < last; r++) {
         if (heavy_only && !(kind[r] & ATOM_HEAVY)) continue;
-        visit(pos[r], [&](int j) {
+        const vec3& pr = pos[r];
+        visit(pr, [&](int j) {
             const held_atom& h = held_[size_t(j)];
-            const double d2 = distance2(pos[r], h.pos);
-            if (d2 >= FARTHEST) return;
             if (heavy_only && !(h.kind & ATOM_HEAVY)) return;
-            const double least = least_distance(nuc[r], kind[r], h.nuc, h.kind);
+            const double d2 = distance2(pr, h.pos);
+            if (d2 >= FARTHEST) return;
+            const double least = least_of(nuc[r], kind[r], h.nuc, h.kind);
             if (least == 0 || d2 >= least * least) return;
             const double d = std::sqrt(d2);
             st.score += (least - d) * (least - d);
@@ -165,6 +193,7 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
         });
         push(nuc[r], kind[r], pos[r]);
         if (heavy_only) strand_index.push_back(r);
+        if (st.score > bound) break;
     }
     truncate(held);
     return st;
@@ -172,14 +201,14 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
 
 clash_stats clash_grid::score(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
                               const std::vector<vec3>& pos, size_t first, size_t last, bool heavy_only) {
-    return pairs(nuc, kind, pos, first, last, heavy_only, [](size_t, int, size_t, double, double) {});
+    return pairs(nuc, kind, pos, first, last, heavy_only, HUGE_VAL, [](size_t, int, size_t, double, double) {});
 }
 
 clash_stats clash_grid::score_gradient(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
                                        const std::vector<vec3>& pos, std::vector<vec3>* grad, size_t first,
-                                       size_t last) {
+                                       size_t last, double bound) {
     grad->assign(pos.size(), vec3{});
-    return pairs(nuc, kind, pos, first, last, false, [&](size_t r, int j, size_t s, double depth, double d) {
+    return pairs(nuc, kind, pos, first, last, false, bound, [&](size_t r, int j, size_t s, double depth, double d) {
         // d/dx_r of depth^2 = -2 depth (x_r - x_j) / d
         if (d < 1e-9) return;
         const vec3 g = (-2 * depth / d) * (pos[r] - held_[size_t(j)].pos);

@@ -11,6 +11,7 @@
 // depth; the score of a strand is the sum over its atoms.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -58,10 +59,12 @@ public:
                       const std::vector<vec3>& pos, size_t first = 0, size_t last = SIZE_MAX,
                       bool heavy_only = false);
     // The same score and its gradient by each atom's position, in grad
-    // (sized as pos; zero outside first..last-1).
+    // (sized as pos; zero outside first..last-1). Once the score passes
+    // `bound` the sums stop: the stats and the gradient are then partial,
+    // the score over the bound.
     clash_stats score_gradient(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
                                const std::vector<vec3>& pos, std::vector<vec3>* grad, size_t first = 0,
-                               size_t last = SIZE_MAX);
+                               size_t last = SIZE_MAX, double bound = HUGE_VAL);
     size_t size() const { return held_.size(); }
     // Atoms added after a size() is taken back.
     void truncate(size_t size) {
@@ -71,8 +74,9 @@ public:
 private:
     template <class Pair>
     clash_stats pairs(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind, const std::vector<vec3>& pos,
-                      size_t first, size_t last, bool heavy_only, Pair on_pair);
-    int cell_of(const vec3& p) const;
+                      size_t first, size_t last, bool heavy_only, double bound, Pair on_pair);
+    // The cell of p (its coordinates in c).
+    int cell_of(const vec3& p, int c[3]) const;
     void push(int nuc, std::uint8_t kind, const vec3& p);
     void pop();
     template <class Fn>
@@ -86,6 +90,7 @@ private:
         vec3 pos;
         int next;
         int nuc;
+        int cell;
         std::uint8_t kind;
     };
     std::vector<int> head_;

@@ -124,6 +124,7 @@ public:
     void build(const std::vector<vec3>& pts, double size = CLEAR) {
         pts_ = &pts;
         cell_ = size;
+        inv_cell_ = 1.0 / size;
         vec3 lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
         for (const vec3& p : pts)
             for (size_t m = 0; m < 3; m++) {
@@ -212,10 +213,10 @@ private:
     }
     // Clamping keeps points within a cell of each other in neighbouring cells.
     void cell(const vec3& p, int c[3]) const {
-        for (size_t m = 0; m < 3; m++) c[m] = std::clamp(int((p[m] - origin_[m]) / cell_), 0, dim_[m] - 1);
+        for (size_t m = 0; m < 3; m++) c[m] = std::clamp(int((p[m] - origin_[m]) * inv_cell_), 0, dim_[m] - 1);
     }
     const std::vector<vec3>* pts_ = nullptr;
-    double cell_ = CLEAR;
+    double cell_ = CLEAR, inv_cell_ = 1.0 / CLEAR;
     vec3 origin_{};    // of the cells
     vec3 lo_{}, hi_{};  // the points' box
     int dim_[3] = {1, 1, 1};

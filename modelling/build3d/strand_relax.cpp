@@ -53,8 +53,10 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
         // What the step's first-order closure leaves, a few closing steps take.
         if (c->closed) close_by_least_squares(c, closing);
         place_riders(*c, &s->pos);
+        // A step whose score alone passes the merit it has to beat is taken
+        // back whatever the rest: its sums may stop there.
         std::vector<vec3> g2;
-        const clash_stats st = held->score_gradient(s->nuc, s->kind, s->pos, &g2);
+        const clash_stats st = held->score_gradient(s->nuc, s->kind, s->pos, &g2, 0, SIZE_MAX, m);
         const double m2 = merit(st, *c);
         if (m2 < m) {
             kept_step = step;
