@@ -193,7 +193,7 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
         });
         push(nuc[r], kind[r], pos[r]);
         if (heavy_only) strand_index.push_back(r);
-        if (st.score > bound) break;
+        if (st.score > bound && !st.sound()) break;
     }
     truncate(held);
     return st;

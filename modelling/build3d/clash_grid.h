@@ -60,8 +60,8 @@ public:
                       bool heavy_only = false);
     // The same score and its gradient by each atom's position, in grad
     // (sized as pos; zero outside first..last-1). Once the score passes
-    // `bound` the sums stop: the stats and the gradient are then partial,
-    // the score over the bound.
+    // `bound` with a clash counted the sums stop: the stats and the
+    // gradient are then partial, the score over the bound, not sound.
     clash_stats score_gradient(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
                                const std::vector<vec3>& pos, std::vector<vec3>* grad, size_t first = 0,
                                size_t last = SIZE_MAX, double bound = HUGE_VAL);

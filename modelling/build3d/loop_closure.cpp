@@ -65,6 +65,7 @@ loop_result settle(backbone_chain* chain, strand_atoms* s, clash_grid* held, dou
     if (r.clashes.sound()) return r;
     relax_options ro;
     ro.steps = opt.relax;
+    ro.closed_within = LOOP_CLOSED;
     relax_strand(chain, held, s, ro);
     r.error = close_by_least_squares(chain, lsq).error;
     r.closed = r.error <= LOOP_CLOSED;
@@ -196,6 +197,7 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
     if (!best.closed && loop.length() > 0) {
         relax_options ro;
         ro.steps = opt.relax;
+    ro.closed_within = LOOP_CLOSED;
         relax_strand(&chain, held, &s, ro);
         best.clashes = scored(chain, &s, held);
         best.error = end_error(chain);

@@ -53,12 +53,14 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
         // What the step's first-order closure leaves, a few closing steps take.
         if (c->closed) close_by_least_squares(c, closing);
         place_riders(*c, &s->pos);
-        // A step whose score alone passes the merit it has to beat is taken
-        // back whatever the rest: its sums may stop there.
+        // A step whose score alone passes the merit it has to beat, and that
+        // leaves a clash, is taken back whatever the rest: its sums may stop
+        // there. A step that leaves the strand sound, closed, is kept even
+        // where its merit is higher: soundness is what the relief is for.
         std::vector<vec3> g2;
         const clash_stats st = held->score_gradient(s->nuc, s->kind, s->pos, &g2, 0, SIZE_MAX, m);
         const double m2 = merit(st, *c);
-        if (m2 < m) {
+        if (m2 < m || (st.sound() && end_error(*c) <= opt.closed_within)) {
             kept_step = step;
             kept_grad = tgrad;
             after_kept = true;

@@ -10,11 +10,11 @@
 // 2. The step down that gradient in the end's null space, its largest turn
 //    at most max_turn; a loop then closed again by a few least-squares
 //    steps.
-// 3. A step that lowers the score (with the end's error weighed in) is kept
-//    and the next one's length is the step over the gradient's change along
-//    it (Barzilai and Borwein; longer by half where the gradient did not
-//    grow along it); one that does not is taken back and the next is cut
-//    to 0.4.
+// 3. A step that lowers the score (with the end's error weighed in), or
+//    that leaves the strand sound with its end closed, is kept and the next
+//    one's length is the step over the gradient's change along it (Barzilai
+//    and Borwein; longer by half where the gradient did not grow along it);
+//    one that does not is taken back and the next is cut to 0.4.
 // 4. Until the strand is sound (no contact, no overlap), or after `steps`.
 #pragma once
 
@@ -24,7 +24,8 @@
 
 struct relax_options {
     int steps = 40;
-    double max_turn = 0.3;  // radians
+    double max_turn = 0.3;       // radians
+    double closed_within = 0.1;  // a sound step is kept when the end lies this near (Å)
 };
 
 struct relax_result {
