@@ -5,7 +5,7 @@
 // drawing can run into each other in 3D. Each helix, with everything it
 // encloses, is moved at its junction by the least move that mends this:
 //
-// 1. The helices (runs of stacked pairs), outermost first, 5' to 3', three
+// 1. The helices (runs of stacked pairs), outermost first, 5' to 3', two
 //    passes over; a helix that stayed and whose place costs what it did is
 //    not looked at again. A helix moves with the run of nucleotides from its
 //    outer 5' base to its outer 3' base, reaching over every pair that
