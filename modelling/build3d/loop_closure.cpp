@@ -61,15 +61,18 @@ loop_result settle(backbone_chain* chain, strand_atoms* s, clash_grid* held, dou
     }
     r.closed = r.error <= LOOP_CLOSED;
     if (!r.closed) return r;
-    r.clashes = scored(*chain, s, held);
-    if (r.clashes.sound()) return r;
+    // The relief scores the strand first and leaves one that is sound as
+    // it is; its stats hold for the strand as left.
     relax_options ro;
     ro.steps = opt.relax;
     ro.closed_within = LOOP_CLOSED;
-    relax_strand(chain, held, s, ro);
-    r.error = close_by_least_squares(chain, lsq).error;
+    const relax_result relaxed = relax_strand(chain, held, s, ro);
+    r.clashes = relaxed.clashes;
+    if (relaxed.steps == 0 && r.clashes.sound()) return r;
+    const lsq_result closing = close_by_least_squares(chain, lsq);
+    r.error = closing.error;
     r.closed = r.error <= LOOP_CLOSED;
-    r.clashes = scored(*chain, s, held);
+    if (closing.steps > 0) r.clashes = scored(*chain, s, held);
     return r;
 }
 
@@ -197,9 +200,9 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
     if (!best.closed && loop.length() > 0) {
         relax_options ro;
         ro.steps = opt.relax;
-    ro.closed_within = LOOP_CLOSED;
-        relax_strand(&chain, held, &s, ro);
-        best.clashes = scored(chain, &s, held);
+        ro.closed_within = LOOP_CLOSED;
+        ro.when_sound = true;
+        best.clashes = relax_strand(&chain, held, &s, ro).clashes;
         best.error = end_error(chain);
         best.closed = best.error <= LOOP_CLOSED;
     }

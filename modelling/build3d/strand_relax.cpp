@@ -29,6 +29,10 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
     closing.max_steps = 3;
     std::vector<double> kept_step, kept_grad;  // the last step kept and the gradient it went down
     bool after_kept = false;
+    if (res.clashes.sound() && !opt.when_sound) {
+        res.error = end_error(*c);
+        return res;
+    }
     for (; res.steps < opt.steps && res.clashes.score > 0; res.steps++) {
         torsion_gradient(*c, s->pos, grad, &tgrad);
         double big = 0;

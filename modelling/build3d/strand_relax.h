@@ -15,7 +15,8 @@
 //    one's length is the step over the gradient's change along it (Barzilai
 //    and Borwein; longer by half where the gradient did not grow along it);
 //    one that does not is taken back and the next is cut to 0.4.
-// 4. Until the strand is sound (no contact, no overlap), or after `steps`.
+// 4. Until the strand is sound (no contact, no overlap), or after `steps`;
+//    a strand sound at the start is left as it is (but with when_sound).
 #pragma once
 
 #include "modelling/build3d/backbone_chain.h"
@@ -26,12 +27,13 @@ struct relax_options {
     int steps = 40;
     double max_turn = 0.3;       // radians
     double closed_within = 0.1;  // a sound step is kept when the end lies this near (Å)
+    bool when_sound = false;     // relieve the clashes of a strand that is sound at the start too
 };
 
 struct relax_result {
     clash_stats clashes;  // of the strand as left
     double error = 0;     // a loop's end error as left (Å)
-    int steps = 0;
+    int steps = 0;        // 0: left as it was
 };
 
 relax_result relax_strand(backbone_chain* chain, clash_grid* held, strand_atoms* atoms,

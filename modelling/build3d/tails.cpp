@@ -59,8 +59,7 @@ bool grow_tail(frame_t* f, const tail_span& t, clash_grid* held, const link_geom
     g.beam = BEAM;
     g.checked = 8;  // a free tail takes any of its nearest steps that keeps it clear
     grow_strand(&chain, g, held, &s);
-    place_riders(chain, &s.pos);
-    if (!held->score(s.nuc, s.kind, s.pos).sound()) relax_strand(&chain, held, &s);
+    relax_strand(&chain, held, &s);
     write_strand(f, chain);
     for (size_t r = 0; r < chain.riders.size(); r++) {
         const chain_rider& x = chain.riders[r];
