@@ -120,6 +120,9 @@ void grow_strand(backbone_chain* c, const growth& g, clash_grid* held, strand_at
             const partial_strand& path = paths[q];
             if (!single) apply_path(c, path);
             ranked.clear();
+            // Steps next in the library share their first torsions: the
+            // atoms those place stand as the last step left them.
+            const step_cs* before = nullptr;
             for (size_t e = 0; e < library.size(); e++) {
                 step_cs t = library[e];
                 if (g.rng) {
@@ -127,8 +130,11 @@ void grow_strand(backbone_chain* c, const growth& g, clash_grid* held, strand_at
                     for (double& x : spread) x += SPREAD * (g.rng->uniform() - 0.5);
                     t = in_chain_order(*c, spread);
                 }
+                size_t from = 0;
+                while (before && from < 5 && t.c[from] == before->c[from] && t.s[from] == before->s[from]) from++;
                 set_step_cs(c, k, t);
-                rebuild_chain(c, first, last);
+                if (from < 5) rebuild_chain(c, size_t(st.vars[from]), last);
+                before = g.rng ? nullptr : &library[e];
                 double cost = 0;
                 if (g.home && rest == 0) {
                     cost = HOME_WEIGHT * (distance2(c->atom[last], g.home[0]) + distance2(c->atom[size_t(st.sugar[2])], g.home[1]));
