@@ -23,16 +23,16 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
     std::vector<double> tgrad, jac;
     place_riders(*c, &s->pos);
     res.clashes = held->score_gradient(s->nuc, s->kind, s->pos, &grad);
+    if (res.clashes.sound() && !opt.when_sound) {
+        res.error = end_error(*c);
+        return res;
+    }
     double m = merit(res.clashes, *c);
     double eta = 0;  // set from the first gradient
     lsq_options closing;
     closing.max_steps = 3;
     std::vector<double> kept_step, kept_grad;  // the last step kept and the gradient it went down
     bool after_kept = false;
-    if (res.clashes.sound() && !opt.when_sound) {
-        res.error = end_error(*c);
-        return res;
-    }
     for (; res.steps < opt.steps && res.clashes.score > 0; res.steps++) {
         torsion_gradient(*c, s->pos, grad, &tgrad);
         double big = 0;
@@ -59,12 +59,12 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
         place_riders(*c, &s->pos);
         // A step whose score alone passes the merit it has to beat, and that
         // leaves a clash, is taken back whatever the rest: its sums may stop
-        // there. A step that leaves the strand sound, closed, is kept even
+        // there. A step that makes the strand sound, closed, is kept even
         // where its merit is higher: soundness is what the relief is for.
         std::vector<vec3> g2;
         const clash_stats st = held->score_gradient(s->nuc, s->kind, s->pos, &g2, 0, SIZE_MAX, m);
         const double m2 = merit(st, *c);
-        if (m2 < m || (st.sound() && end_error(*c) <= opt.closed_within)) {
+        if (m2 < m || (st.sound() && !res.clashes.sound() && end_error(*c) <= opt.closed_within)) {
             kept_step = step;
             kept_grad = tgrad;
             after_kept = true;

@@ -11,7 +11,7 @@
 //    at most max_turn; a loop then closed again by a few least-squares
 //    steps.
 // 3. A step that lowers the score (with the end's error weighed in), or
-//    that leaves the strand sound with its end closed, is kept and the next
+//    that makes the strand sound with its end closed, is kept and the next
 //    one's length is the step over the gradient's change along it (Barzilai
 //    and Borwein; longer by half where the gradient did not grow along it);
 //    one that does not is taken back and the next is cut to 0.4.

@@ -167,6 +167,51 @@ TEST_F(LoopSteps, StrandThreadedThroughAHeldBaseComesOut) {
     EXPECT_NEAR(bond_angle(pos(f, 12, ROLE_O3), pos(f, 13, ROLE_P), pos(f, 13, ROLE_O5)), link.o3_p_o5, 0.02);
 }
 
+// A closed strand that only brushes a held atom (2.6 Å from its outermost
+// atom: a score, no contact) is sound: the relief leaves it as it is, unless
+// asked to relieve a sound strand too, when it moves off the atom and stays
+// closed.
+TEST_F(LoopSteps, SoundStrandIsLeftAsItIsUnlessAsked) {
+    clash_grid held;
+    frame_t* f = placed(bpl_text("GGGACGAAAAAAGUCCC", {{1, 17}, {2, 16}, {3, 15}, {4, 14}, {5, 13}}), &held);
+    ASSERT_NE(f, nullptr);
+    backbone_chain sound;
+    ASSERT_TRUE(make_backbone_chain(f, 5, 13, link, &sound));
+    ASSERT_LT(close_by_least_squares(&sound).error, 0.01);
+    strand_atoms s = strand_atoms_of(f, sound);
+    relax_options relieve;
+    relieve.steps = 200;
+    ASSERT_TRUE(relax_strand(&sound, &held, &s, relieve).clashes.sound());
+    // Outside the strand's atom farthest from its middle.
+    vec3 mid{};
+    for (const vec3& p : s.pos) mid = mid + p;
+    mid = (1.0 / double(s.pos.size())) * mid;
+    size_t out = 0;
+    for (size_t r = 0; r < s.pos.size(); r++)
+        if (distance(s.pos[r], mid) > distance(s.pos[out], mid)) out = r;
+    held.add(40, ATOM_HEAVY, s.pos[out] + 2.6 * unit(s.pos[out] - mid));
+    const clash_stats before = held.score(s.nuc, s.kind, s.pos);
+    ASSERT_TRUE(before.sound());
+    ASSERT_GT(before.score, 0);
+    for (const bool when_sound : {false, true}) {
+        SCOPED_TRACE(when_sound ? "when sound" : "default");
+        backbone_chain c = sound;
+        relax_options opt;
+        opt.when_sound = when_sound;
+        const relax_result r = relax_strand(&c, &held, &s, opt);
+        EXPECT_TRUE(r.clashes.sound());
+        EXPECT_LT(r.error, 0.1);
+        if (!when_sound) {
+            EXPECT_EQ(r.steps, 0);
+            EXPECT_EQ(c.tcos, sound.tcos);
+            EXPECT_DOUBLE_EQ(r.clashes.score, before.score);
+        } else {
+            EXPECT_GT(r.steps, 0);
+            EXPECT_LT(r.clashes.score, before.score);
+        }
+    }
+}
+
 // A loop no strand of its length reaches is left open and named; its last
 // link keeps the gap (the anchor keeps its own phosphate).
 TEST_F(LoopSteps, LoopBeyondReachIsLeftOpen) {
