@@ -41,6 +41,15 @@ protected:
         for (int i = 1; i <= f->len; i++) held->add_nucleotide(f, i, moving[size_t(i)].empty() ? nullptr : &moving[size_t(i)]);
         return f;
     }
+    // The hairpin's loop (5 to 13) as a chain closed by least squares from
+    // its drawn place, its atoms placed; nullptr when any step fails.
+    frame_t* closed_hairpin_loop(clash_grid* held, backbone_chain* c, strand_atoms* s) {
+        frame_t* f = placed(bpl_text("GGGACGAAAAAAGUCCC", {{1, 17}, {2, 16}, {3, 15}, {4, 14}, {5, 13}}), held);
+        if (!f || !make_backbone_chain(f, 5, 13, link, c) || close_by_least_squares(c).error >= 0.01) return nullptr;
+        *s = strand_atoms_of(f, *c);
+        place_riders(*c, &s->pos);
+        return f;
+    }
     // Heavy atoms of nucleotide i within `d` of the point.
     static int near(frame_t* f, int i, const vec3& p, double d) {
         int n = 0;
@@ -140,13 +149,10 @@ TEST_F(LoopSteps, LoopClosesRoundAHeldBaseInItsWay) {
 // reference step.
 TEST_F(LoopSteps, StrandThreadedThroughAHeldBaseComesOut) {
     clash_grid held;
-    frame_t* f = placed(bpl_text("GGGACGAAAAAAGUCCC", {{1, 17}, {2, 16}, {3, 15}, {4, 14}, {5, 13}}), &held);
-    ASSERT_NE(f, nullptr);
     backbone_chain c;
-    ASSERT_TRUE(make_backbone_chain(f, 5, 13, link, &c));
-    ASSERT_LT(close_by_least_squares(&c).error, 0.01);
-    strand_atoms s = strand_atoms_of(f, c);
-    place_riders(c, &s.pos);
+    strand_atoms s;
+    frame_t* f = closed_hairpin_loop(&held, &c, &s);
+    ASSERT_NE(f, nullptr);
     // The ring of nucleotide 9 as the closed chain places it.
     vec3 n1{}, c4{};
     for (size_t r = 0; r < c.riders.size(); r++) {
@@ -173,12 +179,9 @@ TEST_F(LoopSteps, StrandThreadedThroughAHeldBaseComesOut) {
 // closed.
 TEST_F(LoopSteps, SoundStrandIsLeftAsItIsUnlessAsked) {
     clash_grid held;
-    frame_t* f = placed(bpl_text("GGGACGAAAAAAGUCCC", {{1, 17}, {2, 16}, {3, 15}, {4, 14}, {5, 13}}), &held);
-    ASSERT_NE(f, nullptr);
     backbone_chain sound;
-    ASSERT_TRUE(make_backbone_chain(f, 5, 13, link, &sound));
-    ASSERT_LT(close_by_least_squares(&sound).error, 0.01);
-    strand_atoms s = strand_atoms_of(f, sound);
+    strand_atoms s;
+    ASSERT_NE(closed_hairpin_loop(&held, &sound, &s), nullptr);
     relax_options relieve;
     relieve.steps = 200;
     ASSERT_TRUE(relax_strand(&sound, &held, &s, relieve).clashes.sound());
