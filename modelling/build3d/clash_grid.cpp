@@ -19,45 +19,45 @@ constexpr double OVERLAP = 1.0;           // any two atoms this close overlap
 constexpr double MARGIN = 30.0;           // room about the model's box (Å)
 constexpr long long MAX_CELLS = 1 << 24;  // beyond this the cells grow
 
-}  // namespace
-
-namespace {
-
-// The rule of least distances, by relation (0 apart, 1 one nucleotide, 2
-// i before j, 3 i after j) and the two kinds, as an index into LEAST.
+// The rule of least distances is tabled by the two nucleotides' relation
+// and the two kinds; the table holds an index into LEAST.
+enum relation { APART, SAME, BEFORE, AFTER };  // i to j
+enum least_index { FREE, HEAVY, HEAVY_NEXT, WITH_H, HH };
 constexpr double LEAST[5] = {0, CONTACT, CONTACT_NEXT, CONTACT_H, CONTACT_HH};
 
-int least_rule(int relation, std::uint8_t ki, std::uint8_t kj) {
+least_index least_rule(relation rel, std::uint8_t ki, std::uint8_t kj) {
     const bool hi = ki & ATOM_HEAVY, hj = kj & ATOM_HEAVY;
-    const int pair = hi && hj ? 1 : hi || hj ? 3 : 4;  // CONTACT, CONTACT_H, CONTACT_HH
-    if (relation == 1) {
+    const least_index pair = hi && hj ? HEAVY : hi || hj ? WITH_H : HH;
+    const least_index next = pair == HEAVY ? HEAVY_NEXT : pair;
+    if (rel == SAME) {
         const std::uint8_t other = ki & ATOM_PHOSPHATE ? kj : kj & ATOM_PHOSPHATE ? ki : 0;
         if (other & ATOM_BASE) return pair;
-        if (other & ATOM_SUGAR) return pair == 1 ? 2 : pair;
-        return 0;
+        if (other & ATOM_SUGAR) return next;
+        return FREE;
     }
-    if (relation >= 2) {
-        const std::uint8_t k5 = relation == 2 ? ki : kj, k3 = relation == 2 ? kj : ki;
-        if ((k5 & ATOM_LINK5) && (k3 & ATOM_LINK3)) return 0;
-        return pair == 1 ? 2 : pair;
+    if (rel == BEFORE || rel == AFTER) {
+        const std::uint8_t k5 = rel == BEFORE ? ki : kj, k3 = rel == BEFORE ? kj : ki;
+        if ((k5 & ATOM_LINK5) && (k3 & ATOM_LINK3)) return FREE;
+        return next;
     }
     return pair;
 }
 
 struct least_table {
-    std::uint8_t code[4][64][64];
+    std::uint8_t index[4][64][64];  // kinds have six bits
     least_table() {
         for (int r = 0; r < 4; r++)
             for (int a = 0; a < 64; a++)
-                for (int b = 0; b < 64; b++) code[r][a][b] = std::uint8_t(least_rule(r, std::uint8_t(a), std::uint8_t(b)));
+                for (int b = 0; b < 64; b++)
+                    index[r][a][b] = std::uint8_t(least_rule(relation(r), std::uint8_t(a), std::uint8_t(b)));
     }
 };
-const least_table LEAST_CODE;
+const least_table LEAST_INDEX;
 
 inline double least_of(int i, std::uint8_t ki, int j, std::uint8_t kj) {
     const int d = j - i;
-    const int relation = d == 0 ? 1 : d == 1 ? 2 : d == -1 ? 3 : 0;
-    return LEAST[LEAST_CODE.code[relation][ki & 63][kj & 63]];
+    const relation rel = d == 0 ? SAME : d == 1 ? BEFORE : d == -1 ? AFTER : APART;
+    return LEAST[LEAST_INDEX.index[rel][ki & 63][kj & 63]];
 }
 
 }  // namespace
