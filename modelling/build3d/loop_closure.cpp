@@ -44,6 +44,26 @@ clash_stats scored(const backbone_chain& chain, strand_atoms* s, clash_grid* hel
     return held->score(s->nuc, s->kind, s->pos);
 }
 
+// Relieves the clashes of a closed chain in up to `steps` steps with its
+// end held closed, and closes what the relief leaves; r as scored.
+void relieve(backbone_chain* chain, strand_atoms* s, clash_grid* held, double tolerance, int steps,
+             loop_result* r) {
+    // The relief scores the strand first and leaves one that is sound as
+    // it is; its stats hold for the strand as left.
+    relax_options ro;
+    ro.steps = steps;
+    ro.closed_within = LOOP_CLOSED;
+    const relax_result relaxed = relax_strand(chain, held, s, ro);
+    r->clashes = relaxed.clashes;
+    if (relaxed.steps == 0 && r->clashes.sound()) return;
+    lsq_options lsq;
+    lsq.tolerance = tolerance;
+    const lsq_result closing = close_by_least_squares(chain, lsq);
+    r->error = closing.error;
+    r->closed = r->error <= LOOP_CLOSED;
+    if (closing.steps > 0) r->clashes = scored(*chain, s, held);
+}
+
 // Closes the chain as grown (by least squares, from far off by descent
 // first) and, where it clashes, relieves its clashes with the end held
 // closed; the result as scored.
@@ -60,19 +80,7 @@ loop_result settle(backbone_chain* chain, strand_atoms* s, clash_grid* held, dou
         r.error = close_by_least_squares(chain, lsq).error;
     }
     r.closed = r.error <= LOOP_CLOSED;
-    if (!r.closed) return r;
-    // The relief scores the strand first and leaves one that is sound as
-    // it is; its stats hold for the strand as left.
-    relax_options ro;
-    ro.steps = opt.relax;
-    ro.closed_within = LOOP_CLOSED;
-    const relax_result relaxed = relax_strand(chain, held, s, ro);
-    r.clashes = relaxed.clashes;
-    if (relaxed.steps == 0 && r.clashes.sound()) return r;
-    const lsq_result closing = close_by_least_squares(chain, lsq);
-    r.error = closing.error;
-    r.closed = r.error <= LOOP_CLOSED;
-    if (closing.steps > 0) r.clashes = scored(*chain, s, held);
+    if (r.closed) relieve(chain, s, held, tolerance, opt.relax, &r);
     return r;
 }
 
@@ -176,6 +184,16 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
         if (best.closed && best.clashes.sound()) break;
     }
     kept.give(&chain);
+    // The closure kept, where it still clashes, is relieved further: the
+    // starts' reliefs are short, to compare them.
+    if (best.closed && !best.clashes.sound() && opt.finish > 0) {
+        loop_result r = best;
+        relieve(&chain, &s, held, tolerance, opt.finish, &r);
+        if (better(r, best))
+            best = r;
+        else
+            kept.give(&chain);
+    }
     // A bare link the five torsions cannot close frays: the nucleotide
     // before it leaves its helix step and closes it with its own torsions,
     // starting from where the step put it.

@@ -12,9 +12,10 @@
 //    gradient with its end held closed (strand_relax.h).
 // 3. Where it still clashes it starts again (each first step in turn for a
 //    strand of one or two, wider searches for a longer one) and keeps the
-//    least clashing closure. Where no start closes, the one that comes
-//    nearest is kept. The strand is stored in the nucleotides' records and
-//    its atoms are held from then on.
+//    least clashing closure, relieved further where it still clashes.
+//    Where no start closes, the one that comes nearest is kept. The strand
+//    is stored in the nucleotides' records and its atoms are held from then
+//    on.
 #pragma once
 
 #include <vector>
@@ -42,6 +43,7 @@ struct loop_options {
     int starts = 8;            // starts of a strand of three or more
     double tolerance = 0.01;   // end error the descent aims at (Å)
     int relax = 40;            // steps of clash relief of a strand that clashes
+    int finish = 300;          // further steps for the closure kept, where it still clashes
 };
 
 struct loop_result {

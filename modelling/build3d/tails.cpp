@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int BEAM = 2;  // partial tails kept
+constexpr int RELIEF = 300;  // steps of relief of a tail that clashes: it has one start
 
 bool paired(const frame_t* f, int i) { return f->nucs[size_t(i)].paired != 0; }
 
@@ -59,7 +60,9 @@ bool grow_tail(frame_t* f, const tail_span& t, clash_grid* held, const link_geom
     g.beam = BEAM;
     g.checked = 8;  // a free tail takes any of its nearest steps that keeps it clear
     grow_strand(&chain, g, held, &s);
-    relax_strand(&chain, held, &s);
+    relax_options ro;
+    ro.steps = RELIEF;
+    relax_strand(&chain, held, &s, ro);
     write_strand(f, chain);
     for (size_t r = 0; r < chain.riders.size(); r++) {
         const chain_rider& x = chain.riders[r];
