@@ -313,3 +313,39 @@ TEST_F(LoopSteps, EntryReportsTheLoopsItClosed) {
     EXPECT_TRUE(full.warnings.empty());
     for (int i = 1; i < f->len; i++) EXPECT_LT(distance(pos(f, i, ROLE_O3), pos(f, i + 1, ROLE_P)), 1.7) << i;
 }
+
+// A hairpin loop in a lattice of held atoms (the loop's anchors kept
+// clear): the starts' short reliefs leave the closure kept clashing; it is
+// relieved further, closed, to a lower score, and in the looser lattice out
+// of every contact.
+TEST_F(LoopSteps, ClosureKeptIsRelievedFurther) {
+    const std::string hairpin = bpl_text("GGGACGAAAAAAGUCCC", {{1, 17}, {2, 16}, {3, 15}, {4, 14}, {5, 13}});
+    for (const double spacing : {4.4, 5.4}) {
+        SCOPED_TRACE(spacing);
+        loop_result r[2];
+        for (const int finish : {0, 1}) {
+            clash_grid held;
+            frame_t* f = placed(hairpin, &held);
+            ASSERT_NE(f, nullptr);
+            vec3 mid{};
+            for (int i = 6; i <= 12; i++) mid = mid + (1.0 / 7) * pos(f, i, ROLE_C1);
+            const vec3 a5 = pos(f, 5, ROLE_C1), a3 = pos(f, 13, ROLE_C1);
+            for (int x = -4; x <= 4; x++)
+                for (int y = -4; y <= 4; y++)
+                    for (int z = -4; z <= 4; z++) {
+                        const vec3 q = mid + vec3{spacing * x + 0.7, spacing * y + 0.7, spacing * z};
+                        if (distance(q, a5) >= 7 && distance(q, a3) >= 7) held.add(40, ATOM_HEAVY, q);
+                    }
+            loop_options opt;
+            if (!finish) opt.finish = 0;
+            r[finish] = close_loop(f, {5, 13}, &held, link, opt);
+            EXPECT_TRUE(r[finish].closed);
+            EXPECT_NEAR(distance(pos(f, 12, ROLE_O3), pos(f, 13, ROLE_P)), link.o3_p, 0.02);
+            clear_slot0();
+        }
+        EXPECT_FALSE(r[0].clashes.sound());
+        EXPECT_LT(r[1].clashes.score, r[0].clashes.score);
+        EXPECT_LT(r[1].clashes.contacts, r[0].clashes.contacts);
+        if (spacing > 5) EXPECT_TRUE(r[1].clashes.sound()) << r[1].clashes.contacts << " contacts";
+    }
+}
