@@ -51,9 +51,10 @@ struct unplaced_knot {
 // message.
 int demote_unplaced_pseudoknots(frame_t* frame, const std::vector<unplaced_knot>& knots, std::string* message);
 
-// Fewest unpaired nucleotides a pair can close in the 3D model: across one
-// base the O3' before it and the P after it stay over 17 A apart.
-constexpr int MIN_HAIRPIN_LOOP = 2;
+// Fewest unpaired nucleotides a pair can close in the 3D model: across the
+// pair the O3' before the loop and the P after it stay 17.6 A apart, and
+// two nucleotides of standard geometry bridge at most 14 A.
+constexpr int MIN_HAIRPIN_LOOP = 3;
 
 // Every pair closing fewer than MIN_HAIRPIN_LOOP nucleotides is moved to the
 // tertiary lists, as above, and the 2D part is built again; *message is the

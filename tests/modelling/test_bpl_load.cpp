@@ -216,9 +216,9 @@ TEST_F(BplLoad, AFailureAtAnyStageLeavesEverythingAsItWas) {
 // either join) cannot be docked within reach: the load keeps the partner,
 // the stem of fewer pairs, as tertiary pairs, says so once, and builds the
 // rest. One of no base at both joins that docks is loaded whole (the join
-// its docking leaves named as left open). A pair closing a single base is
-// kept as a tertiary pair the same way; its stem
-// keeps the rest. So is a crossing stem of a single pair.
+// its docking leaves named as left open). A pair closing one or two bases
+// is kept as a tertiary pair the same way; its stem keeps the rest. So is a
+// crossing stem of a single pair.
 TEST_F(BplLoad, PairsTheBuildCannotPlaceAreKeptAsTertiaryPairs) {
     struct Case {
         const char* what;
@@ -234,6 +234,11 @@ TEST_F(BplLoad, PairsTheBuildCannotPlaceAreKeptAsTertiaryPairs) {
          {{3, 11}, {4, 10}, {5, 9}},
          {{6, 8}},
          {"pairs 6-8 (1 pair) kept as tertiary contacts: hairpin loop too short"}},
+        // Across its pair two bases reach no more than one.
+        {"two-base hairpin", "# two bases\n>h\nAAGGGCAAGCCCAA\n$ h\n3 12 4\n",
+         {{3, 12}, {4, 11}, {5, 10}},
+         {{6, 9}},
+         {"pairs 6-9 (1 pair) kept as tertiary contacts: hairpin loop too short"}},
         {"docks", "# docks\n>d\nGCGGGACCCCGCAAAAAGGUCAAA\n$ pk\n1 12 4\n5 21 4\n",
          {{1, 12}, {2, 11}, {3, 10}, {4, 9}, {5, 21}, {6, 20}, {7, 19}, {8, 18}},
          {},
