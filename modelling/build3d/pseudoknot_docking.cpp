@@ -319,11 +319,13 @@ docking dock_from(const pk_dock& d, const triad& T0, int join) {
     }
     const float least = std::min(CLEAR, straight.clearance);
     docking best = bend_into_reach(d, T0, X, least, straight);
-    // Where no bend that keeps the stems that far apart reaches, one that
-    // reaches with the stems closer (never overlapping) is taken.
-    if (best.r.tier == pk_dock::NOT_REACHED && least > CROWDED) {
+    // Where no bend that keeps the stems that far apart brings the loops
+    // within what strands of their lengths reach (the closure bridges no
+    // more), one that does so better with the stems closer (never
+    // overlapping) is taken.
+    if (best.r.tier >= pk_dock::REACHED && least > CROWDED) {
         const docking crowded = bend_into_reach(d, T0, X, CROWDED, straight);
-        if (crowded.r.tier < pk_dock::NOT_REACHED) best = crowded;
+        if (crowded.r.tier < best.r.tier) best = crowded;
     }
     return best;
 }

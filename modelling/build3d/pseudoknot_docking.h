@@ -30,7 +30,8 @@ struct frame_t;
 // while within 6 Å a step, else as near 6 Å a step as a bend can. A join of
 // no base at the junction stays closed. A bend keeps the
 // heavy atoms of the two stems a contact apart, or closer (never
-// overlapping) where no such bend reaches.
+// overlapping) where no such bend brings every loop within what a strand
+// of its length reaches.
 void dock_second_stem(frame_t* frame, int s, int P, int t);
 
 // While one is open on a frame, the dockings of that frame note the second

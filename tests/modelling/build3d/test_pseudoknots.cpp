@@ -101,11 +101,13 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
         // stem: the second stem is bent at the junction.
         {"one base across a second stem of five pairs",
          {{1, 12}, {2, 11}, {3, 10}, {5, 23}, {6, 22}, {7, 21}, {8, 20}, {9, 19}}, 9, {{3, 5}, {12, 19}}, true},
+        // Two bases that no bend keeping the stems a contact apart brings
+        // within their reach (15 Å): a bend with the stems closer does.
         {"two bases from the end of a second stem of six pairs to the partner",
          {{1, 16}, {2, 15}, {3, 14}, {4, 13}, {5, 28}, {6, 27}, {7, 26}, {8, 25}, {9, 24}, {10, 23}},
          4,
          {{10, 13}, {16, 23}},
-         false},
+         true},
         // One base between the second stem's end and a partner of nine
         // pairs: no bend reaches that keeps the stems a contact apart, one
         // that brings them closer (but not overlapping) does.
