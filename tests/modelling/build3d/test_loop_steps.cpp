@@ -346,6 +346,8 @@ TEST_F(LoopSteps, ClosureKeptIsRelievedFurther) {
         EXPECT_FALSE(r[0].clashes.sound());
         EXPECT_LT(r[1].clashes.score, r[0].clashes.score);
         EXPECT_LT(r[1].clashes.contacts, r[0].clashes.contacts);
-        if (spacing > 5) EXPECT_TRUE(r[1].clashes.sound()) << r[1].clashes.contacts << " contacts";
+        if (spacing > 5) {
+            EXPECT_TRUE(r[1].clashes.sound()) << r[1].clashes.contacts << " contacts";
+        }
     }
 }
