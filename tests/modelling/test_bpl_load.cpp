@@ -234,7 +234,7 @@ TEST_F(BplLoad, PairsTheBuildCannotPlaceAreKeptAsTertiaryPairs) {
          {{3, 11}, {4, 10}, {5, 9}},
          {{6, 8}},
          {"pairs 6-8 (1 pair) kept as tertiary contacts: hairpin loop too short"}},
-        // Across its pair two bases reach no more than one.
+        // Nor do two bases reach across their pair.
         {"two-base hairpin", "# two bases\n>h\nAAGGGCAAGCCCAA\n$ h\n3 12 4\n",
          {{3, 12}, {4, 11}, {5, 10}},
          {{6, 9}},
