@@ -41,10 +41,12 @@ protected:
         for (int i = 1; i <= f->len; i++) held->add_nucleotide(f, i, moving[size_t(i)].empty() ? nullptr : &moving[size_t(i)]);
         return f;
     }
+    // A stem of five pairs closed by a loop of seven (6 to 12).
+    static std::string hairpin() { return bpl_text("GGGACGAAAAAAGUCCC", {{1, 17}, {2, 16}, {3, 15}, {4, 14}, {5, 13}}); }
     // The hairpin's loop (5 to 13) as a chain closed by least squares from
     // its drawn place, its atoms placed; nullptr when any step fails.
     frame_t* closed_hairpin_loop(clash_grid* held, backbone_chain* c, strand_atoms* s) {
-        frame_t* f = placed(bpl_text("GGGACGAAAAAAGUCCC", {{1, 17}, {2, 16}, {3, 15}, {4, 14}, {5, 13}}), held);
+        frame_t* f = placed(hairpin(), held);
         if (!f || !make_backbone_chain(f, 5, 13, link, c) || close_by_least_squares(c).error >= 0.01) return nullptr;
         *s = strand_atoms_of(f, *c);
         place_riders(*c, &s->pos);
@@ -116,11 +118,10 @@ TEST(ClashGrid, ScoresDepthsContactsAndOverlapsByKind) {
 // the strand closes clear of what is held (round the base), with the
 // reference step at its last link.
 TEST_F(LoopSteps, LoopClosesRoundAHeldBaseInItsWay) {
-    const std::string hairpin = bpl_text("GGGACGAAAAAAGUCCC", {{1, 17}, {2, 16}, {3, 15}, {4, 14}, {5, 13}});
     for (const bool blocked : {false, true}) {
         SCOPED_TRACE(blocked ? "blocked" : "open");
         clash_grid held;
-        frame_t* f = placed(hairpin, &held);
+        frame_t* f = placed(hairpin(), &held);
         ASSERT_NE(f, nullptr);
         const std::vector<loop_span> loops = find_loops(f, link);
         ASSERT_EQ(loops.size(), 1u);
@@ -219,7 +220,7 @@ TEST_F(LoopSteps, SoundStrandIsLeftAsItIsUnlessAsked) {
 // link keeps the gap (the anchor keeps its own phosphate).
 TEST_F(LoopSteps, LoopBeyondReachIsLeftOpen) {
     clash_grid held;
-    frame_t* f = placed(bpl_text("GGGACGAAAAAAGUCCC", {{1, 17}, {2, 16}, {3, 15}, {4, 14}, {5, 13}}), &held);
+    frame_t* f = placed(hairpin(), &held);
     ASSERT_NE(f, nullptr);
     // The closing pair's 3' base pulled far from its partner.
     for (int k = 0; k < 3; k++) store(to_vec(f->basepos(k, 13)) + vec3{60, 0, 0}, f->basepos(k, 13));
@@ -319,13 +320,12 @@ TEST_F(LoopSteps, EntryReportsTheLoopsItClosed) {
 // relieved further, closed, to a lower score, and in the looser lattice out
 // of every contact.
 TEST_F(LoopSteps, ClosureKeptIsRelievedFurther) {
-    const std::string hairpin = bpl_text("GGGACGAAAAAAGUCCC", {{1, 17}, {2, 16}, {3, 15}, {4, 14}, {5, 13}});
     for (const double spacing : {4.4, 5.4}) {
         SCOPED_TRACE(spacing);
         loop_result r[2];
         for (const int finish : {0, 1}) {
             clash_grid held;
-            frame_t* f = placed(hairpin, &held);
+            frame_t* f = placed(hairpin(), &held);
             ASSERT_NE(f, nullptr);
             vec3 mid{};
             for (int i = 6; i <= 12; i++) mid = mid + (1.0 / 7) * pos(f, i, ROLE_C1);
