@@ -12,8 +12,12 @@ beyond reach, heavy-atom contacts (of nucleotides apart, of chain
 neighbours, of a phosphate and its own nucleotide), links threading a third
 nucleotide, overlapping heavy atoms, overlapping atoms of which one is a
 hydrogen.
-Then a summary. With --results the table and the summary are also written
-to FILE, headed by the date, the commit of the repository and the command.
+Then a summary, the heavy-atom contacts of nucleotides apart by where they
+lie (between two paired nucleotides, a loop nucleotide and a paired one, two
+loop nucleotides), and the files, seconds and those contacts of each family
+(the first word of the file names). With --results the table and the
+summary are also written to FILE, headed by the date, the commit of the
+repository and the command.
 With --sstrand every model is built with -sstrand (slow: one Tinker job per
 single strand). The four configuration variables are taken from the
 environment (scripts/common.sh sets them).
@@ -64,7 +68,10 @@ def model_one(program, bpl, args, keep):
                 continue
             demoted = geometry_check.demoted_pairs(run.stderr, pairs)
             left_open = geometry_check.open_loop_links(run.stderr)
-            rep = geometry_check.Report(pdb, [p for p in pairs if p not in demoted])
+            kept = [p for p in pairs if p not in demoted]
+            rep = geometry_check.Report(pdb, kept)
+            paired = {i for p in kept for i in p}
+            contacts = rep.contacts()
             loops = rep.loops()
             long_links = rep.long_links()
             bent, folded = rep.phosphates()
@@ -81,7 +88,9 @@ def model_one(program, bpl, args, keep):
                 'folded_unnamed': sum(1 for f in folded if f[0] not in left_open),
                 'junction_gaps': sum(1 for l in loops if l[2] == 0 and l[3] > geometry_check.LINK_MAX),
                 'unspannable': sum(1 for l in loops if l[3] > geometry_check.STEP_SPAN * (l[2] + 1)),
-                'contacts': len(rep.contacts()),
+                'contacts': len(contacts),
+                'paired_contacts': sum(1 for c in contacts if c[0] in paired and c[2] in paired),
+                'loop_loop_contacts': sum(1 for c in contacts if c[0] not in paired and c[2] not in paired),
                 'next_contacts': len(rep.next_contacts()),
                 'own_contacts': len(rep.own_contacts()),
                 'threaded': len(rep.threaded_links()),
@@ -122,7 +131,10 @@ def main():
                'unspannable', 'contacts', 'next_contacts', 'own_contacts', 'threaded', 'overlaps', 'h_overlaps')
     lines = ['%-48s %2s %7s %3s %5s ' % ('file', 'rc', 'seconds', 'pk', 'c1max') +
              ' '.join('%8s' % c[:8] for c in columns)]
-    total = {c: 0 for c in columns}
+    summed = columns + ('paired_contacts', 'loop_loop_contacts')
+    total = {c: 0 for c in summed}
+    # Families by the first word of the file name (tmRNA_..., 16s_...).
+    family = {}
     total.update({'modelled': 0, 'refused': 0, 'loops': 0, 'seconds': 0.0})
     worst = 0.0
     for f in files:
@@ -130,6 +142,9 @@ def main():
         name = os.path.basename(f)[:48]
         worst = max(worst, r['secs'])
         total['seconds'] += r['secs']
+        fam = family.setdefault(os.path.basename(f).split('_')[0], {'files': 0, 'seconds': 0.0, 'contacts': 0})
+        fam['files'] += 1
+        fam['seconds'] += r['secs']
         if r['rc'] != 0 or not r['models']:
             total['refused'] += 1
             lines.append('%-48s %2d %7.3f %3s  refused: %s' % (name, r['rc'], r['secs'], 'pk' if pk[f] else '',
@@ -137,8 +152,9 @@ def main():
             continue
         total['modelled'] += 1
         for m in r['models']:
-            for c in columns:
+            for c in summed:
                 total[c] += m[c]
+            fam['contacts'] += m['contacts']
             total['loops'] += m['loops']
             lines.append('%-48s %2d %7.3f %3s %5.2f ' % (name, r['rc'], r['secs'], 'pk' if pk[f] else '', m['c1_max']) +
                          ' '.join('%8d' % m[c] for c in columns))
@@ -154,6 +170,13 @@ def main():
                      total['bent_unnamed'], total['folded_unnamed'], total['unspannable'], total['tertiary'],
                      total['contacts'], total['next_contacts'], total['own_contacts'], total['threaded'],
                      total['overlaps'], total['h_overlaps']))
+    lines.append('heavy-atom contacts of nucleotides apart by where they lie: %d between two paired nucleotides, '
+                 '%d between a loop nucleotide and a paired one, %d between two loop nucleotides' % (
+                     total['paired_contacts'], total['contacts'] - total['paired_contacts'] - total['loop_loop_contacts'],
+                     total['loop_loop_contacts']))
+    lines.append('by family (files, seconds, heavy-atom contacts of nucleotides apart): ' + '; '.join(
+        '%s %d, %.1f s, %d' % (k, v['files'], v['seconds'], v['contacts'])
+        for k, v in sorted(family.items(), key=lambda kv: -kv[1]['seconds'])))
     print('\n'.join(lines))
     if args.results:
         repo = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
