@@ -35,9 +35,9 @@ constexpr int BEND_STEP = 5;
 // Heavy atoms of the two stems kept at least this far apart by a bend (or
 // as far as the straight stack keeps them, when that is less).
 constexpr float CLEAR = 2.2f;
-// The least distance of heavy atoms a bend may leave where no bend reaches
-// with the stems that far apart.
-constexpr float CROWDED = 1.2f;
+// The least distances of heavy atoms a bend may leave, in turn, where no
+// bend reaches with the stems farther apart.
+constexpr float CROWDED[] = {2.0f, 1.8f, 1.6f, 1.4f, 1.2f};
 // Nucleotides whose C1' atoms are farther apart have no atoms this close.
 constexpr float NEAR_C1 = 16.0f;
 
@@ -110,18 +110,28 @@ nuc_atoms atoms_of(const frame_t* f, int i, const triad& t) {
     return out;
 }
 
+// The O3' of `from` and the P of `to`: a link, or the nick of a stack where
+// `to` stands where `from`'s chain neighbour would.
+struct link_atoms {
+    int from = 0, to = 0;
+    bool holds(const nuc_atoms& x, size_t a, const nuc_atoms& y, size_t b) const {
+        return (x.i == from && y.i == to && int(a) == x.o3 && int(b) == y.p) ||
+               (y.i == from && x.i == to && int(b) == y.o3 && int(a) == x.p);
+    }
+};
+
 // Least distance of the heavy atoms of two nucleotides, the O3'-P link of
-// chain neighbours aside; once it is under `enough` the rest is not looked
-// at.
-float least_distance(const nuc_atoms& x, const nuc_atoms& y, float enough = 0) {
+// chain neighbours and the atoms of the nick aside; once it is under
+// `enough` the rest is not looked at.
+float least_distance(const nuc_atoms& x, const nuc_atoms& y, const link_atoms& nick, float enough = 0) {
     if (point_distance(x.c1, y.c1) > NEAR_C1) return NEAR_C1;
     const nuc_atoms& lo = x.i < y.i ? x : y;
     const nuc_atoms& hi = x.i < y.i ? y : x;
-    const bool linked = hi.i == lo.i + 1;
+    const link_atoms link{lo.i, lo.i + 1};
     float least2 = NEAR_C1 * NEAR_C1;
     for (size_t a = 0; a < lo.heavy.size(); a++) {
         for (size_t b = 0; b < hi.heavy.size(); b++) {
-            if (linked && int(a) == lo.o3 && int(b) == hi.p) continue;
+            if (link.holds(lo, a, hi, b) || nick.holds(lo, a, hi, b)) continue;
             const float* p = lo.heavy[a].data();
             const float* q = hi.heavy[b].data();
             const float dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
@@ -142,6 +152,10 @@ struct pk_dock {
     };
     std::vector<loop> loops;
     std::vector<nuc_atoms> partner;  // the partner's strands as placed
+    // A stack on the partner leaves a nick on the strand it does not join:
+    // the atoms about it stand a link apart, which the coaxial nick step
+    // opens. They are not a contact of the two stems.
+    link_atoms nick;
 
     // The second stem's 5' strand (t first), and its 3' strand (d_in first),
     // as grown from triad T of t.
@@ -195,7 +209,7 @@ struct pk_dock {
         for (int k = 0; k < pairs && least >= enough; k++) {
             for (const nuc_atoms& x : {atoms_of(f, base5(f, last_pair - k), s5[size_t(k)]),
                                        atoms_of(f, base3(f, last_pair - k), s3[size_t(k)])})
-                for (const nuc_atoms& y : partner) least = std::min(least, least_distance(x, y, enough));
+                for (const nuc_atoms& y : partner) least = std::min(least, least_distance(x, y, nick, enough));
         }
         return least;
     }
@@ -225,7 +239,7 @@ bool dock_of(frame_t* f, int s, int P, int t, pk_dock* d) {
     const stem_t& SP = f->stems[P];
     const int a_out = base5(f, SP.first_pair), a_in = base5(f, SP.last_pair);
     const int c_in = base3(f, SP.last_pair), c_out = base3(f, SP.first_pair);
-    *d = pk_dock{f, t, base5(f, S.first_pair), base3(f, S.last_pair), S.last_pair, S.last_pair - S.first_pair + 1, {}, {}};
+    *d = pk_dock{f, t, base5(f, S.first_pair), base3(f, S.last_pair), S.last_pair, S.last_pair - S.first_pair + 1, {}, {}, {}};
     for (int i : {a_out, a_in, c_in, c_out, d->b_out, d->d_in})
         if (!nuc_ok(f, i)) return false;
     if (d->pairs < 1 || !(a_in < d->b_out && t < c_in && c_out < d->d_in)) return false;
@@ -321,11 +335,13 @@ docking dock_from(const pk_dock& d, const triad& T0, int join) {
     docking best = bend_into_reach(d, T0, X, least, straight);
     // Where no bend that keeps the stems that far apart brings the loops
     // within what strands of their lengths reach (the closure bridges no
-    // more), one that does so better with the stems closer (never
-    // overlapping) is taken.
-    if (best.r.tier >= pk_dock::REACHED && least > CROWDED) {
-        const docking crowded = bend_into_reach(d, T0, X, CROWDED, straight);
-        if (crowded.r.tier < best.r.tier) best = crowded;
+    // more), the stems may come closer, a step at a time (never
+    // overlapping): a step's bend is taken where it brings the loops better
+    // within reach, until one brings them within it.
+    for (float crowded : CROWDED) {
+        if (best.r.tier < pk_dock::REACHED || crowded >= least) continue;
+        const docking closer = bend_into_reach(d, T0, X, crowded, straight);
+        if (closer.r.tier < best.r.tier) best = closer;
     }
     return best;
 }
@@ -366,18 +382,25 @@ void dock_second_stem(frame_t* f, int s, int P, int t) {
     // else beyond the innermost pair with a level left free for the loop.
     const bool join3 = c_in == t + 1;
     const bool join5 = SP.pk_place == 0 && base5(f, S.first_pair) == a_in + 1;
+    // The nick of a stack: on the 3' join's, the partner's 5' strand runs on
+    // into the stem's 3' strand; on the 5' join's, the stem's 3' strand into
+    // the partner's 3' strand.
     struct start {
         triad T0;
         int join;
+        link_atoms nick;
     };
     std::vector<start> starts;
-    if (join3) starts.push_back({stepped(triad_of(f, c_in), -1), 3});
-    if (join5) starts.push_back({stepped(triad_of(f, a_in), std::max(1, S.last_pair - S.first_pair + 1)), 5});
-    if (starts.empty()) starts.push_back({stepped(triad_of(f, c_in), -2), 0});
+    if (join3) starts.push_back({stepped(triad_of(f, c_in), -1), 3, {a_in, base3(f, S.last_pair)}});
+    if (join5)
+        starts.push_back({stepped(triad_of(f, a_in), std::max(1, S.last_pair - S.first_pair + 1)), 5,
+                          {base3(f, S.first_pair), c_in}});
+    if (starts.empty()) starts.push_back({stepped(triad_of(f, c_in), -2), 0, {}});
     pk_dock d{};
     docking best{starts.front().T0, {}, 0.0f};
     if (dock_of(f, s, P, t, &d)) {
         for (size_t k = 0; k < starts.size(); k++) {
+            d.nick = starts[k].nick;
             const docking here = dock_from(d, starts[k].T0, starts[k].join);
             if (k == 0 || better(here.r, here.angle, best.r, best.angle)) best = here;
         }

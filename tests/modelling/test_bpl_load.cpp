@@ -239,10 +239,11 @@ TEST_F(BplLoad, PairsTheBuildCannotPlaceAreKeptAsTertiaryPairs) {
          {{3, 12}, {4, 11}, {5, 10}},
          {{6, 9}},
          {"pairs 6-9 (1 pair) kept as tertiary contacts: hairpin loop too short"}},
+        // Docked on the partner's 5' strand, its join closed.
         {"docks", "# docks\n>d\nGCGGGACCCCGCAAAAAGGUCAAA\n$ pk\n1 12 4\n5 21 4\n",
          {{1, 12}, {2, 11}, {3, 10}, {4, 9}, {5, 21}, {6, 20}, {7, 19}, {8, 18}},
          {},
-         {"loops left open: 4-5 (0 nt)"}},
+         {}},
         // A crossing stem of one pair has no helix to dock: kept as a
         // tertiary pair, as two pairs are built.
         {"lone crossing pair", "# lone\n>l\nGGGGGAAAAAAAAAGAAAAAAAAAAUCCCCCAAAAACAAA\n$ pk\n1 30 5\n15 36 1\n",

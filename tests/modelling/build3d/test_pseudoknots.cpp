@@ -10,6 +10,7 @@
 #include "modelling/build_fixtures.h"
 #include "modelling/placement_test.h"
 #include "model/model_store.h"
+#include "modelling/build3d/clash_grid.h"
 #include "modelling/build3d/embedding.h"
 #include "modelling/build3d/helix_submethod.h"
 #include "modelling/build3d/nucleotides.h"
@@ -33,6 +34,27 @@ double angle_deg(const float* u, const float* v) {
         lv += double(v[k]) * v[k];
     }
     return std::acos(std::max(-1.0, std::min(1.0, d / std::sqrt(lu * lv)))) * 180.0 / M_PI;
+}
+
+// The least distance of heavy atoms of nucleotides from..to and of those
+// of the pairs of stem P, an O3' and a P aside (the links, and the nick a
+// stack leaves).
+float least_heavy(frame_t* f, int from, int to, int P) {
+    auto link_atom = [](const nuc_rec& n, int a) { return a == n.role[ROLE_O3] || a == n.role[ROLE_P]; };
+    float least = 1e30f;
+    const stem_t& S = f->stems[P];
+    for (int k = S.first_pair; k <= S.last_pair; k++)
+        for (int j : {f->pairs[k].base5, f->pairs[k].base3})
+            for (int i = from; i <= to; i++) {
+                const nuc_rec &x = f->nucs[i], &y = f->nucs[j];
+                for (int a = 0; a < x.atom_count; a++)
+                    for (int b = 0; b < y.atom_count; b++) {
+                        if (!(atom_kind_of(x.atoms[a].name) & atom_kind_of(y.atoms[b].name) & ATOM_HEAVY)) continue;
+                        if (link_atom(x, a) && link_atom(y, b)) continue;
+                        least = std::min(least, dist3(x.atoms[a].pos, y.atoms[b].pos));
+                    }
+            }
+    return least;
 }
 
 using PseudoknotTest = PlacementTest;
@@ -90,24 +112,38 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
         int joined;  // the link joined..joined+1 is a bond, 0 for none
         std::vector<std::pair<int, int>> loops;  // anchors of the other loops
         bool end_to_end;                         // every loop within its nucleotides' reach
+        float clear;                             // the least distance of heavy atoms of the two stems
         const char* seq = nullptr;               // seq30 when none
     } const cases[] = {
-        {"loops of 4, 7 and 5 bases", htype, 0, {{3, 8}, {10, 18}, {20, 26}}, true},
+        {"loops of 4, 7 and 5 bases", htype, 0, {{3, 8}, {10, 18}, {20, 26}}, true, 2.2f},
         {"no base between the 5' strand and the partner's 3' strand",
-         {{1, 20}, {2, 19}, {3, 18}, {15, 28}, {16, 27}, {17, 26}}, 17, {{3, 15}, {20, 26}}, true},
+         {{1, 20}, {2, 19}, {3, 18}, {15, 28}, {16, 27}, {17, 26}}, 17, {{3, 15}, {20, 26}}, true, 2.2f},
         {"the 5' strand right after the partner's 5' strand",
-         {{1, 20}, {2, 19}, {3, 18}, {4, 28}, {5, 27}, {6, 26}}, 3, {{6, 18}, {20, 26}}, true},
+         {{1, 20}, {2, 19}, {3, 18}, {4, 28}, {5, 27}, {6, 26}}, 3, {{6, 18}, {20, 26}}, true, 2.2f},
         // Stacked straight, the loop would have to cross the whole second
         // stem: the second stem is bent at the junction.
         {"one base across a second stem of five pairs",
-         {{1, 12}, {2, 11}, {3, 10}, {5, 23}, {6, 22}, {7, 21}, {8, 20}, {9, 19}}, 9, {{3, 5}, {12, 19}}, true},
+         {{1, 12}, {2, 11}, {3, 10}, {5, 23}, {6, 22}, {7, 21}, {8, 20}, {9, 19}}, 9, {{3, 5}, {12, 19}}, true, 2.2f},
+        // The stack on the partner's 3' strand puts the second stem's 3'
+        // strand where the partner's 5' strand would go on, its first P a
+        // link from the partner's innermost O3' (a nick, opened later): the
+        // bend still keeps the bases at the nick a contact apart.
+        {"one base across a second stem of seven pairs, joined to a partner of ten",
+         {{1, 28}, {2, 27}, {3, 26}, {4, 25}, {5, 24}, {6, 23}, {7, 22}, {8, 21}, {9, 20}, {10, 19},
+          {12, 43}, {13, 42}, {14, 41}, {15, 40}, {16, 39}, {17, 38}, {18, 37}},
+         18,
+         {{10, 12}, {28, 37}},
+         false,
+         2.2f,
+         "GGCCGGCCGGACCCGGGCCCGGCCGGCCAAAAAAAAGCCCGGGAAA"},
         // Two bases that no bend keeping the stems a contact apart brings
         // within their reach (15 Å): a bend with the stems closer does.
         {"two bases from the end of a second stem of six pairs to the partner",
          {{1, 16}, {2, 15}, {3, 14}, {4, 13}, {5, 28}, {6, 27}, {7, 26}, {8, 25}, {9, 24}, {10, 23}},
          4,
          {{10, 13}, {16, 23}},
-         true},
+         true,
+         1.2f},
         // One base between the second stem's end and a partner of nine
         // pairs: no bend reaches that keeps the stems a contact apart, one
         // that brings them closer (but not overlapping) does.
@@ -117,6 +153,7 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
          11,
          {{17, 19}, {27, 38}},
          false,
+         1.2f,
          "CGUUGGGAUUGAGUCAGGCAGUUCCAAAAGAGAUUUACUGACUCG"},
     };
     for (const Case& c : cases) {
@@ -139,6 +176,11 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
             EXPECT_NEAR(dist3(f->basepos(0, f->pairs[p].base5), f->basepos(0, f->pairs[p].base3)), 10.861f, 0.01f)
                 << c.what << " " << p;
         }
+        const stem_t& s2 = f->stems[2];
+        const float clear =
+            std::min(least_heavy(f, f->pairs[s2.first_pair].base5, f->pairs[s2.last_pair].base5, 1),
+                     least_heavy(f, f->pairs[s2.last_pair].base3, f->pairs[s2.first_pair].base3, 1));
+        EXPECT_GE(clear, c.clear) << c.what;
     }
 }
 
