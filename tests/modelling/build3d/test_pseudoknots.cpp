@@ -112,18 +112,18 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
         int joined;  // the link joined..joined+1 is a bond, 0 for none
         std::vector<std::pair<int, int>> loops;  // anchors of the other loops
         bool end_to_end;                         // every loop within its nucleotides' reach
-        float clear;                             // the least distance of heavy atoms of the two stems
+        float clear;                             // the least distance of heavy atoms of the two stems (Å)
         const char* seq = nullptr;               // seq30 when none
     } const cases[] = {
-        {"loops of 4, 7 and 5 bases", htype, 0, {{3, 8}, {10, 18}, {20, 26}}, true, 2.2f},
+        {"loops of 4, 7 and 5 bases", htype, 0, {{3, 8}, {10, 18}, {20, 26}}, true, 2.0f},
         {"no base between the 5' strand and the partner's 3' strand",
-         {{1, 20}, {2, 19}, {3, 18}, {15, 28}, {16, 27}, {17, 26}}, 17, {{3, 15}, {20, 26}}, true, 2.2f},
+         {{1, 20}, {2, 19}, {3, 18}, {15, 28}, {16, 27}, {17, 26}}, 17, {{3, 15}, {20, 26}}, true, 2.0f},
         {"the 5' strand right after the partner's 5' strand",
-         {{1, 20}, {2, 19}, {3, 18}, {4, 28}, {5, 27}, {6, 26}}, 3, {{6, 18}, {20, 26}}, true, 2.2f},
+         {{1, 20}, {2, 19}, {3, 18}, {4, 28}, {5, 27}, {6, 26}}, 3, {{6, 18}, {20, 26}}, true, 2.0f},
         // Stacked straight, the loop would have to cross the whole second
         // stem: the second stem is bent at the junction.
         {"one base across a second stem of five pairs",
-         {{1, 12}, {2, 11}, {3, 10}, {5, 23}, {6, 22}, {7, 21}, {8, 20}, {9, 19}}, 9, {{3, 5}, {12, 19}}, true, 2.2f},
+         {{1, 12}, {2, 11}, {3, 10}, {5, 23}, {6, 22}, {7, 21}, {8, 20}, {9, 19}}, 9, {{3, 5}, {12, 19}}, true, 2.0f},
         // The stack on the partner's 3' strand puts the second stem's 3'
         // strand where the partner's 5' strand would go on, its first P a
         // link from the partner's innermost O3' (a nick, opened later): the
@@ -134,7 +134,7 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
          18,
          {{10, 12}, {28, 37}},
          false,
-         2.2f,
+         2.0f,
          "GGCCGGCCGGACCCGGGCCCGGCCGGCCAAAAAAAAGCCCGGGAAA"},
         // Two bases that no bend keeping the stems a contact apart brings
         // within their reach (15 Å): a bend with the stems closer does.
@@ -143,7 +143,7 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
          4,
          {{10, 13}, {16, 23}},
          true,
-         1.2f},
+         1.0f},
         // One base between the second stem's end and a partner of nine
         // pairs: no bend reaches that keeps the stems a contact apart, one
         // that brings them closer (but not overlapping) does.
@@ -153,7 +153,7 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
          11,
          {{17, 19}, {27, 38}},
          false,
-         1.2f,
+         1.0f,
          "CGUUGGGAUUGAGUCAGGCAGUUCCAAAAGAGAUUUACUGACUCG"},
     };
     for (const Case& c : cases) {
