@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "model/geometry.h"
@@ -257,10 +258,21 @@ bool dock_of(frame_t* f, int s, int P, int t, pk_dock* d) {
     return true;
 }
 
+// What is known of the bends of one stack, by turn vector: how its loops
+// fit and, once measured, its clearance, exact or (cut short) only under
+// the least distance it was measured for.
+struct bend_known {
+    bool measured = false;
+    pk_dock::fit r{};
+    bool cleared = false, exact = false;
+    float clearance = 0;
+};
+using bends_known = std::map<std::array<float, 3>, bend_known>;
+
 // The least bend about X of the stem grown from T0 that brings its loops
 // within reach, keeping heavy atoms of the two stems `least` apart.
 docking bend_into_reach(const pk_dock& d, const triad& T0, const float X[3], float least,
-                        const pk_dock::fit& straight) {
+                        const pk_dock::fit& straight, bends_known* known) {
     // A bend is a turn vector (axis times degrees): whole bends of the 26
     // axes of a cube's faces, edges and corners first, then the best one
     // refined in finer steps.
@@ -277,12 +289,23 @@ docking bend_into_reach(const pk_dock& d, const triad& T0, const float X[3], flo
         if (!(b.angle > 1e-3f) || b.angle > MAX_BEND) return false;
         const float axis[3] = {v[0] / b.angle, v[1] / b.angle, v[2] / b.angle};
         const triad T = turned(T0, X, axis, b.angle / 57.3);
-        b.r = d.measure(T, false);
+        bend_known& k = (*known)[{v[0], v[1], v[2]}];
+        if (!k.measured) {
+            k.r = d.measure(T, false);
+            k.measured = true;
+        }
+        b.r = k.r;
         if (!better(b.r, b.angle, best.r, best.angle)) return false;
-        std::vector<triad> s5, s3;
-        d.grow(T, &s5, &s3);
-        b.r.clearance = d.clearance_of(s5, s3, least - 1e-3f);
-        if (b.r.clearance < least - 1e-3f) return false;
+        const float enough = least - 1e-3f;
+        if (!k.exact && !(k.cleared && k.clearance < enough)) {
+            std::vector<triad> s5, s3;
+            d.grow(T, &s5, &s3);
+            k.clearance = d.clearance_of(s5, s3, enough);
+            k.cleared = true;
+            k.exact = k.clearance >= enough;
+        }
+        b.r.clearance = k.clearance;
+        if (b.r.clearance < enough) return false;
         best = b;
         return true;
     };
@@ -332,7 +355,8 @@ docking dock_from(const pk_dock& d, const triad& T0, int join) {
         for (int m = 0; m < 3; m++) X[m] = 0.5f * (s5.front().p[0][m] + s3.front().p[0][m]);
     }
     const float least = std::min(CLEAR, straight.clearance);
-    docking best = bend_into_reach(d, T0, X, least, straight);
+    bends_known known;
+    docking best = bend_into_reach(d, T0, X, least, straight, &known);
     // Where no bend that keeps the stems that far apart brings the loops
     // within what strands of their lengths reach (the closure bridges no
     // more), the stems may come closer, a step at a time (never
@@ -340,7 +364,7 @@ docking dock_from(const pk_dock& d, const triad& T0, int join) {
     // within reach, until one brings them within it.
     for (float crowded : CROWDED) {
         if (best.r.tier < pk_dock::REACHED || crowded >= least) continue;
-        const docking closer = bend_into_reach(d, T0, X, crowded, straight);
+        const docking closer = bend_into_reach(d, T0, X, crowded, straight, &known);
         if (closer.r.tier < best.r.tier) best = closer;
     }
     return best;
