@@ -273,6 +273,9 @@ struct sides {
         double radius = 0;    // all within this of it
     };
     std::vector<join_atoms> joins;
+    // The same of the two anchors of a loop of one base at an end of the
+    // run: the coarse points miss an O3' on the sugar beyond the base.
+    std::vector<join_atoms> gaps;
     // The points of every nucleotide (the placer's, in one grid); those of
     // the run and its chain neighbours are all[aside_first..aside_last-1].
     const std::vector<vec3>* all = nullptr;
@@ -484,6 +487,9 @@ private:
         out->joins.clear();
         if (h.p5 && h.p5 == h.x - 1) out->joins.push_back(join_atoms_of(h.p5, h.x, false));
         if (h.n3 && h.n3 == h.y + 1) out->joins.push_back(join_atoms_of(h.y, h.n3, true));
+        out->gaps.clear();
+        if (h.p5 && h.p5 == h.x - 2) out->gaps.push_back(join_atoms_of(h.p5, h.x, false));
+        if (h.n3 && h.n3 == h.y + 2) out->gaps.push_back(join_atoms_of(h.y, h.n3, true));
     }
 
     // The heavy atoms of a join's nucleotides a, b = a + 1 and of their
@@ -607,6 +613,7 @@ private:
         for (const sides::join_atoms& j : sd.joins)
             if (!hung || j.a != hung->a) c.join += join_clash(j, m, nullptr);
         if (hung) c.join += join_clash(*hung, m, link_pos);
+        for (const sides::join_atoms& j : sd.gaps) c.join += join_clash(j, m, nullptr);
         return e;
     }
 

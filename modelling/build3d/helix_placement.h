@@ -13,9 +13,11 @@
 // 2. A place costs the overlap of five coarse points of each nucleotide
 //    with those of the rest, the clash of the two nucleotides of each of
 //    its joins and their paired neighbours (their atoms, as the clash grid
-//    scores them; the coarse points leave chain neighbours aside), the
-//    shortfall of its strands beyond their reach, and a little of its
-//    move; a light touch is left as it is.
+//    scores them; the coarse points leave chain neighbours aside), and so
+//    of the two anchors of a loop of one base at its ends (the coarse
+//    points miss an O3' on the sugar beyond the base), the shortfall of its
+//    strands beyond their reach, and a little of its move; a light touch is
+//    left as it is.
 // 3. A helix joined without a base on one side hangs on that link: its
 //    place is one the link's five torsions give with the link's bond
 //    geometry, so the link closes. The nearest first, moved down the

@@ -124,7 +124,10 @@ TEST(BatchGeometry, SingleStrandRefinementClosesThePseudoknotsLoops) {
 // every pair keeps its A-form width, and the pairs the build cannot place are
 // kept as tertiary contacts on one line. In the tRNA, whose D stem is joined
 // to the anticodon stem without a base, no chain neighbours are in contact
-// and no phosphate touches its own nucleotide.
+// and no phosphate touches its own nucleotide. In the SRP RNA of Zea, whose
+// short helices hang between loops of one base, the two anchors of each
+// such loop keep their heavy atoms apart, as do all nucleotides apart there
+// and in the 5S and RNase P RNAs.
 TEST(BatchGeometry, RealStructuresHaveClosedLoopsOfStandardGeometry) {
     if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
     struct Case {
@@ -132,14 +135,16 @@ TEST(BatchGeometry, RealStructuresHaveClosedLoopsOfStandardGeometry) {
         const char* model;
         const char* warning;  // a line the run writes, or none of "kept as tertiary"
         bool neighbours_clear = false;
+        bool apart_clear = false;  // no heavy-atom contacts of nucleotides apart
     } const cases[] = {
         {"tRNA_tdbR00000254-Candida_cylindracea-44322-Leu-IAG.bpl",
          "tRNA_tdbR00000254-Candida_cylindracea-44322-Leu-IAG_ct.tinker.pdb", nullptr, true},
-        {"5s_Acholeplasma-laidlawii-1.bpl", "5s_Acholeplasma-laidlawii-1_ct.tinker.pdb", nullptr},
+        {"5s_Acholeplasma-laidlawii-1.bpl", "5s_Acholeplasma-laidlawii-1_ct.tinker.pdb", nullptr, false, true},
         {"srp_Tetr.rost._SDB-5909.bpl", "srp_Tetr_ct.tinker.pdb",
          "pairs 25-27 (1 pair) kept as tertiary contacts: hairpin loop too short\n"},
+        {"srp_Zea.mays._CF919998.bpl", "srp_Zea_ct.tinker.pdb", nullptr, false, true},
         {"RNaseP_SM-A3254.bpl", "RNaseP_SM-A3254_ct.tinker.pdb",
-         "pairs 22-226 (4 pairs) kept as tertiary contacts: pseudoknot not placed\n"},
+         "pairs 22-226 (4 pairs) kept as tertiary contacts: pseudoknot not placed\n", false, true},
         {"tmRNA_Stre.agal._AE014233_1-350.bpl", "tmRNA_Stre_ct.tinker.pdb", nullptr},
     };
     for (const Case& c : cases) {
@@ -157,6 +162,9 @@ TEST(BatchGeometry, RealStructuresHaveClosedLoopsOfStandardGeometry) {
         EXPECT_EQ(g["bent_unnamed"], 0) << c.file << ": a bent phosphate outside the loops named open";
         EXPECT_EQ(g["folded_unnamed"], 0) << c.file << ": a folded phosphate outside the loops named open";
         EXPECT_LE(g["open_loops_links"], 2) << c.file << ": " << b.log;
+        if (c.apart_clear) {
+            EXPECT_EQ(g["contacts"], 0) << c.file << ": heavy atoms of nucleotides apart under 2.2 A";
+        }
         if (c.neighbours_clear) {
             EXPECT_EQ(g["next_contacts"], 0) << c.file << ": heavy atoms of chain neighbours under 2.2 A";
             EXPECT_EQ(g["own_contacts"], 0) << c.file << ": a base or a sugar under 2.2 A from its own phosphate";
