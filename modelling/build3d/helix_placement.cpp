@@ -492,9 +492,10 @@ private:
         if (h.n3 && h.n3 == h.y + 2) out->gaps.push_back(join_atoms_of(h.y, h.n3, true));
     }
 
-    // The heavy atoms of a join's nucleotides a, b = a + 1 and of their
-    // paired neighbours a - 1, b + 1; the run's side (a's when a_moves) as
-    // moving, b's linked ones apart.
+    // The heavy atoms of a join's nucleotides a, b = a + 1 (or of the
+    // anchors a, b = a + 2 of a loop of one base) and of their paired
+    // neighbours a - 1, b + 1; the run's side (a's when a_moves) as moving,
+    // b's linked ones (P, OP1, OP2, O5': the link's, or the loop's) apart.
     sides::join_atoms join_atoms_of(int a, int b, bool a_moves) const {
         sides::join_atoms j;
         j.a = a;
