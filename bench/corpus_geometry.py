@@ -68,9 +68,8 @@ def model_one(program, bpl, args, keep):
                 continue
             demoted = geometry_check.demoted_pairs(run.stderr, pairs)
             left_open = geometry_check.open_loop_links(run.stderr)
-            kept = [p for p in pairs if p not in demoted]
-            rep = geometry_check.Report(pdb, kept)
-            paired = {i for p in kept for i in p}
+            rep = geometry_check.Report(pdb, [p for p in pairs if p not in demoted])
+            paired = rep.paired
             contacts = rep.contacts()
             loops = rep.loops()
             long_links = rep.long_links()

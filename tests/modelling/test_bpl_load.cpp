@@ -215,10 +215,9 @@ TEST_F(BplLoad, AFailureAtAnyStageLeavesEverythingAsItWas) {
 // A pseudoknot whose second stem fills its partner's hairpin loop (no base at
 // either join) cannot be docked within reach: the load keeps the partner,
 // the stem of fewer pairs, as tertiary pairs, says so once, and builds the
-// rest. One of no base at both joins that docks is loaded whole (the join
-// its docking leaves named as left open). A pair closing one or two bases
-// is kept as a tertiary pair the same way; its stem keeps the rest. So is a
-// crossing stem of a single pair.
+// rest. One of no base at both joins that docks is loaded whole, its joins
+// closed. A pair closing one or two bases is kept as a tertiary pair the
+// same way; its stem keeps the rest. So is a crossing stem of a single pair.
 TEST_F(BplLoad, PairsTheBuildCannotPlaceAreKeptAsTertiaryPairs) {
     struct Case {
         const char* what;
