@@ -29,9 +29,10 @@ struct frame_t;
 // (else within that), else by the bend that brings the loops nearest that
 // while within 6 Å a step, else as near 6 Å a step as a bend can. A join of
 // no base at the junction stays closed. A bend keeps the
-// heavy atoms of the two stems a contact apart, or closer (never
-// overlapping) where no such bend brings every loop within what a strand
-// of its length reaches.
+// heavy atoms of the two stems a contact apart (the O3' and P about the
+// nick a stack on a join leaves aside, which stand a link apart), or
+// closer, a step at a time and never overlapping, where no such bend
+// brings every loop within what a strand of its length reaches.
 void dock_second_stem(frame_t* frame, int s, int P, int t);
 
 // While one is open on a frame, the dockings of that frame note the second
