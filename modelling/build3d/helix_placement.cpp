@@ -18,6 +18,9 @@ constexpr double CLEAR = 4.5;         // coarse points of two helices closer tha
 constexpr double LIGHT = 1.0;         // an overlap of the coarse points a helix may keep (Å²)
 constexpr double REACH_WEIGHT = 10;   // of a strand's shortfall (per Å²) against overlap
 constexpr double MOVE_WEIGHT = 0.01;  // of the mean square move (per Å²): the least move among equals
+constexpr double TOUCH = 2.5;         // Å, heavy atoms of two helices nearer than this are costed atom by atom
+constexpr double TOUCH_WEIGHT = 10;   // of their clash against a join's: a light touch of the coarse points moves for it
+constexpr double TOUCH_REACH = 0.01;  // Å², the shortfall a move for touching atoms may add to a helix's strands
 constexpr double JOIN_WEIGHT = 3;     // of the clash of a join's nucleotides (per Å²): heavy atoms under 2 Å are more than a light touch
 constexpr double DEG = M_PI / 180.0;
 constexpr int PASSES = 2;             // over all helices
@@ -167,6 +170,15 @@ public:
         return scan(p, r, [&](size_t j, const vec3& q) { return (j < first || j >= last) && distance2(p, q) <= r * r; });
     }
 
+    // fn(index) for every point within CLEAR of p.
+    template <class Fn>
+    void near_index(const vec3& p, Fn fn) const {
+        scan(p, CLEAR, [&](size_t j, const vec3& q) {
+            if (distance2(p, q) < CLEAR * CLEAR) fn(j);
+            return false;
+        });
+    }
+
     // fn(point) for every point within CLEAR of p, those of indices first..last-1 aside.
     template <class Fn>
     void near(const vec3& p, Fn fn, size_t first = 0, size_t last = 0) const {
@@ -276,6 +288,10 @@ struct sides {
     // The same of the two anchors of a loop of one base at an end of the
     // run: the coarse points miss an O3' on the sugar beyond the base.
     std::vector<join_atoms> gaps;
+    // The same of two paired nucleotides, one on each side, whose heavy
+    // atoms clash where the helix stands: coarse points a light touch apart
+    // can hide an O3' on a phosphate.
+    std::vector<join_atoms> touches;
     // The points of every nucleotide (the placer's, in one grid); those of
     // the run and its chain neighbours are all[aside_first..aside_last-1].
     const std::vector<vec3>* all = nullptr;
@@ -412,6 +428,10 @@ public:
                 if (moved) moved_points(h);
             }
         }
+        for (const helix& h : all) {
+            sides_of(h, &sd);
+            if (relieve_touches(h, sd)) moved_points(h);
+        }
         return res;
     }
 
@@ -490,6 +510,67 @@ private:
         out->gaps.clear();
         if (h.p5 && h.p5 == h.x - 2) out->gaps.push_back(join_atoms_of(h.p5, h.x, false));
         if (h.n3 && h.n3 == h.y + 2) out->gaps.push_back(join_atoms_of(h.y, h.n3, true));
+        out->touches.clear();
+    }
+
+    // The heavy atoms of paired nucleotide i that stay as the helix is
+    // placed: a loop's closure places the phosphate of its 3' anchor.
+    void held_atoms_of(int i, bool moving, sides::join_atoms* j) const {
+        const nuc_rec& n = f_->nucs[size_t(i)];
+        const bool anchor3 = i > 1 && !f_->nucs[size_t(i) - 1].paired;
+        for (int k = 0; k < n.atom_count && k < MAX_NUC_ATOMS; k++) {
+            const std::uint8_t kind = atom_kind_of(n.atoms[k].name);
+            if (!(kind & ATOM_HEAVY)) continue;
+            if (anchor3 && is_phosphate_role(atom_role(n.atoms[k].name))) continue;
+            (moving ? j->moving : j->fixed).push_back({to_vec(n.atoms[k].pos), i, k, kind});
+        }
+    }
+
+    // The pairs of paired nucleotides, one in the run at the move m and
+    // one in the rest (not chain neighbours, nor two of one join's), whose
+    // coarse points touch and whose heavy atoms come nearer than TOUCH.
+    std::vector<sides::join_atoms> touches_at(const helix& h, const sides& sd, const rigid_move& m) const {
+        const size_t run_first = first_point(h.x), run_last = first_point(h.y + 1);
+        auto in_join = [&](int i, int j) {
+            for (const std::vector<sides::join_atoms>* list : {&sd.joins, &sd.gaps})
+                for (const sides::join_atoms& g : *list) {
+                    const int lo = g.a - 1, hi = g.a + (list == &sd.joins ? 2 : 3);
+                    if (i >= lo && i <= hi && j >= lo && j <= hi) return true;
+                }
+            return false;
+        };
+        std::vector<std::pair<int, int>> seen;  // (run nucleotide, rest nucleotide)
+        for (int i = h.x; i <= h.y; i++) {
+            if (!f_->nucs[size_t(i)].paired) continue;
+            for (size_t k = 0; k < POINTS; k++)
+                all_.near_index(m.apply(pts_[first_point(i) + k]), [&](size_t q) {
+                    if (q >= run_first && q < run_last) return;
+                    const int j = int(q / POINTS) + 1;
+                    if (std::abs(j - i) <= 1 || !f_->nucs[size_t(j)].paired || in_join(i, j)) return;
+                    const std::pair<int, int> ij{i, j};
+                    if (std::find(seen.begin(), seen.end(), ij) == seen.end()) seen.push_back(ij);
+                });
+        }
+        std::vector<sides::join_atoms> out;
+        for (const auto& [i, j] : seen) {
+            sides::join_atoms t;
+            t.a = -1;
+            held_atoms_of(i, true, &t);
+            held_atoms_of(j, false, &t);
+            for (const sides::join_atom& x : t.fixed) t.centre = t.centre + (1.0 / double(t.fixed.size())) * x.pos;
+            for (const sides::join_atom& x : t.fixed) t.radius = std::max(t.radius, distance(x.pos, t.centre));
+            if (join_clash(t, m, nullptr, TOUCH) > 0) out.push_back(std::move(t));
+        }
+        return out;
+    }
+
+    // Whether the run at m meets the rest's helices atom by atom more than
+    // where it stands: the cost sees only the pairs touching there.
+    bool touches_worse(const helix& h, const sides& sd, const rigid_move& m) const {
+        double now = 0, there = 0;
+        for (const sides::join_atoms& t : sd.touches) now += join_clash(t, rigid_move{}, nullptr, TOUCH);
+        for (const sides::join_atoms& t : touches_at(h, sd, m)) there += join_clash(t, m, nullptr, TOUCH);
+        return there > now + 1e-9;
     }
 
     // The heavy atoms of a join's nucleotides a, b = a + 1 (or of the
@@ -521,17 +602,18 @@ private:
     // chain neighbours and one nucleotide's atoms clash; with `link`, of
     // its link's atoms placed there too (a move of the run leaves the link
     // of a join it does not hang on to be closed again).
-    static double join_clash(const sides::join_atoms& j, const rigid_move& m, const std::vector<vec3>* link) {
+    static double join_clash(const sides::join_atoms& j, const rigid_move& m, const std::vector<vec3>* link,
+                             double cap = CLASH_REACH) {
         double sum = 0;
         auto pair = [&](const sides::join_atom& x, const vec3& px, const sides::join_atom& y, const vec3& py) {
-            const double least = least_distance(x.nuc, x.kind, y.nuc, y.kind);
+            const double least = std::min(cap, least_distance(x.nuc, x.kind, y.nuc, y.kind));
             const double d2 = distance2(px, py);
             if (d2 >= least * least) return;
             const double d = least - std::sqrt(d2);
             sum += d * d;
         };
         // A moved atom beyond the fixed ones' sphere by a clash's reach meets none.
-        const double reach = j.radius + CLASH_REACH;
+        const double reach = j.radius + cap;
         for (const sides::join_atom& x : j.moving) {
             const vec3 px = m.apply(x.pos);
             if (distance2(px, j.centre) >= reach * reach) continue;
@@ -615,6 +697,7 @@ private:
             if (!hung || j.a != hung->a) c.join += join_clash(j, m, nullptr);
         if (hung) c.join += join_clash(*hung, m, link_pos);
         for (const sides::join_atoms& j : sd.gaps) c.join += join_clash(j, m, nullptr);
+        for (const sides::join_atoms& j : sd.touches) c.join += TOUCH_WEIGHT * join_clash(j, m, nullptr, TOUCH);
         return e;
     }
 
@@ -726,7 +809,7 @@ private:
         return c;
     }
 
-    // Step 2: the helix hangs on its join (5' side: the link p5 -> x, else
+    // Step 3: the helix hangs on its join (5' side: the link p5 -> x, else
     // y -> n3). Returns true when the join was open and is now closed.
     bool hang_on_join(const helix& h, bool five, sides& sd, bool* moved) {
         const int a = five ? h.p5 : h.y, b = five ? h.x : h.n3;
@@ -800,20 +883,74 @@ private:
         const start& best = starts[0];
         // A closed join whose helix is as clear as any stays.
         if (!open && here.total() <= best.cost.total() + 1e-9) return false;
-        const rigid_move m = hg.move_for(best.chain);
-        apply(h, m);
+        hang_at(h, hg, chain, best.chain);
         *moved = true;
+        return open;
+    }
+
+    // The helix moved to where the link's chain c puts it (chain: the
+    // link as it stood).
+    void hang_at(const helix& h, const hanging& hg, const backbone_chain& chain, backbone_chain c) {
+        const rigid_move m = hg.move_for(c);
+        apply(h, m);
         // The chain as placed: its torsions hold, its ends moved with the
         // helix (the 3' side) or not at all.
-        backbone_chain c = best.chain;
-        if (!five) {
+        if (!hg.five) {
             for (int k = 0; k < 3; k++) c.atom[size_t(k)] = m.apply(c.atom[size_t(k)]);
             rebuild_chain(&c);
         } else {
             for (int k = 0; k < 3; k++) c.target[k] = m.apply(chain.target[k]);
         }
         write_strand(f_, c);
-        return open;
+    }
+
+    // Step 6: a helix whose coarse points touch the rest's lightly where
+    // its heavy atoms meet theirs moves down the cost with those atoms in
+    // it, from where it stands (a hanging helix over its link's torsions as
+    // they stand); kept where its atoms come out clearer, its strands within
+    // reach and its coarse points no more than lightly touching.
+    bool relieve_touches(const helix& h, sides& sd) {
+        if (!evaluate(h, rigid_move{}, sd).cost.fine()) return false;
+        sd.touches = touches_at(h, sd, rigid_move{});
+        if (sd.touches.empty()) return false;
+        const bool join5 = h.p5 && h.p5 == h.x - 1, join3 = h.n3 && h.n3 == h.y + 1;
+        auto kept = [&](const place_cost& here, const place_cost& c, const rigid_move& m) {
+            return c.total() < here.total() && c.shortfall <= here.shortfall + TOUCH_REACH &&
+                   c.overlap <= std::max(here.overlap, LIGHT) && !touches_worse(h, sd, m);
+        };
+        bool moved = false;
+        if (join5 || join3) {
+            const int a = join5 ? h.p5 : h.y, b = join5 ? h.x : h.n3;
+            backbone_chain chain;
+            if (standard_link(f_, a, b, link_) && make_backbone_chain(f_, a, b, link_, &chain)) {
+                // The link's chain as it stands.
+                const vec3 c4 = atom(f_, a, ROLE_C4), c3 = atom(f_, a, ROLE_C3), o3 = atom(f_, a, ROLE_O3);
+                const vec3 p = atom(f_, b, ROLE_P), o5 = atom(f_, b, ROLE_O5), c5 = atom(f_, b, ROLE_C5);
+                const vec3 c4b = atom(f_, b, ROLE_C4), c3b = atom(f_, b, ROLE_C3);
+                set_step(&chain, 0, {dihedral(c4, c3, o3, p), dihedral(c3, o3, p, o5), dihedral(o3, p, o5, c5),
+                                     dihedral(p, o5, c5, c4b), dihedral(o5, c5, c4b, c3b)});
+                rebuild_chain(&chain);
+                hanging hg{{chain.target[1], chain.target[0], chain.target[2]}, join5, nullptr, {}};
+                hang_link(sd, chain, a, &hg);
+                const place_cost here = evaluate(h, hg, chain, sd).cost;
+                place_cost c;
+                const backbone_chain to = descend_join(h, hg, sd, chain, &c);
+                if (kept(here, c, hg.move_for(to))) {
+                    hang_at(h, hg, chain, to);
+                    moved = true;
+                }
+            }
+        } else if (h.p5 || h.n3) {
+            const place_cost here = evaluate(h, rigid_move{}, sd).cost;
+            place_cost c;
+            const rigid_move m = descend_rigid(h, sd, rigid_move{}, &c);
+            if (kept(here, c, m)) {
+                apply(h, m);
+                moved = true;
+            }
+        }
+        sd.touches.clear();
+        return moved;
     }
 
     // The descent of a helix's cost over its rigid moves from m: a turn
@@ -847,7 +984,7 @@ private:
         return m;
     }
 
-    // Step 3: the helix turned about the middle of its outer pair, and
+    // Step 4: the helix turned about the middle of its outer pair, and
     // moved on down its cost.
     bool turn_at_junction(const helix& h, sides& sd) {
         if (!h.p5 && !h.n3) return false;  // the whole chain: nothing to turn against

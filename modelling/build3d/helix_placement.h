@@ -31,6 +31,12 @@
 //    coarse points; a descent sums only the points near the other side.
 // 5. The cheapest place is kept; the run's nucleotides are moved and their
 //    atoms rebuilt.
+// 6. Last, once over: a helix whose coarse points touch the rest's lightly
+//    where heavy atoms of its paired nucleotides come within 2.5 Å of those
+//    of the rest's (an O3' on a phosphate) moves down the cost with those
+//    atoms in it, from where it stands. The move is kept where it leaves
+//    those atoms clearer, meets no others nearer, its strands within reach
+//    and its coarse points no more than lightly touching.
 #pragma once
 
 #include "model/frame.h"

@@ -127,7 +127,8 @@ TEST(BatchGeometry, SingleStrandRefinementClosesThePseudoknotsLoops) {
 // and no phosphate touches its own nucleotide. In the SRP RNA of Zea, whose
 // short helices hang between loops of one base, the two anchors of each
 // such loop keep their heavy atoms apart, as do all nucleotides apart there
-// and in the 5S and RNase P RNAs.
+// and in the 5S and RNase P RNAs; in the RNase P RNA of A. chroococcum, two
+// helices whose coarse points touch lightly keep an O3' off a phosphate.
 TEST(BatchGeometry, RealStructuresHaveClosedLoopsOfStandardGeometry) {
     if (!have_gemmi()) GTEST_SKIP() << "no gemmi";
     struct Case {
@@ -145,6 +146,8 @@ TEST(BatchGeometry, RealStructuresHaveClosedLoopsOfStandardGeometry) {
         {"srp_Zea.mays._CF919998.bpl", "srp_Zea_ct.tinker.pdb", nullptr, false, true},
         {"RNaseP_SM-A3254.bpl", "RNaseP_SM-A3254_ct.tinker.pdb",
          "pairs 22-226 (4 pairs) kept as tertiary contacts: pseudoknot not placed\n", false, true},
+        {"RNaseP_A.chroococcum.bpl", "RNaseP_A_ct.tinker.pdb",
+         "pairs 22-212 (4 pairs) kept as tertiary contacts: pseudoknot not placed\n", false, true},
         {"tmRNA_Stre.agal._AE014233_1-350.bpl", "tmRNA_Stre_ct.tinker.pdb", nullptr},
     };
     for (const Case& c : cases) {
