@@ -161,7 +161,7 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
     // A short strand tries each first step in turn; a longer one a wider
     // search, then spread ones.
     const bool short_strand = loop.length() <= 2;
-    const int starts = loop.length() == 0 ? 1 : short_strand ? 1 + int(narrow.size()) : opt.starts;
+    int starts = loop.length() == 0 ? 1 : short_strand ? 1 + int(narrow.size()) : opt.starts;
     kept_torsions kept;
     for (int t = 0; t < starts; t++) {
         if (loop.length() > 0) {
@@ -182,6 +182,8 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
         }
         best.tried = t + 1;
         if (best.closed && best.clashes.sound()) break;
+        // A longer strand that still clashes after its starts has more.
+        if (t + 1 == opt.starts && loop.length() > 2) starts = opt.starts + opt.more_starts;
     }
     kept.give(&chain);
     // The closure kept, where it still clashes, is relieved further: the

@@ -11,8 +11,9 @@
 //    (clash_grid.h); one that clashes is relieved along the clash score's
 //    gradient with its end held closed (strand_relax.h).
 // 3. Where it still clashes it starts again (each first step in turn for a
-//    strand of one or two, wider searches for a longer one) and keeps the
-//    least clashing closure, relieved further where it still clashes.
+//    strand of one or two, wider searches for a longer one, and more spread
+//    ones where those still clash) and keeps the least clashing closure,
+//    relieved further where it still clashes.
 //    Where no start closes, the one that comes nearest is kept. The strand
 //    is stored in the nucleotides' records and its atoms are held from then
 //    on.
@@ -41,6 +42,7 @@ std::vector<loop_span> find_loops(const frame_t* frame, const link_geometry& lin
 
 struct loop_options {
     int starts = 8;            // starts of a strand of three or more
+    int more_starts = 16;      // further spread starts of one that still clashes after them
     double tolerance = 0.01;   // end error the descent aims at (Å)
     int relax = 40;            // steps of clash relief of a strand that clashes
     int finish = 300;          // further steps for the closure kept, where it still clashes

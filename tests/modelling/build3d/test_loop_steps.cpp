@@ -351,3 +351,33 @@ TEST_F(LoopSteps, ClosureKeptIsRelievedFurther) {
         }
     }
 }
+
+// The same hairpin loop in the tighter lattice clashes after its starts:
+// it has the further spread ones, and keeps the least clashing of them all.
+TEST_F(LoopSteps, StrandStillClashingAfterItsStartsHasMore) {
+    loop_result r[2];
+    for (const int more : {0, 1}) {
+        clash_grid held;
+        frame_t* f = placed(hairpin(), &held);
+        ASSERT_NE(f, nullptr);
+        vec3 mid{};
+        for (int i = 6; i <= 12; i++) mid = mid + (1.0 / 7) * pos(f, i, ROLE_C1);
+        const vec3 a5 = pos(f, 5, ROLE_C1), a3 = pos(f, 13, ROLE_C1);
+        for (int x = -4; x <= 4; x++)
+            for (int y = -4; y <= 4; y++)
+                for (int z = -4; z <= 4; z++) {
+                    const vec3 q = mid + vec3{4.4 * x + 0.7, 4.4 * y + 0.7, 4.4 * z};
+                    if (distance(q, a5) >= 7 && distance(q, a3) >= 7) held.add(40, ATOM_HEAVY, q);
+                }
+        loop_options opt;
+        opt.finish = 0;
+        if (!more) opt.more_starts = 0;
+        r[more] = close_loop(f, {5, 13}, &held, link, opt);
+        EXPECT_TRUE(r[more].closed);
+        clear_slot0();
+    }
+    const loop_options defaults;
+    EXPECT_EQ(r[0].tried, defaults.starts);
+    EXPECT_EQ(r[1].tried, defaults.starts + defaults.more_starts);
+    EXPECT_LE(r[1].clashes.score, r[0].clashes.score);
+}
