@@ -125,7 +125,10 @@ int clash_grid::cell_of(const vec3& p, int c[3]) const {
 
 void clash_grid::push(int nuc, std::uint8_t kind, const vec3& p) {
     int c[3];
-    const int k = cell_of(p, c);
+    push_at(nuc, kind, p, cell_of(p, c));
+}
+
+void clash_grid::push_at(int nuc, std::uint8_t kind, const vec3& p, int k) {
     held_.push_back({p, head_[size_t(k)], nuc, k, kind});
     head_[size_t(k)] = int(held_.size()) - 1;
 }
@@ -144,20 +147,27 @@ void clash_grid::add_nucleotide(const frame_t* f, int i, const std::vector<char>
 }
 
 template <class Fn>
-void clash_grid::visit(const vec3& p, Fn fn) const {
+int clash_grid::visit(const vec3& p, Fn fn) const {
     int c[3];
     const int k = cell_of(p, c);
-    // Inside the grid's border the 27 cells are fixed steps from the middle.
-    if (inner_cell(c, dim_)) {
-        for (const std::ptrdiff_t o : around_)
-            for (int j = head_[size_t(k + o)]; j >= 0; j = held_[size_t(j)].next) fn(j);
-        return;
+    // Inside the grid's border the 27 cells are fixed steps from the middle;
+    // at the border they are listed. One loop, so that fn is inlined once.
+    std::ptrdiff_t border[27];
+    const std::ptrdiff_t* cells = around_.data();
+    std::ptrdiff_t base = k;
+    size_t n = around_.size();
+    if (!inner_cell(c, dim_)) {
+        base = 0;
+        n = 0;
+        for (int z = std::max(c[2] - 1, 0); z <= std::min(c[2] + 1, dim_[2] - 1); z++)
+            for (int y = std::max(c[1] - 1, 0); y <= std::min(c[1] + 1, dim_[1] - 1); y++)
+                for (int x = std::max(c[0] - 1, 0); x <= std::min(c[0] + 1, dim_[0] - 1); x++)
+                    border[n++] = (std::ptrdiff_t(z) * dim_[1] + y) * dim_[0] + x;
+        cells = border;
     }
-    for (int z = std::max(c[2] - 1, 0); z <= std::min(c[2] + 1, dim_[2] - 1); z++)
-        for (int y = std::max(c[1] - 1, 0); y <= std::min(c[1] + 1, dim_[1] - 1); y++)
-            for (int x = std::max(c[0] - 1, 0); x <= std::min(c[0] + 1, dim_[0] - 1); x++)
-                for (int j = head_[size_t((z * dim_[1] + y) * dim_[0] + x)]; j >= 0; j = held_[size_t(j)].next)
-                    fn(j);
+    for (size_t q = 0; q < n; q++)
+        for (int j = head_[size_t(base + cells[q])]; j >= 0; j = held_[size_t(j)].next) fn(j);
+    return k;
 }
 
 // Every clashing pair of a strand atom r with a held atom or an earlier
@@ -175,7 +185,7 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
     for (size_t r = first; r < pos.size() && r < last; r++) {
         if (heavy_only && !(kind[r] & ATOM_HEAVY)) continue;
         const vec3& pr = pos[r];
-        visit(pr, [&](int j) {
+        const int cell = visit(pr, [&](int j) {
             const held_atom& h = held_[size_t(j)];
             if (heavy_only && !(h.kind & ATOM_HEAVY)) return;
             const double d2 = distance2(pr, h.pos);
@@ -191,7 +201,7 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
                                               : first + (size_t(j) - held);
             on_pair(r, j, s, least - d, d);
         });
-        push(nuc[r], kind[r], pos[r]);
+        push_at(nuc[r], kind[r], pr, cell);
         if (heavy_only) strand_index.push_back(r);
         if (st.score > bound && !st.sound()) break;
     }

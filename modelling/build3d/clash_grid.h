@@ -78,9 +78,11 @@ private:
     // The cell of p (its coordinates in c).
     int cell_of(const vec3& p, int c[3]) const;
     void push(int nuc, std::uint8_t kind, const vec3& p);
+    void push_at(int nuc, std::uint8_t kind, const vec3& p, int cell);
     void pop();
+    // fn(j) for every held atom j in the 27 cells about p's; returns p's cell.
     template <class Fn>
-    void visit(const vec3& p, Fn fn) const;
+    int visit(const vec3& p, Fn fn) const;
 
     double cell_ = 3.0, inv_cell_ = 1.0 / 3.0;
     vec3 origin_{};
