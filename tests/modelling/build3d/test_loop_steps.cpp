@@ -52,6 +52,22 @@ protected:
         place_riders(*c, &s->pos);
         return f;
     }
+    // The hairpin placed in a lattice of held heavy atoms `spacing` apart
+    // about its loop, none within 7 Å of the loop's anchors.
+    frame_t* hairpin_in_lattice(double spacing, clash_grid* held) {
+        frame_t* f = placed(hairpin(), held);
+        if (!f) return nullptr;
+        vec3 mid{};
+        for (int i = 6; i <= 12; i++) mid = mid + (1.0 / 7) * pos(f, i, ROLE_C1);
+        const vec3 a5 = pos(f, 5, ROLE_C1), a3 = pos(f, 13, ROLE_C1);
+        for (int x = -4; x <= 4; x++)
+            for (int y = -4; y <= 4; y++)
+                for (int z = -4; z <= 4; z++) {
+                    const vec3 q = mid + vec3{spacing * x + 0.7, spacing * y + 0.7, spacing * z};
+                    if (distance(q, a5) >= 7 && distance(q, a3) >= 7) held->add(40, ATOM_HEAVY, q);
+                }
+        return f;
+    }
     // Heavy atoms of nucleotide i within `d` of the point.
     static int near(frame_t* f, int i, const vec3& p, double d) {
         int n = 0;
@@ -325,17 +341,8 @@ TEST_F(LoopSteps, ClosureKeptIsRelievedFurther) {
         loop_result r[2];
         for (const int finish : {0, 1}) {
             clash_grid held;
-            frame_t* f = placed(hairpin(), &held);
+            frame_t* f = hairpin_in_lattice(spacing, &held);
             ASSERT_NE(f, nullptr);
-            vec3 mid{};
-            for (int i = 6; i <= 12; i++) mid = mid + (1.0 / 7) * pos(f, i, ROLE_C1);
-            const vec3 a5 = pos(f, 5, ROLE_C1), a3 = pos(f, 13, ROLE_C1);
-            for (int x = -4; x <= 4; x++)
-                for (int y = -4; y <= 4; y++)
-                    for (int z = -4; z <= 4; z++) {
-                        const vec3 q = mid + vec3{spacing * x + 0.7, spacing * y + 0.7, spacing * z};
-                        if (distance(q, a5) >= 7 && distance(q, a3) >= 7) held.add(40, ATOM_HEAVY, q);
-                    }
             loop_options opt;
             if (!finish) opt.finish = 0;
             r[finish] = close_loop(f, {5, 13}, &held, link, opt);
@@ -358,17 +365,8 @@ TEST_F(LoopSteps, StrandStillClashingAfterItsStartsHasMore) {
     loop_result r[2];
     for (const int more : {0, 1}) {
         clash_grid held;
-        frame_t* f = placed(hairpin(), &held);
+        frame_t* f = hairpin_in_lattice(4.4, &held);
         ASSERT_NE(f, nullptr);
-        vec3 mid{};
-        for (int i = 6; i <= 12; i++) mid = mid + (1.0 / 7) * pos(f, i, ROLE_C1);
-        const vec3 a5 = pos(f, 5, ROLE_C1), a3 = pos(f, 13, ROLE_C1);
-        for (int x = -4; x <= 4; x++)
-            for (int y = -4; y <= 4; y++)
-                for (int z = -4; z <= 4; z++) {
-                    const vec3 q = mid + vec3{4.4 * x + 0.7, 4.4 * y + 0.7, 4.4 * z};
-                    if (distance(q, a5) >= 7 && distance(q, a3) >= 7) held.add(40, ATOM_HEAVY, q);
-                }
         loop_options opt;
         opt.finish = 0;
         if (!more) opt.more_starts = 0;
