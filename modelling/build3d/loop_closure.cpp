@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int BEAM = 6;                 // partial strands kept by the wider starts
+constexpr int MORE_BEAM = 3;            // ... by the further starts of a strand that still clashes
 constexpr double WAY = 0.1;             // weight of a sugar's distance from the drawing's place (per Å²)
 constexpr double LOOSE_WAY = 0.01;      // ... in the spread starts
 constexpr double FRAY_MOVE = 1.0;        // the most a frayed nucleotide's C4' moves (Å)
@@ -166,7 +167,7 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
     for (int t = 0; t < starts; t++) {
         if (loop.length() > 0) {
             g.library = short_strand || t == 0 ? &narrow : &wide;
-            g.beam = short_strand || t == 0 ? 1 : BEAM;
+            g.beam = short_strand || t == 0 ? 1 : t >= opt.starts ? MORE_BEAM : BEAM;
             g.rng = short_strand || t <= 1 ? nullptr : &rng;
             g.first = short_strand && t > 0 ? &narrow[size_t(t - 1)] : nullptr;
             // The spread starts leave the drawing's way more freely.
