@@ -279,10 +279,14 @@ struct sides {
         std::uint8_t kind;
     };
     struct join_atoms {
-        int a = 0;  // the link a -> a + 1
+        int a = 0, b = 0;  // the link a -> b = a + 1, or the loop a -> b = a + 2
         std::vector<join_atom> moving, fixed, link;
         vec3 centre{};        // of the fixed atoms,
         double radius = 0;    // all within this of it
+        void enclose() {
+            for (const join_atom& x : fixed) centre = centre + (1.0 / double(fixed.size())) * x.pos;
+            for (const join_atom& x : fixed) radius = std::max(radius, distance(x.pos, centre));
+        }
     };
     std::vector<join_atoms> joins;
     // The same of the two anchors of a loop of one base at an end of the
@@ -533,10 +537,8 @@ private:
         const size_t run_first = first_point(h.x), run_last = first_point(h.y + 1);
         auto in_join = [&](int i, int j) {
             for (const std::vector<sides::join_atoms>* list : {&sd.joins, &sd.gaps})
-                for (const sides::join_atoms& g : *list) {
-                    const int lo = g.a - 1, hi = g.a + (list == &sd.joins ? 2 : 3);
-                    if (i >= lo && i <= hi && j >= lo && j <= hi) return true;
-                }
+                for (const sides::join_atoms& g : *list)
+                    if (i >= g.a - 1 && i <= g.b + 1 && j >= g.a - 1 && j <= g.b + 1) return true;
             return false;
         };
         std::vector<std::pair<int, int>> seen;  // (run nucleotide, rest nucleotide)
@@ -554,11 +556,10 @@ private:
         std::vector<sides::join_atoms> out;
         for (const auto& [i, j] : seen) {
             sides::join_atoms t;
-            t.a = -1;
+            t.a = t.b = -1;
             held_atoms_of(i, true, &t);
             held_atoms_of(j, false, &t);
-            for (const sides::join_atom& x : t.fixed) t.centre = t.centre + (1.0 / double(t.fixed.size())) * x.pos;
-            for (const sides::join_atom& x : t.fixed) t.radius = std::max(t.radius, distance(x.pos, t.centre));
+            t.enclose();
             if (join_clash(t, m, nullptr, TOUCH) > 0) out.push_back(std::move(t));
         }
         return out;
@@ -580,6 +581,7 @@ private:
     sides::join_atoms join_atoms_of(int a, int b, bool a_moves) const {
         sides::join_atoms j;
         j.a = a;
+        j.b = b;
         for (int i : {a - 1, a, b, b + 1}) {
             // The paired neighbours beyond the join move with their side.
             if ((i == a - 1 || i == b + 1) && (i < 1 || i > f_->len || !f_->nucs[size_t(i)].paired)) continue;
@@ -593,8 +595,7 @@ private:
                 to.push_back({to_vec(n.atoms[k].pos), i, k, kind});
             }
         }
-        for (const sides::join_atom& x : j.fixed) j.centre = j.centre + (1.0 / double(j.fixed.size())) * x.pos;
-        for (const sides::join_atom& x : j.fixed) j.radius = std::max(j.radius, distance(x.pos, j.centre));
+        j.enclose();
         return j;
     }
 
@@ -922,14 +923,8 @@ private:
         if (join5 || join3) {
             const int a = join5 ? h.p5 : h.y, b = join5 ? h.x : h.n3;
             backbone_chain chain;
-            if (standard_link(f_, a, b, link_) && make_backbone_chain(f_, a, b, link_, &chain)) {
-                // The link's chain as it stands.
-                const vec3 c4 = atom(f_, a, ROLE_C4), c3 = atom(f_, a, ROLE_C3), o3 = atom(f_, a, ROLE_O3);
-                const vec3 p = atom(f_, b, ROLE_P), o5 = atom(f_, b, ROLE_O5), c5 = atom(f_, b, ROLE_C5);
-                const vec3 c4b = atom(f_, b, ROLE_C4), c3b = atom(f_, b, ROLE_C3);
-                set_step(&chain, 0, {dihedral(c4, c3, o3, p), dihedral(c3, o3, p, o5), dihedral(o3, p, o5, c5),
-                                     dihedral(p, o5, c5, c4b), dihedral(o5, c5, c4b, c3b)});
-                rebuild_chain(&chain);
+            // The link's chain as it stands (a ring of no blocks).
+            if (standard_link(f_, a, b, link_) && make_ring_chain(f_, a, {}, b, link_, &chain)) {
                 hanging hg{{chain.target[1], chain.target[0], chain.target[2]}, join5, nullptr, {}};
                 hang_link(sd, chain, a, &hg);
                 const place_cost here = evaluate(h, hg, chain, sd).cost;
