@@ -17,6 +17,9 @@ constexpr int MORE_BEAM = 3;            // ... by the further starts of a strand
 constexpr double WAY = 0.1;             // weight of a sugar's distance from the drawing's place (per Å²)
 constexpr double LOOSE_WAY = 0.01;      // ... in the spread starts
 constexpr double FRAY_MOVE = 1.0;        // the most a frayed nucleotide's C4' moves (Å)
+constexpr int FRAY_STEPS = 100;          // steps drawing it back towards its place
+constexpr double FRAY_PULL = 0.1;        // weight of its atoms' distances from their places (per Å²)
+constexpr double FRAY_PULL_HARD = 1.0;   // ... where that leaves it too far
 
 bool better(const loop_result& a, const loop_result& b) {
     if (a.closed != b.closed) return a.closed;
@@ -82,6 +85,59 @@ loop_result settle(backbone_chain* chain, strand_atoms* s, clash_grid* held, dou
     }
     r.closed = r.error <= LOOP_CLOSED;
     if (r.closed) relieve(chain, s, held, tolerance, opt.relax, &r);
+    return r;
+}
+
+// Anchors of a loop that fray.
+enum fray_ends { FRAY_5 = 1, FRAY_3 = 2, FRAY_BOTH = 3 };
+
+// The loop closed with its 5' or 3' anchor frayed, or both: each leaves
+// its helix step and closes the loop with its own torsions as well,
+// starting from where the step put it, then is drawn back towards its place
+// with the loop held closed, clear of what it would clash with. Closed only
+// where no frayed C4' moved more than FRAY_MOVE.
+loop_result fray(const frame_t* f, const loop_span& loop, int ends, clash_grid* held, const link_geometry& link,
+                 const loop_options& opt, backbone_chain* chain, strand_atoms* s) {
+    loop_result r;
+    r.span = loop;
+    const int a = ends & FRAY_5 ? loop.first - 1 : loop.first, b = ends & FRAY_3 ? loop.last + 1 : loop.last;
+    if (a < 1 || b > f->len || !make_backbone_chain(f, a, b, link, chain)) return r;
+    auto frayed = [&](int nuc) { return nuc == (ends & FRAY_5 ? loop.first : -1) || nuc == (ends & FRAY_3 ? loop.last : -1); };
+    *s = strand_atoms_of(f, *chain);
+    r = settle(chain, s, held, opt.tolerance, opt);
+    r.span = loop;
+    if (!r.closed) return r;
+    std::vector<vec3> home(chain->riders.size());
+    std::vector<char> homed(chain->riders.size(), 0);
+    for (size_t q = 0; q < chain->riders.size(); q++) {
+        const chain_rider& x = chain->riders[q];
+        if (!frayed(x.nuc)) continue;
+        home[q] = to_vec(f->nucs[size_t(x.nuc)].atoms[x.index].pos);
+        homed[q] = 1;
+    }
+    // Drawn back gently first, clear of what it would clash with; harder
+    // where that leaves it too far.
+    double moved = 0;
+    for (const double pull : {FRAY_PULL, FRAY_PULL_HARD}) {
+        relax_options ro;
+        ro.steps = FRAY_STEPS;
+        ro.closed_within = LOOP_CLOSED;
+        ro.home = &home;
+        ro.homed = &homed;
+        ro.home_weight = pull;
+        relax_strand(chain, held, s, ro);
+        lsq_options lsq;
+        lsq.tolerance = opt.tolerance;
+        r.error = close_by_least_squares(chain, lsq).error;
+        r.closed = r.error <= LOOP_CLOSED;
+        r.clashes = scored(*chain, s, held);
+        moved = 0;
+        for (const chain_step& st : chain->steps)
+            if (frayed(st.nuc))
+                moved = std::max(moved, distance(chain->atom[size_t(st.sugar[1])], to_vec(role_atom_pos(f, st.nuc, ROLE_C4))));
+        if (moved <= FRAY_MOVE) break;
+    }
+    if (moved > FRAY_MOVE) r.closed = false;
     return r;
 }
 
@@ -197,24 +253,18 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
         else
             kept.give(&chain);
     }
-    // A bare link the five torsions cannot close frays: the nucleotide
-    // before it leaves its helix step and closes it with its own torsions,
-    // starting from where the step put it.
-    if (loop.length() == 0 && !best.closed && loop.first > 1) {
-        backbone_chain frayed;
-        if (make_backbone_chain(f, loop.first - 1, loop.last, link, &frayed)) {
-            strand_atoms fs = strand_atoms_of(f, frayed);
-            loop_result r = settle(&frayed, &fs, held, opt.tolerance, opt);
-            // The frayed nucleotide keeps near its pair.
-            const chain_step& st = frayed.steps[0];
-            const double moved = distance(frayed.atom[size_t(st.sugar[1])], to_vec(role_atom_pos(f, loop.first, ROLE_C4)));
-            if (r.closed && moved <= FRAY_MOVE) {
-                chain = std::move(frayed);
-                s = std::move(fs);
-                r.span = loop;
-                r.tried = best.tried;
-                best = r;
-            }
+    // A bare link the five torsions cannot close, or a strand of one base,
+    // frays on either side; the closure that is soundest is kept.
+    if (loop.length() <= 1 && !best.closed) {
+        for (const int ends : {FRAY_5, FRAY_3, FRAY_BOTH}) {
+            backbone_chain frayed;
+            strand_atoms fs;
+            loop_result r = fray(f, loop, ends, held, link, opt, &frayed, &fs);
+            if (!r.closed || (best.closed && !better(r, best))) continue;
+            chain = std::move(frayed);
+            s = std::move(fs);
+            r.tried = best.tried;
+            best = r;
         }
     }
     // A loop left open still keeps clear of what is held.

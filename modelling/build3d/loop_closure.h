@@ -14,7 +14,11 @@
 //    strand of one or two, wider searches for a longer one, and more spread
 //    ones where those still clash) and keeps the least clashing closure,
 //    relieved further where it still clashes.
-//    Where no start closes, the one that comes nearest is kept. The strand
+// 4. A bare link or a strand of one base that no start closes frays: its
+//    5' anchor, its 3' anchor or both leave their helix steps and close it
+//    with their own torsions, then are drawn back towards their places with
+//    the loop held closed; kept where no frayed anchor moved more than 1 Å.
+// 5. Where nothing closes, the start that comes nearest is kept. The strand
 //    is stored in the nucleotides' records and its atoms are held from then
 //    on.
 #pragma once

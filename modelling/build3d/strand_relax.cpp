@@ -10,9 +10,20 @@ namespace {
 
 constexpr double END_WEIGHT = 10;  // of the end's squared error (per Å²) against the clash score
 
-double merit(const clash_stats& s, const backbone_chain& c) {
+double merit(const clash_stats& s, const backbone_chain& c, const std::vector<vec3>& pos, const relax_options& opt) {
     const double e = end_error(c);
-    return s.score + END_WEIGHT * e * e;
+    double m = s.score + END_WEIGHT * e * e;
+    if (opt.home)
+        for (size_t r = 0; r < pos.size(); r++)
+            if ((*opt.homed)[r]) m += opt.home_weight * distance2(pos[r], (*opt.home)[r]);
+    return m;
+}
+
+// The homes' pull added to the clash gradient.
+void add_home_gradient(const std::vector<vec3>& pos, const relax_options& opt, std::vector<vec3>* grad) {
+    if (!opt.home) return;
+    for (size_t r = 0; r < pos.size(); r++)
+        if ((*opt.homed)[r]) (*grad)[r] = (*grad)[r] + (2 * opt.home_weight) * (pos[r] - (*opt.home)[r]);
 }
 
 }  // namespace
@@ -23,17 +34,18 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
     std::vector<double> tgrad, jac;
     place_riders(*c, &s->pos);
     res.clashes = held->score_gradient(s->nuc, s->kind, s->pos, &grad);
-    if (res.clashes.sound() && !opt.when_sound) {
+    if (res.clashes.sound() && !opt.when_sound && !opt.home) {
         res.error = end_error(*c);
         return res;
     }
-    double m = merit(res.clashes, *c);
+    add_home_gradient(s->pos, opt, &grad);
+    double m = merit(res.clashes, *c, s->pos, opt);
     double eta = 0;  // set from the first gradient
     lsq_options closing;
     closing.max_steps = 3;
     std::vector<double> kept_step, kept_grad;  // the last step kept and the gradient it went down
     bool after_kept = false;
-    for (; res.steps < opt.steps && res.clashes.score > 0; res.steps++) {
+    for (; res.steps < opt.steps && (res.clashes.score > 0 || opt.home); res.steps++) {
         torsion_gradient(*c, s->pos, grad, &tgrad);
         double big = 0;
         for (double g : tgrad) big = std::max(big, std::fabs(g));
@@ -63,8 +75,9 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
         // where its merit is higher: soundness is what the relief is for.
         std::vector<vec3> g2;
         const clash_stats st = held->score_gradient(s->nuc, s->kind, s->pos, &g2, 0, SIZE_MAX, m);
-        const double m2 = merit(st, *c);
+        const double m2 = merit(st, *c, s->pos, opt);
         if (m2 < m || (st.sound() && !res.clashes.sound() && end_error(*c) <= opt.closed_within)) {
+            add_home_gradient(s->pos, opt, &g2);
             kept_step = step;
             kept_grad = tgrad;
             after_kept = true;
@@ -72,7 +85,7 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
             grad.swap(g2);
             m = m2;
             eta *= 1.5;
-            if (st.sound()) {
+            if (st.sound() && !opt.home) {
                 res.steps++;
                 break;
             }

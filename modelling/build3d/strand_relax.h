@@ -17,6 +17,7 @@
 //    one that does not is taken back and the next is cut to 0.4.
 // 4. Until the strand is sound (no contact, no overlap), or after `steps`;
 //    a strand sound at the start is left as it is (but with when_sound).
+//    Riders given homes add their squared distances from them to the score.
 #pragma once
 
 #include "modelling/build3d/backbone_chain.h"
@@ -28,6 +29,12 @@ struct relax_options {
     double max_turn = 0.3;       // radians
     double closed_within = 0.1;  // a sound step is kept when the end lies this near (Å)
     bool when_sound = false;     // relieve the clashes of a strand that is sound at the start too
+    // Riders drawn to places of their own: rider r with homed[r] towards
+    // home[r], weighing home_weight per Å² in the score. The relief then
+    // takes all its steps: a sound strand can still come nearer home.
+    const std::vector<vec3>* home = nullptr;
+    const std::vector<char>* homed = nullptr;
+    double home_weight = 1;
 };
 
 struct relax_result {

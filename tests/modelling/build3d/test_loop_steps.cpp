@@ -34,12 +34,15 @@ protected:
     frame_t* placed(const std::string& text, clash_grid* held) {
         set_loads_place_only(true);
         frame_t* f = load_bpl_text("steps", text);
-        if (!f) return nullptr;
+        if (f) hold(f, held);
+        return f;
+    }
+    // The grid holding the frame's atoms but what the loops and tails move.
+    void hold(frame_t* f, clash_grid* held) {
         std::vector<std::vector<char>> moving = loop_atoms(f, find_loops(f, link));
         for (const tail_span& t : tail_spans(f)) mark_tail_atoms(f, t, &moving);
         held->reset(f);
         for (int i = 1; i <= f->len; i++) held->add_nucleotide(f, i, moving[size_t(i)].empty() ? nullptr : &moving[size_t(i)]);
-        return f;
     }
     // A stem of five pairs closed by a loop of seven (6 to 12).
     static std::string hairpin() { return bpl_text("GGGACGAAAAAAGUCCC", {{1, 17}, {2, 16}, {3, 15}, {4, 14}, {5, 13}}); }
@@ -378,4 +381,43 @@ TEST_F(LoopSteps, StrandStillClashingAfterItsStartsHasMore) {
     EXPECT_EQ(r[0].tried, defaults.starts);
     EXPECT_EQ(r[1].tried, defaults.starts + defaults.more_starts);
     EXPECT_LE(r[1].clashes.score, r[0].clashes.score);
+}
+
+// A bulge of one base (4) between two stems, the inner stem and its hairpin
+// (5 to 17) moved off so that the base alone cannot bridge from 3 to 5: an
+// anchor of the bulge leaves its helix step, by at most 1 Å, and the loop
+// closes with the reference step at its links; moved further, beyond what
+// such a fray reaches, the loop is left open and its anchors where they
+// stood.
+TEST_F(LoopSteps, StrandOfOneBaseTooShortFraysAnAnchor) {
+    const std::string text = bpl_text("GGGAGCGAAAAAAACGCCCC", {{1, 20}, {2, 19}, {3, 18}, {5, 17}, {6, 16}, {7, 15}});
+    for (const double d : {3.5, 5.0}) {
+        SCOPED_TRACE(d);
+        clash_grid held;
+        frame_t* f = placed(text, &held);
+        ASSERT_NE(f, nullptr);
+        const vec3 way = (1.0 / distance(pos(f, 5, ROLE_P), pos(f, 3, ROLE_O3))) * (pos(f, 5, ROLE_P) - pos(f, 3, ROLE_O3));
+        for (int i = 5; i <= 17; i++) {
+            for (int k = 0; k < 3; k++) store(to_vec(f->basepos(k, i)) + d * way, f->basepos(k, i));
+            update_nuc(f, i);
+        }
+        hold(f, &held);
+        const vec3 c3 = pos(f, 3, ROLE_C4), c5 = pos(f, 5, ROLE_C4);
+        const loop_result r = close_loop(f, {3, 5}, &held, link);
+        const double moved = std::max(distance(pos(f, 3, ROLE_C4), c3), distance(pos(f, 5, ROLE_C4), c5));
+        if (d < 4) {
+            EXPECT_TRUE(r.closed);
+            EXPECT_GT(moved, 0.1) << "an anchor frayed";
+            EXPECT_LE(moved, 1.0);
+            for (int i : {3, 4}) {
+                EXPECT_NEAR(distance(pos(f, i, ROLE_O3), pos(f, i + 1, ROLE_P)), link.o3_p, 0.02) << i;
+                EXPECT_NEAR(bond_angle(pos(f, i, ROLE_C3), pos(f, i, ROLE_O3), pos(f, i + 1, ROLE_P)), link.c3_o3_p, 0.035)
+                    << i;
+            }
+        } else {
+            EXPECT_FALSE(r.closed);
+            EXPECT_LT(moved, 1e-4);
+        }
+        clear_slot0();
+    }
 }
