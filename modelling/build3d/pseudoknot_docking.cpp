@@ -337,10 +337,14 @@ docking bend_into_reach(const pk_dock& d, const triad& T0, const float X[3], flo
     return out;
 }
 
+// The join of no base from the partner's outer 3' base to the stem's
+// innermost 3' base, closed by a stack beyond the partner's outer pair.
+constexpr int OUTER_JOIN = 4;
+
 // The second stem stacked from T0, bent where its loops need: about its own
 // atom of a join of no base that T0 closes, which so stays closed (a 3'
-// join: the O3' of t; a 5' join: the P of b_out), else about the middle of
-// its innermost pair.
+// join: the O3' of t; a 5' join: the P of b_out; the outer join: the P of
+// d_in), else about the middle of its innermost pair.
 docking dock_from(const pk_dock& d, const triad& T0, int join) {
     const pk_dock::fit straight = d.measure(T0);
     if (straight.tier == pk_dock::SHORT_EASY) return {T0, straight, 0.0f};
@@ -351,6 +355,8 @@ docking dock_from(const pk_dock& d, const triad& T0, int join) {
         triad_atom(d.f->nucs[d.t], &T0.p[0][0], ROLE_O3, X);
     } else if (join == 5) {
         triad_atom(d.f->nucs[d.b_out], &s5.back().p[0][0], ROLE_P, X);
+    } else if (join == OUTER_JOIN) {
+        triad_atom(d.f->nucs[d.d_in], &s3.front().p[0][0], ROLE_P, X);
     } else {
         for (int m = 0; m < 3; m++) X[m] = 0.5f * (s5.front().p[0][m] + s3.front().p[0][m]);
     }
@@ -403,7 +409,8 @@ void dock_second_stem(frame_t* f, int s, int P, int t) {
     // The stacks tried: on the partner's 3' strand with the 3' join closed
     // (as the 2D drawing stacks them); on its 5' strand with the 5' join
     // closed, when that join has no base (also tried when both have none);
-    // else beyond the innermost pair with a level left free for the loop.
+    // else beyond the innermost pair with a level left free for the loop;
+    // and beyond the outer pair when the outer join has no base.
     const bool join3 = c_in == t + 1;
     const bool join5 = SP.pk_place == 0 && base5(f, S.first_pair) == a_in + 1;
     // The nick of a stack: on the 3' join's, the partner's 5' strand runs on
@@ -420,6 +427,12 @@ void dock_second_stem(frame_t* f, int s, int P, int t) {
         starts.push_back({stepped(triad_of(f, a_in), std::max(1, S.last_pair - S.first_pair + 1)), 5,
                           {base3(f, S.first_pair), c_in}});
     if (starts.empty()) starts.push_back({stepped(triad_of(f, c_in), -2), 0, {}});
+    // Beyond the partner's outer pair, when the partner's 3' strand runs on
+    // into the stem's 3' strand without a base: t one step before the
+    // partner's outer 5' base, whose P then faces t's O3' across the nick.
+    const int a_out = base5(f, SP.first_pair), c_out = base3(f, SP.first_pair);
+    if (nuc_ok(f, a_out) && c_out + 1 == base3(f, S.last_pair))
+        starts.push_back({stepped(triad_of(f, a_out), -1), OUTER_JOIN, {t, a_out}});
     pk_dock d{};
     docking best{starts.front().T0, {}, 0.0f};
     if (dock_of(f, s, P, t, &d)) {

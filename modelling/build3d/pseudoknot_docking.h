@@ -19,7 +19,10 @@ struct frame_t;
 //   is left free for them;
 // - when s's 5' strand follows P's 5' strand directly instead, beyond P's
 //   innermost pair on that strand (tried as well when neither join has a
-//   base: the stack whose loops reach with the least bend is kept).
+//   base: the stack whose loops reach with the least bend is kept);
+// - when s's 3' strand follows P's 3' strand directly, also beyond P's
+//   outer pair: t one backward step before P's outer 5' base, so that the
+//   join is a step of P's helix carried on into s.
 // When a loop of the pseudoknot without a stem of its own (between P's
 // innermost 5' base and s's outer 5' base, between t and P's innermost 3'
 // base, between P's outer 3' base and s's innermost 3' base) would then span

@@ -120,6 +120,16 @@ TEST_F(PseudoknotTest, SecondStemStacksSoThatEveryLoopCanSpanItsAnchors) {
          {{1, 20}, {2, 19}, {3, 18}, {15, 28}, {16, 27}, {17, 26}}, 17, {{3, 15}, {20, 26}}, true, 2.0f},
         {"the 5' strand right after the partner's 5' strand",
          {{1, 20}, {2, 19}, {3, 18}, {4, 28}, {5, 27}, {6, 26}}, 3, {{6, 18}, {20, 26}}, true, 2.0f},
+        // The second stem continues its partner's helix beyond the outer
+        // pair; the base between its 5' strand and the partner's crosses
+        // the partner.
+        {"the 3' strand right after the partner's 3' strand",
+         {{1, 14}, {2, 13}, {3, 12}, {8, 17}, {9, 16}, {10, 15}},
+         14,
+         {{3, 8}, {10, 12}},
+         true,
+         2.0f,
+         "GGCAAAAGACAGCCGUCAAA"},
         // Stacked straight, the loop would have to cross the whole second
         // stem: the second stem is bent at the junction.
         {"one base across a second stem of five pairs",
