@@ -256,14 +256,20 @@ bool make_tail_chain(const frame_t* f, int anchor, int far, const link_geometry&
 }
 
 bool make_ring_chain(const frame_t* f, int a, const std::vector<std::pair<int, int>>& blocks, int b,
-                     const link_geometry& link, backbone_chain* out) {
+                     const link_geometry& link, backbone_chain* out, const vec3* exit) {
     if (a < 1 || b <= a || b > f->len || f->nucs.size() < size_t(b) + 1) return false;
     backbone_chain c;
     c.first = a;
     c.last = b;
     c.link = link;
     chain_builder bl{&c};
-    const nuc_atoms an = atoms_of(f, a, false);
+    nuc_atoms an = atoms_of(f, a, false);
+    if (exit) {
+        an.c4 = exit[0];
+        an.c3 = exit[1];
+        an.o3 = exit[2];
+        an.ok = true;
+    }
     if (!an.ok) return false;
     for (int k = 0; k < 3; k++) bl.add(0, 0, 0, false);
     c.atom[0] = an.c4;

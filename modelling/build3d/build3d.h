@@ -11,8 +11,9 @@
 // 3. Helices are placed at their junctions: joins of no base closed, helices
 //    kept clear of each other and within reach of their strands
 //    (helix_placement.h).
-// 4. Coaxial stacks are opened at their nicks (coaxial_nicks.h); rings of
-//    joins are closed by turning all their joins at once (ring_closure.h).
+// 4. Coaxial stacks are opened at their nicks (coaxial_nicks.h); the last
+//    join of stems joined without a base, in a ring or hanging on a strand,
+//    is closed by turning all their joins at once (ring_closure.h).
 // 5. Every loop is closed in torsion space, with the bond lengths and angles
 //    of the reference forms, against the atoms held in place
 //    (loop_closure.h); a loop that cannot close is left open and named in a

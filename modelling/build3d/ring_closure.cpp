@@ -19,6 +19,7 @@ constexpr int RING_SWEEPS = 400;
 constexpr int LSQ_STEPS = 60;
 constexpr double CLOSE_WEIGHT = 30;  // of the end's distance against a block atom's move
 constexpr double DIFF = 1e-4;        // radians, for the Jacobian
+constexpr size_t FREE_SAMPLES = 200;  // atoms of blocks that hang free whose moves are weighed
 
 // True when the run first..last holds every partner of its nucleotides.
 bool closed_run(const std::vector<int>& partner, int first, int last) {
@@ -30,8 +31,10 @@ bool closed_run(const std::vector<int>& partner, int first, int last) {
 }
 
 // Step 1 for the open join a -> a+1: the ring's start and its blocks, 5'
-// to 3'. False when there is no ring.
-bool ring_of(const std::vector<int>& partner, int a, int* start, std::vector<std::pair<int, int>>* blocks) {
+// to 3'; with a strand before the first block the blocks hang free, the
+// start the strand's last nucleotide. False when there is no ring.
+bool ring_of(const std::vector<int>& partner, int a, int* start, std::vector<std::pair<int, int>>* blocks,
+             bool* free) {
     blocks->clear();
     int y = a;
     while (true) {
@@ -39,28 +42,66 @@ bool ring_of(const std::vector<int>& partner, int a, int* start, std::vector<std
         if (x <= 0 || x >= y || !closed_run(partner, x, y)) return false;
         blocks->insert(blocks->begin(), {x, y});
         const int q = x - 1;
-        if (q < 1 || partner[size_t(q)] == 0) return false;  // a strand before the block
-        if (partner[size_t(q)] > q) {
-            *start = q;
-            return true;
-        }
+        if (q < 1) return false;
+        *start = q;
+        *free = partner[size_t(q)] == 0;
+        if (*free || partner[size_t(q)] > q) return true;
         y = q;
     }
 }
 
-// The chain atoms that stand for where the blocks are: every atom that is
-// not the 3' anchor's (the end, which must move).
-std::vector<vec3> block_points(const backbone_chain& c) {
-    return std::vector<vec3>(c.atom.begin() + 3, c.atom.end() - 5);
+// Where the O3', C3' and C4' of the nucleotide before x stand for an A-form
+// link into x as x stands; false when x lacks an atom.
+bool exit_before(const frame_t* f, int x, const link_geometry& link, vec3 out[3]) {
+    vec3 at[6];
+    const int roles[6] = {ROLE_P, ROLE_O5, ROLE_C5, ROLE_C4, ROLE_C3, ROLE_O3};
+    for (int k = 0; k < 6; k++) {
+        const float* q = role_atom_pos(f, x, roles[k]);
+        if (!q) return false;
+        at[k] = to_vec(q);
+    }
+    const vec3 &p = at[0], &o5 = at[1], &c5 = at[2], &c4 = at[3], &c3 = at[4], &o3 = at[5];
+    out[2] = place_atom(c5, o5, p, link.o3_p, link.o3_p_o5, link.aform[2]);
+    out[1] = place_atom(o5, p, out[2], distance(c3, o3), link.c3_o3_p, link.aform[1]);
+    out[0] = place_atom(p, out[2], out[1], distance(c4, c3), bond_angle(c4, c3, o3), link.aform[0]);
+    return true;
+}
+
+// A rigid move of the whole chain: its three start atoms shifted along axis
+// k (k < 3, Å) or turned about axis k - 3 through `about` (radians).
+void move_start(backbone_chain* c, int k, double amount, const vec3& about) {
+    for (int a = 0; a < 3; a++) {
+        vec3& x = c->atom[size_t(a)];
+        if (k < 3) {
+            x[size_t(k)] += amount;
+        } else {
+            vec3 axis{};
+            axis[size_t(k - 3)] = 1;
+            x = about + turn_about(x - about, axis, amount);
+        }
+    }
+}
+
+// The points that stand for where the blocks are: every chain atom that is
+// not the 3' anchor's (the end, which must move), and the riders `sampled`
+// (blocks that hang free move as a whole: their atoms weigh their move).
+std::vector<vec3> block_points(const backbone_chain& c, const std::vector<size_t>& sampled) {
+    std::vector<vec3> out(c.atom.begin() + 3, c.atom.end() - 5);
+    std::vector<vec3> placed;
+    for (size_t r : sampled) {
+        place_riders(c, &placed, r, r + 1);
+        out.push_back(placed[r]);
+    }
+    return out;
 }
 
 // Residuals of the chain as it stands: the end's distance from the target,
 // weighted, and the block atoms' moves from `home`.
-std::vector<double> residuals(const backbone_chain& c, const std::vector<vec3>& home) {
+std::vector<double> residuals(const backbone_chain& c, const std::vector<vec3>& home, const std::vector<size_t>& sampled) {
     std::vector<double> r;
     for (int m = 0; m < 3; m++)
         for (int k = 0; k < 3; k++) r.push_back(CLOSE_WEIGHT * (c.end()[m][size_t(k)] - c.target[m][size_t(k)]));
-    const std::vector<vec3> now = block_points(c);
+    const std::vector<vec3> now = block_points(c, sampled);
     for (size_t q = 0; q < now.size(); q++)
         for (int k = 0; k < 3; k++) r.push_back(now[q][size_t(k)] - home[q][size_t(k)]);
     return r;
@@ -97,24 +138,36 @@ bool solve(std::vector<double> a, std::vector<double> b, size_t n, std::vector<d
 }
 
 // Step 3: the ring closed by the least move of its blocks (damped least
-// squares over the joins' torsions: the end weighs heavily, each block atom's
-// move a little), then closed the rest of the way by descent. Returns the
-// end error.
-double close_with_least_move(backbone_chain* c) {
-    const std::vector<vec3> home = block_points(*c);
-    const size_t n = c->variables.size();
+// squares over the joins' torsions, and a rigid move of the whole where the
+// blocks hang free: the end weighs heavily, each block atom's move a
+// little), then closed the rest of the way by descent. Returns the end
+// error.
+double close_with_least_move(backbone_chain* c, bool free) {
+    std::vector<size_t> sampled;
+    if (free)
+        for (size_t r = 0; r < c->riders.size(); r += std::max<size_t>(1, c->riders.size() / FREE_SAMPLES)) sampled.push_back(r);
+    const std::vector<vec3> home = block_points(*c, sampled);
+    vec3 about{};
+    for (const vec3& p : home) about = about + (1.0 / double(home.size())) * p;
+    const size_t torsions = c->variables.size(), n = torsions + (free ? 6 : 0);
+    // Variable v: a torsion, or a part of the rigid move.
+    auto turn = [&](size_t v, double amount) {
+        if (v < torsions)
+            c->turn_torsion(size_t(c->variables[v]), std::cos(amount), std::sin(amount));
+        else
+            move_start(c, int(v - torsions), amount, about);
+    };
     double lambda = 1e-2;
-    std::vector<double> r = residuals(*c, home);
+    std::vector<double> r = residuals(*c, home, sampled);
     double cost = sum_squares(r);
     for (int it = 0; it < LSQ_STEPS && end_error(*c) > 0.05; it++) {
         // The Jacobian by differences.
         std::vector<std::vector<double>> jac(n);
         for (size_t v = 0; v < n; v++) {
-            const size_t j = size_t(c->variables[v]);
-            c->turn_torsion(j, std::cos(DIFF), std::sin(DIFF));
+            turn(v, DIFF);
             rebuild_chain(c);
-            const std::vector<double> rv = residuals(*c, home);
-            c->turn_torsion(j, std::cos(-DIFF), std::sin(-DIFF));
+            const std::vector<double> rv = residuals(*c, home, sampled);
+            turn(v, -DIFF);
             jac[v].resize(r.size());
             for (size_t k = 0; k < r.size(); k++) jac[v][k] = (rv[k] - r[k]) / DIFF;
         }
@@ -134,12 +187,10 @@ double close_with_least_move(backbone_chain* c) {
             for (size_t a = 0; a < n; a++) damped[a * n + a] += lambda * (1 + jtj[a * n + a]);
             if (!solve(damped, jtr, n, &step)) break;
             const std::vector<double> keep_c = c->tcos, keep_s = c->tsin;
-            for (size_t v = 0; v < n; v++) {
-                const double t = std::clamp(step[v], -0.3, 0.3);
-                c->turn_torsion(size_t(c->variables[v]), std::cos(t), std::sin(t));
-            }
+            const vec3 keep_start[3] = {c->atom[0], c->atom[1], c->atom[2]};
+            for (size_t v = 0; v < n; v++) turn(v, std::clamp(step[v], -0.3, 0.3));
             rebuild_chain(c);
-            const std::vector<double> r2 = residuals(*c, home);
+            const std::vector<double> r2 = residuals(*c, home, sampled);
             const double cost2 = sum_squares(r2);
             if (cost2 < cost) {
                 r = r2;
@@ -149,6 +200,7 @@ double close_with_least_move(backbone_chain* c) {
             } else {
                 c->tcos = keep_c;
                 c->tsin = keep_s;
+                for (int a = 0; a < 3; a++) c->atom[size_t(a)] = keep_start[a];
                 rebuild_chain(c);
                 lambda *= 10;
             }
@@ -203,11 +255,17 @@ int close_rings(frame_t* f, const link_geometry& link) {
     for (const loop_span& l : find_loops(f, link)) {
         if (l.length() != 0) continue;
         int start = 0;
+        bool free = false;
         std::vector<std::pair<int, int>> blocks;
-        if (!ring_of(partner, l.first, &start, &blocks) || blocks.size() < 1) continue;
+        if (!ring_of(partner, l.first, &start, &blocks, &free) || blocks.size() < 1) continue;
+        // Blocks that hang free start from where an A-form link into the
+        // first would leave the nucleotide before it; that link is the
+        // strand's, closed with it later.
+        vec3 exit[3];
+        if (free && !exit_before(f, blocks[0].first, link, exit)) continue;
         backbone_chain chain;
-        if (!make_ring_chain(f, start, blocks, l.last, link, &chain)) continue;
-        if (close_with_least_move(&chain) > LOOP_CLOSED) continue;
+        if (!make_ring_chain(f, start, blocks, l.last, link, &chain, free ? exit : nullptr)) continue;
+        if (close_with_least_move(&chain, free) > LOOP_CLOSED) continue;
         // Step 3: the closure keeps the stems clear of the rest as they were.
         std::vector<vec3> placed;
         place_riders(chain, &placed);

@@ -10,6 +10,7 @@
 #include "modelling/build3d/loop_closure.h"
 #include "modelling/build3d/least_squares_closure.h"
 #include "modelling/build3d/nucleotides.h"
+#include "modelling/build3d/ring_closure.h"
 #include "modelling/build3d/strand_relax.h"
 #include "modelling/build3d/tails.h"
 #include "modelling/build_fixtures.h"
@@ -419,5 +420,27 @@ TEST_F(LoopSteps, StrandOfOneBaseTooShortFraysAnAnchor) {
             EXPECT_LT(moved, 1e-4);
         }
         clear_slot0();
+    }
+}
+
+// Two hairpin stems joined without a base (16 -> 17), the second joined
+// without a base to the closing stem's 3' strand (26 -> 27), a strand of
+// two bases before the first: the stems hang free on that strand and move
+// together to close each join in turn, with the reference step; the
+// strand's link into them is left to its loop.
+TEST_F(LoopSteps, StemsJoinedWithoutABaseAfterAStrandCloseTheirLastJoin) {
+    clash_grid held;
+    frame_t* f = placed(bpl_text("GGGAAGCGAAAAGCGCCGAAAAGGCGCCC", {{1, 29}, {2, 28}, {3, 27}, {6, 16}, {7, 15}, {8, 14},
+                                                                    {17, 26}, {18, 25}, {19, 24}}),
+                        &held);
+    ASSERT_NE(f, nullptr);
+    const std::vector<std::pair<int, int>> joins = {{16, 17}, {26, 27}};
+    for (const auto& j : joins) ASSERT_FALSE(standard_link(f, j.first, j.second, link)) << "the drawing's join";
+    EXPECT_EQ(close_rings(f, link), 2);
+    for (const auto& j : joins) {
+        EXPECT_NEAR(distance(pos(f, j.first, ROLE_O3), pos(f, j.second, ROLE_P)), link.o3_p, 0.02) << j.first;
+        EXPECT_NEAR(bond_angle(pos(f, j.first, ROLE_C3), pos(f, j.first, ROLE_O3), pos(f, j.second, ROLE_P)),
+                    link.c3_o3_p, 0.035)
+            << j.first;
     }
 }
