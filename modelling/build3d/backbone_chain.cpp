@@ -428,6 +428,14 @@ void place_riders(const backbone_chain& c, std::vector<vec3>* out, size_t from, 
     }
 }
 
+vec3 rider_at(const backbone_chain& c, size_t r) {
+    const chain_rider& x = c.riders[r];
+    if (x.frame[1] < 0) return c.atom[size_t(x.frame[0])];
+    frame3 fr;
+    frame_of(c.atom[size_t(x.frame[0])], c.atom[size_t(x.frame[1])], c.atom[size_t(x.frame[2])], &fr);
+    return c.atom[size_t(x.frame[0])] + fr.world(x.local);
+}
+
 void write_strand(frame_t* f, const backbone_chain& c, double open_within) {
     std::vector<vec3> pos;
     place_riders(c, &pos);

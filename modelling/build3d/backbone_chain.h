@@ -136,8 +136,9 @@ void torsion_gradient(const backbone_chain& chain, const std::vector<vec3>& pos,
 double end_error(const backbone_chain& chain);
 
 // Where the chain as it stands puts each of its riders, in the order of
-// chain.riders (from `from` to `to`).
+// chain.riders (from `from` to `to`); rider_at, one of them.
 void place_riders(const backbone_chain& chain, std::vector<vec3>* out, size_t from = 0, size_t to = SIZE_MAX);
+vec3 rider_at(const backbone_chain& chain, size_t r);
 // Stores the chain's conformation in the records: each strand nucleotide's
 // triad and the local coordinates of its phosphate atoms, and those of the
 // anchor whose phosphate the chain carries; atoms rebuilt. A loop whose end

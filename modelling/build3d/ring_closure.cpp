@@ -87,11 +87,7 @@ void move_start(backbone_chain* c, int k, double amount, const vec3& about) {
 // (blocks that hang free move as a whole: their atoms weigh their move).
 std::vector<vec3> block_points(const backbone_chain& c, const std::vector<size_t>& sampled) {
     std::vector<vec3> out(c.atom.begin() + 3, c.atom.end() - 5);
-    std::vector<vec3> placed;
-    for (size_t r : sampled) {
-        place_riders(c, &placed, r, r + 1);
-        out.push_back(placed[r]);
-    }
+    for (size_t r : sampled) out.push_back(rider_at(c, r));
     return out;
 }
 
