@@ -102,7 +102,7 @@ loop_result fray(const frame_t* f, const loop_span& loop, int ends, clash_grid* 
     r.span = loop;
     const int a = ends & FRAY_5 ? loop.first - 1 : loop.first, b = ends & FRAY_3 ? loop.last + 1 : loop.last;
     if (a < 1 || b > f->len || !make_backbone_chain(f, a, b, link, chain)) return r;
-    auto frayed = [&](int nuc) { return nuc == (ends & FRAY_5 ? loop.first : -1) || nuc == (ends & FRAY_3 ? loop.last : -1); };
+    auto frayed = [&](int nuc) { return ((ends & FRAY_5) && nuc == loop.first) || ((ends & FRAY_3) && nuc == loop.last); };
     *s = strand_atoms_of(f, *chain);
     r = settle(chain, s, held, opt.tolerance, opt);
     r.span = loop;
