@@ -256,18 +256,23 @@ bool make_tail_chain(const frame_t* f, int anchor, int far, const link_geometry&
 }
 
 bool make_ring_chain(const frame_t* f, int a, const std::vector<std::pair<int, int>>& blocks, int b,
-                     const link_geometry& link, backbone_chain* out, const vec3* exit) {
+                     const link_geometry& link, backbone_chain* out, bool free_start) {
     if (a < 1 || b <= a || b > f->len || f->nucs.size() < size_t(b) + 1) return false;
+    if (free_start && blocks.empty()) return false;
     backbone_chain c;
     c.first = a;
     c.last = b;
     c.link = link;
     chain_builder bl{&c};
     nuc_atoms an = atoms_of(f, a, false);
-    if (exit) {
-        an.c4 = exit[0];
-        an.c3 = exit[1];
-        an.o3 = exit[2];
+    if (free_start) {
+        // Where the C4', C3' and O3' before the first block stand for an
+        // A-form link into it as it stands.
+        const nuc_atoms x = atoms_of(f, blocks[0].first, true);
+        if (!x.ok) return false;
+        an.o3 = place_atom(x.c5, x.o5, x.p, link.o3_p, link.o3_p_o5, link.aform[2]);
+        an.c3 = place_atom(x.o5, x.p, an.o3, distance(x.c3, x.o3), link.c3_o3_p, link.aform[1]);
+        an.c4 = place_atom(x.p, an.o3, an.c3, distance(x.c4, x.c3), bond_angle(x.c4, x.c3, x.o3), link.aform[0]);
         an.ok = true;
     }
     if (!an.ok) return false;

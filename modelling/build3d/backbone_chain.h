@@ -106,10 +106,11 @@ bool make_tail_chain(const frame_t* frame, int anchor, int far, const link_geome
 // The chain of a ring of joins: from anchor a through the rigid blocks
 // (first..last each, in chain order, each joined to the one before without
 // a base) to anchor b, every link with the torsions it has now; each block
-// rides on its first nucleotide's sugar. With `exit`, the chain starts from
-// those three atoms (C4', C3', O3') in place of a's own. False as above.
+// rides on its first nucleotide's sugar. With `free_start`, the chain
+// starts where an A-form link into the first block would leave the
+// nucleotide before it, in place of a's own atoms. False as above.
 bool make_ring_chain(const frame_t* frame, int a, const std::vector<std::pair<int, int>>& blocks, int b,
-                     const link_geometry& link, backbone_chain* out, const vec3* exit = nullptr);
+                     const link_geometry& link, backbone_chain* out, bool free_start = false);
 
 // Sets every step from the five torsions of a step (the variables in chain
 // order), step k from steps[k].

@@ -48,15 +48,20 @@ clash_stats scored(const backbone_chain& chain, strand_atoms* s, clash_grid* hel
     return held->score(s->nuc, s->kind, s->pos);
 }
 
-// Relieves the clashes of a closed chain in up to `steps` steps with its
-// end held closed, and closes what the relief leaves; r as scored.
-void relieve(backbone_chain* chain, strand_atoms* s, clash_grid* held, double tolerance, int steps,
-             loop_result* r) {
-    // The relief scores the strand first and leaves one that is sound as
-    // it is; its stats hold for the strand as left.
+// The relief of a closed chain in up to `steps` steps, its end held closed.
+relax_options relief(int steps) {
     relax_options ro;
     ro.steps = steps;
     ro.closed_within = LOOP_CLOSED;
+    return ro;
+}
+
+// Relieves the clashes of a closed chain as `ro` asks and closes what the
+// relief leaves; r as scored.
+void relieve(backbone_chain* chain, strand_atoms* s, clash_grid* held, double tolerance, const relax_options& ro,
+             loop_result* r) {
+    // The relief scores the strand first and leaves one that is sound as
+    // it is; its stats hold for the strand as left.
     const relax_result relaxed = relax_strand(chain, held, s, ro);
     r->clashes = relaxed.clashes;
     if (relaxed.steps == 0 && r->clashes.sound()) return;
@@ -84,7 +89,7 @@ loop_result settle(backbone_chain* chain, strand_atoms* s, clash_grid* held, dou
         r.error = close_by_least_squares(chain, lsq).error;
     }
     r.closed = r.error <= LOOP_CLOSED;
-    if (r.closed) relieve(chain, s, held, tolerance, opt.relax, &r);
+    if (r.closed) relieve(chain, s, held, tolerance, relief(opt.relax), &r);
     return r;
 }
 
@@ -119,18 +124,11 @@ loop_result fray(const frame_t* f, const loop_span& loop, int ends, clash_grid* 
     // where that leaves it too far.
     double moved = 0;
     for (const double pull : {FRAY_PULL, FRAY_PULL_HARD}) {
-        relax_options ro;
-        ro.steps = FRAY_STEPS;
-        ro.closed_within = LOOP_CLOSED;
+        relax_options ro = relief(FRAY_STEPS);
         ro.home = &home;
         ro.homed = &homed;
         ro.home_weight = pull;
-        relax_strand(chain, held, s, ro);
-        lsq_options lsq;
-        lsq.tolerance = opt.tolerance;
-        r.error = close_by_least_squares(chain, lsq).error;
-        r.closed = r.error <= LOOP_CLOSED;
-        r.clashes = scored(*chain, s, held);
+        relieve(chain, s, held, opt.tolerance, ro, &r);
         moved = 0;
         for (const chain_step& st : chain->steps)
             if (frayed(st.nuc))
@@ -247,7 +245,7 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
     // starts' reliefs are short, to compare them.
     if (best.closed && !best.clashes.sound() && opt.finish > 0) {
         loop_result r = best;
-        relieve(&chain, &s, held, tolerance, opt.finish, &r);
+        relieve(&chain, &s, held, tolerance, relief(opt.finish), &r);
         if (better(r, best))
             best = r;
         else

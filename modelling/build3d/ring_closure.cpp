@@ -50,23 +50,6 @@ bool ring_of(const std::vector<int>& partner, int a, int* start, std::vector<std
     }
 }
 
-// Where the O3', C3' and C4' of the nucleotide before x stand for an A-form
-// link into x as x stands; false when x lacks an atom.
-bool exit_before(const frame_t* f, int x, const link_geometry& link, vec3 out[3]) {
-    vec3 at[6];
-    const int roles[6] = {ROLE_P, ROLE_O5, ROLE_C5, ROLE_C4, ROLE_C3, ROLE_O3};
-    for (int k = 0; k < 6; k++) {
-        const float* q = role_atom_pos(f, x, roles[k]);
-        if (!q) return false;
-        at[k] = to_vec(q);
-    }
-    const vec3 &p = at[0], &o5 = at[1], &c5 = at[2], &c4 = at[3], &c3 = at[4], &o3 = at[5];
-    out[2] = place_atom(c5, o5, p, link.o3_p, link.o3_p_o5, link.aform[2]);
-    out[1] = place_atom(o5, p, out[2], distance(c3, o3), link.c3_o3_p, link.aform[1]);
-    out[0] = place_atom(p, out[2], out[1], distance(c4, c3), bond_angle(c4, c3, o3), link.aform[0]);
-    return true;
-}
-
 // A rigid move of the whole chain: its three start atoms shifted along axis
 // k (k < 3, Å) or turned about axis k - 3 through `about` (radians).
 void move_start(backbone_chain* c, int k, double amount, const vec3& about) {
@@ -257,10 +240,8 @@ int close_rings(frame_t* f, const link_geometry& link) {
         // Blocks that hang free start from where an A-form link into the
         // first would leave the nucleotide before it; that link is the
         // strand's, closed with it later.
-        vec3 exit[3];
-        if (free && !exit_before(f, blocks[0].first, link, exit)) continue;
         backbone_chain chain;
-        if (!make_ring_chain(f, start, blocks, l.last, link, &chain, free ? exit : nullptr)) continue;
+        if (!make_ring_chain(f, start, blocks, l.last, link, &chain, free)) continue;
         if (close_with_least_move(&chain, free) > LOOP_CLOSED) continue;
         // Step 3: the closure keeps the stems clear of the rest as they were.
         std::vector<vec3> placed;
