@@ -220,7 +220,9 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
     kept_torsions kept;
     for (int t = 0; t < starts; t++) {
         if (loop.length() > 0) {
-            g.library = short_strand || t == 0 ? &narrow : &wide;
+            // The wide library for the one wider search; the spread starts
+            // spread the narrow one's steps.
+            g.library = short_strand || t != 1 ? &narrow : &wide;
             g.beam = short_strand || t == 0 ? 1 : t >= opt.starts ? MORE_BEAM : BEAM;
             g.rng = short_strand || t <= 1 ? nullptr : &rng;
             g.first = short_strand && t > 0 ? &narrow[size_t(t - 1)] : nullptr;

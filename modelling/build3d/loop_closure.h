@@ -11,9 +11,10 @@
 //    (clash_grid.h); one that clashes is relieved along the clash score's
 //    gradient with its end held closed (strand_relax.h).
 // 3. Where it still clashes it starts again (each first step in turn for a
-//    strand of one or two, wider searches for a longer one, and more spread
-//    ones where those still clash) and keeps the least clashing closure,
-//    relieved further where it still clashes.
+//    strand of one or two; for a longer one a wider search, then starts that
+//    spread the narrow search's steps, more of them where those still
+//    clash) and keeps the least clashing closure, relieved further where
+//    it still clashes.
 // 4. A bare link or a strand of one base that no start closes frays: its
 //    5' anchor, its 3' anchor or both leave their helix steps and close it
 //    with their own torsions, then are drawn back towards their places with
