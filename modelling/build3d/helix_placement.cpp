@@ -607,8 +607,9 @@ private:
                              double cap = CLASH_REACH) {
         double sum = 0;
         auto pair = [&](const sides::join_atom& x, const vec3& px, const sides::join_atom& y, const vec3& py) {
-            const double least = std::min(cap, least_distance(x.nuc, x.kind, y.nuc, y.kind));
             const double d2 = distance2(px, py);
+            if (d2 >= cap * cap) return;
+            const double least = std::min(cap, least_distance(x.nuc, x.kind, y.nuc, y.kind));
             if (d2 >= least * least) return;
             const double d = least - std::sqrt(d2);
             sum += d * d;
