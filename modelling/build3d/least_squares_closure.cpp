@@ -84,16 +84,68 @@ void apply(backbone_chain* c, const std::vector<double>& step) {
 
 }  // namespace
 
+// Per variable, 1 / sqrt of the sum of the squared distances from its axis
+// of the riders it turns (the atoms' squared move per radian), scaled to a
+// root mean square of 1. From the end back, the riders' count, sum and
+// second moments give each sum at once.
+std::vector<double> atom_scales(const backbone_chain& c) {
+    std::vector<vec3> pos;
+    place_riders(c, &pos);
+    struct moments {
+        double n = 0;
+        vec3 s{};
+        double ss[3][3] = {};
+        void add(const vec3& p) {
+            n += 1;
+            s = s + p;
+            for (size_t a = 0; a < 3; a++)
+                for (size_t b = 0; b < 3; b++) ss[a][b] += p[a] * p[b];
+        }
+        void add(const moments& o) {
+            n += o.n;
+            s = s + o.s;
+            for (size_t a = 0; a < 3; a++)
+                for (size_t b = 0; b < 3; b++) ss[a][b] += o.ss[a][b];
+        }
+    };
+    std::vector<moments> at(c.atom.size());
+    for (size_t r = 0; r < c.riders.size(); r++) at[size_t(c.riders[r].reach)].add(pos[r]);
+    std::vector<double> out(c.variables.size(), 1.0);
+    moments m;
+    size_t v = c.variables.size();
+    for (size_t j = c.atom.size(); j-- > 3 && v > 0;) {
+        m.add(at[j]);
+        if (size_t(c.variables[v - 1]) != j) continue;
+        v--;
+        // sum |p - o|^2 - (u.(p - o))^2 over the riders p, o on the axis u.
+        const vec3 o = c.atom[j - 1], u = unit(c.atom[j - 1] - c.atom[j - 2]);
+        const double uo = dot(u, o);
+        double all = m.ss[0][0] + m.ss[1][1] + m.ss[2][2] - 2 * dot(o, m.s) + m.n * dot(o, o), along = 0;
+        for (size_t a = 0; a < 3; a++)
+            for (size_t b = 0; b < 3; b++) along += u[a] * m.ss[a][b] * u[b];
+        along += -2 * uo * dot(u, m.s) + m.n * uo * uo;
+        out[v] = 1 / std::sqrt(std::max(all - along, 1.0));
+    }
+    double sum = 0;
+    for (double x : out) sum += x * x;
+    for (double& x : out) x *= std::sqrt(double(out.size()) / sum);
+    return out;
+}
+
 lsq_result close_by_least_squares(backbone_chain* c, const lsq_options& opt) {
     lsq_result res;
     res.error = end_error(*c);
     if (!c->closed || c->variables.empty()) return res;
     const size_t n = c->variables.size();
+    const std::vector<double> scale = opt.weigh_atoms ? atom_scales(*c) : std::vector<double>(n, 1.0);
     std::vector<double> jac, step(n);
     double lambda = LAMBDA0;
     while (res.error > opt.tolerance && res.steps < opt.max_steps) {
         res.steps++;
         end_jacobian(*c, &jac);
+        if (opt.weigh_atoms)
+            for (size_t i = 0; i < 9; i++)
+                for (size_t v = 0; v < n; v++) jac[i * n + v] *= scale[v];
         double r[9], y[9];
         end_residual(*c, r);
         bool gained = false;
@@ -104,6 +156,8 @@ lsq_result close_by_least_squares(backbone_chain* c, const lsq_options& opt) {
             }
             std::fill(step.begin(), step.end(), 0.0);
             add_transposed(jac, n, y, &step);
+            if (opt.weigh_atoms)
+                for (size_t v = 0; v < n; v++) step[v] *= scale[v];
             cap(&step, opt.max_turn);
             const std::vector<double> kc = c->tcos, ks = c->tsin;
             const std::vector<vec3> ka = c->atom;

@@ -10,6 +10,11 @@
 // 3. A step that brings the end nearer is kept and lambda falls; one that
 //    does not is taken back and lambda grows.
 // 4. Until the error is within tolerance, or steps no longer gain.
+// With weigh_atoms each torsion's change is weighed by how far it moves the
+// chain's atoms (the sum of their squared distances from its axis, as they
+// stand at the start): the least change is then nearly the least move of
+// the atoms, and a strand grown clear of its neighbours stays near where
+// it was grown.
 //
 // The same step with a score's gradient added (null_space_step) turns the
 // torsions down that gradient while the end stays where it is, or closes.
@@ -23,6 +28,7 @@ struct lsq_options {
     double tolerance = 0.01;  // end error (Å) that ends the closure
     int max_steps = 40;
     double max_turn = 0.35;   // radians, the most one torsion turns in a step
+    bool weigh_atoms = false;  // each torsion weighed by the move of the atoms it turns
 };
 
 struct lsq_result {

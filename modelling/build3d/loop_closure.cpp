@@ -81,7 +81,10 @@ loop_result settle(backbone_chain* chain, strand_atoms* s, clash_grid* held, dou
     loop_result r;
     lsq_options lsq;
     lsq.tolerance = tolerance;
-    r.error = close_by_least_squares(chain, lsq).error;
+    // The first closure keeps the grown atoms near where they stand.
+    lsq_options first = lsq;
+    first.weigh_atoms = true;
+    r.error = close_by_least_squares(chain, first).error;
     if (r.error > LOOP_CLOSED) {
         ccd_options ccd;
         ccd.tolerance = tolerance;

@@ -76,6 +76,12 @@ TEST_F(BackboneChain, ClosuresCloseAnOpenedLinkWithItsGeometry) {
     } closures[] = {
         {"descent", [](backbone_chain* c) { return close_by_ccd(c).error; }},
         {"least squares", [](backbone_chain* c) { return close_by_least_squares(c).error; }},
+        {"least squares, atoms weighed",
+         [](backbone_chain* c) {
+             lsq_options o;
+             o.weigh_atoms = true;
+             return close_by_least_squares(c, o).error;
+         }},
     };
     for (const auto& closure : closures)
         for (const double shift : {0.5, 1.5, 3.0}) {
@@ -103,6 +109,32 @@ TEST_F(BackboneChain, ClosuresCloseAnOpenedLinkWithItsGeometry) {
             EXPECT_NEAR(bond_angle(c3, o3, p) / DEG, 119.6, 0.5);
             EXPECT_NEAR(bond_angle(o3, p, o5) / DEG, 103.4, 0.5);
         }
+}
+
+// Weighed by the move of the atoms each torsion turns, the least-squares
+// closure of the same opened link moves the strand's atoms less (root mean
+// square over the riders) than the plain least change of the torsions.
+TEST_F(BackboneChain, WeighedClosureMovesTheAtomsLess) {
+    for (const double shift : {1.5, 3.0}) {
+        SCOPED_TRACE(shift);
+        double moved[2];
+        for (const bool weigh : {false, true}) {
+            backbone_chain c;
+            ASSERT_TRUE(make_backbone_chain(f, 1, 6, link, &c));
+            const vec3 along = unit(c.target[0] - c.atom[2]);
+            for (vec3& t : c.target) t = t + shift * along;
+            std::vector<vec3> before, after;
+            place_riders(c, &before);
+            lsq_options o;
+            o.weigh_atoms = weigh;
+            ASSERT_LT(close_by_least_squares(&c, o).error, 0.01);
+            place_riders(c, &after);
+            double sum = 0;
+            for (size_t r = 0; r < before.size(); r++) sum += distance2(before[r], after[r]);
+            moved[weigh] = std::sqrt(sum / double(before.size()));
+        }
+        EXPECT_LT(moved[1], 0.8 * moved[0]) << moved[1] << " against " << moved[0];
+    }
 }
 
 // The end's Jacobian and a score's gradient by the torsions are what small

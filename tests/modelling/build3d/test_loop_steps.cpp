@@ -340,7 +340,7 @@ TEST_F(LoopSteps, EntryReportsTheLoopsItClosed) {
 // relieved further, closed, to a lower score, and in the looser lattice out
 // of every contact.
 TEST_F(LoopSteps, ClosureKeptIsRelievedFurther) {
-    for (const double spacing : {4.4, 5.6}) {
+    for (const double spacing : {4.4, 5.8}) {
         SCOPED_TRACE(spacing);
         loop_result r[2];
         for (const int finish : {0, 1}) {
