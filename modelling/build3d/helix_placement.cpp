@@ -420,12 +420,13 @@ public:
                 const helix& h = all[k];
                 const bool join5 = h.p5 && h.p5 == h.x - 1, join3 = h.n3 && h.n3 == h.y + 1;
                 sides_of(h, &sd);
-                const double here = evaluate(h, rigid_move{}, sd).cost.total();
+                const place_cost now = evaluate(h, rigid_move{}, sd).cost;
+                const double here = now.total();
                 if (stayed[k] >= 0 && std::fabs(here - stayed[k]) <= 1e-9 * (1 + here)) continue;
                 bool moved = false;
                 if (join5 || join3) {
                     if (hang_on_join(h, join5, sd, &moved)) res.joined++;
-                } else if ((moved = turn_at_junction(h, sd))) {
+                } else if ((moved = turn_at_junction(h, sd, now))) {
                     res.turned++;
                 }
                 stayed[k] = moved ? -1 : here;
@@ -981,10 +982,9 @@ private:
     }
 
     // Step 4: the helix turned about the middle of its outer pair, and
-    // moved on down its cost.
-    bool turn_at_junction(const helix& h, sides& sd) {
+    // moved on down its cost from `here`, its cost where it stands.
+    bool turn_at_junction(const helix& h, sides& sd, const place_cost& here) {
         if (!h.p5 && !h.n3) return false;  // the whole chain: nothing to turn against
-        const place_cost here = evaluate(h, rigid_move{}, sd).cost;
         if (here.fine()) return false;
         struct start {
             rigid_move m;
