@@ -82,8 +82,6 @@ void apply(backbone_chain* c, const std::vector<double>& step) {
     rebuild_chain(c);
 }
 
-}  // namespace
-
 // Per variable, 1 / sqrt of the sum of the squared distances from its axis
 // of the riders it turns (the atoms' squared move per radian), scaled to a
 // root mean square of 1. From the end back, the riders' count, sum and
@@ -128,9 +126,12 @@ std::vector<double> atom_scales(const backbone_chain& c) {
     }
     double sum = 0;
     for (double x : out) sum += x * x;
-    for (double& x : out) x *= std::sqrt(double(out.size()) / sum);
+    const double rms_one = std::sqrt(double(out.size()) / sum);
+    for (double& x : out) x *= rms_one;
     return out;
 }
+
+}  // namespace
 
 lsq_result close_by_least_squares(backbone_chain* c, const lsq_options& opt) {
     lsq_result res;
