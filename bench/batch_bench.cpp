@@ -5,9 +5,11 @@
 // number text (bare_pdb_writer). Prints the
 // medians of paired runs and their ratio. With a folder of BPL files as
 // `--corpus DIR` it also runs every file through the batch program and
-// prints the files per second.
+// prints the files per second. With `--results FILE` the same is written
+// to FILE, headed by the command, the date and the commit of the source
+// tree the benchmark was built from.
 //
-//     batch_bench [--runs N] [--corpus DIR] [lengths...]
+//     batch_bench [--runs N] [--corpus DIR] [--results FILE] [lengths...]
 //
 // Run in an empty folder, with the batch program's four variables set
 // (scripts/common.sh); the two programs are looked for beside this one.
@@ -18,6 +20,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +68,42 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The short commit of the source tree (git, from an argument vector);
+// "unknown" when it cannot be read.
+std::string source_commit() {
+    int fd[2];
+    if (pipe(fd) != 0) return "unknown";
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fd[0]);
+        if (dup2(fd[1], STDOUT_FILENO) < 0 || !std::freopen("/dev/null", "w", stderr)) _exit(127);
+        execlp("git", "git", "-C", SW_SOURCE_DIR, "rev-parse", "--short", "HEAD", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fd[1]);
+    std::string out;
+    char buf[64];
+    ssize_t n;
+    while ((n = read(fd[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+    close(fd[0]);
+    int st = 0;
+    if (pid < 0 || waitpid(pid, &st, 0) != pid || !WIFEXITED(st) || WEXITSTATUS(st) != 0) return "unknown";
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out.empty() ? "unknown" : out;
+}
+
+// Prints a line and keeps it for the results file.
+void report(std::string* kept, const char* format, ...) {
+    char line[512];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(line, sizeof line, format, ap);
+    va_end(ap);
+    std::fputs(line, stdout);
+    *kept += line;
+}
+
 std::string beside_me(const char* argv0, const char* name) {
     std::string me = argv0;
     const size_t slash = me.rfind('/');
@@ -74,18 +114,20 @@ std::string beside_me(const char* argv0, const char* name) {
 
 int main(int argc, char** argv) {
     int runs = 7;
-    std::string corpus;
+    std::string corpus, results, command = "batch_bench", kept;
     std::vector<int> lengths;
+    for (int i = 1; i < argc; i++) command += std::string(" ") + argv[i];
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--corpus") == 0 && i + 1 < argc) corpus = argv[++i];
+        else if (std::strcmp(argv[i], "--results") == 0 && i + 1 < argc) results = argv[++i];
         else lengths.push_back(std::atoi(argv[i]));
     }
     if (lengths.empty()) lengths = {100, 500, 1500, 3000};
     const std::string batch = beside_me(argv[0], "strandweave_batch");
     const std::string bare = beside_me(argv[0], "bare_pdb_writer");
 
-    std::printf("%8s %12s %12s %12s %8s\n", "length", "batch CPU ms", "bare CPU ms", "batch wall ms", "ratio");
+    report(&kept, "%8s %12s %12s %12s %8s\n", "length", "batch CPU ms", "bare CPU ms", "batch wall ms", "ratio");
     for (int len : lengths) {
         const std::string name = "bench" + std::to_string(len);
         std::ofstream(name + ".bpl") << bench::synthetic_bpl(len);
@@ -108,8 +150,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         const double bc = median(b_cpu), rc = median(r_cpu);
-        std::printf("%8d %12.1f %12.1f %12.1f %8.2f\n", len, 1e3 * bc, 1e3 * rc, 1e3 * median(b_wall),
-                    rc > 0 ? bc / rc : 0.0);
+        report(&kept, "%8d %12.1f %12.1f %12.1f %8.2f\n", len, 1e3 * bc, 1e3 * rc, 1e3 * median(b_wall),
+               rc > 0 ? bc / rc : 0.0);
     }
 
     if (!corpus.empty()) {
@@ -126,8 +168,20 @@ int main(int argc, char** argv) {
             if (u.status != 0) failed++;
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("\ncorpus: %zu files (%d refused) in %.2f s wall, %.2f s CPU: %.1f files/s\n", files.size(),
-                    failed, wall, cpu, wall > 0 ? double(files.size()) / wall : 0.0);
+        report(&kept, "\ncorpus: %zu files (%d refused) in %.2f s wall, %.2f s CPU: %.1f files/s\n", files.size(),
+               failed, wall, cpu, wall > 0 ? double(files.size()) / wall : 0.0);
+    }
+    if (!results.empty()) {
+        char date[32];
+        const std::time_t now = std::time(nullptr);
+        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", std::gmtime(&now));
+        const std::string text = "# " + command + "\n# date " + date + ", commit " + source_commit() + ", " +
+                                 std::to_string(runs) + " runs a length\n\n" + kept;
+        std::string err;
+        if (!write_file_atomic(results, text, &err)) {
+            std::fprintf(stderr, "batch_bench: cannot write %s: %s\n", results.c_str(), err.c_str());
+            return 1;
+        }
     }
     return 0;
 }
