@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
     int runs = 7;
     std::string corpus, results, command = "batch_bench", kept;
     std::vector<int> lengths;
-    for (int i = 1; i < argc; i++) command += std::string(" ") + argv[i];
+    // The command as run, its folders and files by their last names.
+    for (int i = 1; i < argc; i++) command += " " + std::filesystem::path(argv[i]).filename().string();
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--corpus") == 0 && i + 1 < argc) corpus = argv[++i];
