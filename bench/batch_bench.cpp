@@ -21,10 +21,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdarg>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
