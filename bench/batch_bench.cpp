@@ -40,19 +40,36 @@ struct usage {
     int status = -1;
 };
 
-// Runs argv with standard error and output on /dev/null; CPU of the child.
-usage run(const std::vector<std::string>& argv) {
+// Runs argv (a program name without '/' looked up in PATH) with standard
+// error on /dev/null and standard output in *out, or on /dev/null; CPU of
+// the child.
+usage run(const std::vector<std::string>& argv, std::string* out = nullptr) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     usage u;
+    int fd[2] = {-1, -1};
+    if (out && pipe(fd) != 0) return u;
     std::fflush(stdout);
     const auto t0 = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        if (!std::freopen("/dev/null", "w", stderr) || !std::freopen("/dev/null", "w", stdout)) _exit(127);
-        execv(args[0], args.data());
+        if (out) {
+            close(fd[0]);
+            if (dup2(fd[1], STDOUT_FILENO) < 0) _exit(127);
+        } else if (!std::freopen("/dev/null", "w", stdout)) {
+            _exit(127);
+        }
+        if (!std::freopen("/dev/null", "w", stderr)) _exit(127);
+        execvp(args[0], args.data());
         _exit(127);
+    }
+    if (out) {
+        close(fd[1]);
+        char buf[256];
+        ssize_t n;
+        while (pid > 0 && (n = read(fd[0], buf, sizeof buf)) > 0) out->append(buf, size_t(n));
+        close(fd[0]);
     }
     int st = 0;
     rusage ru{};
@@ -71,24 +88,8 @@ double median(std::vector<double> v) {
 // The short commit of the source tree (git, from an argument vector);
 // "unknown" when it cannot be read.
 std::string source_commit() {
-    int fd[2];
-    if (pipe(fd) != 0) return "unknown";
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fd[0]);
-        if (dup2(fd[1], STDOUT_FILENO) < 0 || !std::freopen("/dev/null", "w", stderr)) _exit(127);
-        execlp("git", "git", "-C", SW_SOURCE_DIR, "rev-parse", "--short", "HEAD", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fd[1]);
     std::string out;
-    char buf[64];
-    ssize_t n;
-    while ((n = read(fd[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
-    close(fd[0]);
-    int st = 0;
-    if (pid < 0 || waitpid(pid, &st, 0) != pid || !WIFEXITED(st) || WEXITSTATUS(st) != 0) return "unknown";
+    if (run({"git", "-C", SW_SOURCE_DIR, "rev-parse", "--short", "HEAD"}, &out).status != 0) return "unknown";
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out.empty() ? "unknown" : out;
 }

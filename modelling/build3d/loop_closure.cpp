@@ -272,9 +272,7 @@ loop_result close_loop(frame_t* f, const loop_span& loop, clash_grid* held, cons
     }
     // A loop left open still keeps clear of what is held.
     if (!best.closed && loop.length() > 0) {
-        relax_options ro;
-        ro.steps = opt.relax;
-        ro.closed_within = LOOP_CLOSED;
+        relax_options ro = relief(opt.relax);
         ro.when_sound = true;
         best.clashes = relax_strand(&chain, held, &s, ro).clashes;
         best.error = end_error(chain);
