@@ -111,6 +111,7 @@ void clash_grid::reset(const frame_t* f) {
     inv_cell_ = 1.0 / cell_;
     around_ = cell_steps(dim_);
     head_.assign(size_t(cells), -1);
+    head_heavy_.assign(size_t(cells), -1);
     held_.clear();
 }
 
@@ -129,12 +130,15 @@ void clash_grid::push(int nuc, std::uint8_t kind, const vec3& p) {
 }
 
 void clash_grid::push_at(int nuc, std::uint8_t kind, const vec3& p, int k) {
-    held_.push_back({p, head_[size_t(k)], nuc, k, kind});
+    held_.push_back({p, head_[size_t(k)], head_heavy_[size_t(k)], nuc, k, kind});
     head_[size_t(k)] = int(held_.size()) - 1;
+    if (kind & ATOM_HEAVY) head_heavy_[size_t(k)] = int(held_.size()) - 1;
 }
 
 void clash_grid::pop() {
-    head_[size_t(held_.back().cell)] = held_.back().next;
+    const held_atom& h = held_.back();
+    head_[size_t(h.cell)] = h.next;
+    if (h.kind & ATOM_HEAVY) head_heavy_[size_t(h.cell)] = h.next_heavy;
     held_.pop_back();
 }
 
@@ -147,7 +151,7 @@ void clash_grid::add_nucleotide(const frame_t* f, int i, const std::vector<char>
 }
 
 template <class Fn>
-int clash_grid::visit(const vec3& p, Fn fn) const {
+int clash_grid::visit(const vec3& p, bool heavy_only, Fn fn) const {
     int c[3];
     const int k = cell_of(p, c);
     // Inside the grid's border the 27 cells are fixed steps from the middle;
@@ -165,8 +169,13 @@ int clash_grid::visit(const vec3& p, Fn fn) const {
                     border[n++] = (std::ptrdiff_t(z) * dim_[1] + y) * dim_[0] + x;
         cells = border;
     }
-    for (size_t q = 0; q < n; q++)
-        for (int j = head_[size_t(base + cells[q])]; j >= 0; j = held_[size_t(j)].next) fn(j);
+    // Heavy atoms alone along their own lists.
+    if (heavy_only)
+        for (size_t q = 0; q < n; q++)
+            for (int j = head_heavy_[size_t(base + cells[q])]; j >= 0; j = held_[size_t(j)].next_heavy) fn(j);
+    else
+        for (size_t q = 0; q < n; q++)
+            for (int j = head_[size_t(base + cells[q])]; j >= 0; j = held_[size_t(j)].next) fn(j);
     return k;
 }
 
@@ -185,9 +194,8 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
     for (size_t r = first; r < pos.size() && r < last; r++) {
         if (heavy_only && !(kind[r] & ATOM_HEAVY)) continue;
         const vec3& pr = pos[r];
-        const int cell = visit(pr, [&](int j) {
+        const int cell = visit(pr, heavy_only, [&](int j) {
             const held_atom& h = held_[size_t(j)];
-            if (heavy_only && !(h.kind & ATOM_HEAVY)) return;
             const double d2 = distance2(pr, h.pos);
             if (d2 >= FARTHEST) return;
             const double least = least_of(nuc[r], kind[r], h.nuc, h.kind);
@@ -216,9 +224,9 @@ clash_stats clash_grid::score(const std::vector<int>& nuc, const std::vector<std
 
 clash_stats clash_grid::score_gradient(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
                                        const std::vector<vec3>& pos, std::vector<vec3>* grad, size_t first,
-                                       size_t last, double bound) {
+                                       size_t last, double bound, bool heavy_only) {
     grad->assign(pos.size(), vec3{});
-    return pairs(nuc, kind, pos, first, last, false, bound, [&](size_t r, int j, size_t s, double depth, double d) {
+    return pairs(nuc, kind, pos, first, last, heavy_only, bound, [&](size_t r, int j, size_t s, double depth, double d) {
         // d/dx_r of depth^2 = -2 depth (x_r - x_j) / d
         if (d < 1e-9) return;
         const vec3 g = (-2 * depth / d) * (pos[r] - held_[size_t(j)].pos);

@@ -64,7 +64,7 @@ public:
     // gradient are then partial, the score over the bound, not sound.
     clash_stats score_gradient(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
                                const std::vector<vec3>& pos, std::vector<vec3>* grad, size_t first = 0,
-                               size_t last = SIZE_MAX, double bound = HUGE_VAL);
+                               size_t last = SIZE_MAX, double bound = HUGE_VAL, bool heavy_only = false);
     size_t size() const { return held_.size(); }
     // Atoms added after a size() is taken back.
     void truncate(size_t size) {
@@ -80,22 +80,25 @@ private:
     void push(int nuc, std::uint8_t kind, const vec3& p);
     void push_at(int nuc, std::uint8_t kind, const vec3& p, int cell);
     void pop();
-    // fn(j) for every held atom j in the 27 cells about p's; returns p's cell.
+    // fn(j) for every held atom j (heavy atom, with heavy_only) in the 27
+    // cells about p's; returns p's cell.
     template <class Fn>
-    int visit(const vec3& p, Fn fn) const;
+    int visit(const vec3& p, bool heavy_only, Fn fn) const;
 
     double cell_ = 3.0, inv_cell_ = 1.0 / 3.0;
     vec3 origin_{};
     int dim_[3] = {1, 1, 1};
-    // A held atom and the one held before it in its cell (-1: none).
+    // A held atom, the one held before it in its cell and the heavy atom
+    // held before it there (-1: none).
     struct held_atom {
         vec3 pos;
         int next;
+        int next_heavy;
         int nuc;
         int cell;
         std::uint8_t kind;
     };
-    std::vector<int> head_;
+    std::vector<int> head_, head_heavy_;
     std::vector<std::ptrdiff_t> around_;  // cell_steps of the grid
     std::vector<held_atom> held_;
 };

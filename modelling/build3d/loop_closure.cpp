@@ -20,6 +20,7 @@ constexpr double FRAY_MOVE = 1.0;        // the most a frayed nucleotide's C4' m
 constexpr int FRAY_STEPS = 100;          // steps drawing it back towards its place
 constexpr double FRAY_PULL = 0.1;        // weight of its atoms' distances from their places (per Å²)
 constexpr double FRAY_PULL_HARD = 1.0;   // ... where that leaves it too far
+constexpr int FULL_STEPS = 10;           // a relief's last steps, scored on every atom (the rest on heavy atoms)
 
 bool better(const loop_result& a, const loop_result& b) {
     if (a.closed != b.closed) return a.closed;
@@ -48,11 +49,13 @@ clash_stats scored(const backbone_chain& chain, strand_atoms* s, clash_grid* hel
     return held->score(s->nuc, s->kind, s->pos);
 }
 
-// The relief of a closed chain in up to `steps` steps, its end held closed.
+// The relief of a closed chain in up to `steps` steps, its end held closed,
+// the heavy atoms first.
 relax_options relief(int steps) {
     relax_options ro;
     ro.steps = steps;
     ro.closed_within = LOOP_CLOSED;
+    ro.heavy_steps = std::max(0, steps - FULL_STEPS);
     return ro;
 }
 

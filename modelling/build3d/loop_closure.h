@@ -9,7 +9,8 @@
 //    squares (least_squares_closure.h; by cyclic coordinate descent first,
 //    ccd.h, from far off) and scores it against the held atoms
 //    (clash_grid.h); one that clashes is relieved along the clash score's
-//    gradient with its end held closed (strand_relax.h).
+//    gradient with its end held closed (strand_relax.h), scored on its heavy
+//    atoms but in its last steps.
 // 3. Where it still clashes it starts again (each first step in turn for a
 //    strand of one or two; for a longer one a wider search, then starts that
 //    spread the narrow search's steps, more of them where those still

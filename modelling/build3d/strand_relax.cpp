@@ -33,10 +33,18 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
     std::vector<vec3> grad;
     std::vector<double> tgrad, jac;
     place_riders(*c, &s->pos);
-    res.clashes = held->score_gradient(s->nuc, s->kind, s->pos, &grad);
-    if (res.clashes.sound() && !opt.when_sound && !opt.home) {
-        res.error = end_error(*c);
-        return res;
+    // The heavy atoms first, where they clash: the strand is then not sound.
+    bool heavy = opt.heavy_steps > 0 && !opt.home;
+    if (heavy) {
+        res.clashes = held->score_gradient(s->nuc, s->kind, s->pos, &grad, 0, SIZE_MAX, HUGE_VAL, true);
+        heavy = !res.clashes.sound();
+    }
+    if (!heavy) {
+        res.clashes = held->score_gradient(s->nuc, s->kind, s->pos, &grad);
+        if (res.clashes.sound() && !opt.when_sound && !opt.home) {
+            res.error = end_error(*c);
+            return res;
+        }
     }
     add_home_gradient(s->pos, opt, &grad);
     double m = merit(res.clashes, *c, s->pos, opt);
@@ -45,7 +53,15 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
     closing.max_steps = 3;
     std::vector<double> kept_step, kept_grad;  // the last step kept and the gradient it went down
     bool after_kept = false;
-    for (; res.steps < opt.steps && (res.clashes.score > 0 || opt.home); res.steps++) {
+    for (; res.steps < opt.steps && (res.clashes.score > 0 || opt.home || heavy); res.steps++) {
+        if (heavy && (res.steps >= opt.heavy_steps || res.clashes.sound())) {
+            // On to every atom.
+            heavy = false;
+            res.clashes = held->score_gradient(s->nuc, s->kind, s->pos, &grad);
+            if (res.clashes.sound()) break;
+            m = merit(res.clashes, *c, s->pos, opt);
+            after_kept = false;
+        }
         torsion_gradient(*c, s->pos, grad, &tgrad);
         double big = 0;
         for (double g : tgrad) big = std::max(big, std::fabs(g));
@@ -74,7 +90,7 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
         // there. A step that makes the strand sound, closed, is kept even
         // where its merit is higher: soundness is what the relief is for.
         std::vector<vec3> g2;
-        const clash_stats st = held->score_gradient(s->nuc, s->kind, s->pos, &g2, 0, SIZE_MAX, m);
+        const clash_stats st = held->score_gradient(s->nuc, s->kind, s->pos, &g2, 0, SIZE_MAX, m, heavy);
         const double m2 = merit(st, *c, s->pos, opt);
         if (m2 < m || (st.sound() && !res.clashes.sound() && end_error(*c) <= opt.closed_within)) {
             add_home_gradient(s->pos, opt, &g2);
@@ -85,7 +101,7 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
             grad.swap(g2);
             m = m2;
             eta *= 1.5;
-            if (st.sound() && !opt.home) {
+            if (st.sound() && !opt.home && !heavy) {
                 res.steps++;
                 break;
             }
@@ -97,6 +113,7 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
             eta *= 0.4;
         }
     }
+    if (heavy) res.clashes = held->score(s->nuc, s->kind, s->pos);
     res.error = end_error(*c);
     return res;
 }

@@ -18,6 +18,9 @@
 // 4. Until the strand is sound (no contact, no overlap), or after `steps`;
 //    a strand sound at the start is left as it is (but with when_sound).
 //    Riders given homes add their squared distances from them to the score.
+// With heavy_steps, the first steps score the heavy atoms alone, each
+// against the heavy atoms held, until those are sound; the steps after them
+// score every atom, as do the stats of the strand as left.
 #pragma once
 
 #include "modelling/build3d/backbone_chain.h"
@@ -35,6 +38,7 @@ struct relax_options {
     const std::vector<vec3>* home = nullptr;
     const std::vector<char>* homed = nullptr;
     double home_weight = 1;
+    int heavy_steps = 0;  // of the first steps, scored on the heavy atoms (not with homes)
 };
 
 struct relax_result {

@@ -72,6 +72,18 @@ protected:
                 }
         return f;
     }
+    // Holds a line of heavy atoms 1.4 Å apart across the ring of nucleotide
+    // 9 as the chain places it.
+    static void thread_base_9(frame_t* f, const backbone_chain& c, const strand_atoms& s, clash_grid* held) {
+        vec3 n1{}, c4{};
+        for (size_t r = 0; r < c.riders.size(); r++) {
+            const std::string name = f->nucs[size_t(c.riders[r].nuc)].atoms[c.riders[r].index].name;
+            if (c.riders[r].nuc == 9 && name == "N1") n1 = s.pos[r];
+            if (c.riders[r].nuc == 9 && name == "C4") c4 = s.pos[r];
+        }
+        const vec3 mid = 0.5 * (n1 + c4), across = unit(cross(n1 - c4, vec3{0, 0, 1}));
+        for (int k = -3; k <= 3; k++) held->add(40, ATOM_HEAVY, mid + (1.4 * k) * across);
+    }
     // Heavy atoms of nucleotide i within `d` of the point.
     static int near(frame_t* f, int i, const vec3& p, double d) {
         int n = 0;
@@ -134,6 +146,38 @@ TEST(ClashGrid, ScoresDepthsContactsAndOverlapsByKind) {
     }
 }
 
+// A strand's heavy atoms scored against the heavy atoms held leave the
+// hydrogens out on both sides, count their pairs among themselves, and
+// leave the grid's lists as they were, as do atoms held and taken back.
+TEST(ClashGrid, HeavyOnlyScoresPassOverHydrogensAndLeaveTheGridAsItWas) {
+    frame_t f;
+    f.len = 10;
+    f.nucs.assign(12, nuc_rec{});
+    clash_grid g;
+    g.reset(&f);
+    g.add(5, atom_kind_of("C2"), {0, 0, 0});
+    g.add(5, atom_kind_of("H8"), {0, -3, 0});
+    g.add(8, atom_kind_of("H5'"), {2, 1.5, 0});
+    // N1 2 Å from C2 (1 under 3 Å) and 1.5 Å from H5' (0.5 under 2 Å); C8
+    // of nucleotide 3 2.5 Å from N1 (0.5 under 3 Å); H1' 1 Å from H8 (0.6
+    // under 1.6 Å).
+    const std::vector<int> nuc = {1, 3, 3};
+    const std::vector<std::uint8_t> kind = {atom_kind_of("N1"), atom_kind_of("C8"), atom_kind_of("H1'")};
+    const std::vector<vec3> pos = {{2, 0, 0}, {4.5, 0, 0}, {0, -4, 0}};
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        EXPECT_NEAR(g.score(nuc, kind, pos, 0, SIZE_MAX, true).score, 1.25, 1e-9);
+        EXPECT_NEAR(g.score(nuc, kind, pos).score, 1.25 + 0.25 + 0.36, 1e-9);
+        std::vector<vec3> grad;
+        EXPECT_NEAR(g.score_gradient(nuc, kind, pos, &grad, 0, SIZE_MAX, HUGE_VAL, true).score, 1.25, 1e-9);
+        EXPECT_DOUBLE_EQ(grad[2][0] + grad[2][1] + grad[2][2], 0.0) << "a hydrogen has no heavy-only gradient";
+        EXPECT_EQ(g.size(), 3u);
+        g.add(7, atom_kind_of("C4"), {2, 0.5, 0});
+        g.add(7, atom_kind_of("H5"), {2, -0.5, 0});
+        g.truncate(3);
+    }
+}
+
 // A hairpin loop, and the same loop whose drawn place a foreign base fills:
 // the strand closes clear of what is held (round the base), with the
 // reference step at its last link.
@@ -174,15 +218,7 @@ TEST_F(LoopSteps, StrandThreadedThroughAHeldBaseComesOut) {
     strand_atoms s;
     frame_t* f = closed_hairpin_loop(&held, &c, &s);
     ASSERT_NE(f, nullptr);
-    // The ring of nucleotide 9 as the closed chain places it.
-    vec3 n1{}, c4{};
-    for (size_t r = 0; r < c.riders.size(); r++) {
-        const std::string name = f->nucs[size_t(c.riders[r].nuc)].atoms[c.riders[r].index].name;
-        if (c.riders[r].nuc == 9 && name == "N1") n1 = s.pos[r];
-        if (c.riders[r].nuc == 9 && name == "C4") c4 = s.pos[r];
-    }
-    const vec3 mid = 0.5 * (n1 + c4), across = unit(cross(n1 - c4, vec3{0, 0, 1}));
-    for (int k = -3; k <= 3; k++) held.add(40, ATOM_HEAVY, mid + (1.4 * k) * across);
+    thread_base_9(f, c, s, &held);
     ASSERT_FALSE(held.score(s.nuc, s.kind, s.pos).sound());
     const relax_result r = relax_strand(&c, &held, &s);
     EXPECT_TRUE(r.clashes.sound()) << r.clashes.contacts << " contacts, " << r.clashes.overlaps << " overlaps";
@@ -192,6 +228,57 @@ TEST_F(LoopSteps, StrandThreadedThroughAHeldBaseComesOut) {
     EXPECT_NEAR(distance(pos(f, 12, ROLE_O3), pos(f, 13, ROLE_P)), link.o3_p, 0.02);
     EXPECT_NEAR(bond_angle(pos(f, 12, ROLE_C3), pos(f, 12, ROLE_O3), pos(f, 13, ROLE_P)), link.c3_o3_p, 0.02);
     EXPECT_NEAR(bond_angle(pos(f, 12, ROLE_O3), pos(f, 13, ROLE_P), pos(f, 13, ROLE_O5)), link.o3_p_o5, 0.02);
+}
+
+// Reliefs that score the heavy atoms first. A closed, relieved strand whose
+// only clash is a held hydrogen 0.5 Å from one of its atoms, which the heavy
+// atoms alone do not see, is relieved on every atom and comes out sound. A
+// strand held among the lattice's heavy atoms and a hydrogen 0.6 Å from each
+// of its atoms, relieved on its heavy atoms for all its steps, reports the
+// stats of every atom as it is left.
+TEST_F(LoopSteps, ReliefOnTheHeavyAtomsFirstEndsOnEveryAtom) {
+    relax_options opt;
+    {
+        SCOPED_TRACE("a hydrogen alone");
+        clash_grid held;
+        backbone_chain c;
+        strand_atoms s;
+        frame_t* f = closed_hairpin_loop(&held, &c, &s);
+        ASSERT_NE(f, nullptr);
+        relax_options sound;
+        sound.steps = 200;
+        ASSERT_TRUE(relax_strand(&c, &held, &s, sound).clashes.sound());
+        for (size_t r = 0; r < c.riders.size(); r++)
+            if (c.riders[r].nuc == 6 && std::string(f->nucs[6].atoms[c.riders[r].index].name) == "C1'")
+                held.add(40, 0, s.pos[r] + vec3{0.5, 0, 0});
+        ASSERT_EQ(held.score(s.nuc, s.kind, s.pos).overlaps, 1);
+        ASSERT_TRUE(held.score(s.nuc, s.kind, s.pos, 0, SIZE_MAX, true).sound());
+        opt.heavy_steps = 30;
+        const relax_result r = relax_strand(&c, &held, &s, opt);
+        EXPECT_GT(r.steps, 0);
+        EXPECT_TRUE(r.clashes.sound()) << r.clashes.contacts << " contacts, " << r.clashes.overlaps << " overlaps";
+        EXPECT_LT(r.error, 0.1);
+        clear_slot0();
+    }
+    {
+        SCOPED_TRACE("heavy steps throughout");
+        clash_grid held;
+        frame_t* f = hairpin_in_lattice(4.4, &held);
+        ASSERT_NE(f, nullptr);
+        backbone_chain c;
+        ASSERT_TRUE(make_backbone_chain(f, 5, 13, link, &c));
+        ASSERT_LT(close_by_least_squares(&c).error, 0.01);
+        strand_atoms s = strand_atoms_of(f, c);
+        place_riders(c, &s.pos);
+        for (const vec3& p : s.pos) held.add(40, 0, p + vec3{0, 0, 0.6});
+        opt.heavy_steps = opt.steps;
+        const relax_result r = relax_strand(&c, &held, &s, opt);
+        const clash_stats all = held.score(s.nuc, s.kind, s.pos);
+        ASSERT_GT(all.score, held.score(s.nuc, s.kind, s.pos, 0, SIZE_MAX, true).score);
+        EXPECT_EQ(r.clashes.contacts, all.contacts);
+        EXPECT_EQ(r.clashes.overlaps, all.overlaps);
+        EXPECT_NEAR(r.clashes.score, all.score, 1e-9);
+    }
 }
 
 // A closed strand that only brushes a held atom (2.6 Å from its outermost
