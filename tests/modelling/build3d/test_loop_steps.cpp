@@ -170,7 +170,8 @@ TEST(ClashGrid, HeavyOnlyScoresPassOverHydrogensAndLeaveTheGridAsItWas) {
         EXPECT_NEAR(g.score(nuc, kind, pos).score, 1.25 + 0.25 + 0.36, 1e-9);
         std::vector<vec3> grad;
         EXPECT_NEAR(g.score_gradient(nuc, kind, pos, &grad, 0, SIZE_MAX, HUGE_VAL, true).score, 1.25, 1e-9);
-        EXPECT_DOUBLE_EQ(grad[2][0] + grad[2][1] + grad[2][2], 0.0) << "a hydrogen has no heavy-only gradient";
+        EXPECT_EQ(grad[2], vec3{}) << "a hydrogen has no heavy-only gradient";
+        EXPECT_LT(grad[0][0], 0.0) << "N1, between C2 and C8, goes down the gradient away from C2, the deeper clash";
         EXPECT_EQ(g.size(), 3u);
         g.add(7, atom_kind_of("C4"), {2, 0.5, 0});
         g.add(7, atom_kind_of("H5"), {2, -0.5, 0});
