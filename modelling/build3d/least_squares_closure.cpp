@@ -39,16 +39,22 @@ bool solve9(double a[81], double b[9]) {
     return true;
 }
 
-// y = (J J^T + lambda I)^-1 r; false when the system has no solution.
-bool damped_solve(const std::vector<double>& jac, size_t n, double lambda, const double r[9], double y[9]) {
-    double a[81];
+// The normal matrix J J^T (9 x 9) of the end's Jacobian.
+void normal_matrix(const std::vector<double>& jac, size_t n, double a[81]) {
     for (size_t i = 0; i < 9; i++)
         for (size_t k = i; k < 9; k++) {
             double s = 0;
             const double *ji = &jac[i * n], *jk = &jac[k * n];
             for (size_t v = 0; v < n; v++) s += ji[v] * jk[v];
-            a[i * 9 + k] = a[k * 9 + i] = s + (i == k ? lambda : 0);
+            a[i * 9 + k] = a[k * 9 + i] = s;
         }
+}
+
+// y = (J J^T + lambda I)^-1 r from J J^T; false when the system has no solution.
+bool damped_solve(const double jjt[81], double lambda, const double r[9], double y[9]) {
+    double a[81];
+    std::copy(jjt, jjt + 81, a);
+    for (size_t i = 0; i < 9; i++) a[i * 9 + i] += lambda;
     for (int i = 0; i < 9; i++) y[i] = r[i];
     return solve9(a, y);
 }
@@ -139,7 +145,8 @@ lsq_result close_by_least_squares(backbone_chain* c, const lsq_options& opt) {
     if (!c->closed || c->variables.empty()) return res;
     const size_t n = c->variables.size();
     const std::vector<double> scale = opt.weigh_atoms ? atom_scales(*c) : std::vector<double>(n, 1.0);
-    std::vector<double> jac, step(n);
+    std::vector<double> jac, step(n), kc, ks;  // kc, ks, ka: the chain before a step
+    std::vector<vec3> ka;
     double lambda = LAMBDA0;
     while (res.error > opt.tolerance && res.steps < opt.max_steps) {
         res.steps++;
@@ -147,11 +154,12 @@ lsq_result close_by_least_squares(backbone_chain* c, const lsq_options& opt) {
         if (opt.weigh_atoms)
             for (size_t i = 0; i < 9; i++)
                 for (size_t v = 0; v < n; v++) jac[i * n + v] *= scale[v];
-        double r[9], y[9];
+        double r[9], y[9], jjt[81];
         end_residual(*c, r);
+        normal_matrix(jac, n, jjt);
         bool gained = false;
         while (!gained && lambda <= LAMBDA_MAX) {
-            if (!damped_solve(jac, n, lambda, r, y)) {
+            if (!damped_solve(jjt, lambda, r, y)) {
                 lambda *= 10;
                 continue;
             }
@@ -160,8 +168,9 @@ lsq_result close_by_least_squares(backbone_chain* c, const lsq_options& opt) {
             if (opt.weigh_atoms)
                 for (size_t v = 0; v < n; v++) step[v] *= scale[v];
             cap(&step, opt.max_turn);
-            const std::vector<double> kc = c->tcos, ks = c->tsin;
-            const std::vector<vec3> ka = c->atom;
+            kc = c->tcos;
+            ks = c->tsin;
+            ka = c->atom;
             apply(c, step);
             const double e = end_error(*c);
             if (e < GAIN * res.error) {
@@ -195,7 +204,9 @@ std::vector<double> null_space_step(const backbone_chain& c, const std::vector<d
             for (size_t v = 0; v < n; v++) s += jac[i * n + v] * step[v];
             r[i] -= s;
         }
-        if (damped_solve(jac, n, 1e-4, r, y)) add_transposed(jac, n, y, &step);
+        double jjt[81];
+        normal_matrix(jac, n, jjt);
+        if (damped_solve(jjt, 1e-4, r, y)) add_transposed(jac, n, y, &step);
     }
     cap(&step, max_turn);
     return step;

@@ -30,8 +30,9 @@ void add_home_gradient(const std::vector<vec3>& pos, const relax_options& opt, s
 
 relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, const relax_options& opt) {
     relax_result res;
-    std::vector<vec3> grad;
-    std::vector<double> tgrad, jac;
+    std::vector<vec3> grad, g2;
+    std::vector<double> tgrad, jac, kc, ks;  // kc, ks, ka, kp: the chain and the atoms before a step
+    std::vector<vec3> ka, kp;
     place_riders(*c, &s->pos);
     // The heavy atoms first, where they clash: the strand is then not sound.
     bool heavy = opt.heavy_steps > 0 && !opt.home;
@@ -79,7 +80,10 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
         after_kept = false;
         if (c->closed) end_jacobian(*c, &jac);
         const std::vector<double> step = null_space_step(*c, jac, tgrad, eta, opt.max_turn);
-        const std::vector<double> kc = c->tcos, ks = c->tsin;
+        kc = c->tcos;
+        ks = c->tsin;
+        ka = c->atom;
+        kp = s->pos;
         for (size_t v = 0; v < step.size(); v++) turn_variable(c, v, step[v]);
         rebuild_chain(c);
         // What the step's first-order closure leaves, a few closing steps take.
@@ -89,7 +93,6 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
         // leaves a clash, is taken back whatever the rest: its sums may stop
         // there. A step that makes the strand sound, closed, is kept even
         // where its merit is higher: soundness is what the relief is for.
-        std::vector<vec3> g2;
         const clash_stats st = held->score_gradient(s->nuc, s->kind, s->pos, &g2, 0, SIZE_MAX, m, heavy);
         const double m2 = merit(st, *c, s->pos, opt);
         if (m2 < m || (st.sound() && !res.clashes.sound() && end_error(*c) <= opt.closed_within)) {
@@ -106,10 +109,11 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
                 break;
             }
         } else {
-            c->tcos = kc;
-            c->tsin = ks;
-            rebuild_chain(c);
-            place_riders(*c, &s->pos);
+            // Taken back to the chain and the atoms as they were.
+            c->tcos.swap(kc);
+            c->tsin.swap(ks);
+            c->atom.swap(ka);
+            s->pos.swap(kp);
             eta *= 0.4;
         }
     }
