@@ -180,19 +180,40 @@ int clash_grid::visit(const vec3& p, bool heavy_only, Fn fn) const {
 }
 
 // Every clashing pair of a strand atom r with a held atom or an earlier
-// strand atom (j, its strand index or SIZE_MAX) goes to on_pair(r, j, its
-// strand index, depth, distance); the stats are summed here.
+// strand atom (at q; its strand index, or SIZE_MAX for a held atom) goes to
+// on_pair(r, q, strand index, depth, distance); the stats are summed here.
 template <class Pair>
 clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
                               const std::vector<vec3>& pos, size_t first, size_t last, bool heavy_only, double bound,
                               Pair on_pair) {
     clash_stats st;
+    auto count = [&](size_t r, std::uint8_t other_kind, double d2, double least, const vec3& q, size_t s) {
+        const double d = std::sqrt(d2);
+        st.score += (least - d) * (least - d);
+        if (d < CLOSE && (kind[r] & other_kind & ATOM_HEAVY)) st.contacts++;
+        if (d < OVERLAP) st.overlaps++;
+        on_pair(r, q, s, least - d, d);
+    };
     // The strand's atoms join the grid for the count, each pair once (from
-    // its later atom), and leave it again.
+    // its later atom), and leave it again. The atoms of one nucleotide join
+    // once it is scored: among themselves only its phosphate clashes, and
+    // those few pairs are taken here rather than passed in every cell.
     const size_t held = held_.size();
-    std::vector<size_t> strand_index;  // of the strand atoms pushed, with heavy_only
+    std::vector<size_t> strand_index;  // of the strand atoms pushed
+    std::vector<size_t> own, own_phosphate;  // this nucleotide's atoms scored so far, and its phosphate's
+    std::vector<int> own_cell;
+    auto join = [&]() {
+        for (size_t k = 0; k < own.size(); k++) {
+            push_at(nuc[own[k]], kind[own[k]], pos[own[k]], own_cell[k]);
+            strand_index.push_back(own[k]);
+        }
+        own.clear();
+        own_phosphate.clear();
+        own_cell.clear();
+    };
     for (size_t r = first; r < pos.size() && r < last; r++) {
         if (heavy_only && !(kind[r] & ATOM_HEAVY)) continue;
+        if (!own.empty() && nuc[own[0]] != nuc[r]) join();
         const vec3& pr = pos[r];
         const int cell = visit(pr, heavy_only, [&](int j) {
             const held_atom& h = held_[size_t(j)];
@@ -200,17 +221,18 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
             if (d2 >= FARTHEST) return;
             const double least = least_of(nuc[r], kind[r], h.nuc, h.kind);
             if (least == 0 || d2 >= least * least) return;
-            const double d = std::sqrt(d2);
-            st.score += (least - d) * (least - d);
-            if (d < CLOSE && (kind[r] & h.kind & ATOM_HEAVY)) st.contacts++;
-            if (d < OVERLAP) st.overlaps++;
-            const size_t s = size_t(j) < held ? SIZE_MAX
-                             : heavy_only     ? strand_index[size_t(j) - held]
-                                              : first + (size_t(j) - held);
-            on_pair(r, j, s, least - d, d);
+            count(r, h.kind, d2, least, h.pos, size_t(j) < held ? SIZE_MAX : strand_index[size_t(j) - held]);
         });
-        push_at(nuc[r], kind[r], pr, cell);
-        if (heavy_only) strand_index.push_back(r);
+        for (const size_t q : kind[r] & ATOM_PHOSPHATE ? own : own_phosphate) {
+            const double d2 = distance2(pr, pos[q]);
+            if (d2 >= FARTHEST) continue;
+            const double least = least_of(nuc[r], kind[r], nuc[q], kind[q]);
+            if (least == 0 || d2 >= least * least) continue;
+            count(r, kind[q], d2, least, pos[q], q);
+        }
+        own.push_back(r);
+        own_cell.push_back(cell);
+        if (kind[r] & ATOM_PHOSPHATE) own_phosphate.push_back(r);
         if (st.score > bound && !st.sound()) break;
     }
     truncate(held);
@@ -219,18 +241,19 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
 
 clash_stats clash_grid::score(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
                               const std::vector<vec3>& pos, size_t first, size_t last, bool heavy_only) {
-    return pairs(nuc, kind, pos, first, last, heavy_only, HUGE_VAL, [](size_t, int, size_t, double, double) {});
+    return pairs(nuc, kind, pos, first, last, heavy_only, HUGE_VAL, [](size_t, const vec3&, size_t, double, double) {});
 }
 
 clash_stats clash_grid::score_gradient(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
                                        const std::vector<vec3>& pos, std::vector<vec3>* grad, size_t first,
                                        size_t last, double bound, bool heavy_only) {
     grad->assign(pos.size(), vec3{});
-    return pairs(nuc, kind, pos, first, last, heavy_only, bound, [&](size_t r, int j, size_t s, double depth, double d) {
-        // d/dx_r of depth^2 = -2 depth (x_r - x_j) / d
+    auto on_pair = [&](size_t r, const vec3& q, size_t s, double depth, double d) {
+        // d/dx_r of depth^2 = -2 depth (x_r - x_q) / d
         if (d < 1e-9) return;
-        const vec3 g = (-2 * depth / d) * (pos[r] - held_[size_t(j)].pos);
+        const vec3 g = (-2 * depth / d) * (pos[r] - q);
         (*grad)[r] = (*grad)[r] + g;
         if (s != SIZE_MAX) (*grad)[s] = (*grad)[s] - g;
-    });
+    };
+    return pairs(nuc, kind, pos, first, last, heavy_only, bound, on_pair);
 }

@@ -3,6 +3,7 @@
 // the entry's report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "modelling/build3d/build3d.h"
@@ -176,6 +177,59 @@ TEST(ClashGrid, HeavyOnlyScoresPassOverHydrogensAndLeaveTheGridAsItWas) {
         g.add(7, atom_kind_of("C4"), {2, 0.5, 0});
         g.add(7, atom_kind_of("H5"), {2, -0.5, 0});
         g.truncate(3);
+    }
+}
+
+// A strand's own pairs: within one nucleotide only its phosphate clashes
+// (with its base as nucleotides apart, with the far side of its sugar as
+// neighbours), its other atoms do not, and a nucleotide met again after
+// another meets its own atoms as well. The score is the same in either
+// order, on the heavy atoms alone too, and the gradient at every atom is
+// the score's change as it moves.
+TEST(ClashGrid, StrandAtomsOfOneNucleotideClashByItsPhosphate) {
+    frame_t f;
+    f.len = 10;
+    f.nucs.assign(12, nuc_rec{});
+    clash_grid g;
+    g.reset(&f);
+    // O1P-C6 2 Å (1 under 3 Å, a contact), O1P-C3' 2.4 Å (0.2 under 2.6 Å),
+    // C6-C3' none; N1 of 4 2.5 Å from C6 of 3 (0.1 under 2.6 Å); P of 3,
+    // after it, 1.5 Å from C6 (1.5 under 3 Å, a contact) and 2.19 Å from
+    // C3' (a contact), none with O1P.
+    // A hydrogen far from them all goes first (the heavy atoms alone are
+    // counted from the second atom).
+    std::vector<int> nuc = {2, 3, 3, 3, 4, 3};
+    std::vector<std::uint8_t> kind = {atom_kind_of("H8"),  atom_kind_of("O1P"), atom_kind_of("C6"),
+                                      atom_kind_of("C3'"), atom_kind_of("N1"),  atom_kind_of("P")};
+    std::vector<vec3> pos = {{10, 10, 10}, {0, 0, 0}, {2, 0, 0}, {0, -2.4, 0}, {2, 2.5, 0}, {2, -1.5, 0}};
+    const double expected = 1 + 0.04 + 0.01 + 2.25 + std::pow(2.6 - std::sqrt(4.81), 2);
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "reversed" : "in order");
+        if (reversed) {
+            std::reverse(nuc.begin(), nuc.end());
+            std::reverse(kind.begin(), kind.end());
+            std::reverse(pos.begin(), pos.end());
+        }
+        for (const bool heavy : {false, true}) {
+            SCOPED_TRACE(heavy ? "heavy atoms" : "every atom");
+            const clash_stats st = g.score(nuc, kind, pos, 0, SIZE_MAX, heavy);
+            EXPECT_NEAR(st.score, expected, 1e-9);
+            EXPECT_EQ(st.contacts, 3);
+            EXPECT_EQ(st.overlaps, 0);
+            std::vector<vec3> grad;
+            EXPECT_NEAR(g.score_gradient(nuc, kind, pos, &grad, 0, SIZE_MAX, HUGE_VAL, heavy).score, expected, 1e-9);
+            auto score_at = [&](size_t r, size_t m, double shift) {
+                std::vector<vec3> moved = pos;
+                moved[r][m] += shift;
+                return g.score(nuc, kind, moved, 0, SIZE_MAX, heavy).score;
+            };
+            const double h = 1e-6;
+            for (size_t r = 0; r < pos.size(); r++)
+                for (size_t m = 0; m < 3; m++)
+                    EXPECT_NEAR(grad[r][m], (score_at(r, m, h) - score_at(r, m, -h)) / (2 * h), 1e-5)
+                        << "atom " << r << ", axis " << m;
+        }
+        EXPECT_EQ(g.size(), 0u);
     }
 }
 
