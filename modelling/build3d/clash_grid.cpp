@@ -199,9 +199,14 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
     // once it is scored: among themselves only its phosphate clashes, and
     // those few pairs are taken here rather than passed in every cell.
     const size_t held = held_.size();
-    std::vector<size_t> strand_index;  // of the strand atoms pushed
-    std::vector<size_t> own, own_phosphate;  // this nucleotide's atoms scored so far, and its phosphate's
-    std::vector<int> own_cell;
+    std::vector<size_t>& strand_index = scratch_.index;  // of the strand atoms pushed
+    std::vector<size_t>& own = scratch_.own;  // this nucleotide's atoms scored so far
+    std::vector<size_t>& own_phosphate = scratch_.own_phosphate;  // ... of its phosphate
+    std::vector<int>& own_cell = scratch_.own_cell;
+    strand_index.clear();
+    own.clear();
+    own_phosphate.clear();
+    own_cell.clear();
     auto join = [&]() {
         for (size_t k = 0; k < own.size(); k++) {
             push_at(nuc[own[k]], kind[own[k]], pos[own[k]], own_cell[k]);

@@ -101,4 +101,10 @@ private:
     std::vector<int> head_, head_heavy_;
     std::vector<std::ptrdiff_t> around_;  // cell_steps of the grid
     std::vector<held_atom> held_;
+    // A score's lists (pairs): the strand atoms pushed, those of the
+    // nucleotide being scored, its phosphate's and their cells.
+    struct scan_lists {
+        std::vector<size_t> index, own, own_phosphate;
+        std::vector<int> own_cell;
+    } scratch_;
 };
