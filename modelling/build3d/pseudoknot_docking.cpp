@@ -92,6 +92,7 @@ struct nuc_atoms {
     float c1[3];
     std::vector<std::array<float, 3>> heavy;
     int o3 = -1, p = -1;  // places of its O3' and P in heavy
+    float radius = 0;     // of its heavy atoms about c1
 };
 
 nuc_atoms atoms_of(const frame_t* f, int i, const triad& t) {
@@ -107,6 +108,7 @@ nuc_atoms atoms_of(const frame_t* f, int i, const triad& t) {
         std::array<float, 3> q;
         for (int m = 0; m < 3; m++) q[m] = t.p[0][m] + loc[0] * ax[0][m] + loc[1] * ax[1][m] + loc[2] * ax[2][m];
         out.heavy.push_back(q);
+        out.radius = std::max(out.radius, point_distance(q.data(), out.c1));
     }
     return out;
 }
@@ -122,17 +124,26 @@ struct link_atoms {
 };
 
 // Least distance of the heavy atoms of two nucleotides, the O3'-P link of
-// chain neighbours and the atoms of the nick aside; once it is under
-// `enough` the rest is not looked at.
-float least_distance(const nuc_atoms& x, const nuc_atoms& y, const link_atoms& nick, float enough = 0) {
-    if (point_distance(x.c1, y.c1) > NEAR_C1) return NEAR_C1;
+// chain neighbours and the atoms of the nick aside, or `within` (at most
+// NEAR_C1) where none are nearer; once it is under `enough` the rest is not
+// looked at.
+float least_distance(const nuc_atoms& x, const nuc_atoms& y, const link_atoms& nick, float enough = 0,
+                     float within = NEAR_C1) {
+    within = std::min(within, NEAR_C1);
+    if (point_distance(x.c1, y.c1) > NEAR_C1) return within;
     const nuc_atoms& lo = x.i < y.i ? x : y;
     const nuc_atoms& hi = x.i < y.i ? y : x;
     const link_atoms link{lo.i, lo.i + 1};
-    float least2 = NEAR_C1 * NEAR_C1;
+    // Atoms are set aside only between chain neighbours or across the nick.
+    const bool aside =
+        hi.i == lo.i + 1 || (nick.from == lo.i && nick.to == hi.i) || (nick.from == hi.i && nick.to == lo.i);
+    float least2 = within * within;
     for (size_t a = 0; a < lo.heavy.size(); a++) {
+        // An atom farther from hi's C1' than hi's radius and the least
+        // distance so far (with a margin for rounding) meets none nearer.
+        if (point_distance(lo.heavy[a].data(), hi.c1) > hi.radius + std::sqrt(least2) + 1e-3f) continue;
         for (size_t b = 0; b < hi.heavy.size(); b++) {
-            if (link.holds(lo, a, hi, b) || nick.holds(lo, a, hi, b)) continue;
+            if (aside && (link.holds(lo, a, hi, b) || nick.holds(lo, a, hi, b))) continue;
             const float* p = lo.heavy[a].data();
             const float* q = hi.heavy[b].data();
             const float dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
@@ -210,7 +221,7 @@ struct pk_dock {
         for (int k = 0; k < pairs && least >= enough; k++) {
             for (const nuc_atoms& x : {atoms_of(f, base5(f, last_pair - k), s5[size_t(k)]),
                                        atoms_of(f, base3(f, last_pair - k), s3[size_t(k)])})
-                for (const nuc_atoms& y : partner) least = std::min(least, least_distance(x, y, nick, enough));
+                for (const nuc_atoms& y : partner) least = std::min(least, least_distance(x, y, nick, enough, least));
         }
         return least;
     }
