@@ -73,12 +73,13 @@ frame_t* load_bpl_path(const std::string& path) {
 }
 
 frame_t* load_bpl_text(const std::string& name, const std::string& text) {
-    // Written through a private name and a rename: test programs run in
-    // parallel and may load the same fixture at the same time.
-    const std::string path = output_dir() + "/H_" + name + ".bpl";
-    const std::string tmp = path + ".tmp" + std::to_string(getpid());
-    std::ofstream(tmp, std::ios::binary) << text;
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) return nullptr;
+    // In a folder of the process's own: test programs run in parallel, and
+    // two of them may load different texts under one name at the same time.
+    const std::string dir = output_dir() + "/bpl_" + std::to_string(getpid());
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::string path = dir + "/H_" + name + ".bpl";
+    if (!(std::ofstream(path, std::ios::binary) << text)) return nullptr;
     return load_bpl_path(path);
 }
 
