@@ -112,6 +112,23 @@ bool make_tail_chain(const frame_t* frame, int anchor, int far, const link_geome
 bool make_ring_chain(const frame_t* frame, int a, const std::vector<std::pair<int, int>>& blocks, int b,
                      const link_geometry& link, backbone_chain* out, bool free_start = false);
 
+// A chain's torsions and atoms as they stand, to step back to; give()
+// swaps them back in, spending what was kept.
+struct kept_chain {
+    std::vector<double> tcos, tsin;
+    std::vector<vec3> atom;
+    void take(const backbone_chain& c) {
+        tcos = c.tcos;
+        tsin = c.tsin;
+        atom = c.atom;
+    }
+    void give(backbone_chain* c) {
+        c->tcos.swap(tcos);
+        c->tsin.swap(tsin);
+        c->atom.swap(atom);
+    }
+};
+
 // Sets every step from the five torsions of a step (the variables in chain
 // order), step k from steps[k].
 void set_torsions(backbone_chain* chain, const std::vector<std::array<double, 5>>& steps);

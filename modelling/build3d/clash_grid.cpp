@@ -187,7 +187,13 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
                               const std::vector<vec3>& pos, size_t first, size_t last, bool heavy_only, double bound,
                               Pair on_pair) {
     clash_stats st;
-    auto count = [&](size_t r, std::uint8_t other_kind, double d2, double least, const vec3& q, size_t s) {
+    // Strand atom r and another atom (at q; strand index s), counted where
+    // they clash.
+    auto meet = [&](size_t r, int other_nuc, std::uint8_t other_kind, const vec3& q, size_t s) {
+        const double d2 = distance2(pos[r], q);
+        if (d2 >= FARTHEST) return;
+        const double least = least_of(nuc[r], kind[r], other_nuc, other_kind);
+        if (least == 0 || d2 >= least * least) return;
         const double d = std::sqrt(d2);
         st.score += (least - d) * (least - d);
         if (d < CLOSE && (kind[r] & other_kind & ATOM_HEAVY)) st.contacts++;
@@ -219,22 +225,11 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
     for (size_t r = first; r < pos.size() && r < last; r++) {
         if (heavy_only && !(kind[r] & ATOM_HEAVY)) continue;
         if (!own.empty() && nuc[own[0]] != nuc[r]) join();
-        const vec3& pr = pos[r];
-        const int cell = visit(pr, heavy_only, [&](int j) {
+        const int cell = visit(pos[r], heavy_only, [&](int j) {
             const held_atom& h = held_[size_t(j)];
-            const double d2 = distance2(pr, h.pos);
-            if (d2 >= FARTHEST) return;
-            const double least = least_of(nuc[r], kind[r], h.nuc, h.kind);
-            if (least == 0 || d2 >= least * least) return;
-            count(r, h.kind, d2, least, h.pos, size_t(j) < held ? SIZE_MAX : strand_index[size_t(j) - held]);
+            meet(r, h.nuc, h.kind, h.pos, size_t(j) < held ? SIZE_MAX : strand_index[size_t(j) - held]);
         });
-        for (const size_t q : kind[r] & ATOM_PHOSPHATE ? own : own_phosphate) {
-            const double d2 = distance2(pr, pos[q]);
-            if (d2 >= FARTHEST) continue;
-            const double least = least_of(nuc[r], kind[r], nuc[q], kind[q]);
-            if (least == 0 || d2 >= least * least) continue;
-            count(r, kind[q], d2, least, pos[q], q);
-        }
+        for (const size_t q : kind[r] & ATOM_PHOSPHATE ? own : own_phosphate) meet(r, nuc[q], kind[q], pos[q], q);
         own.push_back(r);
         own_cell.push_back(cell);
         if (kind[r] & ATOM_PHOSPHATE) own_phosphate.push_back(r);

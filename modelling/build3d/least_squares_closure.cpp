@@ -145,8 +145,8 @@ lsq_result close_by_least_squares(backbone_chain* c, const lsq_options& opt) {
     if (!c->closed || c->variables.empty()) return res;
     const size_t n = c->variables.size();
     const std::vector<double> scale = opt.weigh_atoms ? atom_scales(*c) : std::vector<double>(n, 1.0);
-    std::vector<double> jac, step(n), kc, ks;  // kc, ks, ka: the chain before a step
-    std::vector<vec3> ka;
+    std::vector<double> jac, step(n);
+    kept_chain kept;  // the chain before a step
     double lambda = LAMBDA0;
     while (res.error > opt.tolerance && res.steps < opt.max_steps) {
         res.steps++;
@@ -168,9 +168,7 @@ lsq_result close_by_least_squares(backbone_chain* c, const lsq_options& opt) {
             if (opt.weigh_atoms)
                 for (size_t v = 0; v < n; v++) step[v] *= scale[v];
             cap(&step, opt.max_turn);
-            kc = c->tcos;
-            ks = c->tsin;
-            ka = c->atom;
+            kept.take(*c);
             apply(c, step);
             const double e = end_error(*c);
             if (e < GAIN * res.error) {
@@ -178,9 +176,7 @@ lsq_result close_by_least_squares(backbone_chain* c, const lsq_options& opt) {
                 lambda = std::max(lambda * 0.1, LAMBDA_MIN);
                 gained = true;
             } else {
-                c->tcos = kc;
-                c->tsin = ks;
-                c->atom = ka;
+                kept.give(c);
                 lambda *= 10;
             }
         }

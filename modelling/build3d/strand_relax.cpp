@@ -31,8 +31,9 @@ void add_home_gradient(const std::vector<vec3>& pos, const relax_options& opt, s
 relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, const relax_options& opt) {
     relax_result res;
     std::vector<vec3> grad, g2;
-    std::vector<double> tgrad, jac, kc, ks;  // kc, ks, ka, kp: the chain and the atoms before a step
-    std::vector<vec3> ka, kp;
+    std::vector<double> tgrad, jac;
+    kept_chain before;  // the chain before a step
+    std::vector<vec3> before_pos;  // ... and the strand's atoms
     place_riders(*c, &s->pos);
     // The heavy atoms first, where they clash: the strand is then not sound.
     bool heavy = opt.heavy_steps > 0 && !opt.home;
@@ -80,10 +81,8 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
         after_kept = false;
         if (c->closed) end_jacobian(*c, &jac);
         const std::vector<double> step = null_space_step(*c, jac, tgrad, eta, opt.max_turn);
-        kc = c->tcos;
-        ks = c->tsin;
-        ka = c->atom;
-        kp = s->pos;
+        before.take(*c);
+        before_pos = s->pos;
         for (size_t v = 0; v < step.size(); v++) turn_variable(c, v, step[v]);
         rebuild_chain(c);
         // What the step's first-order closure leaves, a few closing steps take.
@@ -110,10 +109,8 @@ relax_result relax_strand(backbone_chain* c, clash_grid* held, strand_atoms* s, 
             }
         } else {
             // Taken back to the chain and the atoms as they were.
-            c->tcos.swap(kc);
-            c->tsin.swap(ks);
-            c->atom.swap(ka);
-            s->pos.swap(kp);
+            before.give(c);
+            s->pos.swap(before_pos);
             eta *= 0.4;
         }
     }

@@ -96,6 +96,17 @@ protected:
     link_geometry link;
 };
 
+// An empty grid over a frame of ten nucleotides.
+struct ten_nucleotides {
+    frame_t frame;
+    clash_grid grid;
+    ten_nucleotides() {
+        frame.len = 10;
+        frame.nucs.assign(12, nuc_rec{});
+        grid.reset(&frame);
+    }
+};
+
 }  // namespace
 
 // Pairs of atoms of two nucleotides, the second held, the first scored:
@@ -131,13 +142,10 @@ TEST(ClashGrid, ScoresDepthsContactsAndOverlapsByKind) {
         {3, 3, "H3'", "O1P", 0.8, 1.44, 0, 1},
         {3, 3, "C3'", "O4'", 0.5, 0.0, 0, 0},    // ... but for its phosphate, nothing
     };
-    frame_t f;
-    f.len = 10;
-    f.nucs.assign(12, nuc_rec{});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + "-" + c.b + " " + std::to_string(c.d));
-        clash_grid g;
-        g.reset(&f);
+        ten_nucleotides ten;
+        clash_grid& g = ten.grid;
         g.add(c.j, atom_kind_of(c.b), {0, 0, 0});
         const clash_stats s = g.score({c.i}, {atom_kind_of(c.a)}, {{c.d, 0, 0}});
         EXPECT_NEAR(s.score, c.score, 1e-9);
@@ -151,11 +159,8 @@ TEST(ClashGrid, ScoresDepthsContactsAndOverlapsByKind) {
 // hydrogens out on both sides, count their pairs among themselves, and
 // leave the grid's lists as they were, as do atoms held and taken back.
 TEST(ClashGrid, HeavyOnlyScoresPassOverHydrogensAndLeaveTheGridAsItWas) {
-    frame_t f;
-    f.len = 10;
-    f.nucs.assign(12, nuc_rec{});
-    clash_grid g;
-    g.reset(&f);
+    ten_nucleotides ten;
+    clash_grid& g = ten.grid;
     g.add(5, atom_kind_of("C2"), {0, 0, 0});
     g.add(5, atom_kind_of("H8"), {0, -3, 0});
     g.add(8, atom_kind_of("H5'"), {2, 1.5, 0});
@@ -187,11 +192,8 @@ TEST(ClashGrid, HeavyOnlyScoresPassOverHydrogensAndLeaveTheGridAsItWas) {
 // order, on the heavy atoms alone too, and the gradient at every atom is
 // the score's change as it moves.
 TEST(ClashGrid, StrandAtomsOfOneNucleotideClashByItsPhosphate) {
-    frame_t f;
-    f.len = 10;
-    f.nucs.assign(12, nuc_rec{});
-    clash_grid g;
-    g.reset(&f);
+    ten_nucleotides ten;
+    clash_grid& g = ten.grid;
     // O1P-C6 2 Å (1 under 3 Å, a contact), O1P-C3' 2.4 Å (0.2 under 2.6 Å),
     // C6-C3' none; N1 of 4 2.5 Å from C6 of 3 (0.1 under 2.6 Å); P of 3,
     // after it, 1.5 Å from C6 (1.5 under 3 Å, a contact) and 2.19 Å from
