@@ -75,9 +75,7 @@ frame_t* load_bpl_path(const std::string& path) {
 frame_t* load_bpl_text(const std::string& name, const std::string& text) {
     // In a folder of the process's own: test programs run in parallel, and
     // two of them may load different texts under one name at the same time.
-    const std::string dir = output_dir() + "/bpl_" + std::to_string(getpid());
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    static const std::string dir = fresh_dir("bpl_" + std::to_string(getpid()));
     const std::string path = dir + "/H_" + name + ".bpl";
     if (!(std::ofstream(path, std::ios::binary) << text)) return nullptr;
     return load_bpl_path(path);

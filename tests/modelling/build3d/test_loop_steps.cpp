@@ -73,18 +73,6 @@ protected:
                 }
         return f;
     }
-    // Holds a line of heavy atoms 1.4 Å apart across the ring of nucleotide
-    // 9 as the chain places it.
-    static void thread_base_9(frame_t* f, const backbone_chain& c, const strand_atoms& s, clash_grid* held) {
-        vec3 n1{}, c4{};
-        for (size_t r = 0; r < c.riders.size(); r++) {
-            const std::string name = f->nucs[size_t(c.riders[r].nuc)].atoms[c.riders[r].index].name;
-            if (c.riders[r].nuc == 9 && name == "N1") n1 = s.pos[r];
-            if (c.riders[r].nuc == 9 && name == "C4") c4 = s.pos[r];
-        }
-        const vec3 mid = 0.5 * (n1 + c4), across = unit(cross(n1 - c4, vec3{0, 0, 1}));
-        for (int k = -3; k <= 3; k++) held->add(40, ATOM_HEAVY, mid + (1.4 * k) * across);
-    }
     // Heavy atoms of nucleotide i within `d` of the point.
     static int near(frame_t* f, int i, const vec3& p, double d) {
         int n = 0;
@@ -275,7 +263,15 @@ TEST_F(LoopSteps, StrandThreadedThroughAHeldBaseComesOut) {
     strand_atoms s;
     frame_t* f = closed_hairpin_loop(&held, &c, &s);
     ASSERT_NE(f, nullptr);
-    thread_base_9(f, c, s, &held);
+    // The ring of nucleotide 9 as the closed chain places it.
+    vec3 n1{}, c4{};
+    for (size_t r = 0; r < c.riders.size(); r++) {
+        const std::string name = f->nucs[size_t(c.riders[r].nuc)].atoms[c.riders[r].index].name;
+        if (c.riders[r].nuc == 9 && name == "N1") n1 = s.pos[r];
+        if (c.riders[r].nuc == 9 && name == "C4") c4 = s.pos[r];
+    }
+    const vec3 mid = 0.5 * (n1 + c4), across = unit(cross(n1 - c4, vec3{0, 0, 1}));
+    for (int k = -3; k <= 3; k++) held.add(40, ATOM_HEAVY, mid + (1.4 * k) * across);
     ASSERT_FALSE(held.score(s.nuc, s.kind, s.pos).sound());
     const relax_result r = relax_strand(&c, &held, &s);
     EXPECT_TRUE(r.clashes.sound()) << r.clashes.contacts << " contacts, " << r.clashes.overlaps << " overlaps";
