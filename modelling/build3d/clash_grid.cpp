@@ -179,26 +179,26 @@ int clash_grid::visit(const vec3& p, bool heavy_only, Fn fn) const {
     return k;
 }
 
-// Every clashing pair of a strand atom r with a held atom or an earlier
-// strand atom (at q; its strand index, or SIZE_MAX for a held atom) goes to
-// on_pair(r, q, strand index, depth, distance); the stats are summed here.
+// Every clashing pair of a strand atom r (at p) with a held atom or an
+// earlier strand atom (at q; its strand index, or SIZE_MAX for a held atom)
+// goes to on_pair(r, p, q, strand index, depth, distance); the stats are
+// summed here.
 template <class Pair>
 clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
                               const std::vector<vec3>& pos, size_t first, size_t last, bool heavy_only, double bound,
                               Pair on_pair) {
     clash_stats st;
-    // Strand atom r and another atom (at q; strand index s), counted where
-    // they clash.
-    auto meet = [&](size_t r, int other_nuc, std::uint8_t other_kind, const vec3& q, size_t s) {
-        const double d2 = distance2(pos[r], q);
-        if (d2 >= FARTHEST) return;
+    // Strand atom r (at p) and another atom (at q, d2 away; strand index
+    // s), counted where they clash.
+    auto meet = [&](size_t r, const vec3& p, double d2, int other_nuc, std::uint8_t other_kind, const vec3& q,
+                    size_t s) {
         const double least = least_of(nuc[r], kind[r], other_nuc, other_kind);
         if (least == 0 || d2 >= least * least) return;
         const double d = std::sqrt(d2);
         st.score += (least - d) * (least - d);
         if (d < CLOSE && (kind[r] & other_kind & ATOM_HEAVY)) st.contacts++;
         if (d < OVERLAP) st.overlaps++;
-        on_pair(r, q, s, least - d, d);
+        on_pair(r, p, q, s, least - d, d);
     };
     // The strand's atoms join the grid for the count, each pair once (from
     // its later atom), and leave it again. The atoms of one nucleotide join
@@ -225,11 +225,17 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
     for (size_t r = first; r < pos.size() && r < last; r++) {
         if (heavy_only && !(kind[r] & ATOM_HEAVY)) continue;
         if (!own.empty() && nuc[own[0]] != nuc[r]) join();
-        const int cell = visit(pos[r], heavy_only, [&](int j) {
+        const vec3 p = pos[r];
+        const int cell = visit(p, heavy_only, [&](int j) {
             const held_atom& h = held_[size_t(j)];
-            meet(r, h.nuc, h.kind, h.pos, size_t(j) < held ? SIZE_MAX : strand_index[size_t(j) - held]);
+            const double d2 = distance2(p, h.pos);
+            if (d2 >= FARTHEST) return;
+            meet(r, p, d2, h.nuc, h.kind, h.pos, size_t(j) < held ? SIZE_MAX : strand_index[size_t(j) - held]);
         });
-        for (const size_t q : kind[r] & ATOM_PHOSPHATE ? own : own_phosphate) meet(r, nuc[q], kind[q], pos[q], q);
+        for (const size_t q : kind[r] & ATOM_PHOSPHATE ? own : own_phosphate) {
+            const double d2 = distance2(p, pos[q]);
+            if (d2 < FARTHEST) meet(r, p, d2, nuc[q], kind[q], pos[q], q);
+        }
         own.push_back(r);
         own_cell.push_back(cell);
         if (kind[r] & ATOM_PHOSPHATE) own_phosphate.push_back(r);
@@ -241,17 +247,18 @@ clash_stats clash_grid::pairs(const std::vector<int>& nuc, const std::vector<std
 
 clash_stats clash_grid::score(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
                               const std::vector<vec3>& pos, size_t first, size_t last, bool heavy_only) {
-    return pairs(nuc, kind, pos, first, last, heavy_only, HUGE_VAL, [](size_t, const vec3&, size_t, double, double) {});
+    return pairs(nuc, kind, pos, first, last, heavy_only, HUGE_VAL,
+                 [](size_t, const vec3&, const vec3&, size_t, double, double) {});
 }
 
 clash_stats clash_grid::score_gradient(const std::vector<int>& nuc, const std::vector<std::uint8_t>& kind,
                                        const std::vector<vec3>& pos, std::vector<vec3>* grad, size_t first,
                                        size_t last, double bound, bool heavy_only) {
     grad->assign(pos.size(), vec3{});
-    auto on_pair = [&](size_t r, const vec3& q, size_t s, double depth, double d) {
+    auto on_pair = [&](size_t r, const vec3& p, const vec3& q, size_t s, double depth, double d) {
         // d/dx_r of depth^2 = -2 depth (x_r - x_q) / d
         if (d < 1e-9) return;
-        const vec3 g = (-2 * depth / d) * (pos[r] - q);
+        const vec3 g = (-2 * depth / d) * (p - q);
         (*grad)[r] = (*grad)[r] + g;
         if (s != SIZE_MAX) (*grad)[s] = (*grad)[s] - g;
     };
